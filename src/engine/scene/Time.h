@@ -29,6 +29,7 @@ public:
 
 private:
     friend class Engine;
+    friend class World;
 
     struct Clocks {
         float delta, realDelta, scale, fixedDelta;
