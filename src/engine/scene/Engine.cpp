@@ -11,7 +11,7 @@ namespace ostras {
 namespace {
 
 struct Hooks {
-    std::vector<std::function<void()>> animate, draw, resets;
+    std::vector<std::function<void()>> input, animate, draw, resets;
 };
 
 Hooks& TheHooks() {
@@ -34,6 +34,7 @@ void Engine::AdvanceClocks(double realSeconds) {
 void Engine::Step(double realSeconds) {
     AdvanceClocks(realSeconds);
     auto& clocks = Time::_clocks;
+    for (const auto& hook : TheHooks().input) hook();
 
     _fixedTime += clocks.delta;
     const float frameDelta = clocks.delta;
@@ -63,7 +64,11 @@ void Engine::StepRoutines(double realSeconds) {
 
 void Engine::AddHook(FramePhase phase, std::function<void()> hook) {
     auto& hooks = TheHooks();
-    (phase == FramePhase::Animate ? hooks.animate : hooks.draw).push_back(std::move(hook));
+    switch (phase) {
+        case FramePhase::Input: hooks.input.push_back(std::move(hook)); break;
+        case FramePhase::Animate: hooks.animate.push_back(std::move(hook)); break;
+        case FramePhase::Draw: hooks.draw.push_back(std::move(hook)); break;
+    }
 }
 
 void Engine::SetBackground(bool background) {
