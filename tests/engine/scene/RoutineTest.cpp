@@ -56,7 +56,7 @@ public:
     }
 };
 
-struct Routines_ : testing::Test {
+struct RoutineTest : testing::Test {
     void SetUp() override { worker = &Object::Create("worker").Add<Worker>(); }
     void TearDown() override { Engine::Shutdown(); }
     void Frames(int count, double seconds = 1.0 / 60) {
@@ -65,7 +65,7 @@ struct Routines_ : testing::Test {
     Worker* worker = nullptr;
 };
 
-TEST_F(Routines_, StartingRunsToTheFirstWaitAndMayFinishInsideTheCall) {
+TEST_F(RoutineTest, StartingRunsToTheFirstWaitAndMayFinishInsideTheCall) {
     auto handle = worker->StartRoutine(worker->Count(2));
     EXPECT_EQ(worker->steps, (std::vector<std::string>{"frame 0"}));
     EXPECT_TRUE(handle.Running());
@@ -78,13 +78,13 @@ TEST_F(Routines_, StartingRunsToTheFirstWaitAndMayFinishInsideTheCall) {
     EXPECT_EQ(worker->steps.back(), "ran");
 }
 
-TEST_F(Routines_, NestedRoutinesThatDontWaitCostNoFrameAndReturnValues) {
+TEST_F(RoutineTest, NestedRoutinesThatDontWaitCostNoFrameAndReturnValues) {
     const int64_t frame = Time::Frame();
     worker->StartRoutine(worker->UsesNested());
     EXPECT_EQ(worker->steps, (std::vector<std::string>{fmt::format("16 at frame {}", frame)}));
 }
 
-TEST_F(Routines_, AStopWhileRunningFreesAtTheNextWaitAndRunsDestructors) {
+TEST_F(RoutineTest, AStopWhileRunningFreesAtTheNextWaitAndRunsDestructors) {
     worker->handle = worker->StartRoutine(worker->Locked());
     EXPECT_TRUE(worker->locked);
     Frames(1);
@@ -94,7 +94,7 @@ TEST_F(Routines_, AStopWhileRunningFreesAtTheNextWaitAndRunsDestructors) {
     EXPECT_EQ(worker->steps, (std::vector<std::string>{"still running after the stop"}));
 }
 
-TEST_F(Routines_, DeactivatingOrDestroyingStopsThemAndDisablingDoesNot) {
+TEST_F(RoutineTest, DeactivatingOrDestroyingStopsThemAndDisablingDoesNot) {
     auto counting = worker->StartRoutine(worker->Count(100));
     worker->SetEnabled(false);
     Frames(2);
@@ -119,7 +119,7 @@ TEST_F(Routines_, DeactivatingOrDestroyingStopsThemAndDisablingDoesNot) {
     EXPECT_EQ(Routines::Count(), 0);
 }
 
-TEST_F(Routines_, GameTimeWaitsStopAtTimeScaleZeroAndRealOnesGoOn) {
+TEST_F(RoutineTest, GameTimeWaitsStopAtTimeScaleZeroAndRealOnesGoOn) {
     Time::SetScale(0);
     worker->StartRoutine(worker->Sleeps(0.5, false));
     worker->StartRoutine(worker->Sleeps(0.5, true));
@@ -130,7 +130,7 @@ TEST_F(Routines_, GameTimeWaitsStopAtTimeScaleZeroAndRealOnesGoOn) {
     EXPECT_EQ(worker->steps.size(), 2u);
 }
 
-TEST_F(Routines_, DelayedAndRepeatingCallsCanBeCancelled) {
+TEST_F(RoutineTest, DelayedAndRepeatingCallsCanBeCancelled) {
     int once = 0, repeated = 0;
     worker->CallLater(0.1, [&] { ++once; });
     auto repeating = worker->CallRepeating(0.0, 0.05, [&] { ++repeated; });
@@ -142,7 +142,7 @@ TEST_F(Routines_, DelayedAndRepeatingCallsCanBeCancelled) {
     EXPECT_EQ(repeated, 3);
 }
 
-TEST_F(Routines_, AWaitOfNoTimeStillYieldsAFrame) {
+TEST_F(RoutineTest, AWaitOfNoTimeStillYieldsAFrame) {
     worker->StartRoutine(worker->Sleeps(0, false));
     EXPECT_TRUE(worker->steps.empty());
     Frames(1);
