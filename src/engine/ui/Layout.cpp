@@ -82,8 +82,8 @@ float UiLayout::Measure(Object& object, int axis) {
         content = (axis == stack->Axis() ? along : most) + PaddingAround(stack->padding, axis);
     } else if (const Grid* grid = object.Get<Grid>()) {
         ForLaidOut(object, [&](Object&, UiRect&) { ++count; });
-        const int columns = axis == 0 ? std::max(1, grid->columns > 0 ? grid->columns : count)
-                                      : grid->ColumnsFor(rect->_area.width);
+        const int columns =
+            axis == 0 ? std::max(1, grid->columns > 0 ? grid->columns : count) : grid->ColumnsFor(rect->_area.width);
         const int lines = axis == 0 ? std::min(count, columns) : (count + columns - 1) / columns;
         const float cell = axis == 0 ? grid->cell.x : grid->cell.y;
         const float gap = axis == 0 ? grid->spacing.x : grid->spacing.y;

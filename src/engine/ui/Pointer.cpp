@@ -94,9 +94,8 @@ void Pointers::Move(int finger, Vec2 screen) {
     state->last = at;
     if (!state->dragging && !state->dragRefused && state->pressed &&
         Distance(Vec3(at, 0.0f), Vec3(state->pressPosition, 0.0f)) > DRAG_THRESHOLD) {
-        Component* taker = FindUp(&state->pressed->Owner(), [&](PointerTarget& target) {
-            return target.OnBeginDrag(data);
-        });
+        Component* taker =
+            FindUp(&state->pressed->Owner(), [&](PointerTarget& target) { return target.OnBeginDrag(data); });
         if (!taker) {
             state->dragRefused = true;
         } else {
