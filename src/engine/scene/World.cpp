@@ -125,14 +125,15 @@ void World::Wake(const std::vector<Ref<Component>>& woken) {
 }
 
 void World::Sleep(const std::vector<Ref<Component>>& stopped) {
-    for (const auto& ref : stopped) {
-        Component* component = ref.Get();
-        if (!component) continue;
-        Routines::StopOwnedBy(*component);
-        if (component->_live) {
-            component->_live = false;
-            component->OnDisable();
-        }
+    for (const auto& ref : stopped)
+        if (Component* component = ref.Get()) Retire(*component);
+}
+
+void World::Retire(Component& component) {
+    Routines::StopOwnedBy(component);
+    if (component._live) {
+        component._live = false;
+        component.OnDisable();
     }
 }
 
@@ -179,28 +180,24 @@ void RunList(std::vector<Listed>& list, Run run) {
 
 } // namespace
 
-void World::RunFixed() {
+void World::RunSteps(std::vector<Listed>& list, void (Component::*step)(), uint8_t bit) {
     StartWaiting();
-    RunList(_fixed, [](Component& component) {
-        component.FixedUpdate();
-        return (component._steps & Component::FIXED) != 0;
+    RunList(list, [step, bit](Component& component) {
+        (component.*step)();
+        return (component._steps & bit) != 0;
     });
+}
+
+void World::RunFixed() {
+    RunSteps(_fixed, &Component::FixedUpdate, Component::FIXED);
 }
 
 void World::RunUpdate() {
-    StartWaiting();
-    RunList(_frame, [](Component& component) {
-        component.Update();
-        return (component._steps & Component::FRAME) != 0;
-    });
+    RunSteps(_frame, &Component::Update, Component::FRAME);
 }
 
 void World::RunLate() {
-    StartWaiting();
-    RunList(_late, [](Component& component) {
-        component.LateUpdate();
-        return (component._steps & Component::LATE) != 0;
-    });
+    RunSteps(_late, &Component::LateUpdate, Component::LATE);
 }
 
 void World::EndFrame() {
@@ -231,11 +228,7 @@ void World::DestroyDoomed() {
         for (const auto& ref : components) {
             Component* component = ref.Get();
             if (!component) continue;
-            Routines::StopOwnedBy(*component);
-            if (component->_live) {
-                component->_live = false;
-                component->OnDisable();
-            }
+            Retire(*component);
             if (component->_created) component->OnDestroy();
             if (!ref) continue;
             auto& owned = component->_owner->_components;
@@ -256,13 +249,7 @@ void World::DestroyNow(Object& object) {
         }
     }
     for (const auto& ref : components)
-        if (Component* component = ref.Get()) {
-            Routines::StopOwnedBy(*component);
-            if (component->_live) {
-                component->_live = false;
-                component->OnDisable();
-            }
-        }
+        if (Component* component = ref.Get()) Retire(*component);
     for (const auto& ref : components)
         if (Component* component = ref.Get(); component && component->_created) component->OnDestroy();
     if (!tree.front()) return;

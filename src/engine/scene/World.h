@@ -80,8 +80,11 @@ private:
     /// Runs OnCreate, then OnEnable, for what just woke up, unless a scene is being built.
     static void Wake(const std::vector<Ref<Component>>& woken);
     static void Sleep(const std::vector<Ref<Component>>& stopped);
+    /// Stops its routines and, when it was enabled, disables it.
+    static void Retire(Component& component);
 
     static void StartWaiting();
+    static void RunSteps(std::vector<Listed>& list, void (Component::*step)(), uint8_t bit);
     static void RunFixed();
     static void RunUpdate();
     static void RunLate();
