@@ -4,6 +4,7 @@
 #include <regex>
 #include <thread>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -53,12 +54,22 @@ TEST(DesktopDevice, WithoutAMachineIdOneIsMadeOnceAndKept) {
               ReadFile(folder / "data-empty-machine-id" / "device-id"));
 }
 
-TEST(DesktopDevice, KeepsTheClipboardItselfWithoutVideo) {
+TEST(DesktopDevice, UsesTheSystemClipboardOnceVideoIsUpAndItsOwnBefore) {
     TemporaryFolder folder;
     DesktopDevice device(folder.Path());
     EXPECT_EQ(device.Clipboard(), "");
     device.SetClipboard("UID: 1234-5678");
     EXPECT_EQ(device.Clipboard(), "UID: 1234-5678");
+
+    ScopedEnvironment driver("SDL_VIDEODRIVER", "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    device.SetClipboard("UID: 8765-4321");
+    char* system = SDL_GetClipboardText();
+    EXPECT_STREQ(system, "UID: 8765-4321");
+    SDL_free(system);
+    SDL_SetClipboardText("pasted from elsewhere");
+    EXPECT_EQ(device.Clipboard(), "pasted from elsewhere");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 /// Puts a stand-in xdg-open first on the path, which writes down the arguments it was given.
