@@ -6,6 +6,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/services/Services.h"
 
 namespace ostras {
 namespace {
@@ -50,6 +51,8 @@ void Engine::Step(double realSeconds) {
     clocks.delta = frameDelta;
 
     World::RunUpdate();
+    // Replies that arrived are seen by the routines waiting on them in this same frame.
+    Services::Http().Poll();
     Routines::Step();
     for (const auto& hook : TheHooks().animate) hook();
     World::RunLate();
@@ -59,6 +62,7 @@ void Engine::Step(double realSeconds) {
 
 void Engine::StepRoutines(double realSeconds) {
     AdvanceClocks(realSeconds);
+    Services::Http().Poll();
     Routines::Step();
 }
 
