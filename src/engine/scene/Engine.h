@@ -4,8 +4,8 @@
 
 /// The frame. The host calls `Step` once per displayed frame with the real time that passed; tests call it with a
 /// stepped clock. One frame runs, in order: the input hooks, the components waiting to start, fixed steps, per-frame
-/// steps, routines and delayed calls, the animation hooks, late steps, destruction and scene loads, then the drawing
-/// hooks.
+/// steps, HTTP replies, routines and delayed calls, the animation hooks, late steps, destruction and scene loads, then
+/// the drawing hooks.
 ///
 /// Process-wide values of the game register a reset with `AtShutdown`, so that one process can shut the game down
 /// and launch it again.
