@@ -50,8 +50,9 @@ void DrawList::Clear() {
 void DrawList::Add(const Box& box) {
     // A soft edge reaches out by its softness; a shadow whose box is off screen may still show.
     Rect reach = box.rect.Inset(-std::max(0.0f, box.softness));
-    bool visible = box.opacity > 0.0f &&
-                   (box.color.a > 0.0f || box.color2.a > 0.0f || (box.borderWidth > 0.0f && box.borderColor.a > 0.0f));
+    bool visible =
+        box.opacity > 0.0f && (box.color.a > 0.0f || (box.gradient != Gradient::None && box.color2.a > 0.0f) ||
+                               (box.borderWidth > 0.0f && box.borderColor.a > 0.0f));
     if (!visible || box.rect.IsEmpty() || !reach.Overlaps(CurrentClip()) ||
         (box.fill != FillMethod::None && box.fillAmount <= 0.0f)) {
         ++_culled;

@@ -18,39 +18,14 @@ AtlasRect Union(const AtlasRect& a, const AtlasRect& b) {
 
 } // namespace
 
-void TextAtlas::StartPage() {
-    _pages.push_back({.pixels = std::vector<uint8_t>(static_cast<size_t>(PAGE_SIZE) * PAGE_SIZE)});
-    _shelves.clear();
-    // A fresh page is uploaded whole, blank as it is, so that the painter's texture never holds garbage.
-    _pages.back().dirty = {0, 0, PAGE_SIZE, PAGE_SIZE};
-}
-
 TextAtlas::Spot TextAtlas::Reserve(int width, int height) {
-    if (width <= 0 || height <= 0) return {};
-    int paddedWidth = width + GAP;
-    int paddedHeight = height + GAP;
-    if (paddedWidth + GAP > PAGE_SIZE || paddedHeight + GAP > PAGE_SIZE) return {};
-    if (_pages.empty()) StartPage();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        // The lowest shelf that the picture fits without wasting more than a third of the shelf's height.
-        Shelf* best = nullptr;
-        for (Shelf& shelf : _shelves) {
-            bool fits = shelf.height >= paddedHeight && shelf.x + paddedWidth + GAP <= PAGE_SIZE;
-            if (fits && paddedHeight * 3 >= shelf.height * 2 && (!best || shelf.height < best->height)) best = &shelf;
-        }
-        int top = _shelves.empty() ? GAP : _shelves.back().y + _shelves.back().height;
-        if (!best && top + paddedHeight + GAP <= PAGE_SIZE) {
-            _shelves.push_back({.y = top, .height = paddedHeight, .x = GAP});
-            best = &_shelves.back();
-        }
-        if (best) {
-            Spot spot{.page = PageCount() - 1, .rect = {best->x, best->y, width, height}};
-            best->x += paddedWidth;
-            return spot;
-        }
-        StartPage();
+    Spot spot = _shelves.Reserve(width, height);
+    while (PageCount() < _shelves.PageCount()) {
+        // A fresh page is uploaded whole, blank as it is, so that the painter's texture never holds garbage.
+        _pages.push_back({.pixels = std::vector<uint8_t>(static_cast<size_t>(PAGE_SIZE) * PAGE_SIZE),
+                          .dirty = {0, 0, PAGE_SIZE, PAGE_SIZE}});
     }
-    return {};
+    return spot;
 }
 
 void TextAtlas::Write(const Spot& spot, const uint8_t* rows, int pitch) {
