@@ -47,6 +47,18 @@ struct Theme {
     static constexpr Color INFO = Color::Hex(0x6fd3ff);
 };
 
+TEST(GlContext, NoDisplayIsOneClearError) {
+    // The driver is read when video starts, so this comes before any other context in the process.
+    ASSERT_EQ(setenv("SDL_VIDEODRIVER", "no-such-driver", 1), 0);
+    log::Recording log;
+    std::unique_ptr<GlContext> context = GlContext::Open();
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(context, nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, log::Level::Error);
+    EXPECT_TRUE(log.Contains("[Gl] No display")) << log.Lines()[0].text;
+}
+
 class GlPainterTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -174,7 +186,8 @@ TEST_F(GlPainterTest, BatchesWhatSharesItsPages) {
     DrawList list;
     std::deque<TextLayout> labels;
     for (int cell = 0; cell < 20; ++cell) {
-        Rect rect{static_cast<float>(cell % 5) * 60.0f + 10.0f, static_cast<float>(cell / 5) * 45.0f + 10.0f, 50, 40};
+        Rect rect{static_cast<float>(cell % 5) * 60.0f + 10.0f, static_cast<float>(cell - cell % 5) * 9.0f + 10.0f, 50,
+                  40};
         list.Add({.rect = rect, .radius = 8, .color = Theme::CARD, .borderWidth = 2, .borderColor = Theme::LINE});
         list.Add({.rect = {rect.x + 4, rect.y + 4, 24, 24}, .texture = Texture::Icon(InternIcon("gem"))});
         labels.emplace_back().Update(*fonts, fmt::format("×{}", cell), {.size = 14}, {UNBOUNDED, UNBOUNDED});
@@ -262,8 +275,8 @@ public:
                               {"D4", "armor", 2},       {"D3", "swirl", 9},      {"D2", "ring", 3},
                               {"D2", "broadsword", 10}, {"D1", "gem", 4},        {"D1", "armor", 11}};
         for (int index = 0; index < 21; ++index) {
-            Rect rect{221.0f + static_cast<float>(index % 6) * 104.0f, 126.0f + static_cast<float>(index / 6) * 104.0f,
-                      96, 96};
+            Rect rect{221.0f + static_cast<float>(index % 6) * 104.0f,
+                      126.0f + static_cast<float>(index - index % 6) / 6.0f * 104.0f, 96, 96};
             ItemCell(rect, cells[index].grade, cells[index].icon, cells[index].count, index == 1 ? "+5" : nullptr);
             if (index == 1)
                 _list.Add({.rect = rect.Inset(-4),
@@ -434,18 +447,6 @@ TEST_F(GlPainterTest, DrawsTheInventoryWindowOfTheMockUp) {
         }
     EXPECT_GT(inked, 600);
     EXPECT_GT(solid * 2, inked);
-}
-
-TEST(GlContext, NoDisplayIsOneClearError) {
-    // The driver is read when video starts, so this holds only while no other context is open.
-    ASSERT_EQ(setenv("SDL_VIDEODRIVER", "no-such-driver", 1), 0);
-    log::Recording log;
-    std::unique_ptr<GlContext> context = GlContext::Open();
-    unsetenv("SDL_VIDEODRIVER");
-    EXPECT_EQ(context, nullptr);
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].level, log::Level::Error);
-    EXPECT_TRUE(log.Contains("[Gl] No display")) << log.Lines()[0].text;
 }
 
 } // namespace

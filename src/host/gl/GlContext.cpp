@@ -31,6 +31,10 @@ std::unique_ptr<GlContext> GlContext::Open(const GlContextOptions& options) {
         return nullptr;
     }
     std::unique_ptr<GlContext> context(new GlContext());
+    // Video and the GL driver stay up for the rest of the process once started: unloading the driver with the last
+    // window loses what it still holds, and the game opens them again when it is launched again in one process.
+    static bool loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)loaded;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -59,7 +63,6 @@ std::unique_ptr<GlContext> GlContext::Open(const GlContextOptions& options) {
 GlContext::~GlContext() {
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void GlContext::DrawableSize(int& width, int& height) const {
