@@ -52,7 +52,7 @@ private:
         uint32_t clip = 0;
     };
 
-    GlPainter(const std::filesystem::path& contentRoot) : _icons(contentRoot / "icons") {}
+    explicit GlPainter(const std::filesystem::path& contentRoot) : _icons(contentRoot / "icons") {}
     void Upload(TextAtlas& atlas);
     void Collect(const DrawList& list, const TextAtlas& atlas);
 

@@ -35,7 +35,8 @@ struct TextStyle {
     FontFace face = FontFace::Regular;
     /// The em size in pixels.
     float size = 16.0f;
-    float minSize = 10.0f;
+    /// The smallest that Shrink goes to: the interface prints nothing smaller.
+    float minSize = 14.0f;
     /// A multiple of the face's own distance between baselines.
     float lineSpacing = 1.0f;
     /// The width of an outline around each glyph, in pixels; none at 0.
