@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "base/Log.h"
 #include "engine/ui/paint/TextLayout.h"
@@ -70,7 +71,8 @@ protected:
                 return;
             }
         }
-        root = std::filesystem::path(testing::TempDir()) / "ostras-painter";
+        // Tests run side by side, each in its own process.
+        root = std::filesystem::path(testing::TempDir()) / fmt::format("ostras-painter-{}", getpid());
         std::filesystem::create_directories(root / "icons");
         for (auto [name, body] : ICONS)
             std::ofstream(root / "icons" / (std::string(name) + ".svg"))
@@ -84,7 +86,8 @@ protected:
         delete painter;
         delete fonts;
         delete context;
-        std::filesystem::remove_all(root);
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
     }
 
     void SetUp() override {

@@ -1,6 +1,7 @@
 #include "engine/ui/paint/TextLayout.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "base/Log.h"
 
@@ -247,7 +248,7 @@ TEST_F(TextLayoutTest, PlacesTheCaretBetweenCharacters) {
 }
 
 TEST(TextFonts, AMissingFontIsOneClearError) {
-    auto empty = std::filesystem::temp_directory_path() / "ostras-no-fonts";
+    auto empty = std::filesystem::temp_directory_path() / fmt::format("ostras-no-fonts-{}", getpid());
     std::filesystem::create_directories(empty);
     log::Recording log;
     EXPECT_EQ(TextFonts::Open({empty}), nullptr);
