@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/scene/Object.h"
+#include "engine/ui/UiRect.h"
 
 namespace ostras {
 
@@ -8,11 +9,17 @@ void Button::OnCreate() {
     if (!face) face = Owner().Get<Graphic>();
 }
 
-bool Button::IsInteractable() const {
-    if (!interactable) return false;
-    for (const Object* object = &Owner(); object; object = object->Parent())
-        if (const auto* group = object->Get<OpacityGroup>(); group && !group->interactable) return false;
+bool GroupsAllowInteraction(const Object& object) {
+    for (const Object* at = &object; at; at = at->Parent()) {
+        UiRect* rect = at->Get<UiRect>();
+        const OpacityGroup* group = rect ? rect->ObjectParts().group : at->Get<OpacityGroup>();
+        if (group && !group->interactable) return false;
+    }
     return true;
+}
+
+bool Button::IsInteractable() const {
+    return interactable && GroupsAllowInteraction(Owner());
 }
 
 void Button::Click() {

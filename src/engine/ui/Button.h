@@ -8,6 +8,9 @@
 /// interactable, or sits under a group that is not, ignores fingers and `Click`.
 namespace ostras {
 
+/// Whether the opacity groups on an object and above it let its controls work.
+bool GroupsAllowInteraction(const Object& object);
+
 class Button : public Component, public PointerTarget {
 public:
     bool interactable = true;

@@ -72,7 +72,8 @@ float UiLayout::Measure(Object& object, int axis) {
     }
     if (!rect) return 0.0f;
 
-    if (const Stack* stack = object.Get<Stack>()) {
+    const UiRect::Parts& parts = rect->ObjectParts();
+    if (const Stack* stack = parts.stack) {
         ForLaidOut(object, [&](Object&, UiRect& child) {
             ++count;
             sum += child._measured[axis];
@@ -80,7 +81,7 @@ float UiLayout::Measure(Object& object, int axis) {
         });
         const float along = sum + stack->spacing * static_cast<float>(std::max(0, count - 1));
         content = (axis == stack->Axis() ? along : most) + PaddingAround(stack->padding, axis);
-    } else if (const Grid* grid = object.Get<Grid>()) {
+    } else if (const Grid* grid = parts.grid) {
         ForLaidOut(object, [&](Object&, UiRect&) { ++count; });
         const int columns =
             axis == 0 ? std::max(1, grid->columns > 0 ? grid->columns : count) : grid->ColumnsFor(rect->_area.width);
@@ -97,9 +98,8 @@ float UiLayout::Measure(Object& object, int axis) {
             content = std::max(content, child._measured[axis] + margins);
         });
     }
-    for (int i = 0; i < object.ComponentCount(); ++i)
-        if (auto* source = dynamic_cast<LayoutContent*>(&object.ComponentAt(i)))
-            content = std::max(content, source->PreferredLength(axis, axis == 1 ? rect->_area.width : UNBOUNDED));
+    for (LayoutContent* source : parts.contents)
+        content = std::max(content, source->PreferredLength(axis, axis == 1 ? rect->_area.width : UNBOUNDED));
 
     const bool fit = axis == 0 ? rect->fitWidth : rect->fitHeight;
     float length = !fit && Offset(rect->preferred, axis) >= 0.0f ? Offset(rect->preferred, axis) : content;
@@ -122,8 +122,9 @@ void UiLayout::Arrange(Object& object, int axis) {
     const float length = Length(area, axis);
 
     // Anchored children: those of a plain parent, and those that opted out of a layout.
-    const Stack* stack = object.Get<Stack>();
-    const Grid* grid = stack ? nullptr : object.Get<Grid>();
+    const UiRect::Parts& parts = rect->ObjectParts();
+    const Stack* stack = parts.stack;
+    const Grid* grid = stack ? nullptr : parts.grid;
     for (int i = 0; i < object.ChildCount(); ++i) {
         Object& child = object.Child(i);
         UiRect* placed = child.Get<UiRect>();

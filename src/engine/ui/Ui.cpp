@@ -86,7 +86,8 @@ void Ui::Paint(Object& object, Vec2 offset, float opacity, bool blocks) {
     if (!object.ActiveSelf() || object.IsDoomed()) return;
     UiRect* rect = object.Get<UiRect>();
     if (!rect) return;
-    if (const auto* group = object.Get<OpacityGroup>()) {
+    const UiRect::Parts& parts = rect->ObjectParts();
+    if (const OpacityGroup* group = parts.group) {
         opacity *= group->opacity;
         blocks = blocks && group->blocksTouches;
     }
@@ -97,9 +98,10 @@ void Ui::Paint(Object& object, Vec2 offset, float opacity, bool blocks) {
     rect->_screen = screen;
     rect->_clip = _drawn.CurrentClip();
     rect->_paintedFrame = _paintedFrames;
-    for (int i = 0; i < object.ComponentCount(); ++i) {
-        auto* graphic = dynamic_cast<Graphic*>(&object.ComponentAt(i));
-        if (!graphic || !graphic->IsEnabled()) continue;
+    // By index, so that the loop stays sound should a graphic's painting renew the list.
+    for (size_t i = 0; i < parts.graphics.size(); ++i) {
+        Graphic* graphic = parts.graphics[i];
+        if (!graphic->IsEnabled()) continue;
         graphic->Paint(_drawn, screen, scale, opacity);
         if (graphic->touchable && blocks) _touchables.push_back({&object, screen, _drawn.CurrentClip()});
     }

@@ -1,6 +1,8 @@
 #include "engine/ui/UiRect.h"
 
 #include "engine/scene/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Ui.h"
 
 namespace ostras {
@@ -24,6 +26,31 @@ UiRect& UiRect::Place(Vec2 anchor, Vec2 size, Vec2 pivot, Vec2 offset) {
     offsetMax = offset + (Vec2(1.0f) - pivot) * size;
     preferred = size;
     return *this;
+}
+
+const UiRect::Parts& UiRect::ObjectParts() {
+    const Object& object = Owner();
+    const int count = object.ComponentCount();
+    bool same = std::cmp_equal(_parts.components.size(), count);
+    for (int i = 0; same && i < count; ++i) same = _parts.components[i] == object.ComponentAt(i).InstanceId();
+    if (same) return _parts;
+
+    _parts.components.clear();
+    _parts.stack = nullptr;
+    _parts.grid = nullptr;
+    _parts.group = nullptr;
+    _parts.contents.clear();
+    _parts.graphics.clear();
+    for (int i = 0; i < count; ++i) {
+        Component& component = object.ComponentAt(i);
+        _parts.components.push_back(component.InstanceId());
+        if (!_parts.stack) _parts.stack = dynamic_cast<Stack*>(&component);
+        if (!_parts.grid) _parts.grid = dynamic_cast<Grid*>(&component);
+        if (!_parts.group) _parts.group = dynamic_cast<OpacityGroup*>(&component);
+        if (auto* content = dynamic_cast<LayoutContent*>(&component)) _parts.contents.push_back(content);
+        if (auto* graphic = dynamic_cast<Graphic*>(&component)) _parts.graphics.push_back(graphic);
+    }
+    return _parts;
 }
 
 } // namespace ostras

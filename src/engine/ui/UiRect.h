@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/paint/Rect.h"
@@ -10,6 +13,12 @@
 /// and `anchorMax` (0,0 the top-left, 1,1 the bottom-right), moved by `offsetMin` and `offsetMax`. Under a row,
 /// column or grid the layout places it instead, from its preferred size, its minimum and its share of what is left.
 namespace ostras {
+
+class Graphic;
+class Grid;
+class LayoutContent;
+class OpacityGroup;
+class Stack;
 
 class UiRect : public Component {
 public:
@@ -69,12 +78,28 @@ public:
 private:
     friend class UiLayout;
     friend class Ui;
+    friend bool GroupsAllowInteraction(const Object& object);
+
+    /// The parts of its object that the layout, the painter and the controls use. Looking them up on every object
+    /// several times a frame was most of the cost of a long list, so they are found once and kept while the object's
+    /// components are the same ones (instance ids are never reused). Like everything destroyed, a component counts
+    /// until the end of the frame in which it was destroyed.
+    struct Parts {
+        std::vector<uint64_t> components;
+        Stack* stack = nullptr;
+        Grid* grid = nullptr;
+        OpacityGroup* group = nullptr;
+        std::vector<LayoutContent*> contents;
+        std::vector<Graphic*> graphics;
+    };
+    const Parts& ObjectParts();
 
     Rect _area;
     Rect _screen;
     Rect _clip;
     int64_t _paintedFrame = -1;
     Vec2 _measured{0.0f, 0.0f};
+    Parts _parts;
 };
 
 } // namespace ostras
