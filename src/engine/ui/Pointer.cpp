@@ -162,9 +162,9 @@ void Pointers::KeyUp(Key key) {
 
 void Pointers::SetFocus(Component* target) {
     Component* old = Focus();
-    if (old == target) return;
+    // Set even when unchanged: a focus that went inactive is otherwise kept, and would return with its control.
     _focus = target && dynamic_cast<KeyboardTarget*>(target) ? Ref<Component>(target) : Ref<Component>();
-    if (old) dynamic_cast<KeyboardTarget*>(old)->OnFocusLost();
+    if (old && old != target) dynamic_cast<KeyboardTarget*>(old)->OnFocusLost();
 }
 
 Component* Pointers::Focus() {
