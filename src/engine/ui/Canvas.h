@@ -14,6 +14,9 @@ public:
 
     int sortOrder = 0;
 
+    /// Counts up as canvases are enabled: of two with one sort order, the later one is drawn over the other.
+    uint64_t EnabledOrder() const { return _enabledAt; }
+
 private:
     friend class Ui;
 

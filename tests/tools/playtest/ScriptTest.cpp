@@ -1,0 +1,134 @@
+#include "tools/playtest/Script.h"
+
+#include <gtest/gtest.h>
+
+namespace ostras::playtest {
+namespace {
+
+Command Only(std::string_view line) {
+    const Script script = ParseScript(line);
+    EXPECT_TRUE(script.errors.empty()) << line << ": " << (script.errors.empty() ? "" : script.errors[0].message);
+    EXPECT_EQ(script.commands.size(), 1u) << line;
+    return script.commands.empty() ? Command{} : script.commands[0];
+}
+
+TEST(PlayScript, ReadsEachCommandWithItsArguments) {
+    struct Case {
+        const char* line;
+        CommandKind kind;
+        const char* target;
+        const char* text;
+        double seconds;
+    };
+    for (const auto& [line, kind, target, text, seconds] : {
+             Case{"tap Close", CommandKind::Tap, "Close", "", 0.0},
+             {"tap \"Claim all\"", CommandKind::Tap, "\"Claim all\"", "", 0.0},
+             {"tap Shop/Offers/\"Buy\"", CommandKind::Tap, "Shop/Offers/\"Buy\"", "", 0.0},
+             {"hold Attack 1.5", CommandKind::Hold, "Attack", "", 1.5},
+             {"type Name \"Ada \\\"the\\\" \\\\ Brave\"", CommandKind::Type, "Name", "Ada \"the\" \\ Brave", 0.0},
+             {"wait 2", CommandKind::Wait, "", "", 2.0},
+             {"until \"Victory\"", CommandKind::Until, "\"Victory\"", "", UNTIL_SECONDS},
+             {"until Boss/Bar 12.5", CommandKind::Until, "Boss/Bar", "", 12.5},
+             {"until scene Town 3", CommandKind::UntilScene, "", "Town", 3.0},
+             {"until scene Town", CommandKind::UntilScene, "", "Town", UNTIL_SECONDS},
+             {"expect \"Gold\"", CommandKind::Expect, "\"Gold\"", "", 0.0},
+             {"expect no Popup", CommandKind::ExpectNo, "Popup", "", 0.0},
+             {"expect \"no\"", CommandKind::Expect, "\"no\"", "", 0.0},
+             {"expect log \"[Save] Saved\"", CommandKind::ExpectLog, "", "[Save] Saved", 0.0},
+             {"look shop-front_2", CommandKind::Look, "", "shop-front_2", 0.0},
+             {"print ui", CommandKind::PrintUi, "", "", 0.0},
+             {"scene KitShowcase", CommandKind::Scene, "", "KitShowcase", 0.0},
+             {"quit", CommandKind::Quit, "", "", 0.0},
+             {"launch", CommandKind::Launch, "", "", 0.0},
+         }) {
+        const Command command = Only(line);
+        EXPECT_EQ(command.kind, kind) << line;
+        EXPECT_EQ(command.target.Describe(), target) << line;
+        EXPECT_EQ(command.text, text) << line;
+        EXPECT_EQ(command.seconds, seconds) << line;
+    }
+}
+
+TEST(PlayScript, ATargetSplitsIntoNamesAboveAndALastPart) {
+    const Command command = Only("tap Window/Footer/\"OK / Close\"");
+    EXPECT_EQ(command.target.ancestors, (std::vector<std::string>{"Window", "Footer"}));
+    EXPECT_EQ(command.target.last, "OK / Close") << "a slash inside quotes belongs to the text";
+    EXPECT_TRUE(command.target.text);
+    EXPECT_FALSE(Only("tap Window/Close").target.text);
+}
+
+TEST(PlayScript, KeysGoByNameInAnyCase) {
+    EXPECT_EQ(Only("key Escape").key, Key::Escape);
+    EXPECT_EQ(Only("key escape").key, Key::Escape);
+    EXPECT_EQ(Only("key 1").key, Key::Digit1);
+    EXPECT_EQ(NameOf(Key::LeftShift), "LeftShift");
+    EXPECT_EQ(KeyNamed(NameOf(Key::Backspace)), Key::Backspace);
+}
+
+TEST(PlayScript, CommentsAndBlankLinesAreSkippedButCounted) {
+    const Script script = ParseScript(
+        "# a journey\n"
+        "\n"
+        "tap \"#1 hero\"   # the quoted # is text\n"
+        "   \t\r\n"
+        "wait 1 # and so on\r\n");
+    ASSERT_TRUE(script.errors.empty());
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[0].line, 3);
+    EXPECT_EQ(script.commands[0].target.last, "#1 hero");
+    EXPECT_EQ(script.commands[0].written, "tap \"#1 hero\"");
+    EXPECT_EQ(script.commands[1].line, 5);
+    EXPECT_EQ(script.commands[1].written, "wait 1");
+}
+
+TEST(PlayScript, EveryBadLineIsNamedWithItsNumberAndWhatIsWrong) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    for (const auto& [line, says] : {
+             Case{"tapp Close", "there is no command 'tapp'"},
+             {"tap", "tap needs what to tap"},
+             {"tap Close now", "tap takes nothing after this"},
+             {"tap \"Close", "a quote is left open"},
+             {"tap \"a\\nb\"", "a backslash in quotes escapes only"},
+             {"tap Window//Close", "has an empty part"},
+             {"tap \"\"", "has an empty part"},
+             {"tap \"Shop\"/Buy", "only the last part of a target can be a quoted text"},
+             {"tap Shop\"Buy\"", "a quoted text must be a whole part of a target"},
+             {"\"tap\" Close", "a line starts with a command"},
+             {"hold Attack", "hold needs how long in seconds"},
+             {"wait soon", "'soon' is no number of seconds"},
+             {"wait -1", "'-1' is no number of seconds"},
+             {"wait 1e3", "'1e3' is no number of seconds"},
+             {"wait 2s", "'2s' is no number of seconds"},
+             {"wait inf", "'inf' is no number of seconds"},
+             {"wait \"2\"", "a quoted text is no number of seconds"},
+             {"until scene", "until needs a scene's name"},
+             {"until Boss 5 more", "until takes nothing after this"},
+             {"type Name hello", "type needs the text to type in quotes"},
+             {"key Esc", "there is no key 'Esc'; the keys are W, A,"},
+             {"expect log Saved", "expect needs a part of the log line in quotes"},
+             {"look ../../etc/x", "cannot name a picture"},
+             {"look .hidden", "cannot name a picture"},
+             {"print everything", "print needs what to print: ui"},
+             {"scene \"Town\"", "scene needs a scene's name, without quotes"},
+             {"quit now", "quit takes nothing after this"},
+         }) {
+        const Script script = ParseScript(std::string("wait 1\n") + line);
+        ASSERT_EQ(script.errors.size(), 1u) << line;
+        EXPECT_EQ(script.errors[0].line, 2) << line;
+        EXPECT_NE(script.errors[0].message.find(says), std::string::npos) << line << ": " << script.errors[0].message;
+    }
+}
+
+TEST(PlayScript, ReportsEveryBadLineNotJustTheFirst) {
+    const Script script = ParseScript("tap\nwait 1\nwait x\n");
+    ASSERT_EQ(script.errors.size(), 2u);
+    EXPECT_EQ(script.errors[0].line, 1);
+    EXPECT_EQ(script.errors[1].line, 3);
+    EXPECT_EQ(script.commands.size(), 1u);
+}
+
+} // namespace
+} // namespace ostras::playtest

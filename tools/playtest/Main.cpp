@@ -1,0 +1,78 @@
+// ostras-playtest: plays the game from a script, without a window or a display.
+//
+//   ostras-playtest SCRIPT            (SCRIPT `-` reads standard input)
+//
+// Exits 0 when every command did what it says, 1 at the first that did not (naming its line and what was on screen),
+// and 2 when the script cannot be read or has bad lines (each named).
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "tools/playtest/Runner.h"
+#include "tools/playtest/Script.h"
+#include "tools/playtest/TestScenes.h"
+
+namespace {
+
+/// share/ beside the program's bin/, wherever it was started from.
+std::filesystem::path ShareFolder(const char* argument) {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+    if (error) program = std::filesystem::absolute(argument, error);
+    return program.parent_path().parent_path() / "share";
+}
+
+bool ReadScript(const std::string& path, std::string& text) {
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return !std::cin.bad();
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream read;
+    read << file.rdbuf();
+    text = std::move(read).str();
+    return !file.bad();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace ostras::playtest;
+
+    CLI::App app{"Plays Vharic Ostras from a script, at 60 frames a game second, without a window."};
+    std::string scriptPath;
+    app.add_option("SCRIPT", scriptPath, "The play script; - reads it from standard input")->required();
+    CLI11_PARSE(app, argc, argv);
+
+    const std::string name = scriptPath == "-" ? "stdin" : scriptPath;
+    std::string source;
+    if (!ReadScript(scriptPath, source)) {
+        std::cerr << fmt::format("ostras-playtest: cannot read {}\n", name);
+        return 2;
+    }
+    const Script script = ParseScript(source);
+    if (!script.errors.empty()) {
+        for (const ScriptError& error : script.errors)
+            std::cerr << fmt::format("{}:{}: {}\n", name, error.line, error.message);
+        return 2;
+    }
+
+    Runner runner({.share = ShareFolder(argv[0]),
+                   .registerTestScenes = RegisterTestScenes,
+                   .out = &std::cout,
+                   .log = &std::cerr});
+    const RunResult result = runner.Run(script);
+    if (result.passed) return 0;
+    std::cerr << result.Describe(name);
+    return 1;
+}

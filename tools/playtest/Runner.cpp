@@ -1,0 +1,310 @@
+#include "tools/playtest/Runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/Ui.h"
+#include "scenes/Game.h"
+#include "tools/playtest/Look.h"
+#include "tools/playtest/Screen.h"
+
+namespace ostras::playtest {
+namespace {
+
+/// The screen every script plays on.
+constexpr Vec2 SCREEN{1280.0f, 720.0f};
+/// Far more frames than any script waits, so that no count of them overflows.
+constexpr double LONGEST_WAIT = 1.0e9;
+
+std::string Joined(const std::vector<std::string>& parts, std::string_view between) {
+    std::string joined;
+    for (const std::string& part : parts) joined += (joined.empty() ? "" : std::string(between)) + part;
+    return joined;
+}
+
+std::string Listed(const std::vector<const Painted*>& items) {
+    std::vector<std::string> paths;
+    for (const Painted* item : items) paths.push_back(PathOf(*item->object));
+    return Joined(paths, ", ");
+}
+
+/// Why a target that was asked for is not there to be seen or touched.
+std::string Absent(const Screen& screen, const Target& target) {
+    const std::vector<const Painted*> drawn = screen.Match(target);
+    if (drawn.empty()) return fmt::format("there is no {} on screen", target.Describe());
+    const Painted& item = *drawn.front();
+    const std::string what = fmt::format("{} ({})", target.Describe(), PathOf(*item.object));
+    if (item.opacity <= FADED) return what + " is faded out";
+    if (item.visible.IsEmpty())
+        return what + (item.area.Intersection(item.clip).IsEmpty() ? " is scrolled out of view" : " is off the screen");
+    if (const Painted* cover = screen.Cover(item))
+        return fmt::format("{} is hidden behind {}", what, PathOf(*cover->object));
+    return what + " does not show";
+}
+
+std::string Ambiguous(const Target& target, const std::vector<const Painted*>& items) {
+    return fmt::format("{} matches {} things on screen: {}; narrow it down with Parent/Child", target.Describe(),
+                       items.size(), Listed(items));
+}
+
+} // namespace
+
+long StepsIn(double seconds) {
+    return static_cast<long>(std::nearbyint(std::clamp(seconds, 0.0, LONGEST_WAIT) * Runner::STEPS_PER_SECOND));
+}
+
+std::string RunResult::Describe(std::string_view scriptName) const {
+    if (passed) return fmt::format("{}: passed\n", scriptName);
+    std::string described = line == 0
+                                ? fmt::format("{}: while launching the game: {}\n", scriptName, message)
+                                : fmt::format("{}:{}: {}\n    {} | {}\n", scriptName, line, message, line, command);
+    return described + screen;
+}
+
+Runner::Runner(RunOptions options) : _options(std::move(options)) {}
+
+Runner::~Runner() {
+    if (_running) Close();
+}
+
+RunResult Runner::Run(const Script& script) {
+    _expectedLogs.clear();
+    for (const Command& command : script.commands)
+        if (command.kind == CommandKind::ExpectLog) _expectedLogs.push_back(command.text);
+    {
+        std::scoped_lock lock(_mutex);
+        _lines.clear();
+        _unexpectedError.reset();
+    }
+
+    RunResult result;
+    auto fail = [&](const Command* command, std::string message) {
+        result.passed = false;
+        result.line = command ? command->line : 0;
+        result.command = command ? command->written : "";
+        result.message = std::move(message);
+        if (!_running) {
+            result.screen = "the game is not running\n";
+            return;
+        }
+        const std::string& scene = World::CurrentScene();
+        result.screen = fmt::format("on screen{}:\n{}", scene.empty() ? "" : fmt::format(", in scene {}", scene),
+                                    Screen::Capture().DescribeTexts("  "));
+    };
+
+    if (Outcome failure = Launch()) {
+        fail(nullptr, *failure);
+        if (_running) Close();
+        return result;
+    }
+    for (const Command& command : script.commands) {
+        _line = command.line;
+        Outcome failure;
+        if (_running || command.kind == CommandKind::Launch || command.kind == CommandKind::ExpectLog)
+            failure = Execute(command);
+        else
+            failure = fmt::format("the game is not running: it closed at line {}; `launch` starts it again", _quitAt);
+        if (!failure) failure = LoggedError();
+        if (failure) {
+            fail(&command, *failure);
+            break;
+        }
+    }
+    if (_running) {
+        Close();
+        if (Outcome failure = LoggedError(); failure && result.passed && !script.commands.empty())
+            fail(&script.commands.back(), "while closing the game: " + *failure);
+    }
+    return result;
+}
+
+Runner::Outcome Runner::Execute(const Command& command) {
+    switch (command.kind) {
+        case CommandKind::Tap: return Touch(command, 1);
+        case CommandKind::Hold: return Touch(command, std::max(1L, StepsIn(command.seconds)));
+        case CommandKind::Type: return Type(command);
+        case CommandKind::Key: return PressKey(command.key);
+        case CommandKind::Wait: return Play(StepsIn(command.seconds));
+        case CommandKind::Until:
+        case CommandKind::UntilScene: return Until(command);
+        case CommandKind::Expect: return Expect(command);
+        case CommandKind::ExpectNo: return ExpectNo(command);
+        case CommandKind::ExpectLog: return ExpectLog(command);
+        case CommandKind::Quit: Close(); return std::nullopt;
+        case CommandKind::Launch:
+            if (_running) return std::string("the game is running already: `quit` closes it first");
+            return Launch();
+        case CommandKind::Look: return Look(command);
+        case CommandKind::PrintUi: {
+            if (_options.out)
+                *_options.out << fmt::format("scene {}\n", World::CurrentScene())
+                              << Screen::Capture().DescribeInterface() << std::flush;
+            return std::nullopt;
+        }
+        case CommandKind::Scene: return LoadScene(command);
+    }
+    return std::nullopt;
+}
+
+// A finger lands where a player's would, on the middle of what shows of the target, and only if the real hit test
+// gives that spot to the target's own control.
+Runner::Outcome Runner::Touch(const Command& command, long heldSteps) {
+    _touched.Reset();
+    const Screen screen = Screen::Capture();
+    const std::vector<const Painted*> showing = screen.Showing(command.target);
+    if (showing.empty()) return Absent(screen, command.target);
+    if (showing.size() > 1) return Ambiguous(command.target, showing);
+    const Painted& item = *showing.front();
+    const std::string what = fmt::format("{} ({})", command.target.Describe(), PathOf(*item.object));
+    Component* control = ControlOf(item.object);
+    if (!control) return what + " is no control: nothing there takes a finger";
+    if (!IsInteractable(*control))
+        return fmt::format("{} is disabled ({} {})", what, KindOf(*control), PathOf(control->Owner()));
+
+    const Vec2 point = item.visible.Center();
+    Object* hit = Ui::HitTest(point);
+    if (ControlOf(hit) != control) {
+        if (!hit) return what + " takes no finger: nothing at its middle is touchable";
+        return fmt::format("{} is covered by {}", what, PathOf(*hit));
+    }
+    _touched = control;
+    Input::PointerDown(0, point);
+    if (Outcome failure = Play(heldSteps)) return failure;
+    Input::PointerUp(0, point);
+    return Play(1);
+}
+
+Runner::Outcome Runner::Type(const Command& command) {
+    if (Outcome failure = Touch(command, 1)) return failure;
+    Component* focus = Pointers::Focus();
+    Component* field = _touched.Get();
+    if (!focus || !field || (focus != field && !focus->Owner().IsChildOf(field->Owner())))
+        return fmt::format("{} took no keyboard: nothing there is typed into", command.target.Describe());
+    Input::TypeText(command.text);
+    return Play(1);
+}
+
+Runner::Outcome Runner::PressKey(Key key) {
+    Input::KeyDown(key);
+    if (Outcome failure = Play(1)) return failure;
+    Input::KeyUp(key);
+    return Play(1);
+}
+
+Runner::Outcome Runner::Until(const Command& command) {
+    const bool scene = command.kind == CommandKind::UntilScene;
+    if (scene && !World::HasScene(command.text)) return fmt::format("there is no scene {}", command.text);
+    auto arrived = [&] {
+        if (scene) return World::CurrentScene() == command.text;
+        return !Screen::Capture().Showing(command.target).empty();
+    };
+    const long limit = StepsIn(command.seconds);
+    for (long step = 0;; ++step) {
+        if (arrived()) return std::nullopt;
+        if (step == limit) {
+            const std::string what = scene ? "scene " + command.text : command.target.Describe();
+            if (scene) return fmt::format("{} did not load within {} s", what, command.seconds);
+            return fmt::format("{} did not show within {} s: {}", what, command.seconds,
+                               Absent(Screen::Capture(), command.target));
+        }
+        if (Outcome failure = Step()) return failure;
+        if (!_running) return std::string("the game closed while waiting");
+    }
+}
+
+Runner::Outcome Runner::Expect(const Command& command) {
+    const Screen screen = Screen::Capture();
+    if (!screen.Showing(command.target).empty()) return std::nullopt;
+    return Absent(screen, command.target);
+}
+
+Runner::Outcome Runner::ExpectNo(const Command& command) {
+    const Screen screen = Screen::Capture();
+    const std::vector<const Painted*> showing = screen.Showing(command.target);
+    if (showing.empty()) return std::nullopt;
+    return fmt::format("{} shows: {}", command.target.Describe(), Listed(showing));
+}
+
+Runner::Outcome Runner::ExpectLog(const Command& command) {
+    std::scoped_lock lock(_mutex);
+    for (const log::Line& line : _lines)
+        if (line.text.find(command.text) != std::string::npos) return std::nullopt;
+    return fmt::format("no line of the log says {}", Quoted(command.text));
+}
+
+Runner::Outcome Runner::Look(const Command& command) {
+    const std::vector<std::string> faults = LookFaults(Screen::Capture());
+    if (faults.empty()) return std::nullopt;
+    return fmt::format("look {} found {}:\n      {}", command.text,
+                       faults.size() == 1 ? "a fault" : fmt::format("{} faults", faults.size()),
+                       Joined(faults, "\n      "));
+}
+
+Runner::Outcome Runner::LoadScene(const Command& command) {
+    if (!World::LoadScene(command.text)) return fmt::format("there is no scene {}", command.text);
+    // One frame builds and draws it, the next starts it and draws what its start changed.
+    if (Outcome failure = Play(2)) return failure;
+    if (_running && World::CurrentScene() != command.text)
+        return fmt::format("scene {} did not load; scene {} is on", command.text, World::CurrentScene());
+    return std::nullopt;
+}
+
+Runner::Outcome Runner::Launch() {
+    Input::SetScreenSize(SCREEN);
+    LaunchGame({.share = _options.share});
+    if (_options.registerTestScenes) _options.registerTestScenes();
+    _running = true;
+    return Play(1);
+}
+
+void Runner::Close() {
+    Engine::Quit();
+    const long grace = StepsIn(QUIT_GRACE_SECONDS);
+    for (long step = 0; step < grace && Routines::Count() > 0; ++step) Engine::StepRoutines(STEP);
+    Engine::Shutdown();
+    _running = false;
+    _quitAt = _line;
+    _touched.Reset();
+}
+
+Runner::Outcome Runner::Play(long steps) {
+    for (long step = 0; step < steps && _running; ++step)
+        if (Outcome failure = Step()) return failure;
+    return std::nullopt;
+}
+
+Runner::Outcome Runner::Step() {
+    Engine::Step(STEP);
+    if (Outcome failure = LoggedError()) return failure;
+    if (Engine::QuitRequested()) Close();
+    return LoggedError();
+}
+
+Runner::Outcome Runner::LoggedError() {
+    std::scoped_lock lock(_mutex);
+    if (!_unexpectedError) return std::nullopt;
+    return "the game logged an error: " + *_unexpectedError;
+}
+
+void Runner::Hear(const log::Line& line) {
+    const bool expected =
+        line.level == log::Level::Error && std::ranges::any_of(_expectedLogs, [&](const std::string& text) {
+            return line.text.find(text) != std::string::npos;
+        });
+    if (line.level != log::Level::Info && _options.log)
+        *_options.log << (expected ? "expected " : "") << log::Describe(line) << '\n' << std::flush;
+    std::scoped_lock lock(_mutex);
+    _lines.push_back(line);
+    if (line.level == log::Level::Error && !expected && !_unexpectedError) _unexpectedError = line.text;
+}
+
+} // namespace ostras::playtest

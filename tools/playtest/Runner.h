@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "tools/playtest/Script.h"
+
+/// Plays the real game from a script, without a window: it launches the game as the window's main does, steps it at
+/// 60 frames per game second as fast as it can, and works it only as a player could, with fingers through the real
+/// hit test and keys. It stops at the first command that fails, or at the first error line in the log that no
+/// `expect log` of the script names, and says where and what was on screen.
+namespace ostras::playtest {
+
+struct RunOptions {
+    /// The folder the game reads from: icons/ and content/.
+    std::filesystem::path share;
+    /// Registers the scenes that only scripts load, after each launch.
+    std::function<void()> registerTestScenes;
+    /// Where `print ui` writes, and where warnings and errors of the log are echoed.
+    std::ostream* out = nullptr;
+    std::ostream* log = nullptr;
+};
+
+struct RunResult {
+    bool passed = true;
+    /// The failing command's line; 0 when it failed while launching.
+    int line = 0;
+    std::string command;
+    std::string message;
+    /// The scene, and the texts on screen when it failed.
+    std::string screen;
+
+    /// "NAME:LINE: MESSAGE", the command, and what was on screen.
+    std::string Describe(std::string_view scriptName) const;
+};
+
+class Runner {
+public:
+    /// The game's frames are this long, in game seconds.
+    static constexpr double STEP = 1.0 / 60.0;
+    static constexpr int STEPS_PER_SECOND = 60;
+
+    explicit Runner(RunOptions options);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    /// Runs a script that parsed without errors, from a fresh launch to a closed game.
+    RunResult Run(const Script& script);
+
+private:
+    /// A failure's message; nothing when the command did what it says.
+    using Outcome = std::optional<std::string>;
+
+    Outcome Execute(const Command& command);
+    Outcome Touch(const Command& command, long heldSteps);
+    Outcome Type(const Command& command);
+    Outcome PressKey(Key key);
+    Outcome Until(const Command& command);
+    Outcome Expect(const Command& command);
+    Outcome ExpectNo(const Command& command);
+    Outcome ExpectLog(const Command& command);
+    Outcome Look(const Command& command);
+    Outcome LoadScene(const Command& command);
+
+    Outcome Launch();
+    /// Closes the game as a player does: everything hears that it quits, routines get their grace, and the engine
+    /// shuts down.
+    void Close();
+    /// Plays this many frames, stopping early at an unexpected error line or when the game closes itself.
+    Outcome Play(long steps);
+    Outcome Step();
+    Outcome LoggedError();
+    void Hear(const log::Line& line);
+
+    RunOptions _options;
+    bool _running = false;
+    /// The line being run, and the one at which the game last closed.
+    int _line = 0;
+    int _quitAt = 0;
+    /// The control that the last touch went to.
+    Ref<Component> _touched;
+    std::vector<std::string> _expectedLogs;
+    /// The log may be written from any thread.
+    std::mutex _mutex;
+    std::vector<log::Line> _lines;
+    std::optional<std::string> _unexpectedError;
+    log::Listener _listener{[this](const log::Line& line) { Hear(line); }};
+};
+
+/// Frames in so many game seconds, to the nearest.
+long StepsIn(double seconds);
+
+} // namespace ostras::playtest

@@ -1,0 +1,12 @@
+#include "tools/playtest/TestScenes.h"
+
+#include "engine/scene/World.h"
+#include "tools/playtest/RunnerCheck.h"
+
+namespace ostras::playtest {
+
+void RegisterTestScenes() {
+    World::RegisterScene("RunnerCheck", BuildRunnerCheck);
+}
+
+} // namespace ostras::playtest
