@@ -4,7 +4,8 @@
 
 namespace ostras {
 
-void LaunchGame(const GameSetup& setup) {
+void LaunchGame(GameSetup setup) {
+    Services::Install(std::move(setup.services));
     Ui::Launch(setup.share);
 }
 

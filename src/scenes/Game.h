@@ -2,19 +2,23 @@
 
 #include <filesystem>
 
+#include "engine/services/Services.h"
+
 /// The game as a whole, started the one way: the window's main and the play-test runner both call LaunchGame, so a
-/// script plays exactly the game a player gets. A launch joins the interface to the engine's frame and registers
-/// every scene of the game; Engine::Shutdown undoes it all, and the next launch starts afresh in the same process.
+/// script plays exactly the game a player gets. A launch installs the services it is given (the machine's, or a
+/// stepped clock and a seed), joins the interface to the engine's frame and registers every scene of the game;
+/// Engine::Shutdown undoes it all, and the next launch starts afresh in the same process.
 namespace ostras {
 
 struct GameSetup {
     /// The folder the program reads from: icons/ and content/ (share/ beside the program's bin/).
     std::filesystem::path share;
+    ServiceSet services;
 };
 
 /// Closing, the game goes on running its routines for at most this long, so that a last request gets out.
 inline constexpr double QUIT_GRACE_SECONDS = 5.0;
 
-void LaunchGame(const GameSetup& setup);
+void LaunchGame(GameSetup setup);
 
 } // namespace ostras

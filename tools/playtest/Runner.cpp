@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 
 #include <fmt/format.h>
@@ -260,7 +261,8 @@ Runner::Outcome Runner::LoadScene(const Command& command) {
 
 Runner::Outcome Runner::Launch() {
     Input::SetScreenSize(SCREEN);
-    LaunchGame({.share = _options.share});
+    LaunchGame(
+        {.share = _options.share, .services = {.clock = std::make_unique<SteppedClock>(_utc), .seed = _options.seed}});
     if (_options.registerTestScenes) _options.registerTestScenes();
     _running = true;
     return Play(1);
@@ -269,7 +271,11 @@ Runner::Outcome Runner::Launch() {
 void Runner::Close() {
     Engine::Quit();
     const long grace = StepsIn(QUIT_GRACE_SECONDS);
-    for (long step = 0; step < grace && Routines::Count() > 0; ++step) Engine::StepRoutines(STEP);
+    for (long step = 0; step < grace && Routines::Count() > 0; ++step) {
+        AdvanceClock();
+        Engine::StepRoutines(STEP);
+    }
+    _utc = Services::Clock().UtcNow();
     Engine::Shutdown();
     _running = false;
     _quitAt = _line;
@@ -282,7 +288,12 @@ Runner::Outcome Runner::Play(long steps) {
     return std::nullopt;
 }
 
+void Runner::AdvanceClock() {
+    if (auto* clock = dynamic_cast<SteppedClock*>(&Services::Clock())) clock->Advance(STEP);
+}
+
 Runner::Outcome Runner::Step() {
+    AdvanceClock();
     Engine::Step(STEP);
     if (Outcome failure = LoggedError()) return failure;
     if (Engine::QuitRequested()) Close();

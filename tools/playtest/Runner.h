@@ -12,17 +12,21 @@
 #include "base/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/services/Services.h"
 #include "tools/playtest/Script.h"
 
 /// Plays the real game from a script, without a window: it launches the game as the window's main does, steps it at
-/// 60 frames per game second as fast as it can, and works it only as a player could, with fingers through the real
-/// hit test and keys. It stops at the first command that fails, or at the first error line in the log that no
-/// `expect log` of the script names, and says where and what was on screen.
+/// 60 frames per game second as fast as it can on a clock that starts on a fixed date, and works it only as a player
+/// could, with fingers through the real hit test and keys. The same script and seed give the same run. It stops at the
+/// first command that fails, or at the first error line in the log that no `expect log` of the script names, and says
+/// where and what was on screen.
 namespace ostras::playtest {
 
 struct RunOptions {
     /// The folder the game reads from: icons/ and content/.
     std::filesystem::path share;
+    /// Seeds the game's random numbers at each launch.
+    uint64_t seed = ServiceSet::DEFAULT_SEED;
     /// Registers the scenes that only scripts load, after each launch.
     std::function<void()> registerTestScenes;
     /// Where `print ui` writes, and where warnings and errors of the log are echoed.
@@ -79,6 +83,8 @@ private:
     /// Plays this many frames, stopping early at an unexpected error line or when the game closes itself.
     Outcome Play(long steps);
     Outcome Step();
+    /// Moves the game's clock on by a frame.
+    static void AdvanceClock();
     Outcome LoggedError();
     void Hear(const log::Line& line);
 
@@ -87,6 +93,8 @@ private:
     /// The line being run, and the one at which the game last closed.
     int _line = 0;
     int _quitAt = 0;
+    /// The date goes on across a quit and a launch, as it does for a player.
+    double _utc = SteppedClock::START;
     /// The control that the last touch went to.
     Ref<Component> _touched;
     std::vector<std::string> _expectedLogs;

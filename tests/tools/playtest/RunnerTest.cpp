@@ -3,10 +3,12 @@
 #include <functional>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -22,7 +24,8 @@ struct PlayRunner : testing::Test {
     RunResult Run(std::string_view source) {
         const Script script = ParseScript(source);
         EXPECT_TRUE(script.errors.empty()) << source;
-        Runner runner({.registerTestScenes =
+        Runner runner({.seed = seed,
+                       .registerTestScenes =
                            [this] {
                                RegisterTestScenes();
                                World::RegisterScene("Case", [this] { build(Canvas("Canvas")); });
@@ -58,6 +61,7 @@ struct PlayRunner : testing::Test {
     }
 
     std::function<void(Object& canvas)> build = [](Object&) {};
+    uint64_t seed = ServiceSet::DEFAULT_SEED;
     std::ostringstream printed;
 };
 
@@ -276,6 +280,49 @@ TEST_F(PlayRunner, TextsOverlapOnlyWhereNothingOpaqueLiesBetweenThem) {
     };
     const RunResult result = Run("scene Case\nlook window\n");
     EXPECT_TRUE(result.passed) << result.Describe("script");
+}
+
+/// Shows a draw of the game's random numbers, and the game seconds on its clock since it started.
+class ClockFace : public Component {
+public:
+    Ref<Text> draw;
+    Ref<Text> elapsed;
+
+private:
+    void OnStart() override {
+        _start = Services::Clock().UtcNow();
+        if (draw)
+            draw->SetText(fmt::format("draw {}, {:.1f} s from the fixed date", Services::Random().Int(0, 1'000'000'000),
+                                      _start - SteppedClock::START));
+    }
+    void Update() override {
+        if (elapsed) elapsed->SetText(fmt::format("{:.4f} s", Services::Clock().UtcNow() - _start));
+    }
+
+    double _start = 0.0;
+};
+
+TEST_F(PlayRunner, TheGameRunsOnASteppedClockFromAFixedDateWithTheSeedGiven) {
+    build = [](Object& canvas) {
+        auto& face = canvas.Add<ClockFace>();
+        face.draw = &Label("Draw", canvas, {100.0f, 100.0f, 400.0f, 30.0f}, "");
+        face.elapsed = &Label("Elapsed", canvas, {100.0f, 200.0f, 400.0f, 30.0f}, "");
+    };
+    auto drawn = [&](uint64_t seeded) {
+        seed = seeded;
+        printed.str("");
+        const RunResult result =
+            Run("scene Case\nexpect \", 0.0 s from the fixed date\"\nwait 1\nexpect \"1.0000 s\"\nwait 0.5\nexpect "
+                "\"1.5000 s\"\nprint ui");
+        EXPECT_TRUE(result.passed) << result.Describe("script");
+        const std::string ui = printed.str();
+        const size_t at = ui.find("\"draw ");
+        return at == std::string::npos ? std::string() : ui.substr(at, ui.find('\n', at) - at);
+    };
+    const std::string first = drawn(7);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(drawn(7), first) << "the same seed gives the same run";
+    EXPECT_NE(drawn(8), first);
 }
 
 TEST(PlaySteps, SecondsBecomeFramesAtSixtyASecondToTheNearest) {
