@@ -1,6 +1,6 @@
 // ostras-playtest: plays the game from a script, without a window or a display.
 //
-//   ostras-playtest [--seed N] SCRIPT            (SCRIPT `-` reads standard input)
+//   ostras-playtest [--seed N] [--shots DIR] SCRIPT            (SCRIPT `-` reads standard input)
 //
 // Exits 0 when every command did what it says, 1 at the first that did not (naming its line and what was on screen),
 // and 2 when the script cannot be read or has bad lines (each named).
@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
     CLI::App app{"Plays Vharic Ostras from a script, at 60 frames a game second, without a window."};
     std::string scriptPath;
     uint64_t seed = ostras::ServiceSet::DEFAULT_SEED;
+    std::string shots;
     app.add_option("--seed", seed, "Seeds the game's random numbers")->capture_default_str();
+    app.add_option("--shots", shots, "Where `look NAME` writes NAME.png, a picture of the screen");
     app.add_option("SCRIPT", scriptPath, "The play script; - reads it from standard input")->required();
     CLI11_PARSE(app, argc, argv);
 
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
     }
 
     Runner runner({.share = ShareFolder(argv[0]),
+                   .seed = seed,
+                   .shots = shots,
                    .registerTestScenes = RegisterTestScenes,
                    .out = &std::cout,
                    .log = &std::cerr});

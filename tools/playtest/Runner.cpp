@@ -71,7 +71,9 @@ std::string RunResult::Describe(std::string_view scriptName) const {
     return described + screen;
 }
 
-Runner::Runner(RunOptions options) : _options(std::move(options)) {}
+Runner::Runner(RunOptions options) : _options(std::move(options)) {
+    if (!_options.shots.empty()) _shots = std::make_unique<Screenshots>(_options.shots, _options.share);
+}
 
 Runner::~Runner() {
     if (_running) Close();
@@ -243,6 +245,8 @@ Runner::Outcome Runner::ExpectLog(const Command& command) {
 }
 
 Runner::Outcome Runner::Look(const Command& command) {
+    if (_shots)
+        if (Outcome failure = _shots->Take(command.text)) return fmt::format("look {}: {}", command.text, *failure);
     const std::vector<std::string> faults = LookFaults(Screen::Capture());
     if (faults.empty()) return std::nullopt;
     return fmt::format("look {} found {}:\n      {}", command.text,

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/services/Services.h"
+#include "tools/playtest/Screenshots.h"
 #include "tools/playtest/Script.h"
 
 /// Plays the real game from a script, without a window: it launches the game as the window's main does, steps it at
@@ -27,6 +29,8 @@ struct RunOptions {
     std::filesystem::path share;
     /// Seeds the game's random numbers at each launch.
     uint64_t seed = ServiceSet::DEFAULT_SEED;
+    /// Where `look NAME` writes NAME.png; none when empty.
+    std::filesystem::path shots;
     /// Registers the scenes that only scripts load, after each launch.
     std::function<void()> registerTestScenes;
     /// Where `print ui` writes, and where warnings and errors of the log are echoed.
@@ -89,6 +93,7 @@ private:
     void Hear(const log::Line& line);
 
     RunOptions _options;
+    std::unique_ptr<Screenshots> _shots;
     bool _running = false;
     /// The line being run, and the one at which the game last closed.
     int _line = 0;

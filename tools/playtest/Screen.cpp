@@ -89,9 +89,10 @@ const Painted* Screen::Cover(const Painted& item) const {
     int& cover = _cover[item.order];
     if (cover == UNKNOWN) {
         cover = NOT_COVERED;
+        const Rect seen = InkOf(item);
         for (auto hider = std::ranges::upper_bound(_hiders, item.order); hider != _hiders.end(); ++hider) {
             const Painted& over = _items[*hider];
-            if (!Within(*over.object, *item.object) && Contains(over.visible, item.visible)) {
+            if (!Within(*over.object, *item.object) && Contains(over.visible, seen)) {
                 cover = *hider;
                 break;
             }
@@ -214,6 +215,13 @@ const Text* TextOn(const Object& object) {
 std::string ShownText(const Text& text) {
     const std::string& shown = text.Layout().ShownText();
     return shown.empty() ? text.Get() : shown;
+}
+
+Rect InkOf(const Painted& item) {
+    const Text* text = TextOn(*item.object);
+    if (!text) return item.visible;
+    const Rect ink = text->Layout().Bounds().Translated(item.area.Position()).Intersection(item.visible);
+    return ink.IsEmpty() ? item.visible : ink;
 }
 
 std::string Quoted(std::string_view text) {

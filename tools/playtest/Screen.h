@@ -49,7 +49,8 @@ public:
     std::vector<const Painted*> Showing(const Target& target) const;
     const Painted* Find(const Object& object) const;
 
-    /// Something opaque, not its own, drawn over all of what shows of it; null when there is none.
+    /// Something opaque, not its own, drawn over all of what shows of it (of a text, over its lines); null when there
+    /// is none.
     const Painted* Cover(const Painted& item) const;
     bool Covered(const Painted& item) const { return Cover(item) != nullptr; }
     /// Some of it is on screen, not faded out and not covered.
@@ -85,6 +86,8 @@ bool IsInteractable(const Component& control);
 const Text* TextOn(const Object& object);
 /// A text as shown, without its markup.
 std::string ShownText(const Text& text);
+/// Where a text's lines are drawn, inside its clip and the screen; what shows of any other item.
+Rect InkOf(const Painted& item);
 /// A text quoted as a script would write it.
 std::string Quoted(std::string_view text);
 /// Something opaque enough to hide what it is drawn over.

@@ -1,10 +1,14 @@
 #include "tools/playtest/Runner.h"
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -25,6 +29,7 @@ struct PlayRunner : testing::Test {
         const Script script = ParseScript(source);
         EXPECT_TRUE(script.errors.empty()) << source;
         Runner runner({.seed = seed,
+                       .shots = shots,
                        .registerTestScenes =
                            [this] {
                                RegisterTestScenes();
@@ -62,6 +67,7 @@ struct PlayRunner : testing::Test {
 
     std::function<void(Object& canvas)> build = [](Object&) {};
     uint64_t seed = ServiceSet::DEFAULT_SEED;
+    std::filesystem::path shots;
     std::ostringstream printed;
 };
 
@@ -100,10 +106,11 @@ TEST_F(PlayRunner, StopsAtTheFirstCommandThatFailsAndSaysWhy) {
              Case{"expect \"Taps: 5\"\nexpect \"Taps: 0\"", 2, "there is no \"Taps: 5\" on screen"},
              {"expect no \"Runner check\"", 2, "\"Runner check\" shows: Canvas/Panel/Title"},
              {"tap Hidden", 2, "Hidden (Canvas/Panel/HiddenRow/Hidden) is covered by Canvas/Panel/HiddenRow/Cover"},
-             {"tap \"Hidden\"", 2, "is covered by Canvas/Panel/HiddenRow/Cover"},
+             {"tap \"Hidden\"", 2,
+              "\"Hidden\" (Canvas/Panel/HiddenRow/Hidden/Label) is hidden behind Canvas/Panel/HiddenRow/Cover"},
              {"tap Locked", 2, "Locked (Canvas/Panel/Locked) is disabled (Button Canvas/Panel/Locked)"},
              {"tap Title", 2, "Title (Canvas/Panel/Title) is no control"},
-             {"tap Label", 2, "Label matches 5 things on screen: Canvas/Panel/Counter/Count/Label, "},
+             {"tap Label", 2, "Label matches 4 things on screen: Canvas/Panel/Counter/Count/Label, "},
              {"tap Nothing", 2, "there is no Nothing on screen"},
              {"tap Late", 2, "there is no Late on screen"},
              {"tap Count\ntap Break\ntap Count", 3, "the game logged an error: [RunnerCheck] Broken on purpose"},
@@ -130,7 +137,6 @@ TEST_F(PlayRunner, AFailureShowsTheLineAndWhatIsOnScreen) {
               "  \"Count\"  Canvas/Panel/Counter/Count/Label\n"
               "  \"Taps: 0\"  Canvas/Panel/Counter/Taps\n"
               "  \"Locked\"  Canvas/Panel/Locked/Label\n"
-              "  \"Hidden\"  Canvas/Panel/HiddenRow/Hidden/Label\n"
               "  \"Break\"  Canvas/Panel/Break/Label\n"
               "  \"Close the game\"  Canvas/Panel/Close/Label\n");
 }
@@ -323,6 +329,34 @@ TEST_F(PlayRunner, TheGameRunsOnASteppedClockFromAFixedDateWithTheSeedGiven) {
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(drawn(7), first) << "the same seed gives the same run";
     EXPECT_NE(drawn(8), first);
+}
+
+TEST_F(PlayRunner, WithAFolderForPicturesALookWritesWhatTheScreenShows) {
+    build = [](Object& canvas) {
+        Box("Backdrop", canvas, {0.0f, 0.0f, 1280.0f, 720.0f}).Get<Image>()->color = Color::Hex(0x204060);
+        Box("Red", canvas, {100.0f, 100.0f, 200.0f, 100.0f}).Get<Image>()->color = Color::Hex(0xff0000);
+    };
+    shots = std::filesystem::path(testing::TempDir()) / fmt::format("ostras-shots-{}", getpid());
+    const RunResult result = Run("scene Case\nlook front\n");
+    if (!result.passed && result.message.find("GL did not start") != std::string::npos)
+        GTEST_SKIP() << "no GL here: " << result.message;
+    ASSERT_TRUE(result.passed) << result.Describe("script");
+
+    SDL_Surface* read = IMG_Load((shots / "front.png").string().c_str());
+    ASSERT_NE(read, nullptr) << IMG_GetError();
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(read);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->w, 1280);
+    EXPECT_EQ(picture->h, 720);
+    auto pixel = [&](int x, int y) {
+        const auto* row = static_cast<const uint8_t*>(picture->pixels) + static_cast<ptrdiff_t>(y) * picture->pitch;
+        return fmt::format("{:02x}{:02x}{:02x}", row[x * 4], row[x * 4 + 1], row[x * 4 + 2]);
+    };
+    EXPECT_EQ(pixel(200, 150), "ff0000");
+    EXPECT_EQ(pixel(600, 500), "204060");
+    SDL_FreeSurface(picture);
+    std::filesystem::remove_all(shots);
 }
 
 TEST(PlaySteps, SecondsBecomeFramesAtSixtyASecondToTheNearest) {

@@ -1,0 +1,55 @@
+#include "tools/playtest/Screenshots.h"
+
+#include <system_error>
+
+#include <GLES3/gl3.h>
+#include <fmt/format.h>
+
+#include "engine/ui/Input.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/paint/TextFonts.h"
+#include "host/gl/GlContext.h"
+#include "host/gl/GlPainter.h"
+
+namespace ostras::playtest {
+
+Screenshots::Screenshots(std::filesystem::path folder, std::filesystem::path share)
+    : _folder(std::move(folder)), _share(std::move(share)) {}
+
+Screenshots::~Screenshots() {
+    // The GL's things go before the context they live in.
+    _frame.reset();
+    _painter.reset();
+    _context.reset();
+}
+
+std::optional<std::string> Screenshots::Start() {
+    std::error_code error;
+    std::filesystem::create_directories(_folder, error);
+    if (error) return fmt::format("cannot make the folder {}: {}", _folder.string(), error.message());
+    const Vec2 size = Input::ScreenSize();
+    const int width = static_cast<int>(size.x);
+    const int height = static_cast<int>(size.y);
+    _context = GlContext::Open({.width = width, .height = height});
+    if (!_context) return std::string("GL did not start, so there is no picture (the log says why)");
+    _painter = GlPainter::Create(_share);
+    _frame = _painter ? GlFrame::Create(width, height) : nullptr;
+    if (!_frame) return std::string("the GL painter did not start (the log says why)");
+    return std::nullopt;
+}
+
+std::optional<std::string> Screenshots::Take(std::string_view name) {
+    if (!_frame && !_failed) _failed = Start();
+    if (_failed) return _failed;
+    TextFonts* fonts = Ui::Fonts();
+    if (!fonts) return std::string("there are no fonts to draw the texts with");
+    _frame->Bind();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    _painter->Draw(Ui::Drawn(), fonts->Atlas(), _frame->Width(), _frame->Height());
+    const std::filesystem::path file = _folder / fmt::format("{}.png", name);
+    if (!_frame->SavePng(file)) return fmt::format("cannot write {} (the log says why)", file.string());
+    return std::nullopt;
+}
+
+} // namespace ostras::playtest
