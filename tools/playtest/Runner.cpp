@@ -13,7 +13,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Pointer.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiRect.h"
 #include "scenes/Game.h"
 #include "tools/playtest/Look.h"
 #include "tools/playtest/Screen.h"
@@ -50,6 +52,24 @@ std::string Absent(const Screen& screen, const Target& target) {
     if (const Painted* cover = screen.Cover(item))
         return fmt::format("{} is hidden behind {}", what, PathOf(*cover->object));
     return what + " does not show";
+}
+
+bool WhollyInClip(const Rect& area, const Rect& clip) {
+    return area.x >= clip.x && area.y >= clip.y && area.Right() <= clip.Right() && area.Bottom() <= clip.Bottom();
+}
+
+/// Has every scroll view around an object, the nearest first, scroll the least that shows it. False when there is
+/// none.
+bool ScrollIntoView(Object& object) {
+    const UiRect* rect = object.Get<UiRect>();
+    if (!rect) return false;
+    bool scrolled = false;
+    for (Object* above = object.Parent(); above; above = above->Parent())
+        if (ScrollView* view = above->Get<ScrollView>(); view && view->IsActiveAndEnabled()) {
+            view->ScrollIntoView(*rect);
+            scrolled = true;
+        }
+    return scrolled;
 }
 
 std::string Ambiguous(const Target& target, const std::vector<const Painted*>& items) {
@@ -158,22 +178,30 @@ Runner::Outcome Runner::Execute(const Command& command) {
     return std::nullopt;
 }
 
-// A finger lands where a player's would, on the middle of what shows of the target, and only if the real hit test
-// gives that spot to the target's own control.
+// A finger lands where a player's would, on the middle of what shows of the target, once the scroll views around it
+// have brought it into view, and only if the real hit test gives that spot to the target's own control.
 Runner::Outcome Runner::Touch(const Command& command, long heldSteps) {
     _touched.Reset();
-    const Screen screen = Screen::Capture();
-    const std::vector<const Painted*> showing = screen.Showing(command.target);
-    if (showing.empty()) return Absent(screen, command.target);
-    if (showing.size() > 1) return Ambiguous(command.target, showing);
-    const Painted& item = *showing.front();
-    const std::string what = fmt::format("{} ({})", command.target.Describe(), PathOf(*item.object));
-    Component* control = ControlOf(item.object);
+    Screen screen = Screen::Capture();
+    std::vector<const Painted*> found = screen.Showing(command.target);
+    if (found.empty()) found = screen.Match(command.target);
+    if (found.empty()) return Absent(screen, command.target);
+    if (found.size() > 1) return Ambiguous(command.target, found);
+    Object* object = found.front()->object;
+    if (!WhollyInClip(found.front()->area, found.front()->clip) && ScrollIntoView(*object)) {
+        if (Outcome failure = Play(1)) return failure;
+        if (!_running) return std::string("the game closed while scrolling");
+        screen = Screen::Capture();
+    }
+    const Painted* item = screen.Find(*object);
+    if (!item || !screen.Shows(*item)) return Absent(screen, command.target);
+    const std::string what = fmt::format("{} ({})", command.target.Describe(), PathOf(*object));
+    Component* control = ControlOf(object);
     if (!control) return what + " is no control: nothing there takes a finger";
     if (!IsInteractable(*control))
         return fmt::format("{} is disabled ({} {})", what, KindOf(*control), PathOf(control->Owner()));
 
-    const Vec2 point = item.visible.Center();
+    const Vec2 point = item->visible.Center();
     Object* hit = Ui::HitTest(point);
     if (ControlOf(hit) != control) {
         if (!hit) return what + " takes no finger: nothing at its middle is touchable";

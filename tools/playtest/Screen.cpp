@@ -14,8 +14,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Pointer.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"
 
@@ -202,6 +205,9 @@ Component* ControlOf(Object* object) {
 
 bool IsInteractable(const Component& control) {
     if (const auto* button = dynamic_cast<const Button*>(&control)) return button->IsInteractable();
+    if (const auto* toggle = dynamic_cast<const Toggle*>(&control)) return toggle->IsInteractable();
+    if (const auto* slider = dynamic_cast<const Slider*>(&control)) return slider->IsInteractable();
+    if (const auto* field = dynamic_cast<const InputField*>(&control)) return field->IsInteractable();
     for (const Object* at = &control.Owner(); at; at = at->Parent())
         if (const auto* group = at->Get<OpacityGroup>(); group && !group->interactable) return false;
     return true;

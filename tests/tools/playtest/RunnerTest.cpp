@@ -16,7 +16,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
 #include "tools/playtest/TestScenes.h"
 
@@ -206,6 +211,54 @@ TEST_F(PlayRunner, ATargetIsFoundByTextNameOrPathAmongWhatShows) {
             continue;
         }
         ExpectFailure(result, 2, says, script);
+    }
+}
+
+TEST_F(PlayRunner, ATouchScrollsItsTargetIntoViewFirst) {
+    build = [](Object& canvas) {
+        Object& list = Box("List", canvas, {400.0f, 100.0f, 400.0f, 300.0f});
+        auto& scroll = list.Add<ScrollView>();
+        Object& rows = Object::Create("Rows", &list);
+        rows.Add<UiRect>().Place({0.0f, 0.0f}, {400.0f, 0.0f}, {0.0f, 0.0f});
+        rows.Get<UiRect>()->fitHeight = true;
+        rows.Add<Stack>().spacing = 0.0f;
+        scroll.content = rows.Get<UiRect>();
+        Text& tapped = Label("Tapped", canvas, {400.0f, 450.0f, 400.0f, 30.0f}, "none");
+        for (int i = 0; i < 20; ++i) {
+            Object& row = Object::Create(fmt::format("Row{}", i), &rows);
+            row.Add<UiRect>().Size({400.0f, 60.0f});
+            row.Add<Image>();
+            row.Add<Button>().OnClick.Subscribe(&scroll, [&tapped, i] { tapped.SetText(fmt::format("row {}", i)); });
+            Label("Label", row, {0.0f, 0.0f, 400.0f, 60.0f}, fmt::format("Row {}", i));
+        }
+    };
+    const RunResult result =
+        Run("scene Case\n"
+            "expect no \"Row 15\"\n"
+            "tap \"Row 15\"\n"
+            "expect \"row 15\"\n"
+            "expect no \"Row 0\"\n"
+            "tap Row2\n"
+            "expect \"row 2\"\n"
+            "expect \"Row 2\"\n");
+    EXPECT_TRUE(result.passed) << result.Describe("script");
+}
+
+TEST_F(PlayRunner, TypingGoesIntoTheFieldTappedAndEveryKindOfControlCanBeDisabled) {
+    build = [](Object& canvas) {
+        Object& box = Box("Name", canvas, {100.0f, 100.0f, 300.0f, 56.0f});
+        auto& field = box.Add<InputField>();
+        field.text = &Label("Shown", box, {8.0f, 8.0f, 284.0f, 40.0f}, "");
+        Object& off = Box("Off", canvas, {100.0f, 200.0f, 300.0f, 56.0f});
+        off.Add<InputField>().interactable = false;
+        Box("Switch", canvas, {100.0f, 300.0f, 56.0f, 56.0f}).Add<Toggle>().interactable = false;
+        Box("Volume", canvas, {100.0f, 400.0f, 300.0f, 56.0f}).Add<Slider>().interactable = false;
+    };
+    const RunResult typed = Run("scene Case\ntype Name \"Ada\"\ntype Name \" Brave\"\nexpect \"Ada Brave\"\n");
+    EXPECT_TRUE(typed.passed) << typed.Describe("script");
+    for (const char* name : {"Off", "Switch", "Volume"}) {
+        const RunResult result = Run(fmt::format("scene Case\ntap {}", name));
+        ExpectFailure(result, 2, "is disabled", name);
     }
 }
 
