@@ -100,6 +100,8 @@ Runner::~Runner() {
 }
 
 RunResult Runner::Run(const Script& script) {
+    _line = _quitAt = 0;
+    _utc = SteppedClock::START;
     _expectedLogs.clear();
     for (const Command& command : script.commands)
         if (command.kind == CommandKind::ExpectLog) _expectedLogs.push_back(command.text);
