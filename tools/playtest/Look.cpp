@@ -81,7 +81,9 @@ void JudgeTexts(const Screen& screen, std::vector<std::string>& faults) {
 
 void JudgeControl(const Screen& screen, const Painted& item, const Component& control,
                   std::vector<std::string>& faults) {
-    const std::string name = fmt::format("{} {}", KindOf(control), Named(item));
+    // Where it is, since the cells of a grid share a name.
+    const Vec2 at = item.area.Position() / Ui::Scale();
+    const std::string name = fmt::format("{} {} at {:.0f},{:.0f}", KindOf(control), Named(item), at.x, at.y);
     const Rect inClip = item.area.Intersection(item.clip);
     if (!Inside(inClip, ScreenRect())) {
         faults.push_back(fmt::format("{} is {}off the screen", name, item.visible.IsEmpty() ? "" : "partly "));

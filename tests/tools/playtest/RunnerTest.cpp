@@ -290,23 +290,23 @@ TEST_F(PlayRunner, LookFindsWhatAPlayerWouldSeeIsWrong) {
     };
     const Case cases[] = {
         {"small", [](Object& c) { AddButton("Mini", c, {100.0f, 100.0f, 44.0f, 30.0f}); },
-         "Button Canvas/Mini is 44×30: under 44 px for a finger"},
+         "Button Canvas/Mini at 100,100 is 44×30: under 44 px for a finger"},
         {"off screen", [](Object& c) { AddButton("Far", c, {1300.0f, 100.0f, 60.0f, 60.0f}); },
-         "Button Canvas/Far is off the screen"},
+         "Button Canvas/Far at 1300,100 is off the screen"},
         {"partly off", [](Object& c) { AddButton("Edge", c, {1250.0f, 100.0f, 60.0f, 60.0f}); },
-         "Button Canvas/Edge is partly off the screen"},
+         "Button Canvas/Edge at 1250,100 is partly off the screen"},
         {"overlapped",
          [](Object& c) {
              AddButton("Play", c, {100.0f, 100.0f, 200.0f, 60.0f});
              Box("Badge", c, {280.0f, 90.0f, 30.0f, 30.0f});
          },
-         "Button Canvas/Play is overlapped by Canvas/Badge"},
+         "Button Canvas/Play at 100,100 is overlapped by Canvas/Badge"},
         {"text over",
          [](Object& c) {
              AddButton("Play", c, {100.0f, 100.0f, 200.0f, 60.0f});
              Label("Hint", c, {150.0f, 120.0f, 200.0f, 30.0f}, "Tap to play");
          },
-         "Button Canvas/Play is overlapped by \"Tap to play\" (Canvas/Hint)"},
+         "Button Canvas/Play at 100,100 is overlapped by \"Tap to play\" (Canvas/Hint)"},
         {"texts",
          [](Object& c) {
              Label("Name", c, {100.0f, 100.0f, 300.0f, 30.0f}, "Brightblade");
