@@ -71,6 +71,15 @@ TEST_F(Mover, SlidesAlongWallsAndSettlesInCorners) {
     EXPECT_NEAR(Feet(hero).x, 1.1f, 1.0e-3f);
     EXPECT_NEAR(Feet(hero).z, 4.1f, 1.0e-3f);
     EXPECT_NEAR(Feet(hero).y, 0.0f, 1.0e-3f) << "pressing into a corner does not lift it";
+
+    // A crate tipped onto an edge: that edge, level at chest height, is what it meets.
+    Engine::Shutdown();
+    auto& again = Hero();
+    auto& tipped = Wall("tipped", {3, 1, 0}, {2, 2, 2});
+    tipped.Owner().localRotation = Euler(0, 0, 45);
+    again.Move({3, 0, 0});
+    EXPECT_NEAR(Feet(again).x, 3.0f - std::sqrt(2.0f) - 0.4f, 1.0e-3f);
+    EXPECT_NEAR(Feet(again).y, 0.0f, 1.0e-3f);
 }
 
 TEST_F(Mover, DoesNotTunnelThroughThinThingsAtASprint) {
