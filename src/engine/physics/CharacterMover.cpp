@@ -61,7 +61,9 @@ CollisionFlags CharacterMover::Move(Vec3 motion) {
     // What could be met on the way: shapes within reach of the sphere that holds the whole move.
     const Vec3 middle = (bottom + top) * 0.5f + motion * 0.5f;
     const float reach = Length(motion) * 0.5f + (top.y - bottom.y) * 0.5f + radius + TOUCH;
-    std::vector<Shape> solids;
+    // Scratch kept from move to move, so that a steady frame allocates nothing; a move calls no other code.
+    static std::vector<Shape> solids;
+    solids.clear();
     bool anyTrigger = false;
     for (Collider* other : Physics::Colliders()) {
         if (!Meets(*other)) continue;
