@@ -112,6 +112,20 @@ Widget IconButton(Ref<ostras::Button>& out, std::string_view icon) {
     return Widget(object);
 }
 
+Widget TileButton(Ref<ostras::Button>& out, std::string_view label, std::string_view icon) {
+    Object& object = detail::Make(std::string(label));
+    ButtonLook& look = MakeButton(object, out, theme::SECONDARY_FACE);
+    object.Get<UiRect>()->Size({theme::TILE_WIDTH, theme::TILE_HEIGHT});
+    auto& column = *object.Get<Stack>();
+    column.direction = Stack::Direction::Column;
+    column.spacing = 2.0f;
+    column.padding = {4.0f, 0.0f, 4.0f, 0.0f};
+    AddTo(object, Icon(look.icon, icon, theme::TILE_ICON));
+    AddTo(object, Label(look.label, label, theme::TILE_LABEL).AlignText(TextAlign::Center));
+    look.SetFaces(theme::SECONDARY_FACE, theme::OUTLINED_FACE);
+    return Widget(object);
+}
+
 Widget CloseButton(Ref<ostras::Button>& out) {
     // The × of the type, which reads as "close" better than any drawing.
     Object& object = detail::Make("Close");

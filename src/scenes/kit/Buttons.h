@@ -44,6 +44,8 @@ private:
 [[nodiscard]] Widget DangerButton(Ref<ostras::Button>& out, std::string_view label, std::string_view icon = {});
 /// A square secondary button that shows only an icon.
 [[nodiscard]] Widget IconButton(Ref<ostras::Button>& out, std::string_view icon);
+/// An icon over a short word, as on the play screen's bar of menus: "Bag", "Mail".
+[[nodiscard]] Widget TileButton(Ref<ostras::Button>& out, std::string_view label, std::string_view icon);
 /// The × of a window or pop-up, worked by Escape too.
 [[nodiscard]] Widget CloseButton(Ref<ostras::Button>& out);
 

@@ -95,6 +95,7 @@ inline constexpr TextLook SMALL{FontFace::Regular, MIN_TEXT, MUTED};
 /// The grade, count and bonus printed on an item cell.
 inline constexpr TextLook BADGE{FontFace::Bold, MIN_TEXT, TEXT};
 inline constexpr TextLook LABEL{FontFace::SemiBold, 16.0f, TEXT};
+inline constexpr TextLook TILE_LABEL{FontFace::Medium, MIN_TEXT, TEXT};
 inline constexpr TextLook NUMBER{FontFace::SemiBold, 16.0f, TEXT};
 inline constexpr TextLook TITLE{FontFace::Title, 28.0f, GOLD};
 inline constexpr TextLook HEADING{FontFace::Title, 24.0f, TEXT};
@@ -115,6 +116,10 @@ inline constexpr float CONTROL_PADDING = 2 * GRID;
 inline constexpr float BORDER = 1.0f;
 inline constexpr float ICON = 24.0f;
 inline constexpr float TITLE_ICON = 32.0f;
+/// An icon over a word, on the play screen's bars.
+inline constexpr float TILE_WIDTH = 8 * GRID;
+inline constexpr float TILE_HEIGHT = 7.5f * GRID;
+inline constexpr float TILE_ICON = 28.0f;
 
 inline constexpr float WINDOW_PADDING = 3 * GRID;
 /// A window that fills the screen leaves this much of it showing at the sides and at the top and bottom.
