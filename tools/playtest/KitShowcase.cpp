@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "base/Format.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
 #include "scenes/kit/Kit.h"
@@ -61,6 +62,7 @@ public:
     Ref<Text> gems;
     Ref<TabStrip> slots;
     Ref<TabStrip> actions;
+    Ref<Object> list;
     Ref<Object> grid;
     Ref<Object> empty;
     std::vector<Ref<ItemCellView>> cells;
@@ -78,8 +80,21 @@ public:
     Ref<Object> settingsDot;
     Ref<Object> busy;
 
+    Ref<Object> hud;
+    Ref<ostras::Button> bag;
+    Ref<Object> bagDot;
+    Ref<ostras::Button> hero;
+    Ref<ostras::Button> skills;
+    Ref<ostras::Button> shop;
+    Ref<Text> health;
+    Ref<Image> healthFill;
+
     Ref<Object> settings;
     Ref<ostras::Button> settingsClose;
+    Ref<Toggle> sound;
+    Ref<Slider> music;
+    Ref<Text> musicShown;
+    Ref<InputField> heroName;
     Ref<ostras::Button> mail;
     Ref<Object> mailDot;
     Ref<ostras::Button> signOut;
@@ -109,6 +124,21 @@ void KitShowcase::Wire() {
     primary->OnClick.Subscribe(this, [this] { Act(); });
     collection->OnClick.Subscribe(this, [] { Toast("Collection: 14 of 28 pieces found", theme::INFO, "trophy"); });
     settingsButton->OnClick.Subscribe(this, [this] { settings->SetActive(true); });
+    // The window covers the play screen, whose menus come back when it closes.
+    close->OnClick.Subscribe(this, [this] { hud->SetActive(true); });
+    bag->OnClick.Subscribe(this, [this] {
+        bagDot->SetActive(false);
+        hud->SetActive(false);
+        window->SetActive(true);
+    });
+    for (const Ref<ostras::Button>& elsewhere : {hero, skills, shop})
+        elsewhere->OnClick.Subscribe(this, [] { Toast("Only the bag opens in this showcase", theme::INFO, "info"); });
+    music->OnValueChanged.Subscribe(this, [this](float volume) { musicShown->SetText(format::Number(volume, "P0")); });
+    sound->OnValueChanged.Subscribe(this, [this](bool on) { music->interactable = on; });
+    heroName->OnEndEdit.Subscribe(this, [](const std::string& typed) {
+        Toast(typed.empty() ? std::string("A hero needs a name") : fmt::format("Hello, {}", typed),
+              typed.empty() ? theme::BAD : theme::GOOD, typed.empty() ? "cross-mark" : "check-mark");
+    });
     mail->OnClick.Subscribe(this, [this] {
         mailDot->SetActive(false);
         settingsDot->SetActive(false);
@@ -146,7 +176,7 @@ void KitShowcase::ShowSlot(int slot) {
         cells[i]->Owner().SetActive(shown);
         if (shown) cells[i]->Show(LookAt(i));
     }
-    grid->SetActive(!held.empty());
+    list->SetActive(!held.empty());
     empty->SetActive(held.empty());
     Pick(held.empty() ? -1 : slot == 0 ? 1 : 0);
 }
@@ -171,7 +201,8 @@ void KitShowcase::Pick(int index) {
     name->color = look.rarity;
     kind->SetText(fmt::format("Divine · {}", staff ? "Staff" : SLOT_NAMES[_slot]));
     const float bonus = 30.0f + 1.7f * static_cast<float>(look.plus);
-    attack->SetText(fmt::format("+{:.1f}% <color=#{}>→ +{:.1f}%</color>", bonus, theme::GOOD.ToHex(), bonus + 2.7f));
+    attack->SetText(fmt::format("+{}% <color=#{}>→ +{}%</color>", format::Number(bonus, "F1"), theme::GOOD.ToHex(),
+                                format::Number(bonus + 2.7f, "F1")));
     ShowAction(actions->Selected());
 }
 
@@ -209,15 +240,26 @@ Routine KitShowcase::Reforge() {
 } // namespace
 
 void BuildKitShowcase() {
-    Ref<Object> background;
-    Layer(background, theme::LAYER_SCREEN, Surface(theme::BACKDROP)).Named("Showcase");
-    auto& showcase = background->Add<KitShowcase>();
+    Ref<Object> backdrop;
+    Layer(backdrop, theme::LAYER_SCREEN, Surface(theme::BACKDROP)).Named("Showcase");
+    auto& showcase = backdrop->Add<KitShowcase>();
     KitShowcase& s = showcase;
 
+    // Behind the window, a play screen's corner and its bar of menus; the bag opens the window again.
+    Layer(s.hud, theme::LAYER_SCREEN,
+          Card(Label("Zorvane  Lv.24", theme::STRONG), Bar(s.healthFill, s.health, 0.78f, "4,212/5,400").Width(256.0f))
+              .Named("Hero card")
+              .Fit({0.0f, 0.0f}, {0.0f, 0.0f}, {theme::GAP_WIDE, theme::GAP_WIDE}),
+          Row(TileButton(s.hero, "Hero", "visored-helm"), TileButton(s.bag, "Bag", "knapsack").Dot(s.bagDot),
+              TileButton(s.skills, "Skills", "spell-book"), TileButton(s.shop, "Shop", "shopping-cart"))
+              .Named("Menus")
+              .Fit({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -theme::GAP}))
+        .Named("Play screen");
+
     Widget grid = CellGrid(s.grid, 6);
-    for (int i = 0; i < static_cast<int>(WEAPONS.size()); ++i) {
+    for (const Held& held : WEAPONS) {
         Ref<ItemCellView> cell;
-        AddTo(grid.Get(), ItemCell(cell, ItemOf(WEAPONS[i])));
+        AddTo(grid.Get(), ItemCell(cell, ItemOf(held)));
         s.cells.push_back(cell);
     }
 
@@ -233,7 +275,9 @@ void BuildKitShowcase() {
                                              {"Ring", "ring"}}),
                       Spacer(), SecondaryButton(s.collection, "Collection"))
                    .Width(132.0f),
-               Column(grid, EmptyNote(s.empty, "No rings yet. Clear Chapter 3 to find one.", "ring")).Grow(),
+               Column(Scroll(grid).Into(s.list).Grow(),
+                      EmptyNote(s.empty, "No rings yet. Clear Chapter 3 to find one.", "ring"))
+                   .Grow(),
                Column(HorizontalTabs(s.actions, {{"Equip"}, {"Reforge"}, {"Upgrade"}}),
                       Card(Row(ItemCell(s.chosen, ItemOf(WEAPONS[1])),
                                Column(Label(s.name, "Crystal Staff", theme::HEADING), Label(s.kind, "", theme::SMALL))
@@ -243,9 +287,11 @@ void BuildKitShowcase() {
                                .Gap(theme::GAP_WIDE)),
                       Card(StatRow("Attack", Label(s.attack, "", theme::NUMBER).AlignText(TextAlign::Right).Markup()),
                            StatRow("Success rate", s.rate, "65%"), Bar(s.rateFill, 0.65f),
-                           StatRow("Reforge stones",
-                                   Row(Icon(stoneIcon, "anvil", theme::ICON, theme::GOLD),
-                                       Label(s.stones, fmt::format("{} / {}", STONES, "1,750"), theme::NUMBER))))
+                           StatRow("Reforge stones", Row(Icon(stoneIcon, "anvil", theme::ICON, theme::GOLD),
+                                                         Label(s.stones,
+                                                               fmt::format("{} / {}", format::Number(STONES, "N0"),
+                                                                           format::Number(STONES_NEEDED, "N0")),
+                                                               theme::NUMBER))))
                           .Gap(theme::CARD_PADDING),
                       Spacer(), PrimaryButton(s.primary, "Reforge").Named("Act"), Busy(s.busy, "Reforging…"))
                    .Width(352.0f)
@@ -254,14 +300,20 @@ void BuildKitShowcase() {
                .AlignItems(Align::Stretch)
                .Grow());
 
-    Window(s.settings, "Settings", "cog", s.settingsClose,
-           ListRow(s.mail, "envelope", "Mail", "2 unread letters", Label("Read", theme::LABEL).Tint(theme::GOLD))
-               .Dot(s.mailDot),
-           Spacer(), Row(DangerButton(s.signOut, "Sign out"), Spacer(), PrimaryButton(s.save, "Save")))
-        .Place({0.5f, 0.5f}, {560.0f, 440.0f});
+    Window(
+        s.settings, "Settings", "cog", s.settingsClose, Row(Label("Sound").Grow(), Switch(s.sound, true)),
+        Row(Label("Music").Grow(), Label(s.musicShown, "60%", theme::NUMBER), SliderBar(s.music, 0.6f).Width(200.0f)),
+        Row(Label("Hero name").Grow(), TextField(s.heroName, "Enter a name", "Zorvane").Width(240.0f)), Divider(),
+        ListRow(s.mail, "envelope", "Mail", "2 unread letters", Label("Read", theme::LABEL).Tint(theme::GOLD))
+            .Dot(s.mailDot),
+        Spacer(), Row(DangerButton(s.signOut, "Sign out"), Spacer(), PrimaryButton(s.save, "Save")))
+        .Place({0.5f, 0.5f}, {560.0f, 520.0f});
+    s.heroName->characterLimit = 16;
     s.settings->SetActive(false);
+    s.hud->SetActive(false);
     s.settingsDot->SetActive(true);
     s.mailDot->SetActive(true);
+    s.bagDot->SetActive(true);
     s.helmetDot = RedDot(s.slots->Tab(1)->Owner());
     s.helmetDot->SetActive(true);
     s.Wire();

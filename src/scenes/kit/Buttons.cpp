@@ -9,23 +9,17 @@ bool IsBright(Color color) {
 
 } // namespace
 
-void ButtonLook::SetFaces(const theme::ControlFace& normal, const theme::ControlFace& selected) {
+void ControlLook::SetFaces(const theme::ControlFace& normal, const theme::ControlFace& selected) {
     _normal = normal;
     _selectedFace = selected;
     Apply();
 }
 
-void ButtonLook::SetSelected(bool selected) {
-    if (selected == _selected) return;
-    _selected = selected;
-    Apply();
-}
-
-void ButtonLook::SetLabel(std::string_view text) {
+void ControlLook::SetLabel(std::string_view text) {
     if (label) label->SetText(text);
 }
 
-void ButtonLook::Apply() {
+void ControlLook::Apply() {
     const theme::ControlFace& shown = _selected ? _selectedFace : _normal;
     if (face) {
         face->color = shown.top;
@@ -36,12 +30,26 @@ void ButtonLook::Apply() {
     }
     if (label) label->color = shown.ink;
     if (icon) icon->color = shown.ink;
-    if (button) button->pressedTint = IsBright(shown.top) ? theme::PRESSED_DARKER : theme::PRESSED_LIGHTER;
+    if (UiRect* rect = knob.Get()) {
+        const float side = _selected ? 1.0f : 0.0f;
+        rect->Place({side, 0.5f}, rect->preferred, {side, 0.5f},
+                    {_selected ? -theme::KNOB_INSET : theme::KNOB_INSET, 0});
+        if (auto* image = rect->Owner().Get<Image>()) image->color = shown.ink;
+    }
+    const Color pressed = IsBright(shown.top) ? theme::PRESSED_DARKER : theme::PRESSED_LIGHTER;
+    if (button) button->pressedTint = pressed;
+    if (toggle) toggle->pressedTint = pressed;
 }
 
-void ButtonLook::LateUpdate() {
-    // The button tints its face; the words and the icon on it dim with it.
-    const bool dimmed = button && !button->IsInteractable();
+void ControlLook::LateUpdate() {
+    const bool selected = (toggle && toggle->IsOn()) || (field && field->IsEditing());
+    if (selected != _selected) {
+        _selected = selected;
+        Apply();
+    }
+    // The control tints its face; the words and the icon on it dim with it.
+    const bool dimmed = (button && !button->IsInteractable()) || (toggle && !toggle->IsInteractable()) ||
+                        (field && !field->IsInteractable());
     if (dimmed == _dimmed) return;
     _dimmed = dimmed;
     const Color tint = dimmed ? theme::DISABLED : WHITE;
@@ -49,29 +57,50 @@ void ButtonLook::LateUpdate() {
     if (icon) icon->SetStateTint(tint);
 }
 
-namespace {
+void SetLabel(const Ref<ostras::Button>& button, std::string_view text) {
+    if (ControlLook* look = LookOf(button)) look->SetLabel(text);
+}
 
-/// The parts every kit button has: a face, the button on it and its look, laid out as a centred row.
-ButtonLook& MakeButton(Object& object, Ref<ostras::Button>& out, const theme::ControlFace& face) {
+namespace detail {
+
+ControlLook& MakeControl(Object& object, const theme::ControlFace& face) {
     UiRect& rect = *object.Get<UiRect>();
     rect.preferred.y = theme::CONTROL_HEIGHT;
     rect.minimum = {theme::MIN_CONTROL, theme::MIN_CONTROL};
     auto& background = object.Add<Image>();
     background.radius = theme::CONTROL_RADIUS;
-    auto& button = object.Add<ostras::Button>();
-    button.face = background;
-    button.disabledTint = theme::DISABLED;
     auto& row = object.Add<Stack>();
     row.direction = Stack::Direction::Row;
     row.spacing = theme::GAP;
     row.padding = {theme::CONTROL_PADDING, 0.0f, theme::CONTROL_PADDING, 0.0f};
     row.align = Align::Center;
     row.justify = Align::Center;
-    auto& look = object.Add<ButtonLook>();
-    look.button = button;
+    auto& look = object.Add<ControlLook>();
     look.face = background;
     look.SetFaces(face, face);
+    return look;
+}
+
+} // namespace detail
+
+namespace {
+
+ControlLook& MakeButton(Object& object, Ref<ostras::Button>& out, const theme::ControlFace& face) {
+    ControlLook& look = detail::MakeControl(object, face);
+    auto& button = object.Add<ostras::Button>();
+    button.face = look.face;
+    button.disabledTint = theme::DISABLED;
+    look.button = button;
+    look.SetFaces(face, face);
     out = button;
+    return look;
+}
+
+/// A square button, for an icon or a sign.
+ControlLook& MakeSquare(Object& object, Ref<ostras::Button>& out) {
+    ControlLook& look = MakeButton(object, out, theme::SECONDARY_FACE);
+    object.Get<UiRect>()->preferred.x = theme::CONTROL_HEIGHT;
+    object.Get<Stack>()->padding = {0.0f, 0.0f, 0.0f, 0.0f};
     return look;
 }
 
@@ -80,12 +109,12 @@ ButtonLook& MakeButton(Object& object, Ref<ostras::Button>& out, const theme::Co
 Widget FacedButton(Ref<ostras::Button>& out, const theme::ControlFace& face, std::string_view label,
                    std::string_view icon) {
     Object& object = detail::Make(std::string(label));
-    ButtonLook& look = MakeButton(object, out, face);
+    ControlLook& look = MakeButton(object, out, face);
     if (!icon.empty()) AddTo(object, Icon(look.icon, icon, theme::ICON, face.ink));
     Widget text = Label(look.label, label, theme::LABEL).AlignText(TextAlign::Center);
     // Alone, the label may take the whole face and shrink into it; beside an icon the two stay centred together.
     if (icon.empty()) text.Grow();
-    text.Get().Get<Text>()->style.overflow = TextOverflow::Shrink;
+    look.label->style.overflow = TextOverflow::Shrink;
     AddTo(object, text);
     look.SetFaces(face, face);
     return Widget(object);
@@ -105,16 +134,14 @@ Widget DangerButton(Ref<ostras::Button>& out, std::string_view label, std::strin
 
 Widget IconButton(Ref<ostras::Button>& out, std::string_view icon) {
     Object& object = detail::Make(std::string(icon));
-    ButtonLook& look = MakeButton(object, out, theme::SECONDARY_FACE);
-    object.Get<UiRect>()->preferred.x = theme::CONTROL_HEIGHT;
-    object.Get<Stack>()->padding = {0.0f, 0.0f, 0.0f, 0.0f};
+    ControlLook& look = MakeSquare(object, out);
     AddTo(object, Icon(look.icon, icon, theme::ICON, theme::SECONDARY_FACE.ink));
     return Widget(object);
 }
 
 Widget TileButton(Ref<ostras::Button>& out, std::string_view label, std::string_view icon) {
     Object& object = detail::Make(std::string(label));
-    ButtonLook& look = MakeButton(object, out, theme::SECONDARY_FACE);
+    ControlLook& look = MakeButton(object, out, theme::SECONDARY_FACE);
     object.Get<UiRect>()->Size({theme::TILE_WIDTH, theme::TILE_HEIGHT});
     auto& column = *object.Get<Stack>();
     column.direction = Stack::Direction::Column;
@@ -122,28 +149,17 @@ Widget TileButton(Ref<ostras::Button>& out, std::string_view label, std::string_
     column.padding = {4.0f, 0.0f, 4.0f, 0.0f};
     AddTo(object, Icon(look.icon, icon, theme::TILE_ICON));
     AddTo(object, Label(look.label, label, theme::TILE_LABEL).AlignText(TextAlign::Center));
-    look.SetFaces(theme::SECONDARY_FACE, theme::OUTLINED_FACE);
+    look.SetFaces(theme::SECONDARY_FACE, theme::SECONDARY_FACE);
     return Widget(object);
 }
 
 Widget CloseButton(Ref<ostras::Button>& out) {
     // The × of the type, which reads as "close" better than any drawing.
     Object& object = detail::Make("Close");
-    ButtonLook& look = MakeButton(object, out, theme::SECONDARY_FACE);
-    object.Get<UiRect>()->preferred.x = theme::CONTROL_HEIGHT;
-    object.Get<Stack>()->padding = {0.0f, 0.0f, 0.0f, 0.0f};
-    AddTo(object,
-          Label(look.label, "×", {FontFace::Bold, theme::TITLE.size, theme::TEXT}).AlignText(TextAlign::Center));
+    ControlLook& look = MakeSquare(object, out);
+    AddTo(object, Label(look.label, "×", theme::CLOSE_SIGN).AlignText(TextAlign::Center));
     look.SetFaces(theme::SECONDARY_FACE, theme::SECONDARY_FACE);
     return Widget(object).BindKey(Key::Escape);
-}
-
-ButtonLook* LookOf(const Ref<ostras::Button>& button) {
-    return button ? button->Owner().Get<ButtonLook>() : nullptr;
-}
-
-void SetLabel(const Ref<ostras::Button>& button, std::string_view text) {
-    if (ButtonLook* look = LookOf(button)) look->SetLabel(text);
 }
 
 } // namespace ostras::kit

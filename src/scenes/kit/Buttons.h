@@ -3,26 +3,33 @@
 #include <string_view>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Toggle.h"
 #include "scenes/kit/Widget.h"
 
 /// The kit's buttons: the one gold primary button of a screen, the card-coloured secondary ones, the red one for what
-/// cannot be undone, and a square one for an icon. Each is 48 high (never under 44), shows a finger on it and shows
-/// when it cannot be used, its label dimming with its face.
+/// cannot be undone, a square one for an icon and a tile of an icon over a word. Each is 48 high (never under 44),
+/// shows a finger on it and shows when it cannot be used, its words dimming with its face.
 namespace ostras::kit {
 
-/// Keeps a kit button's face, label and icon in the theme's colours for its state: pressed, disabled, and for a tab
-/// selected. A panel changes a button's words through it.
-class ButtonLook : public Component {
+/// Keeps a kit control's face, words and icon in the theme's colours for its state: pressed and disabled, and for a
+/// toggle (a tab, a switch) on, for an input field editing. A panel changes a button's words through it.
+class ControlLook : public Component {
 public:
+    /// The control it follows: one of these.
     Ref<ostras::Button> button;
+    Ref<Toggle> toggle;
+    Ref<InputField> field;
+
     Ref<Image> face;
     Ref<Text> label;
     Ref<Image> icon;
+    /// A switch's knob, at the left while off and at the right while on.
+    Ref<UiRect> knob;
 
-    /// What the button looks like, and what it looks like while selected.
+    /// What the control looks like, and what it looks like while on or editing.
     void SetFaces(const theme::ControlFace& normal, const theme::ControlFace& selected);
     bool Selected() const { return _selected; }
-    void SetSelected(bool selected);
     void SetLabel(std::string_view text);
 
 private:
@@ -35,12 +42,21 @@ private:
     bool _dimmed = false;
 };
 
+/// The look of a control the kit made, or null.
+template <class Control>
+ControlLook* LookOf(const Ref<Control>& control) {
+    return control ? control->Owner().template Get<ControlLook>() : nullptr;
+}
+
+void SetLabel(const Ref<ostras::Button>& button, std::string_view text);
+
 /// A button with a label and, before it, an icon, in any face of the theme.
 [[nodiscard]] Widget FacedButton(Ref<ostras::Button>& out, const theme::ControlFace& face, std::string_view label,
                                  std::string_view icon = {});
 /// The one main action of a screen: gold, with dark words.
 [[nodiscard]] Widget PrimaryButton(Ref<ostras::Button>& out, std::string_view label, std::string_view icon = {});
 [[nodiscard]] Widget SecondaryButton(Ref<ostras::Button>& out, std::string_view label, std::string_view icon = {});
+/// For what cannot be undone.
 [[nodiscard]] Widget DangerButton(Ref<ostras::Button>& out, std::string_view label, std::string_view icon = {});
 /// A square secondary button that shows only an icon.
 [[nodiscard]] Widget IconButton(Ref<ostras::Button>& out, std::string_view icon);
@@ -49,8 +65,11 @@ private:
 /// The × of a window or pop-up, worked by Escape too.
 [[nodiscard]] Widget CloseButton(Ref<ostras::Button>& out);
 
-/// The look of a kit button, or null for a button the kit did not make.
-ButtonLook* LookOf(const Ref<ostras::Button>& button);
-void SetLabel(const Ref<ostras::Button>& button, std::string_view text);
+namespace detail {
+
+/// The parts every kit control has: a face and its look, and a centred row for what it shows.
+ControlLook& MakeControl(Object& object, const theme::ControlFace& face);
+
+} // namespace detail
 
 } // namespace ostras::kit

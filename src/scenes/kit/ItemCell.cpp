@@ -1,6 +1,6 @@
 #include "scenes/kit/ItemCell.h"
 
-#include <fmt/format.h>
+#include "base/Format.h"
 
 namespace ostras::kit {
 namespace {
@@ -30,8 +30,8 @@ void ItemCellView::Show(const ItemLook& look) {
         _grade->SetText(look.grade);
         _grade->color = look.rarity;
     }
-    if (_plus) _plus->SetText(look.plus > 0 ? fmt::format("+{}", look.plus) : std::string());
-    if (_count) _count->SetText(look.count ? fmt::format("×{}", *look.count) : std::string());
+    if (_plus) _plus->SetText(look.plus > 0 ? "+" + format::Number(look.plus, "N0") : std::string());
+    if (_count) _count->SetText(look.count ? "×" + format::Number(*look.count, "N0") : std::string());
 }
 
 void ItemCellView::SetSelected(bool selected) {

@@ -5,6 +5,7 @@
 #include "scenes/kit/Buttons.h"
 #include "scenes/kit/Cards.h"
 #include "scenes/kit/Dialogs.h"
+#include "scenes/kit/Fields.h"
 #include "scenes/kit/ItemCell.h"
 #include "scenes/kit/Tabs.h"
 #include "scenes/kit/Theme.h"

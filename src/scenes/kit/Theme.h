@@ -69,6 +69,12 @@ inline constexpr ControlFace PRIMARY_FACE{PRIMARY_TOP, PRIMARY_BOTTOM, CLEAR, ON
 inline constexpr ControlFace DANGER_FACE{Color::Hex(0xe85a5e), Color::Hex(0xb8343a), CLEAR, TEXT};
 /// The selected tab of a row of tabs.
 inline constexpr ControlFace OUTLINED_FACE{CONTROL_TOP, CONTROL_BOTTOM, GOLD, GOLD};
+/// A switch, off and on; its ink is the knob's colour.
+inline constexpr ControlFace SWITCH_OFF_FACE{TRACK, TRACK, LINE, MUTED};
+inline constexpr ControlFace SWITCH_ON_FACE{PRIMARY_TOP, PRIMARY_BOTTOM, CLEAR, TEXT};
+/// An input field, and the same while it has the keyboard.
+inline constexpr ControlFace FIELD_FACE{WELL, WELL, LINE, TEXT};
+inline constexpr ControlFace EDITING_FACE{WELL, WELL, GOLD, TEXT};
 /// A row of a list.
 inline constexpr ControlFace ROW_FACE{CARD, CARD, LINE, TEXT};
 
@@ -96,6 +102,7 @@ inline constexpr TextLook SMALL{FontFace::Regular, MIN_TEXT, MUTED};
 inline constexpr TextLook BADGE{FontFace::Bold, MIN_TEXT, TEXT};
 inline constexpr TextLook LABEL{FontFace::SemiBold, 16.0f, TEXT};
 inline constexpr TextLook TILE_LABEL{FontFace::Medium, MIN_TEXT, TEXT};
+inline constexpr TextLook CLOSE_SIGN{FontFace::Bold, 28.0f, TEXT};
 inline constexpr TextLook NUMBER{FontFace::SemiBold, 16.0f, TEXT};
 inline constexpr TextLook TITLE{FontFace::Title, 28.0f, GOLD};
 inline constexpr TextLook HEADING{FontFace::Title, 24.0f, TEXT};
@@ -139,6 +146,11 @@ inline constexpr float RED_DOT = 14.0f;
 inline constexpr float DIALOG_WIDTH = 60 * GRID;
 inline constexpr float TOAST_WIDTH = 45 * GRID;
 inline constexpr float SPINNER = 4 * GRID;
+inline constexpr Vec2 SWITCH{52.0f, 30.0f};
+inline constexpr float KNOB = 22.0f;
+inline constexpr float KNOB_INSET = 4.0f;
+inline constexpr float SLIDER_TRACK = GRID;
+inline constexpr float SLIDER_HANDLE = 3 * GRID;
 
 // Motion, in real seconds, so that slow motion does not stretch the interface.
 inline constexpr double TOAST_FADE_IN = 0.15;

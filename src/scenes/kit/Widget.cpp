@@ -1,6 +1,7 @@
 #include "scenes/kit/Widget.h"
 
 #include "engine/ui/Pointer.h"
+#include "engine/ui/ScrollView.h"
 
 namespace ostras::kit {
 namespace {
@@ -198,6 +199,27 @@ Widget Spacer(float length) {
     spacer.Get().Add<FixedSpace>().length = length;
     spacer.Size({length, length});
     return spacer;
+}
+
+Widget Scroll(Ref<Object>& content) {
+    return Scroll(Column().Named("Content").Into(content));
+}
+
+Widget Scroll(Widget content) {
+    Widget viewport = Blank("Scroll");
+    viewport.Rect().preferred.y = 0.0f;
+    // Clear, but there to be touched, so that a drag on the space between rows still scrolls.
+    viewport.Get().Add<Image>().color = CLEAR;
+    UiRect& rect = content.Rect();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 0.0f};
+    rect.offsetMin = rect.offsetMax = {0.0f, 0.0f};
+    rect.pivot = {0.5f, 0.0f};
+    rect.fitHeight = true;
+    auto& view = viewport.Get().Add<ScrollView>();
+    view.content = rect;
+    AddTo(viewport.Get(), content);
+    return viewport;
 }
 
 Widget CellGrid(Ref<Object>& container, int columns, Vec2 cell) {

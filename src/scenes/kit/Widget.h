@@ -112,6 +112,12 @@ template <WidgetPart... Parts>
 /// A fixed space along its row or column.
 [[nodiscard]] Widget Spacer(float length);
 
+/// A window onto content longer than itself, which a finger drags and the wheel scrolls: give it `Grow()`, since it
+/// wants no height of its own. `content` is the column that the rows go in.
+[[nodiscard]] Widget Scroll(Ref<Object>& content);
+/// The same onto content of another kind, such as a grid of cells.
+[[nodiscard]] Widget Scroll(Widget content);
+
 /// A fixed-size grid that lays out as many cells a line as it is given columns (all that fit, for 0).
 [[nodiscard]] Widget CellGrid(Ref<Object>& container, int columns = 0,
                               Vec2 cell = {theme::ITEM_CELL, theme::ITEM_CELL});

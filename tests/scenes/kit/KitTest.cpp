@@ -1,11 +1,13 @@
 #include "scenes/kit/Kit.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Ui.h"
 #include "tools/playtest/KitShowcase.h"
 
@@ -101,14 +103,15 @@ TEST_F(Kit, TabsKeepOneSelectedInGoldAndSayWhichThePlayerPicked) {
     Tap(*down->Tab(2));
     Tap(*down->Tab(2));
     down->SelectWithoutEvent(1);
+    Frame();
     EXPECT_EQ(picked, std::vector<int>{2}) << "only a change the player made is told";
     EXPECT_EQ(down->Selected(), 1);
     for (int tab = 0; tab < down->Count(); ++tab) {
-        const ButtonLook& look = *LookOf(down->Tab(tab));
+        const ControlLook& look = *LookOf(down->Tab(tab));
         EXPECT_EQ(look.Selected(), tab == 1);
         EXPECT_EQ(look.face->color, tab == 1 ? theme::PRIMARY_TOP : theme::CONTROL_TOP) << tab;
     }
-    const ButtonLook& outlined = *LookOf(across->Tab(0));
+    const ControlLook& outlined = *LookOf(across->Tab(0));
     EXPECT_EQ(outlined.face->borderColor, theme::GOLD);
     EXPECT_EQ(outlined.label->color, theme::GOLD);
     EXPECT_EQ(across->Tab(0)->Owner().Get<UiRect>()->Area().width, across->Tab(1)->Owner().Get<UiRect>()->Area().width)
@@ -128,7 +131,7 @@ TEST_F(Kit, ButtonsWearTheThemeAndDimTheirWordsWhenTheyCannotBeUsed) {
     for (const auto& [button, top, bottom, ink] :
          {Case{primary, theme::PRIMARY_TOP, theme::PRIMARY_BOTTOM, theme::ON_GOLD},
           Case{secondary, theme::CONTROL_TOP, theme::CONTROL_BOTTOM, theme::TEXT}}) {
-        const ButtonLook& look = *LookOf(button);
+        const ControlLook& look = *LookOf(button);
         EXPECT_EQ(look.face->color, top);
         EXPECT_EQ(look.face->color2, bottom);
         EXPECT_EQ(look.face->gradient, Gradient::Vertical);
@@ -149,6 +152,64 @@ TEST_F(Kit, ButtonsWearTheThemeAndDimTheirWordsWhenTheyCannotBeUsed) {
         EXPECT_LT(box.color.a, 1.0f) << "the words of a disabled button dim with its face";
     }
     EXPECT_EQ(glyphs, 7);
+}
+
+TEST_F(Kit, TheSettingsControlsHandTheirReferencesAndShowTheirState) {
+    Ref<Object> screen;
+    Ref<Toggle> sound;
+    Ref<Slider> volume;
+    Ref<InputField> name;
+    Layer(screen, theme::LAYER_SCREEN,
+          Column(Switch(sound), SliderBar(volume, 0.25f), TextField(name, "Enter a name"))
+              .Place({0.5f, 0.5f}, {240.0f, 180.0f}));
+    Frame();
+
+    ControlLook& knobbed = *LookOf(sound);
+    EXPECT_EQ(knobbed.face->color, theme::SWITCH_OFF_FACE.top);
+    Tap(*sound);
+    EXPECT_TRUE(sound->IsOn());
+    EXPECT_EQ(knobbed.face->color, theme::SWITCH_ON_FACE.top);
+    EXPECT_EQ(knobbed.knob->anchorMin.x, 1.0f) << "the knob went to the right";
+
+    EXPECT_EQ(volume->fill->Owner().Get<UiRect>()->anchorMax.x, 0.25f);
+    const Rect track = volume->Owner().Get<UiRect>()->ScreenArea();
+    const Vec2 at{track.x + track.width * 0.75f, track.Center().y};
+    Input::PointerDown(0, at);
+    Input::PointerUp(0, at);
+    Frame();
+    EXPECT_NEAR(volume->Value(), 0.75f, 0.01f);
+
+    const Text& placeholder = *RefCast<Text>(name->placeholder);
+    EXPECT_TRUE(placeholder.IsEnabled());
+    Tap(*name);
+    Input::TypeText("Ash");
+    Frame();
+    EXPECT_TRUE(name->IsEditing());
+    EXPECT_EQ(name->Get(), "Ash");
+    EXPECT_FALSE(placeholder.IsEnabled());
+    EXPECT_EQ(LookOf(name)->face->borderColor, theme::GOLD) << "the field that has the keyboard is edged in gold";
+}
+
+TEST_F(Kit, AScrollHandsItsPanelTheListAndADragMovesIt) {
+    Ref<Object> screen, list;
+    Layer(screen, theme::LAYER_SCREEN, Column(Scroll(list).Grow()).Place({0.5f, 0.5f}, {300.0f, 200.0f}));
+    for (int i = 0; i < 30; ++i) {
+        Ref<ostras::Button> row;
+        AddTo(*list, ListRow(row, "envelope", fmt::format("Letter {}", i), "From the guild"));
+    }
+    Frame();
+    const auto& view = *list->Parent()->Get<ScrollView>();
+    EXPECT_EQ(view.Owner().Get<UiRect>()->Area().height, 200.0f);
+    EXPECT_GT(view.Extent().y, 30 * theme::LIST_ROW_HEIGHT - 200.0f);
+    const Vec2 from = view.Owner().Get<UiRect>()->ScreenArea().Center();
+    Input::PointerDown(0, from);
+    for (int step = 1; step <= 10; ++step) {
+        Input::PointerMove(0, from - Vec2(0.0f, 15.0f * static_cast<float>(step)));
+        Frame();
+    }
+    Input::PointerUp(0, from - Vec2(0.0f, 150.0f));
+    Frame();
+    EXPECT_GT(view.Position().y, 100.0f);
 }
 
 TEST_F(Kit, ALongNameShrinksAndThenEndsInAnEllipsisWithinItsControl) {
@@ -261,7 +322,7 @@ TEST_F(Kit, TheShowcaseKeepsEveryControlAtLeast44AndEveryTextAtLeast14) {
         EXPECT_GT(controls, 20) << "the showcase shows its buttons";
         for (Text* text : World::FindAll<Text>(true)) {
             EXPECT_GE(text->style.size, theme::MIN_TEXT) << text->Get();
-            if (text->Owner().Get<UiRect>()->Shown() && !text->Get().empty())
+            if (text->IsEnabled() && text->Owner().Get<UiRect>()->Shown() && !text->Get().empty())
                 EXPECT_GE(text->Layout().FontSize() / Ui::Scale(), theme::MIN_TEXT - 0.01f) << text->Get();
         }
     }
