@@ -73,6 +73,7 @@ public:
     Ref<Text> rate;
     Ref<Image> rateFill;
     Ref<Text> stones;
+    Ref<Object> stats;
     Ref<ostras::Button> collection;
     Ref<ostras::Button> primary;
     Ref<ostras::Button> settingsButton;
@@ -187,6 +188,7 @@ void KitShowcase::Pick(int index) {
     const std::span<const Held> held = SLOTS[_slot];
     if (index < 0 || index >= static_cast<int>(held.size())) {
         chosen->Owner().SetActive(false);
+        stats->SetActive(false);
         name->SetText(fmt::format("No {}", SLOT_NAMES[_slot]));
         name->color = theme::MUTED;
         kind->SetText("Nothing to show");
@@ -195,6 +197,7 @@ void KitShowcase::Pick(int index) {
     }
     const ItemLook look = LookAt(index);
     chosen->Owner().SetActive(true);
+    stats->SetActive(true);
     chosen->Show(look);
     const bool staff = std::string_view(look.icon) == "wizard-staff";
     name->SetText(staff ? "Crystal Staff" : fmt::format("Old {}", SLOT_NAMES[_slot]));
@@ -292,7 +295,8 @@ void BuildKitShowcase() {
                                                                fmt::format("{} / {}", format::Number(STONES, "N0"),
                                                                            format::Number(STONES_NEEDED, "N0")),
                                                                theme::NUMBER))))
-                          .Gap(theme::CARD_PADDING),
+                          .Gap(theme::CARD_PADDING)
+                          .Into(s.stats),
                       Spacer(), PrimaryButton(s.primary, "Reforge").Named("Act"), Busy(s.busy, "Reforging…"))
                    .Width(352.0f)
                    .Gap(theme::CARD_PADDING))
