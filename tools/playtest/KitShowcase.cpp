@@ -10,6 +10,7 @@
 #include "base/Format.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
+#include "engine/ui/ScrollView.h"
 #include "scenes/kit/Kit.h"
 
 namespace ostras::playtest {
@@ -35,13 +36,59 @@ constexpr std::array WEAPONS{
     Held{"broadsword", "D2", 0, 10},  Held{"spiked-mace", "D1", 0, 4},     Held{"winged-sword", "D1", 0, 11},
 };
 constexpr std::array HELMETS{Held{"visored-helm", "A3", 3, 1, 2}, Held{"visored-helm", "C1", 1, 4}};
-constexpr std::array ARMOUR{Held{"breastplate", "B2", 2, 1}, Held{"breastplate", "D4", 0, 3}};
 constexpr std::array BOOTS{Held{"boots", "S2", 4, 1, 1}};
 constexpr std::array BRACELETS{Held{"bracer", "C2", 1, 2}, Held{"bracer", "D1", 0, 6}};
+constexpr std::array GRADES{"D1", "D2", "D3", "D4", "C1", "C2", "C3", "C4", "B1", "B2",
+                            "B3", "B4", "A1", "A2", "A3", "A4", "S1", "S2", "S3", "S4"};
+
+/// More armour than the grid has room for, so that it scrolls: every grade from S4 down, and again, in stacks of one
+/// to 36.
+const std::vector<Held>& Armour() {
+    static const std::vector<Held> pieces = [] {
+        std::vector<Held> made;
+        for (int i = 0; i < 36; ++i) {
+            const int grade = static_cast<int>(GRADES.size()) - 1 - i % static_cast<int>(GRADES.size());
+            made.push_back({"breastplate", GRADES[grade], grade / 4, 1 + i});
+        }
+        return made;
+    }();
+    return pieces;
+}
+
+constexpr std::array SLOT_NAMES{"Weapon", "Helmet", "Armor", "Boots", "Bracelet", "Ring"};
+constexpr int MOST_HELD = 36;
 
 /// What each tab down the side holds; the rings tab holds nothing, to show an empty list.
-const std::array<std::span<const Held>, 6> SLOTS{WEAPONS, HELMETS, ARMOUR, BOOTS, BRACELETS, {}};
-constexpr std::array SLOT_NAMES{"Weapon", "Helmet", "Armor", "Boots", "Bracelet", "Ring"};
+std::span<const Held> Slot(int slot) {
+    switch (slot) {
+        case 0: return WEAPONS;
+        case 1: return HELMETS;
+        case 2: return Armour();
+        case 3: return BOOTS;
+        case 4: return BRACELETS;
+        default: return {};
+    }
+}
+
+struct Named {
+    std::string_view icon;
+    const char* name;
+    const char* kind;
+};
+
+constexpr std::array NAMES{
+    Named{"winged-sword", "Seraph Blade", "Sword"},  Named{"wizard-staff", "Crystal Staff", "Staff"},
+    Named{"scythe", "Grave Scythe", "Scythe"},       Named{"broadsword", "Iron Broadsword", "Sword"},
+    Named{"spiked-mace", "Sunburst Staff", "Staff"}, Named{"visored-helm", "Visored Helm", "Helmet"},
+    Named{"breastplate", "Warden Plate", "Armor"},   Named{"boots", "Ash Walkers", "Boots"},
+    Named{"bracer", "Oath Bracer", "Bracelet"},
+};
+
+const Named& NameOf(std::string_view icon) {
+    for (const Named& named : NAMES)
+        if (named.icon == icon) return named;
+    return NAMES[0];
+}
 
 constexpr int STONES = 125;
 constexpr int STONES_NEEDED = 1750;
@@ -114,7 +161,7 @@ private:
 
     int _slot = 0;
     int _picked = 1;
-    std::array<std::array<int, WEAPONS.size()>, SLOTS.size()> _reforges{};
+    std::array<std::array<int, MOST_HELD>, SLOT_NAMES.size()> _reforges{};
 };
 
 void KitShowcase::Wire() {
@@ -163,7 +210,7 @@ void KitShowcase::Wire() {
 }
 
 ItemLook KitShowcase::LookAt(int index) const {
-    ItemLook look = ItemOf(SLOTS[_slot][index]);
+    ItemLook look = ItemOf(Slot(_slot)[index]);
     look.plus += _reforges[_slot][index];
     return look;
 }
@@ -171,13 +218,14 @@ ItemLook KitShowcase::LookAt(int index) const {
 void KitShowcase::ShowSlot(int slot) {
     _slot = slot;
     if (slot == 1 && helmetDot) helmetDot->SetActive(false);
-    const std::span<const Held> held = SLOTS[slot];
+    const std::span<const Held> held = Slot(slot);
     for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
         const bool shown = i < static_cast<int>(held.size());
         cells[i]->Owner().SetActive(shown);
         if (shown) cells[i]->Show(LookAt(i));
     }
     list->SetActive(!held.empty());
+    if (auto* view = list->Get<ScrollView>()) view->ScrollToStart();
     empty->SetActive(held.empty());
     Pick(held.empty() ? -1 : slot == 0 ? 1 : 0);
 }
@@ -185,7 +233,7 @@ void KitShowcase::ShowSlot(int slot) {
 void KitShowcase::Pick(int index) {
     _picked = index;
     for (int i = 0; i < static_cast<int>(cells.size()); ++i) cells[i]->SetSelected(i == index);
-    const std::span<const Held> held = SLOTS[_slot];
+    const std::span<const Held> held = Slot(_slot);
     if (index < 0 || index >= static_cast<int>(held.size())) {
         chosen->Owner().SetActive(false);
         stats->SetActive(false);
@@ -199,10 +247,10 @@ void KitShowcase::Pick(int index) {
     chosen->Owner().SetActive(true);
     stats->SetActive(true);
     chosen->Show(look);
-    const bool staff = std::string_view(look.icon) == "wizard-staff";
-    name->SetText(staff ? "Crystal Staff" : fmt::format("Old {}", SLOT_NAMES[_slot]));
+    const Named& named = NameOf(look.icon);
+    name->SetText(named.name);
     name->color = look.rarity;
-    kind->SetText(fmt::format("Divine · {}", staff ? "Staff" : SLOT_NAMES[_slot]));
+    kind->SetText(fmt::format("Divine · {}", named.kind));
     const float bonus = 30.0f + 1.7f * static_cast<float>(look.plus);
     attack->SetText(fmt::format("+{}% <color=#{}>→ +{}%</color>", format::Number(bonus, "F1"), theme::GOOD.ToHex(),
                                 format::Number(bonus + 2.7f, "F1")));
@@ -260,9 +308,9 @@ void BuildKitShowcase() {
         .Named("Play screen");
 
     Widget grid = CellGrid(s.grid, 6);
-    for (const Held& held : WEAPONS) {
+    for (int i = 0; i < MOST_HELD; ++i) {
         Ref<ItemCellView> cell;
-        AddTo(grid.Get(), ItemCell(cell, ItemOf(held)));
+        AddTo(grid.Get(), ItemCell(cell, ItemOf(WEAPONS[0])));
         s.cells.push_back(cell);
     }
 
@@ -300,14 +348,14 @@ void BuildKitShowcase() {
                       Spacer(), PrimaryButton(s.primary, "Reforge").Named("Act"), Busy(s.busy, "Reforging…"))
                    .Width(352.0f)
                    .Gap(theme::CARD_PADDING))
-               .Gap(theme::WINDOW_PADDING)
+               .Gap(theme::WINDOW_PADDING - theme::RING_REACH)
                .AlignItems(Align::Stretch)
                .Grow());
 
     Window(
         s.settings, "Settings", "cog", s.settingsClose, Row(Label("Sound").Grow(), Switch(s.sound, true)),
         Row(Label("Music").Grow(), Label(s.musicShown, "60%", theme::NUMBER), SliderBar(s.music, 0.6f).Width(200.0f)),
-        Row(Label("Hero name").Grow(), TextField(s.heroName, "Enter a name", "Zorvane").Width(240.0f)), Divider(),
+        Row(Label("Hero name").Grow(), TextField(s.heroName, "Enter a name").Width(240.0f)), Divider(),
         ListRow(s.mail, "envelope", "Mail", "2 unread letters", Label("Read", theme::LABEL).Tint(theme::GOLD))
             .Dot(s.mailDot),
         Spacer(), Row(DangerButton(s.signOut, "Sign out"), Spacer(), PrimaryButton(s.save, "Save")))

@@ -1,12 +1,14 @@
 #include "tools/playtest/TestScenes.h"
 
 #include "engine/scene/World.h"
+#include "tools/playtest/KitShowcase.h"
 #include "tools/playtest/RunnerCheck.h"
 
 namespace ostras::playtest {
 
 void RegisterTestScenes() {
     World::RegisterScene("RunnerCheck", BuildRunnerCheck);
+    World::RegisterScene("KitShowcase", BuildKitShowcase);
 }
 
 } // namespace ostras::playtest

@@ -48,7 +48,7 @@ Widget Busy(Ref<Object>& veil, std::string_view text) {
                        .Fill();
     cover.Rect().ignoreLayout = true;
     auto& shade = cover.Get().Add<Image>();
-    shade.color = theme::WINDOW_BOTTOM.WithAlpha(0.85f);
+    shade.color = theme::WINDOW_BOTTOM.WithAlpha(0.92f);
     shade.radius = theme::CONTROL_RADIUS;
     return cover.Hidden().Into(veil);
 }

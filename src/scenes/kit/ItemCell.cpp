@@ -7,8 +7,6 @@ namespace {
 
 /// Inside the border, where the corner texts sit.
 constexpr float INSET = 6.0f;
-/// How far the selection ring stands outside the cell.
-constexpr float RING_GAP = 5.0f;
 
 } // namespace
 
@@ -72,12 +70,12 @@ Widget ItemCell(Ref<ItemCellView>& out, const ItemLook& look) {
     AddTo(object, Label(view._plus, {}, theme::BADGE).Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-INSET, INSET - 2.0f}));
     AddTo(object, Label(view._count, {}, theme::BADGE).Fit({1.0f, 1.0f}, {1.0f, 1.0f}, {-INSET, -INSET + 2.0f}));
 
-    Widget ring = Blank("Selected").Fill(-RING_GAP);
+    Widget ring = Blank("Selected").Fill(-theme::RING_REACH);
     auto& ringImage = ring.Get().Add<Image>();
     ringImage.color = CLEAR;
     ringImage.borderWidth = theme::ITEM_BORDER;
     ringImage.borderColor = theme::GOLD;
-    ringImage.radius = theme::CONTROL_RADIUS + RING_GAP;
+    ringImage.radius = theme::CONTROL_RADIUS + theme::RING_REACH;
     ringImage.touchable = false;
     ring.Hidden().Into(view._ring);
     AddTo(object, ring);

@@ -138,6 +138,8 @@ inline constexpr float CARD_PADDING = 1.5f * GRID;
 
 inline constexpr float ITEM_CELL = 12 * GRID;
 inline constexpr float ITEM_BORDER = 2.0f;
+/// How far the ring around the selected cell stands out of it; a grid of cells keeps this much room at its edges.
+inline constexpr float RING_REACH = 4.0f;
 inline constexpr float BAR_HEIGHT = 12.0f;
 inline constexpr float LABELLED_BAR_HEIGHT = 20.0f;
 inline constexpr float LIST_ROW_HEIGHT = 8 * GRID;

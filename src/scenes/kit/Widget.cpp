@@ -227,6 +227,7 @@ Widget CellGrid(Ref<Object>& container, int columns, Vec2 cell) {
     auto& layout = grid.Get().Add<Grid>();
     layout.cell = cell;
     layout.spacing = {theme::GAP, theme::GAP};
+    layout.padding = Vec4(theme::RING_REACH);
     layout.columns = columns;
     return grid.Into(container);
 }

@@ -118,7 +118,8 @@ template <WidgetPart... Parts>
 /// The same onto content of another kind, such as a grid of cells.
 [[nodiscard]] Widget Scroll(Widget content);
 
-/// A fixed-size grid that lays out as many cells a line as it is given columns (all that fit, for 0).
+/// A grid of cells of one size, as many a line as it is given columns (all that fit, for 0), with room at its edges
+/// for the ring of the selected cell.
 [[nodiscard]] Widget CellGrid(Ref<Object>& container, int columns = 0,
                               Vec2 cell = {theme::ITEM_CELL, theme::ITEM_CELL});
 
