@@ -67,7 +67,13 @@ Widget Layer(Ref<Object>& root, int layer, Parts... pieces) {
     return LayerOf(root, layer, {Widget(pieces)...});
 }
 
-/// A modal frame in the window's look but without a header, at a layer: the body of a pop-up.
 Widget PopupOf(Ref<Object>& root, int layer, float width, std::initializer_list<Widget> body);
+
+/// A pop-up over the windows: the window's frame without its header, `width` wide and as tall as its body, in the
+/// middle of the screen. A rename box, a reward, a question of the panel's own.
+template <WidgetPart... Parts>
+Widget Popup(Ref<Object>& root, float width, Parts... body) {
+    return PopupOf(root, theme::LAYER_DIALOG, width, {Widget(body)...});
+}
 
 } // namespace ostras::kit
