@@ -20,8 +20,8 @@
 /// The kit's building blocks. A layout is written as nested calls, `Column(Label("Gold"), Row(Spacer(), ...))`: each
 /// call makes the objects of one widget, themed, and gives back a `Widget`, a handle for the call that contains it.
 /// Since the arguments of a call are made before the call, a widget is made inactive, on a workbench object of its
-/// own, and its container moves it into place; the outermost call (a window, a screen) puts the whole tree in the
-/// scene at once, so that every component under it wakes in one go with its references already set.
+/// own, and its container moves it into place; the outermost call (a window, a pop-up, a layer) puts the whole tree in
+/// the scene at once, so that every component under it wakes in one go with its references already set.
 ///
 /// A layout is written after `using namespace kit;`. No builder shares a name with a class of the engine, so that
 /// the two never meet: `SecondaryButton` makes a `Button`.
