@@ -154,6 +154,16 @@ inline constexpr float KNOB_INSET = 4.0f;
 inline constexpr float SLIDER_TRACK = GRID;
 inline constexpr float SLIDER_HANDLE = 3 * GRID;
 
+// The title screen.
+/// The game's name, as large as a title ever is.
+inline constexpr TextLook GAME_NAME{FontFace::Title, 72.0f, GOLD};
+inline constexpr float EMBLEM = 8 * GRID;
+/// The gold rule under the game's name, which fades out either way from a gem in its middle.
+inline constexpr float ORNAMENT_WIDTH = 40 * GRID;
+inline constexpr float ORNAMENT_GEM = 2 * GRID;
+/// The backdrop's centre, lit a little behind the name.
+inline constexpr Color BACKDROP_GLOW = WINDOW_TOP;
+
 // Motion, in real seconds, so that slow motion does not stretch the interface.
 inline constexpr double TOAST_FADE_IN = 0.15;
 inline constexpr double TOAST_STAY = 2.0;

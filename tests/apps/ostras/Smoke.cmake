@@ -1,0 +1,34 @@
+# Starts `ostras --frames 10` on one of SDL's video drivers, with its files in a fresh folder, and checks how it ends:
+#
+#   cmake -DPROGRAM=FILE -DDRIVER=offscreen|dummy -DDATA=FOLDER -P Smoke.cmake
+#
+# The off-screen driver has GL, so the game opens, plays its frames, closes and exits 0 without an error line. The
+# dummy driver has none, so the game exits non-zero with one line that says it cannot open a window, and nothing else.
+file(REMOVE_RECURSE ${DATA})
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=${DRIVER} ${PROGRAM} --frames 10 --data ${DATA}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE errors
+    TIMEOUT 60)
+file(REMOVE_RECURSE ${DATA})
+message(STATUS "exit status ${status}\nstandard output:\n${out}\nstandard error:\n${errors}")
+
+if(DRIVER STREQUAL "offscreen")
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "ostras exited with ${status}, not 0")
+    endif()
+    if(errors MATCHES "error")
+        message(FATAL_ERROR "ostras wrote an error")
+    endif()
+else()
+    if(status EQUAL 0 OR NOT status MATCHES "^[0-9]+$")
+        message(FATAL_ERROR "ostras should have exited with a failure, not ${status}")
+    endif()
+    if(NOT errors MATCHES "^ostras: cannot open a window: [^\n]+\n$")
+        message(FATAL_ERROR "ostras should have written one line saying it cannot open a window")
+    endif()
+    if(NOT out STREQUAL "")
+        message(FATAL_ERROR "ostras should have written nothing on its standard output")
+    endif()
+endif()
