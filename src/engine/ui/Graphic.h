@@ -25,6 +25,7 @@ public:
 
 protected:
     Color Tinted() const { return color * _stateTint; }
+    Color StateTint() const { return _stateTint; }
 
 private:
     Color _stateTint = WHITE;

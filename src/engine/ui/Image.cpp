@@ -22,7 +22,7 @@ void Image::Paint(DrawList& list, const Rect& area, float scale, float opacity) 
     list.Add({.rect = rect,
               .radius = radius * scale,
               .color = tint,
-              .color2 = color2 * Color{1.0f, 1.0f, 1.0f, tint.a},
+              .color2 = color2 * StateTint(),
               .gradient = gradient,
               .borderWidth = borderWidth * scale,
               .borderColor = borderColor,

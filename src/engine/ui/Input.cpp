@@ -34,16 +34,17 @@ std::vector<InputEvent>& Input::BeginFrame() {
     _frame.clear();
     _frame.swap(_queue);
     _pressed.fill(false);
-    for (const InputEvent& event : _frame) {
-        const auto key = static_cast<size_t>(event.key);
-        if (event.kind == InputEvent::Kind::KeyDown) {
-            _pressed[key] = !_held[key];
-            _held[key] = true;
-        } else if (event.kind == InputEvent::Kind::KeyUp) {
-            _held[key] = false;
-        }
-    }
     return _frame;
+}
+
+void Input::Apply(const InputEvent& event) {
+    const auto key = static_cast<size_t>(event.key);
+    if (event.kind == InputEvent::Kind::KeyDown) {
+        _pressed[key] = _pressed[key] || !_held[key];
+        _held[key] = true;
+    } else if (event.kind == InputEvent::Kind::KeyUp) {
+        _held[key] = false;
+    }
 }
 
 void Input::Reset() {

@@ -86,8 +86,10 @@ public:
     static bool ControlHeld() { return Held(Key::LeftControl) || Held(Key::RightControl); }
     static bool ShiftHeld() { return Held(Key::LeftShift) || Held(Key::RightShift); }
 
-    /// Hands this frame's events to whoever dispatches them, and keeps the key state.
+    /// Hands this frame's events to whoever dispatches them, who applies each to the key state as it comes to it,
+    /// so that Ctrl is held for a V that follows it within the frame.
     static std::vector<InputEvent>& BeginFrame();
+    static void Apply(const InputEvent& event);
     static void Reset();
 
 private:

@@ -52,6 +52,7 @@ void KeyBinding::OnDisable() {
 
 void Pointers::Dispatch(const std::vector<InputEvent>& events) {
     for (const InputEvent& event : events) {
+        Input::Apply(event);
         switch (event.kind) {
             case InputEvent::Kind::Pointer:
                 switch (event.pointer.phase) {

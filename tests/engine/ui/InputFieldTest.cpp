@@ -119,8 +119,10 @@ TEST_F(InputFieldTest, InvalidUtf8AndControlCharactersAreDroppedAndAPasswordIsMa
     Services::Device().SetClipboard("b\xED\xA0\x80q\nr"); // a surrogate, and a line break
     Focus();
     Type("a\xFF\xC3(\t\x01");
+    // Ctrl, V and their release all within one frame, as a quick hand does it.
     Input::KeyDown(Key::LeftControl);
-    Press(Key::V);
+    Input::KeyDown(Key::V);
+    Input::KeyUp(Key::V);
     Input::KeyUp(Key::LeftControl);
     Frame();
     EXPECT_EQ(field->Get(), "a(bqr");

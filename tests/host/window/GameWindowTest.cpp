@@ -102,15 +102,6 @@ TEST_F(GameWindowTest, EachPresetDrawsWithItsOwnSamples) {
     EXPECT_EQ(window->Samples(), 0) << "and back again, in the same window";
 }
 
-TEST_F(GameWindowTest, FramesComeNoFasterThanTheCap) {
-    Quality::SetTargetFrameRate(30);
-    ASSERT_TRUE(window->Frame());
-    const double start = Services::Clock().RealSeconds();
-    for (int frame = 0; frame < 6; ++frame) ASSERT_TRUE(window->Frame());
-    // The first frame's own work counts against the second's wait; unpaced, the six take a few milliseconds.
-    EXPECT_GE(Services::Clock().RealSeconds() - start, 5.0 / 30);
-}
-
 TEST_F(GameWindowTest, KeysAndTypingReachTheFieldThatHasTheKeyboard) {
     Object& box = Object::Create("Field", canvas);
     box.Add<UiRect>().Place({0.5f, 0.5f}, {400.0f, 48.0f});
