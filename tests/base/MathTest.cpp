@@ -44,6 +44,19 @@ TEST(Math, NoiseIsSmoothAndUsesItsRange) {
         high = std::max(high, value);
     }
     EXPECT_TRUE(low >= 0.0f && low < 0.3f && high > 0.7f && high <= 1.0f) << low << " to " << high;
+
+    // Both ways across the plane, and across the lattice's lines, where a seam would show.
+    float spread = 0.0f;
+    for (int step = -300; step < 300; ++step) {
+        const float t = static_cast<float>(step) * 0.01f;
+        for (Vec2 at : {Vec2(1.7f, t), Vec2(t, t * 0.7f + 5.0f)}) {
+            const float value = Noise(at.x, at.y);
+            ASSERT_TRUE(value >= 0.0f && value <= 1.0f) << at.x << ", " << at.y;
+            ASSERT_LT(std::abs(Noise(at.x, at.y + 0.01f) - value), 0.02f) << at.x << ", " << at.y;
+            spread = std::max(spread, std::abs(value - Noise(1.7f, 0.0f)));
+        }
+    }
+    EXPECT_GT(spread, 0.3f) << "it changes along y as well as x";
 }
 
 TEST(Color, ReadsAndWritesHex) {
