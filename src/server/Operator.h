@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/DateTime.h"
+#include "base/Result.h"
+#include "server/identity/Secrets.h"
+#include "server/store/Store.h"
+
+namespace ostras::server {
+
+/// What the operator of a server does to it, while it runs or not: open and close it for maintenance, set the
+/// lowest version it serves, post the announcement, suspend and restore players, and set a password with the code
+/// of a reset mail. `ostras-server --data DIR COMMAND` calls these on the folder's database; a play script calls
+/// them on the store of the server in its own process. Each returns the line to tell the operator, or why it did
+/// nothing.
+class Operator {
+public:
+    explicit Operator(Store& store, std::function<DateTime()> clock = {},
+                      PasswordCost passwordCost = PasswordCost::Interactive());
+
+    /// `endsAt`, when given, is ISO 8601.
+    Result<std::string> Maintenance(bool on, std::string_view message = {}, std::string_view endsAt = {});
+    /// Dotted numbers, or "off" for none.
+    Result<std::string> MinVersion(std::string_view version);
+    /// An empty text takes the announcement down.
+    Result<std::string> Announce(std::string_view text);
+    Result<std::string> Ban(std::string_view uid, std::string_view reason = {});
+    Result<std::string> Unban(std::string_view uid);
+    Result<std::string> ResetPassword(std::string_view code, std::string_view newPassword);
+
+private:
+    Store& _store;
+    std::function<DateTime()> _clock;
+    PasswordCost _passwordCost;
+};
+
+} // namespace ostras::server

@@ -1,0 +1,89 @@
+#include "server/Server.h"
+
+#include <chrono>
+
+#include <sodium.h>
+
+#include "server/frame/FramePaths.h"
+#include "server/identity/IdentityPaths.h"
+
+namespace ostras::server {
+namespace {
+
+DateTime SystemNow() {
+    auto since = std::chrono::system_clock::now().time_since_epoch();
+    return DateTime::FromTicks(DateTime::UNIX_EPOCH_TICKS +
+                               std::chrono::duration_cast<std::chrono::microseconds>(since).count() * 10);
+}
+
+uint64_t SystemSeed() {
+    if (sodium_init() < 0) return static_cast<uint64_t>(SystemNow().Ticks());
+    uint64_t seed = 0;
+    randombytes_buf(&seed, sizeof(seed));
+    return seed;
+}
+
+} // namespace
+
+std::filesystem::path Server::DatabaseFile(const std::filesystem::path& dataFolder) {
+    return dataFolder / "server.sqlite";
+}
+
+std::filesystem::path Server::OutboxFolder(const std::filesystem::path& dataFolder) {
+    return dataFolder / "outbox";
+}
+
+Result<std::unique_ptr<Server>> Server::Open(ServerOptions options) {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute(options.dataFolder, error);
+    if (error)
+        return Failure{fmt::format("cannot use the data folder {}: {}", options.dataFolder.string(), error.message())};
+    if (!std::filesystem::exists(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        // Only the server's owner reads its players' records and its key.
+        if (!error) std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+        if (error) return Failure{fmt::format("cannot make the data folder {}: {}", folder.string(), error.message())};
+    }
+    Result<FolderLock> lock = FolderLock::Take(folder / "server.lock");
+    if (!lock) return Failure{std::move(lock.error)};
+    Result<std::unique_ptr<Store>> store = Store::Open(DatabaseFile(folder));
+    if (!store) return Failure{std::move(store.error)};
+    Result<TokenSigner> signer = TokenSigner::LoadOrMake(folder / "token.key");
+    if (!signer) return Failure{std::move(signer.error)};
+    return std::unique_ptr<Server>(
+        new Server(folder, *std::move(lock), *std::move(store), *std::move(signer), std::move(options)));
+}
+
+Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_ptr<Store> store, TokenSigner signer,
+               ServerOptions options)
+    : _dataFolder(std::move(dataFolder)),
+      _lock(std::move(lock)),
+      _store(std::move(store)),
+      _signer(std::move(signer)),
+      _random(options.seed ? *options.seed : SystemSeed()) {
+    AddIdentityPaths(_paths);
+    AddConfigPaths(_paths);
+    AddAuthPaths(_paths);
+    AddPlayerPaths(_paths);
+    _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
+                                                       .passwordCost = options.passwordCost,
+                                                       .outbox = OutboxFolder(_dataFolder),
+                                                       .settledTables = _store->SettledTables()});
+    _dispatcher = std::make_unique<Dispatcher>(_paths, *_store, *_parts,
+                                               options.clock ? std::move(options.clock) : SystemNow, _random);
+}
+
+Server::~Server() {
+    Stop();
+}
+
+Result<std::string> Server::Listen(const ListenOptions& options) {
+    Stop();
+    Result<std::unique_ptr<Listener>> listener =
+        Listener::Start(options, [this](const Request& request) { return Handle(request); });
+    if (!listener) return Failure{std::move(listener.error)};
+    _listener = *std::move(listener);
+    return _listener->Url();
+}
+
+} // namespace ostras::server

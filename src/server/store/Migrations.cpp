@@ -1,0 +1,107 @@
+#include <array>
+
+#include "server/store/Store.h"
+
+// The schema, one numbered step at a time. A step, once released, never changes: a later need is a new step.
+// Times are Unix seconds. Texts that identify (e-mails, names) are compared in the key form their column says.
+// A table with a `settlement` column holds rows that a settlement owns: dropping a lost settlement deletes them.
+
+namespace ostras::server {
+namespace {
+
+constexpr const char* SIGN_IN_SERVICE = R"(
+CREATE TABLE users (
+    id TEXT PRIMARY KEY,
+    -- In lower case; null for a guest and for a deleted account, so that the address is free again.
+    email TEXT UNIQUE,
+    -- Argon2id, in libsodium's string form.
+    password_hash TEXT,
+    anonymous INTEGER NOT NULL,
+    created_at INTEGER NOT NULL,
+    -- Tokens of a deleted account are refused everywhere but by the game server's own account deletion.
+    deleted_at INTEGER
+);
+CREATE TABLE refresh_tokens (
+    -- SHA-256 of the token, in hex: the token itself is kept only by its holder.
+    token_hash TEXT PRIMARY KEY,
+    user_id TEXT NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+    -- When the credentials behind this token were last checked.
+    auth_time INTEGER NOT NULL
+);
+CREATE INDEX refresh_tokens_by_user ON refresh_tokens (user_id);
+CREATE TABLE sign_in_failures (
+    email TEXT NOT NULL,
+    at INTEGER NOT NULL
+);
+CREATE INDEX sign_in_failures_by_email ON sign_in_failures (email, at);
+CREATE TABLE reset_codes (
+    code_hash TEXT PRIMARY KEY,
+    user_id TEXT NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+    expires_at INTEGER NOT NULL,
+    used INTEGER NOT NULL DEFAULT 0
+);
+)";
+
+constexpr const char* GAME_SERVER = R"(
+CREATE TABLE settings (
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+);
+CREATE TABLE players (
+    -- The player code.
+    uid TEXT PRIMARY KEY,
+    user_id TEXT NOT NULL UNIQUE,
+    created_at INTEGER NOT NULL,
+    banned INTEGER NOT NULL DEFAULT 0,
+    ban_reason TEXT NOT NULL DEFAULT ''
+);
+-- The one device that may upload for a player.
+CREATE TABLE sessions (
+    uid TEXT PRIMARY KEY REFERENCES players (uid) ON DELETE CASCADE,
+    device_id TEXT NOT NULL,
+    token_hash TEXT NOT NULL,
+    -- The version the device logged in with; every upload of the session is judged by it.
+    app_version TEXT NOT NULL,
+    started_at INTEGER NOT NULL
+);
+-- The stored save record, as the text of its JSON.
+CREATE TABLE saves (
+    uid TEXT PRIMARY KEY REFERENCES players (uid) ON DELETE CASCADE,
+    record TEXT NOT NULL,
+    saved_at INTEGER NOT NULL
+);
+CREATE TABLE settlements (
+    id TEXT PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    -- open: answered, and no upload since; kept: an upload followed; dropped: lost, its rows deleted.
+    state TEXT NOT NULL CHECK (state IN ('open', 'kept', 'dropped')),
+    at INTEGER NOT NULL
+);
+CREATE INDEX settlements_by_player ON settlements (uid, state);
+-- Every name a player has held; the newest row is the name. A name stays the player's once held, so that nobody
+-- else takes up a name that others knew them by.
+CREATE TABLE hero_names (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    -- HeroNameKey(name).
+    name_key TEXT NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+CREATE INDEX hero_names_by_key ON hero_names (name_key);
+CREATE INDEX hero_names_by_player ON hero_names (uid, id);
+)";
+
+constexpr std::array MIGRATIONS{
+    Migration{.version = 1, .name = "sign-in service", .sql = SIGN_IN_SERVICE},
+    Migration{.version = 2, .name = "players, sessions, saves and settlements", .sql = GAME_SERVER},
+};
+
+} // namespace
+
+std::span<const Migration> Migrations() {
+    return MIGRATIONS;
+}
+
+} // namespace ostras::server
