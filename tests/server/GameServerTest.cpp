@@ -153,8 +153,8 @@ TEST_F(GameServer, AnUploadIsKeptAsItCameWithEvery64BitNumberExact) {
     std::string record =
         R"({"saveVersion":1,"playerId":"c0ffee00-0000-4000-8000-000000000001","heroName":"Ærin \"the\" Bold",)"
         R"("gold":9223372036854775807,"diamond":-9223372036854775808,"crystal":9007199254740993,)"
-        R"("combatPower":18446744073709551615,"critChance":0.05,"attack":120.7,"moveSpeed":5,)"
-        R"("questData":{"daily":[{"id":"q1","progress":3}]},"futureField":[null,true,"x"]})";
+        R"("combatPower":-1,"critChance":0.05,"attack":120.7,"moveSpeed":5,"activeSkillLevels":[1,2,3],)"
+        R"("questData":{"progressKeys":["d_kill"],"progressValues":[3]},"futureField":[null,true,"x",0.1]})";
     ASSERT_EQ(Save(player, record).status, 200);
     EXPECT_EQ(Load(player), record);
     Open();
@@ -164,8 +164,10 @@ TEST_F(GameServer, AnUploadIsKeptAsItCameWithEvery64BitNumberExact) {
 TEST_F(GameServer, OnlyABodyThatIsNoSaveRecordIsRefusedWith422) {
     Device player = NewPlayer();
     ASSERT_EQ(Save(player, R"({"gold":7})").status, 200);
-    for (const char* upload : {"null", R"("a record")", "[1,2]", R"({"gold":"lots"})", R"({"level":2.5})",
-                               R"({"gold":1e30})", R"({"diamond":9223372036854775808})", R"({"playerId":5})"}) {
+    for (const char* upload :
+         {"null", R"("a record")", "[1,2]", R"({"gold":"lots"})", R"({"level":2.5})", R"({"gold":1e30})",
+          R"({"diamond":9223372036854775808})", R"({"playerId":5})", R"({"level":2147483648})", R"({"attack":1e39})",
+          R"({"questData":{"progressValues":["3"]}})", R"({"activeSkillLevels":{"sword":1}})"}) {
         Response refused = Save(player, upload);
         EXPECT_EQ(refused.status, 422) << upload;
         ServerGateInfo gate = Read<ServerGateInfo>(refused);

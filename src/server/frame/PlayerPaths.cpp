@@ -1,4 +1,5 @@
 #include "rules/frame/Bodies.h"
+#include "rules/frame/PlayerSaveData.h"
 #include "rules/frame/SaveTransfer.h"
 #include "server/frame/FramePaths.h"
 #include "server/frame/Gates.h"
@@ -12,26 +13,13 @@ namespace {
 
 constexpr size_t MAX_ID_BYTES = 128;
 
-/// The few fields of a save record the server reads. They must have their types, or the body is no save record;
-/// everything else is kept as it came.
-struct SaveFigures {
-    std::optional<std::string> playerId;
-    std::optional<std::string> heroName;
-    int level = 1;
-    int chapter = 0;
-    int stage = 0;
-    int64_t gold = 0;
-    int64_t diamond = 0;
-    int64_t crystal = 0;
-    JSON_FIELDS(playerId, heroName, level, chapter, stage, gold, diamond, crystal)
-};
-
-/// Why the upload is no save record, or nothing.
+/// Why the upload is no save record, or nothing. A record that the game could not read back would fail every
+/// later login, so it must read as one; what it holds is stored as it came, with no number through a double.
 std::optional<std::string> RecordProblem(const json::Value& record) {
     if (!record.IsObject()) return fmt::format("saveData: expected an object, got {}", record.Summary());
     std::string error;
-    SaveFigures figures;
-    if (!json::Decode(json::Reader(record, error), figures)) return "saveData." + error;
+    PlayerSaveData read;
+    if (!json::Decode(json::Reader(record, error), read)) return "saveData." + error;
     return std::nullopt;
 }
 
