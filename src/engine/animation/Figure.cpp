@@ -65,7 +65,8 @@ void Figure::Refresh() {
         const FigurePart& part = _model->parts[index];
         const Quat rotation = part.rotation * _turns[index];
         const bool root = part.parent < 0;
-        const Mat4 local = glm::translate(Mat4(1.0f), part.offset + (root ? _root : ZERO)) * glm::mat4_cast(rotation);
+        Mat4 local = glm::mat4_cast(rotation);
+        local[3] = Vec4(part.offset + (root ? _root : ZERO), 1.0f);
         _joints[index] = (root ? scaled : _joints[part.parent]) * local;
         _jointRotations[index] = root ? rotation : _jointRotations[part.parent] * rotation;
     }
