@@ -25,7 +25,7 @@ public:
     static bool Launched() { return _launched; }
 
     /// Reads content/figures and content/clips. On failure, naming the file and the fault, the library held so far
-    /// stays.
+    /// stays. A new library replaces the old one, so the figures and animators made from that must be gone.
     static Result<const AnimationLibrary*> Load(const std::filesystem::path& content);
     /// Null before a load.
     static const AnimationLibrary* Library();

@@ -198,6 +198,21 @@ TEST_F(Posing, AFadeBlendsThePosesAndAnInterruptedFadeGoesOnFromWhereItWas) {
     EXPECT_NEAR(Distance(ArmEnd(), {10, 1.55f, -0.75f}), 0.0f, 1e-3f) << "out to the side at the end";
 }
 
+TEST_F(Posing, RebindFindsTheFigureAgainAndPosesItAtTheEntryStateAtOnce) {
+    Object& later = Object::Create("later");
+    Animator& animator = later.Add<Animator>(&arms);
+    animator.Play("Raise");
+    animator.SetTrigger("Drop");
+    Engine::Step(0.02);
+    Figure& added = later.Add<Figure>(&model);
+    EXPECT_NEAR(Angle(added.Turns()[model.PartIndex("arm")], NO_ROTATION), 90.0f, 0.5f) << "bound when it came";
+
+    animator.Rebind();
+    EXPECT_EQ(animator.CurrentStateInfo().name, "Rest");
+    EXPECT_FALSE(animator.IsTriggerSet("Drop"));
+    EXPECT_EQ(added.Turns()[model.PartIndex("arm")], NO_ROTATION) << "at rest before any frame passes";
+}
+
 TEST_F(Posing, AnAttachedObjectFollowsItsPointAndABodySwapKeepsItByName) {
     Object& spark = Object::Create("spark");
     EXPECT_TRUE(figure.Attach(spark, "palm"));
