@@ -89,6 +89,9 @@ public:
     /// Hands this frame's events to whoever dispatches them, who applies each to the key state as it comes to it,
     /// so that Ctrl is held for a V that follows it within the frame.
     static std::vector<InputEvent>& BeginFrame();
+    /// The events BeginFrame handed out this frame: for what watches the hands without taking them, such as the
+    /// sound of a press.
+    static const std::vector<InputEvent>& FrameEvents() { return _frame; }
     static void Apply(const InputEvent& event);
     static void Reset();
 
