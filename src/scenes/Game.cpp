@@ -1,18 +1,86 @@
 #include "scenes/Game.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
+#include "engine/audio/Sounds.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Ui.h"
+#include "game/frame/BGMManager.h"
+#include "game/frame/SoundSettings.h"
+#include "game/frame/UISoundManager.h"
 #include "scenes/Boot.h"
 
 namespace ostras {
+namespace {
 
-void LaunchGame(GameSetup setup) {
+/// The music, heard in a shuffled order wherever the player is: the halls' lament, the road, the battle.
+constexpr std::array<std::string_view, 3> PLAYLIST{"ashen_halls", "cinder_road", "blood_moon"};
+
+/// What a type of control sounds like, and how loud; the chimes vary less in pitch than the taps, so that they
+/// stay in tune with the music.
+struct ControlSound {
+    UISoundType type;
+    std::string_view clip;
+    float volume = 1.0f;
+    float pitchVariance = 0.05f;
+};
+
+constexpr std::array CONTROL_SOUNDS{
+    ControlSound{UISoundType::Generic, "ui_tap"},
+    ControlSound{UISoundType::PanelOpen, "ui_open", 0.9f},
+    ControlSound{UISoundType::PanelClose, "ui_close", 0.9f},
+    ControlSound{UISoundType::Upgrade, "ui_upgrade", 1.0f, 0.02f},
+    ControlSound{UISoundType::Skill, "ui_skill", 1.0f, 0.03f},
+    ControlSound{UISoundType::Equip, "ui_equip"},
+    ControlSound{UISoundType::Shop, "ui_shop", 1.0f, 0.02f},
+    ControlSound{UISoundType::Purchase, "ui_purchase", 1.0f, 0.0f},
+    ControlSound{UISoundType::Gacha, "ui_gacha", 1.0f, 0.0f},
+    ControlSound{UISoundType::Claim, "ui_reward", 1.0f, 0.0f},
+    ControlSound{UISoundType::Cancel, "ui_cancel", 0.9f},
+    ControlSound{UISoundType::Locked, "ui_locked"},
+};
+
+/// Gives a scene that was just built its sound: the music the first time, kept for the whole game, and the
+/// interface sounds of its own. Each manager is filled in before its object wakes, so that it starts with its data.
+void AddSound() {
+    if (!BGMManager::Instance) {
+        Object& holder = Object::Create("Music");
+        holder.SetActive(false);
+        auto& music = holder.Add<BGMManager>();
+        for (std::string_view track : PLAYLIST)
+            if (auto clip = Sounds::Find(track)) music.musicClips.push_back(std::move(clip));
+        holder.SetActive(true);
+    }
+    Object& holder = Object::Create("Interface sounds");
+    holder.SetActive(false);
+    auto& taps = holder.Add<UISoundManager>();
+    for (const ControlSound& sound : CONTROL_SOUNDS)
+        taps.sounds.push_back({sound.type, Sounds::Find(sound.clip), sound.volume, sound.pitchVariance});
+    holder.SetActive(true);
+}
+
+/// Every scene of the game is registered through here, so that none is left without its sound.
+void RegisterScene(std::string_view name, void (*build)()) {
+    World::RegisterScene(std::string(name), [build] {
+        build();
+        AddSound();
+    });
+}
+
+} // namespace
+
+std::optional<std::string> LaunchGame(GameSetup setup) {
     Services::Install(std::move(setup.services));
+    // A fault in a sound file is the designer's to mend, and said at once rather than heard as silence later.
+    if (auto loaded = Sounds::Load(setup.share / "content"); !loaded) return loaded.error;
+    SoundSettings::ApplyOnBoot();
     Ui::Launch(setup.share);
-    World::RegisterScene(std::string(BOOT_SCENE), BuildBoot);
+    RegisterScene(BOOT_SCENE, BuildBoot);
     World::LoadScene(std::string(BOOT_SCENE));
+    return std::nullopt;
 }
 
 } // namespace ostras

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "engine/services/Services.h"
 
 /// The game as a whole, started the one way: the window's main and the play-test runner both call LaunchGame, so a
 /// script plays exactly the game a player gets. A launch installs the services it is given (the machine's, or a
-/// stepped clock and a seed), joins the interface to the engine's frame and registers every scene of the game;
-/// Engine::Shutdown undoes it all, and the next launch starts afresh in the same process.
+/// stepped clock and a seed), reads the sounds and music of content/, joins the interface to the engine's frame and
+/// registers every scene of the game, each with its sound; Engine::Shutdown undoes it all, and the next launch starts
+/// afresh in the same process. Whether a sound device hears it is the main's business: without one the game plays
+/// the same, silent.
 namespace ostras {
 
 struct GameSetup {
@@ -19,6 +23,8 @@ struct GameSetup {
 /// Closing, the game goes on running its routines for at most this long, so that a last request gets out.
 inline constexpr double QUIT_GRACE_SECONDS = 5.0;
 
-void LaunchGame(GameSetup setup);
+/// Why the game cannot start, in one line that names the file at fault; none when it has launched. After a failure
+/// the caller shuts the engine down.
+[[nodiscard]] std::optional<std::string> LaunchGame(GameSetup setup);
 
 } // namespace ostras

@@ -295,8 +295,12 @@ Runner::Outcome Runner::LoadScene(const Command& command) {
 
 Runner::Outcome Runner::Launch() {
     Input::SetScreenSize(SCREEN);
-    LaunchGame(
-        {.share = _options.share, .services = {.clock = std::make_unique<SteppedClock>(_utc), .seed = _options.seed}});
+    if (auto failure =
+            LaunchGame({.share = _options.share,
+                        .services = {.clock = std::make_unique<SteppedClock>(_utc), .seed = _options.seed}})) {
+        Engine::Shutdown();
+        return failure;
+    }
     if (_options.registerTestScenes) _options.registerTestScenes();
     _running = true;
     return Play(1);

@@ -3,7 +3,7 @@
 //   ostras [--server URL] [--data DIR]
 //
 // Exits 0 when the player closes the window, and 1, with one line saying why, when there is no display, no GL or
-// no fonts to draw with.
+// no fonts to draw with, or when a file of content/ cannot be read. Without a sound device it plays silent.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -14,8 +14,10 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/scene/Engine.h"
 #include "engine/services/Device.h"
+#include "host/audio/OpenAlDevice.h"
 #include "host/services/DataFolder.h"
 #include "host/services/MachineServices.h"
 #include "host/window/GameWindow.h"
@@ -61,13 +63,19 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     const std::filesystem::path share = ShareFolder(argv[0]);
-    LaunchGame({.share = share, .services = MachineServices(ResolveDataFolder(settings.data))});
+    if (auto failure = LaunchGame({.share = share, .services = MachineServices(ResolveDataFolder(settings.data))})) {
+        fmt::print(stderr, "ostras: cannot start: {}\n", *failure);
+        Engine::Shutdown();
+        return 1;
+    }
     auto window = GameWindow::Open(share);
     if (!window) {
         fmt::print(stderr, "ostras: cannot open a window: {}\n", window.error);
         Engine::Shutdown();
         return 1;
     }
+    // Without a sound device the game plays on, silent, after a line in the log.
+    AudioOutput::Launch(OpenAlDevice::Open());
     (*window)->Run(QUIT_GRACE_SECONDS, settings.frames);
     Engine::Shutdown();
     return 0;

@@ -150,7 +150,8 @@ Widget TileButton(Ref<ostras::Button>& out, std::string_view label, std::string_
     AddTo(object, Icon(look.icon, icon, theme::TILE_ICON));
     AddTo(object, Label(look.label, label, theme::TILE_LABEL).AlignText(TextAlign::Center));
     look.SetFaces(theme::SECONDARY_FACE, theme::SECONDARY_FACE);
-    return Widget(object);
+    // A tile opens a panel of the menus.
+    return Widget(object).Sound(UISoundType::PanelOpen);
 }
 
 Widget CloseButton(Ref<ostras::Button>& out) {
@@ -159,7 +160,7 @@ Widget CloseButton(Ref<ostras::Button>& out) {
     ControlLook& look = MakeSquare(object, out);
     AddTo(object, Label(look.label, "×", theme::CLOSE_SIGN).AlignText(TextAlign::Center));
     look.SetFaces(theme::SECONDARY_FACE, theme::SECONDARY_FACE);
-    return Widget(object).BindKey(Key::Escape);
+    return Widget(object).BindKey(Key::Escape).Sound(UISoundType::PanelClose);
 }
 
 } // namespace ostras::kit

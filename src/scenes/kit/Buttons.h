@@ -60,9 +60,9 @@ void SetLabel(const Ref<ostras::Button>& button, std::string_view text);
 [[nodiscard]] Widget DangerButton(Ref<ostras::Button>& out, std::string_view label, std::string_view icon = {});
 /// A square secondary button that shows only an icon.
 [[nodiscard]] Widget IconButton(Ref<ostras::Button>& out, std::string_view icon);
-/// An icon over a short word, as on the play screen's bar of menus: "Bag", "Mail".
+/// An icon over a short word, as on the play screen's bar of menus: "Bag", "Mail". It sounds as a panel opening.
 [[nodiscard]] Widget TileButton(Ref<ostras::Button>& out, std::string_view label, std::string_view icon);
-/// The × of a window or pop-up, worked by Escape too.
+/// The × of a window or pop-up, worked by Escape too. It sounds as a panel closing.
 [[nodiscard]] Widget CloseButton(Ref<ostras::Button>& out);
 
 namespace detail {

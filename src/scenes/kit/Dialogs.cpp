@@ -19,10 +19,10 @@ Ref<Confirmation> Confirm(const ConfirmText& text) {
     Ref<ostras::Button> cancel, confirm;
     Widget confirmButton = text.danger ? DangerButton(confirm, text.confirm) : PrimaryButton(confirm, text.confirm);
     Ref<Object> root;
-    PopupOf(
-        root, theme::LAYER_DIALOG, theme::DIALOG_WIDTH,
-        {Label(text.title, theme::POPUP_TITLE).Named("Title"), Paragraph(text.message, theme::BODY),
-         Row(Spacer(), SecondaryButton(cancel, text.cancel).BindKey(Key::Escape), confirmButton.BindKey(Key::Enter))});
+    PopupOf(root, theme::LAYER_DIALOG, theme::DIALOG_WIDTH,
+            {Label(text.title, theme::POPUP_TITLE).Named("Title"), Paragraph(text.message, theme::BODY),
+             Row(Spacer(), SecondaryButton(cancel, text.cancel).BindKey(Key::Escape).Sound(UISoundType::Cancel),
+                 confirmButton.BindKey(Key::Enter))});
     root->name = "Confirm";
     auto& dialog = root->Add<Confirmation>();
     dialog.confirmButton = confirm;

@@ -159,6 +159,12 @@ Widget& Widget::BindKey(ostras::Key key) {
     return *this;
 }
 
+Widget& Widget::Sound(UISoundType type) {
+    UIButtonSound* sound = _object->Get<UIButtonSound>();
+    (sound ? *sound : _object->Add<UIButtonSound>()).soundType = type;
+    return *this;
+}
+
 Widget& Widget::Dot(Ref<Object>& dot) {
     dot = RedDot(*_object);
     return *this;

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/paint/TextLayout.h"
+#include "game/frame/UIButtonSound.h"
 #include "scenes/kit/Theme.h"
 
 /// The kit's building blocks. A layout is written as nested calls, `Column(Label("Gold"), Row(Spacer(), ...))`: each
@@ -80,6 +81,9 @@ public:
     Widget& BindKey(ostras::Key key);
     /// A red dot on its top-right corner, hidden until the panel has news.
     Widget& Dot(Ref<Object>& dot);
+    /// The sound a press on it makes, for it and every control under it: a shop's buy button, a window of skills.
+    /// Controls make the generic tap unless told otherwise.
+    Widget& Sound(UISoundType type);
 
 private:
     Object* _object;

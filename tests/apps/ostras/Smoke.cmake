@@ -4,9 +4,11 @@
 #
 # The off-screen driver has GL, so the game opens, plays its frames, closes and exits 0 without an error line. The
 # dummy driver has none, so the game exits non-zero with one line that says it cannot open a window, and nothing else.
+# Sound goes to OpenAL Soft's output that plays to nothing, since a test machine may have no sound card, and the sound
+# libraries write to standard error when they look for one.
 file(REMOVE_RECURSE ${DATA})
 execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=${DRIVER} ${PROGRAM} --frames 10 --data ${DATA}
+    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=${DRIVER} ALSOFT_DRIVERS=null ${PROGRAM} --frames 10 --data ${DATA}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE out
     ERROR_VARIABLE errors

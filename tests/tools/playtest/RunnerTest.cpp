@@ -33,7 +33,8 @@ struct PlayRunner : testing::Test {
     RunResult Run(std::string_view source) {
         const Script script = ParseScript(source);
         EXPECT_TRUE(script.errors.empty()) << source;
-        Runner runner({.seed = seed,
+        Runner runner({.share = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "share",
+                       .seed = seed,
                        .shots = shots,
                        .registerTestScenes =
                            [this] {
