@@ -1,0 +1,141 @@
+#include "game/frame/net/Settlement.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "base/Guid.h"
+#include "base/Log.h"
+#include "base/ScopeExit.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
+#include "engine/services/Services.h"
+#include "game/frame/account/CirrelAuthManager.h"
+#include "game/frame/net/SettlementSaves.h"
+#include "rules/frame/Settlement.h"
+
+namespace ostras {
+namespace {
+
+struct Ledger {
+    std::vector<std::string> lost;
+    /// Tickets of the settlements begun, in their order; the front one is being served.
+    std::deque<uint64_t> queue;
+    uint64_t lastTicket = 0;
+    bool resetAtShutdown = false;
+};
+
+Ledger& TheLedger() {
+    static Ledger ledger;
+    if (!ledger.resetAtShutdown) {
+        ledger.resetAtShutdown = true;
+        Engine::AtShutdown([] { TheLedger() = {}; });
+    }
+    return ledger;
+}
+
+HttpReply Refused(std::string error) {
+    HttpReply reply = HttpReply::Pending();
+    reply.Fail(std::move(error));
+    return reply;
+}
+
+} // namespace
+
+const std::vector<std::string>& Settlement::LostIds() {
+    return TheLedger().lost;
+}
+
+void Settlement::ForgetLost(const std::vector<std::string>& named) {
+    std::erase_if(TheLedger().lost,
+                  [&named](const std::string& id) { return std::ranges::find(named, id) != named.end(); });
+}
+
+void Settlement::ForgetAll() {
+    TheLedger().lost.clear();
+}
+
+void Settlement::MarkLost(const std::string& id) {
+    std::vector<std::string>& lost = TheLedger().lost;
+    if (std::ranges::find(lost, id) != lost.end()) return;
+    if (static_cast<int>(lost.size()) >= MAX_LOST_SETTLEMENTS) {
+        log::Warning("[Server] {} settlements lost since the last upload; the oldest is no longer named",
+                     MAX_LOST_SETTLEMENTS);
+        lost.erase(lost.begin());
+    }
+    lost.push_back(id);
+    log::Warning("[Server] Settlement {} lost: its reply was not applied", id);
+}
+
+Task<HttpReply> Settlement::Run(ServerRequest request, std::function<bool(const std::string& text)> apply) {
+    const std::string id = Guid::NewV4(Services::Random()).ToString();
+    const uint64_t ticket = ++TheLedger().lastTicket;
+    TheLedger().queue.push_back(ticket);
+    ScopeExit leave([ticket] { std::erase(TheLedger().queue, ticket); });
+    co_await WaitUntil([ticket] { return TheLedger().queue.front() == ticket; });
+
+    Ref<SettlementSaves> saves = SettlementSaves::Instance;
+    if (!saves) co_return Refused("No save system to settle with");
+    co_await WaitWhile([saves] { return saves && saves->RestoreRunning(); });
+    // The token is made good before the lock is taken: a refresh may take far longer than the lock lasts.
+    co_await CirrelAuthManager::EnsureValidToken();
+    for (double waited = 0; saves && saves->UploadInFlight() && waited < LOCK_SECONDS; waited += Time::RealDelta())
+        co_await WaitFrame();
+    if (!saves) co_return Refused("The save system went away");
+    if (saves->UploadInFlight())
+        log::Warning("[Server] Settlement {} takes the settle lock while an upload is still in flight", id);
+
+    saves->SetSettleLock(true);
+    bool locked = true;
+    ScopeExit unlock([saves, &locked] {
+        if (locked && saves) saves->SetSettleLock(false);
+    });
+    // The save system opens a forgotten lock once it has been held LOCK_SECONDS; a settlement gives up a frame
+    // sooner, so that it is marked lost before any upload can follow it.
+    const double deadline = Time::PreciseRealNow() + LOCK_SECONDS - Time::LONGEST_FRAME;
+    auto remaining = [deadline] { return std::max(deadline - Time::PreciseRealNow(), 0.0); };
+
+    std::optional<std::string> body = saves->PrepareUpload();
+    if (!body) co_return Refused("There is no record to settle against");
+    HttpReply upload = co_await ServerManager::Send({.method = HttpMethod::Post,
+                                                     .path = std::string(UPLOAD_PATH),
+                                                     .body = *std::move(body),
+                                                     .timeoutSeconds = std::min(UPLOAD_TIMEOUT, remaining()),
+                                                     .label = "Settlement upload"});
+    if (saves) saves->UploadEnded(upload);
+    if (!upload.Succeeded()) {
+        log::Warning("[Server] {}", ServerManager::Describe(upload, "Settlement upload"));
+        co_return upload;
+    }
+    if (!saves || remaining() <= 0) co_return Refused("The settle lock ran out before the request was sent");
+
+    request.headers.emplace_back(SETTLEMENT_HEADER, id);
+    request.token = TokenUse::Current;
+    request.timeoutSeconds = remaining();
+    // From here the server may have stored the settlement, so it is lost unless its reply is applied, whatever ends
+    // this routine. It is sent once, and waited for no longer than the lock lasts, whatever the clocks say.
+    bool settled = false;
+    ScopeExit loseUnlessSettled([&settled, id] {
+        if (!settled) MarkLost(id);
+    });
+    HttpReply reply = Services::Http().Send(ServerManager::Build(request));
+    co_await WaitUntil([reply, remaining] { return reply.Done() || remaining() <= 0; });
+    if (!reply.Done()) {
+        reply.Cancel();
+        co_return reply;
+    }
+    if (reply.Result() == HttpResult::HttpError) {
+        // A refusal rolled back whatever the request did.
+        settled = true;
+        co_return reply;
+    }
+    if (!reply.Succeeded() || !saves) co_return reply;
+    if (!apply(reply.Text())) co_return reply;
+    settled = true;
+
+    locked = false;
+    saves->SetSettleLock(false);
+    saves->SaveAndSync();
+    co_return reply;
+}
+
+} // namespace ostras

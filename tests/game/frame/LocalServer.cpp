@@ -1,0 +1,99 @@
+#include "tests/game/frame/LocalServer.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/services/Services.h"
+
+namespace ostras {
+namespace {
+
+DateTime ServicesNow() {
+    return DateTime::FromUnixMilliseconds(static_cast<int64_t>(std::llround(Services::Clock().UtcNow() * 1000.0)));
+}
+
+std::string MethodName(HttpMethod method) {
+    switch (method) {
+        case HttpMethod::Get: return "GET";
+        case HttpMethod::Post: return "POST";
+        case HttpMethod::Put: return "PUT";
+        case HttpMethod::Delete: return "DELETE";
+    }
+    return "GET";
+}
+
+} // namespace
+
+LocalServer::LocalServer() {
+    Result<std::unique_ptr<server::Server>> opened =
+        server::Server::Open({.dataFolder = _folder / "server",
+                              .clock = ServicesNow,
+                              .seed = 7,
+                              .passwordCost = server::PasswordCost::Least()});
+    EXPECT_TRUE(opened) << opened.error;
+    if (opened) _server = *std::move(opened);
+}
+
+std::string LocalServer::Seen::Header(std::string_view name) const {
+    for (const auto& [key, value] : headers)
+        if (key == name) return value;
+    return {};
+}
+
+std::vector<LocalServer::Seen> LocalServer::RequestsTo(std::string_view path) const {
+    std::vector<Seen> found;
+    for (const Seen& seen : _seen)
+        if (seen.path == path) found.push_back(seen);
+    return found;
+}
+
+std::vector<std::string> LocalServer::Paths() const {
+    std::vector<std::string> paths;
+    for (const Seen& seen : _seen) paths.push_back(seen.path);
+    return paths;
+}
+
+std::filesystem::path LocalServer::Outbox() const {
+    return server::Server::OutboxFolder(_folder / "server");
+}
+
+void LocalServer::Handle(const HttpRequest& request, HttpReply reply) {
+    Seen seen{.method = request.method,
+              .path = request.url.substr(std::string_view(BASE).size()),
+              .headers = request.headers,
+              .body = request.body,
+              .at = Services::Clock().RealSeconds()};
+    _seen.push_back(seen);
+    if (auto canned = _canned.find(seen.path); canned != _canned.end() && !canned->second.empty()) {
+        auto [status, body] = canned->second.front();
+        canned->second.pop_front();
+        reply.Finish(status, body);
+        return;
+    }
+    server::Response response = _server->Handle(
+        {.method = MethodName(request.method), .path = seen.path, .headers = request.headers, .body = request.body});
+    if (int& held = _hold[seen.path]; held > 0) {
+        --held;
+        _held.push_back({reply, std::move(response)});
+        return;
+    }
+    reply.Finish(response.status, response.body);
+}
+
+void LocalServer::Release() {
+    for (Held& held : std::exchange(_held, {})) held.reply.Finish(held.response.status, held.response.body);
+}
+
+server::Response LocalServer::Call(std::string method, std::string path, std::string body, std::string_view idToken) {
+    std::vector<std::pair<std::string, std::string>> headers;
+    if (!idToken.empty()) headers.emplace_back("Authorization", "Bearer " + std::string(idToken));
+    return _server->Handle(
+        {.method = std::move(method), .path = std::move(path), .headers = std::move(headers), .body = std::move(body)});
+}
+
+server::Operator LocalServer::Operator() {
+    return server::Operator(_server->GetStore(), ServicesNow, server::PasswordCost::Least());
+}
+
+} // namespace ostras
