@@ -44,11 +44,11 @@ std::vector<Vec3> Lathe(const std::vector<Ring2>& profile, int sides) {
             AddSolidFace(out, a0, b0, a1);
             AddSolidFace(out, a1, b0, b1);
         }
+    // Each flat end is a fan from its first corner: two triangles fewer than a fan from its middle.
     for (const Ring2* end : {&profile.front(), &profile.back()}) {
         if (end->radius <= 0.0f) continue;
-        const Vec3 middle{0.0f, end->y, 0.0f};
-        for (int corner = 0; corner < sides; ++corner)
-            AddSolidFace(out, middle, at(*end, corner), at(*end, corner + 1));
+        for (int corner = 1; corner + 1 < sides; ++corner)
+            AddSolidFace(out, at(*end, 0), at(*end, corner), at(*end, corner + 1));
     }
     return out;
 }
