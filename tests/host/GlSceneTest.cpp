@@ -1,0 +1,217 @@
+#include "host/gl/GlScene.h"
+
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include "base/Log.h"
+#include "bench/render/BattleScene.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/ShaderWarmUp.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/paint/TextFonts.h"
+#include "host/gl/GlContext.h"
+#include "host/gl/GlPainter.h"
+
+namespace ostras {
+namespace {
+
+class GlSceneTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        log::Recording quiet;
+        context = GlContext::Open().release();
+        if (!context) reason = quiet.Lines().empty() ? "no GL" : quiet.Lines()[0].text;
+    }
+
+    static void TearDownTestSuite() {
+        delete context;
+        context = nullptr;
+    }
+
+    void SetUp() override {
+        if (!context) GTEST_SKIP() << "no GL context here: " << reason;
+        scene = GlScene::Create();
+        ASSERT_NE(scene, nullptr);
+    }
+
+    void TearDown() override {
+        scene.reset();
+        Engine::Shutdown();
+    }
+
+    /// Draws the list on a frame of its own and reads it back.
+    std::vector<uint8_t> Draw(GlFrame& frame, const RenderList& list) {
+        frame.Bind();
+        scene->Draw(list, frame.Width(), frame.Height());
+        return frame.ReadPixels();
+    }
+
+    static inline GlContext* context = nullptr;
+    static inline std::string reason;
+    std::unique_ptr<GlScene> scene;
+};
+
+struct Pixel {
+    int r, g, b;
+    int Brightness() const { return r + g + b; }
+};
+
+/// The pixel at a point of a frame `width` pixels wide; points off it read as the nearest edge.
+Pixel At(const std::vector<uint8_t>& pixels, int width, Vec2 point) {
+    const int height = static_cast<int>(pixels.size() / 4) / width;
+    const int x = std::clamp(static_cast<int>(point.x), 0, width - 1);
+    const int y = std::clamp(static_cast<int>(point.y), 0, height - 1);
+    size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return {pixels[at], pixels[at + 1], pixels[at + 2]};
+}
+
+std::ostream& operator<<(std::ostream& out, const Pixel& pixel) {
+    return out << "(" << pixel.r << ", " << pixel.g << ", " << pixel.b << ")";
+}
+
+TEST_F(GlSceneTest, WarmsUpOneProgramAtATime) {
+    log::Recording log;
+    int steps = 0;
+    while (!ShaderWarmUp::Step()) ++steps;
+    EXPECT_EQ(steps + 1, PROGRAM_COUNT);
+    EXPECT_TRUE(scene->WarmedUp()) << "the warm-up compiled through the scene";
+    EXPECT_EQ(log.Count(log::Level::Error), 0) << "every program builds";
+}
+
+TEST_F(GlSceneTest, DrawsTheBattleWithShadowsWarningFogAndGlow) {
+    constexpr int WIDTH = 1280, HEIGHT = 720;
+    Input::SetScreenSize({WIDTH, HEIGHT});
+    Ui::Launch({});
+    battle::Scene battle = battle::Battle(6);
+    // A number thrown up by a blow, over everything.
+    Object& hit = battle.canvas->Add("Hit", {160.0f, 48.0f}, {0.5f, 0.5f});
+    hit.Get<WorldAnchor>()->follow = battle.figures[1].Root();
+    hit.Get<WorldAnchor>()->offset = {0.3f, 2.9f, 0.0f};
+    hit.Get<WorldAnchor>()->alwaysOnTop = true;
+    auto& number = hit.Add<Text>();
+    number.SetText("2,418");
+    number.style = {.face = FontFace::Bold, .size = 34, .outline = 2.0f, .align = TextAlign::Center};
+    number.color = Color::Hex(0xff5a4a);
+    for (size_t index = 0; index < battle.figures.size(); ++index)
+        battle.figures[index].Pose(static_cast<float>(index) * 1.3f, index == 0 ? 0.55f : 0.0f);
+    battle::AddSparks(battle, battle.figures[1].Root().Position() + Vec3{0.0f, 1.2f, -0.4f}, 36);
+    Engine::Step(1.0 / 60);
+    battle::DrawTrail(battle.hero->Position(), -20.0f, 75.0f);
+
+    RenderList list;
+    list.Build({WIDTH, HEIGHT});
+    EXPECT_GT(list.stats.particles, 30);
+    EXPECT_FALSE(list.pointLights.empty());
+
+    auto frame = GlFrame::Create(WIDTH, HEIGHT);
+    ASSERT_TRUE(frame);
+    frame->Bind();
+    scene->Draw(list, WIDTH, HEIGHT);
+    const std::vector<uint8_t> world = frame->ReadPixels();
+    EXPECT_TRUE(scene->LastFrame().copied) << "an off-screen picture has no depth of its own";
+    auto painter = GlPainter::Create(Ui::ContentRoot());
+    ASSERT_NE(painter, nullptr);
+    ASSERT_NE(Ui::Fonts(), nullptr);
+    painter->Draw(Ui::Drawn(), Ui::Fonts()->Atlas(), WIDTH, HEIGHT);
+    std::vector<uint8_t> pixels = frame->ReadPixels();
+    auto file = std::filesystem::path(testing::TempDir()) / "ostras-battle.png";
+    ASSERT_TRUE(frame->SavePng(file));
+    std::cout << "the battle is drawn in " << file.string() << "\n";
+    EXPECT_LE(scene->LastFrame().drawCalls, 30) << "instanced, a batch a call";
+
+    // Straight into the window's own framebuffer, the same picture.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, WIDTH, HEIGHT);
+    scene->Draw(list, WIDTH, HEIGHT);
+    EXPECT_FALSE(scene->LastFrame().copied);
+    std::vector<uint8_t> window(pixels.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+    int differ = 0;
+    for (int y = 0; y < HEIGHT; y += 7)
+        for (int x = 0; x < WIDTH; x += 7) {
+            // GL's rows start at the bottom; the interface painted over the frame's picture only.
+            const size_t at = (static_cast<size_t>(HEIGHT - 1 - y) * WIDTH + static_cast<size_t>(x)) * 4;
+            differ += std::abs(window[at] - world[(static_cast<size_t>(y) * WIDTH + static_cast<size_t>(x)) * 4]) > 2;
+        }
+    EXPECT_EQ(differ, 0) << "pixels that differ between the window and the picture";
+
+    const CameraView& view = list.view;
+    auto pixelOf = [&](Vec3 world) { return At(pixels, WIDTH, view.ToScreen(world).position); };
+    const Vec3 hero = battle.hero->Position();
+
+    // The ground is lit slate; far off, the fog has swallowed it.
+    const Pixel ground = pixelOf(hero + Vec3{0.0f, 0.02f, -2.0f * battle::TILE});
+    EXPECT_GT(ground.Brightness(), 90) << ground;
+    EXPECT_GE(ground.b, ground.r) << "slate is bluish: " << ground;
+    const Vec3 distant = hero + Vec3{0.0f, 0.02f, 4.0f * battle::TILE};
+    ASSERT_GT(view.ToScreen(distant).position.y, 0.0f) << "the distant tile is in the picture";
+    const Pixel far = pixelOf(distant);
+    EXPECT_LT(far.Brightness() * 10, ground.Brightness() * 7) << far << " against " << ground;
+
+    // A blob shadow darkens the ground beside a fighter's feet.
+    const Vec3 brute = battle.figures[1].Root().Position();
+    const Vec3 besideFeet = brute + Normalized(Flat(view.right)) * 0.45f;
+    const Pixel shadow = pixelOf(besideFeet);
+    battle.figures[1].Root().Get<BlobShadow>()->SetEnabled(false);
+    list.Build({WIDTH, HEIGHT});
+    const Pixel open = At(Draw(*frame, list), WIDTH, view.ToScreen(besideFeet).position);
+    EXPECT_LT(shadow.Brightness() * 10, open.Brightness() * 8) << shadow << " against " << open;
+
+    // The warning is red on the ground, its rim redder than its inside.
+    const Vec3 warning = battle.warning->Owner().Position();
+    const Pixel inside = pixelOf(warning + Vec3{-1.7f, 0.02f, 0.0f});
+    const Pixel rim = pixelOf(warning + Vec3{-(battle.warning->radius - 0.04f), 0.02f, 0.0f});
+    EXPECT_GT(inside.r, inside.b + 20) << inside;
+    EXPECT_GT(rim.r, inside.r) << rim << " against " << inside;
+
+    // A brute's body is red, the knight's armour pale.
+    const Pixel body = pixelOf(brute + Vec3{0.0f, 1.35f, 0.0f});
+    EXPECT_GT(body.r, body.g + 30) << body;
+    const Pixel armour = pixelOf(hero + Vec3{0.0f, 1.3f, 0.0f});
+    EXPECT_GT(armour.Brightness(), 300) << armour;
+
+    // A torch's glow adds light above its pillar.
+    ASSERT_FALSE(battle.flames.empty());
+    for (const Object* flame : battle.flames) {
+        const ScreenPoint point = view.ToScreen(flame->Position());
+        if (point.position.x < 0 || point.position.x >= WIDTH || point.position.y < 0 || point.position.y >= HEIGHT)
+            continue;
+        const Pixel glow = At(pixels, WIDTH, point.position);
+        EXPECT_GT(glow.r, 150) << glow;
+        EXPECT_GT(glow.r, glow.b + 60) << glow;
+    }
+}
+
+TEST_F(GlSceneTest, MultisamplingSoftensEdgesAndTheLowPresetDoesNot) {
+    constexpr int SIDE = 96;
+    Input::SetScreenSize({SIDE, SIDE});
+    Object& eye = Object::Create("Camera");
+    eye.localPosition = {0.0f, 0.0f, -5.0f};
+    eye.Add<Camera>();
+    Object& box = Object::Create("Box");
+    box.localRotation = AngleAxis(30.0f, FORWARD);
+    box.Add<MeshRenderer>(Mesh::Box({2.0f, 2.0f, 2.0f}), Material::Create("Unlit"));
+    auto frame = GlFrame::Create(SIDE, SIDE);
+    ASSERT_TRUE(frame);
+
+    auto partlyCovered = [](const std::vector<uint8_t>& pixels) {
+        int count = 0;
+        for (size_t at = 0; at < pixels.size(); at += 4) count += pixels[at] > 20 && pixels[at] < 235;
+        return count;
+    };
+    RenderList list;
+    list.Build({SIDE, SIDE}, Quality::Presets()[0]);
+    const int hard = partlyCovered(Draw(*frame, list));
+    list.Build({SIDE, SIDE}, Quality::Presets()[2]);
+    const int soft = partlyCovered(Draw(*frame, list));
+    EXPECT_EQ(hard, 0);
+    EXPECT_EQ(scene->LastFrame().samples, std::min(4, Quality::Presets()[2].msaaSamples));
+    EXPECT_GT(soft, 40) << "the box's tilted edges are smoothed";
+}
+
+} // namespace
+} // namespace ostras
