@@ -54,13 +54,13 @@ protected:
     std::unique_ptr<GlScene> scene;
 };
 
-struct Pixel {
+struct Rgb {
     int r, g, b;
     int Brightness() const { return r + g + b; }
 };
 
 /// The pixel at a point of a frame `width` pixels wide; points off it read as the nearest edge.
-Pixel At(const std::vector<uint8_t>& pixels, int width, Vec2 point) {
+Rgb RgbAt(const std::vector<uint8_t>& pixels, int width, Vec2 point) {
     const int height = static_cast<int>(pixels.size() / 4) / width;
     const int x = std::clamp(static_cast<int>(point.x), 0, width - 1);
     const int y = std::clamp(static_cast<int>(point.y), 0, height - 1);
@@ -68,7 +68,7 @@ Pixel At(const std::vector<uint8_t>& pixels, int width, Vec2 point) {
     return {pixels[at], pixels[at + 1], pixels[at + 2]};
 }
 
-std::ostream& operator<<(std::ostream& out, const Pixel& pixel) {
+std::ostream& operator<<(std::ostream& out, const Rgb& pixel) {
     return out << "(" << pixel.r << ", " << pixel.g << ", " << pixel.b << ")";
 }
 
@@ -140,38 +140,38 @@ TEST_F(GlSceneTest, DrawsTheBattleWithShadowsWarningFogAndGlow) {
     EXPECT_EQ(differ, 0) << "pixels that differ between the window and the picture";
 
     const CameraView& view = list.view;
-    auto pixelOf = [&](Vec3 world) { return At(pixels, WIDTH, view.ToScreen(world).position); };
+    auto pixelOf = [&](Vec3 world) { return RgbAt(pixels, WIDTH, view.ToScreen(world).position); };
     const Vec3 hero = battle.hero->Position();
 
     // The ground is lit slate; far off, the fog has swallowed it.
-    const Pixel ground = pixelOf(hero + Vec3{0.0f, 0.02f, -2.0f * battle::TILE});
+    const Rgb ground = pixelOf(hero + Vec3{0.0f, 0.02f, -2.0f * battle::TILE});
     EXPECT_GT(ground.Brightness(), 90) << ground;
     EXPECT_GE(ground.b, ground.r) << "slate is bluish: " << ground;
     const Vec3 distant = hero + Vec3{0.0f, 0.02f, 4.0f * battle::TILE};
     ASSERT_GT(view.ToScreen(distant).position.y, 0.0f) << "the distant tile is in the picture";
-    const Pixel far = pixelOf(distant);
+    const Rgb far = pixelOf(distant);
     EXPECT_LT(far.Brightness() * 10, ground.Brightness() * 7) << far << " against " << ground;
 
     // A blob shadow darkens the ground beside a fighter's feet.
     const Vec3 brute = battle.figures[1].Root().Position();
     const Vec3 besideFeet = brute + Normalized(Flat(view.right)) * 0.45f;
-    const Pixel shadow = pixelOf(besideFeet);
+    const Rgb shadow = pixelOf(besideFeet);
     battle.figures[1].Root().Get<BlobShadow>()->SetEnabled(false);
     list.Build({WIDTH, HEIGHT});
-    const Pixel open = At(Draw(*frame, list), WIDTH, view.ToScreen(besideFeet).position);
+    const Rgb open = RgbAt(Draw(*frame, list), WIDTH, view.ToScreen(besideFeet).position);
     EXPECT_LT(shadow.Brightness() * 10, open.Brightness() * 8) << shadow << " against " << open;
 
     // The warning is red on the ground, its rim redder than its inside.
     const Vec3 warning = battle.warning->Owner().Position();
-    const Pixel inside = pixelOf(warning + Vec3{-1.7f, 0.02f, 0.0f});
-    const Pixel rim = pixelOf(warning + Vec3{-(battle.warning->radius - 0.04f), 0.02f, 0.0f});
+    const Rgb inside = pixelOf(warning + Vec3{-1.7f, 0.02f, 0.0f});
+    const Rgb rim = pixelOf(warning + Vec3{-(battle.warning->radius - 0.04f), 0.02f, 0.0f});
     EXPECT_GT(inside.r, inside.b + 20) << inside;
     EXPECT_GT(rim.r, inside.r) << rim << " against " << inside;
 
     // A brute's body is red, the knight's armour pale.
-    const Pixel body = pixelOf(brute + Vec3{0.0f, 1.35f, 0.0f});
+    const Rgb body = pixelOf(brute + Vec3{0.0f, 1.35f, 0.0f});
     EXPECT_GT(body.r, body.g + 30) << body;
-    const Pixel armour = pixelOf(hero + Vec3{0.0f, 1.3f, 0.0f});
+    const Rgb armour = pixelOf(hero + Vec3{0.0f, 1.3f, 0.0f});
     EXPECT_GT(armour.Brightness(), 300) << armour;
 
     // A torch's glow adds light above its pillar.
@@ -180,7 +180,7 @@ TEST_F(GlSceneTest, DrawsTheBattleWithShadowsWarningFogAndGlow) {
         const ScreenPoint point = view.ToScreen(flame->Position());
         if (point.position.x < 0 || point.position.x >= WIDTH || point.position.y < 0 || point.position.y >= HEIGHT)
             continue;
-        const Pixel glow = At(pixels, WIDTH, point.position);
+        const Rgb glow = RgbAt(pixels, WIDTH, point.position);
         EXPECT_GT(glow.r, 150) << glow;
         EXPECT_GT(glow.r, glow.b + 60) << glow;
     }

@@ -16,7 +16,7 @@
 namespace ostras {
 namespace {
 
-constexpr Vec2 SCREEN{1280.0f, 720.0f};
+constexpr Vec2 VIEWPORT{1280.0f, 720.0f};
 
 struct RenderListTest : testing::Test {
     void SetUp() override { camera = &Object::Create("Camera").Add<Camera>(); }
@@ -31,7 +31,7 @@ struct RenderListTest : testing::Test {
     static float Depth(const DrawInstance& instance) { return instance.rows[2].w; }
 
     const RenderList& Build(const Quality& quality = Quality::Current()) {
-        list.Build(SCREEN, quality);
+        list.Build(VIEWPORT, quality);
         return list;
     }
 
