@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/scene/Engine.h"
+
 namespace ostras {
 namespace {
 
@@ -57,6 +59,15 @@ std::shared_ptr<Material> Material::Create(ShaderKind shader) {
 const std::shared_ptr<Material>& Material::Default(ShaderKind shader) {
     static const std::shared_ptr<Material> defaults[] = {Create(ShaderKind::Lit), Create(ShaderKind::Unlit),
                                                          Create(ShaderKind::Transparent), Create(ShaderKind::Additive)};
+    // Whatever was changed on them goes back at the engine's shutdown, as every process-wide value does.
+    static bool resetAtShutdown = false;
+    if (!resetAtShutdown) {
+        resetAtShutdown = true;
+        Engine::AtShutdown([] {
+            for (const auto& material : defaults) *material = Material(material->Shader());
+            resetAtShutdown = false;
+        });
+    }
     return defaults[static_cast<size_t>(shader)];
 }
 

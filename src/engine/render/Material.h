@@ -58,7 +58,8 @@ public:
     /// A new material of the named shader with its defaults; null for a name that no shader has.
     static std::shared_ptr<Material> Create(std::string_view shader);
     static std::shared_ptr<Material> Create(ShaderKind shader);
-    /// The one material of a shader that whoever names none shares. Changing it changes all of them.
+    /// The one material of a shader that whoever names none shares. Changing it changes all of them, until the
+    /// engine shuts down.
     static const std::shared_ptr<Material>& Default(ShaderKind shader);
     static const char* ShaderName(ShaderKind shader);
 

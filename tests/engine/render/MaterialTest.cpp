@@ -75,6 +75,11 @@ TEST_F(MaterialOnRenderers, ARenderersOwnValuesLieOverItsMaterialsForItAlone) {
     EXPECT_EQ(&bare.DrawnMaterial(), Material::Default(ShaderKind::Lit).get());
     EXPECT_TRUE(bare.SetFloat("glow", 1.5f));
     EXPECT_EQ(Material::Default(ShaderKind::Lit)->GetFloat("glow"), 0.0f);
+
+    // The shared one goes back to its defaults when the engine shuts down.
+    Material::Default(ShaderKind::Lit)->SetColor("color", Color::Hex(0x123456));
+    Engine::Shutdown();
+    EXPECT_EQ(Material::Default(ShaderKind::Lit)->GetColor("color"), WHITE);
 }
 
 } // namespace
