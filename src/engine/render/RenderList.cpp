@@ -71,6 +71,7 @@ const char* ProgramName(Program program) {
 
 void RenderList::Clear() {
     hasCamera = false;
+    lightDirection = {0.0f, -1.0f, 0.0f};
     pointLights.clear();
     batches.clear();
     instances.clear();
@@ -125,7 +126,7 @@ void RenderList::ChoosePointLights(const Quality& quality, float groundHeight) {
     // Where the camera looks: the ground ahead of it, or a little way along its view when it looks up.
     const float height = static_cast<float>(view.origin.y) - groundHeight;
     float reach = 10.0f;
-    if (view.forward.y < -0.05f) reach = std::min(view.farClip, height / -view.forward.y);
+    if (view.forward.y < -0.05f) reach = Clamp(height / -view.forward.y, 0.0f, view.farClip);
     const Vec3 focus = view.forward * reach;
 
     struct Candidate {
