@@ -334,7 +334,7 @@ inline Figure& AddFigure(Scene& scene, Vec3 at, float yaw, const Look& look, con
     root.localPosition = at;
     root.localRotation = AngleAxis(yaw, UP);
     auto& shadow = root.Add<BlobShadow>();
-    shadow.radius = 0.75f * look.scale * look.bulk;
+    shadow.radius = 0.62f * look.scale * look.bulk;
     return scene.figures.emplace_back(root, look);
 }
 

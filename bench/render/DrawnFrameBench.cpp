@@ -20,6 +20,7 @@
 #include "host/gl/GlContext.h"
 #include "host/gl/GlPainter.h"
 #include "host/gl/GlScene.h"
+#include "host/window/SampledFrame.h"
 
 namespace ostras {
 namespace {
@@ -73,8 +74,9 @@ void Sparks(battle::Scene& battle) {
             {-4.5f + 2.25f * static_cast<float>(cloud % 5), 1.2f, -1.0f + 3.0f * static_cast<float>(cloud >= 5)}, 50);
 }
 
-/// One drawn frame of the battle at 1280×720 in the window of the GL at hand (software, here): 60 figures of about
-/// fifteen parts walking and swinging, 500 particles, a trail, a bar over every enemy and the overlay. The animation
+/// One drawn frame of the battle at 1280×720 in the window of the GL at hand (software, here), through the frame the
+/// window multisamples as the preset asks: 60 figures of about fifteen parts walking and swinging, 500 particles, a
+/// trail, a bar over every enemy and the overlay. The animation
 /// and the effects are stood in for by the scene's own posing and spark clouds. The counter "median ms" is the frame's
 /// median, GL's work included.
 void DrawnFrame(benchmark::State& state) {
@@ -105,6 +107,7 @@ void DrawnFrame(benchmark::State& state) {
     while (!scene->WarmedUp()) scene->WarmUp();
 
     RenderList list;
+    SampledFrame sampled;
     float time = 0.0f;
     auto drawFrame = [&] {
         time += 1.0f / 60.0f;
@@ -114,11 +117,12 @@ void DrawnFrame(benchmark::State& state) {
         Engine::Step(1.0 / 60);
         battle::DrawTrail(battle.hero->Position(), -20.0f + 40.0f * std::sin(time), 75.0f);
         list.Build({WIDTH, HEIGHT});
-        // Into the window, as the game draws.
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, WIDTH, HEIGHT);
+        // Into the window's frame, multisampled as the preset says, as the game draws.
+        sampled.Prepare(Quality::Current().msaaSamples, WIDTH, HEIGHT);
+        sampled.Bind();
         scene->Draw(list, WIDTH, HEIGHT);
         painter->Draw(Ui::Drawn(), fonts->Atlas(), WIDTH, HEIGHT);
+        sampled.Resolve();
         glFinish();
     };
     // The first frames lay the glyphs out and send the meshes up.
@@ -139,7 +143,7 @@ void DrawnFrame(benchmark::State& state) {
     state.counters["particles"] = list.stats.particles;
     state.counters["draw calls"] = scene->LastFrame().drawCalls + painter->LastFrame().drawCalls;
     state.counters["msaa"] = scene->LastFrame().samples;
-    state.SetLabel(Quality::Current().name);
+    state.SetLabel(std::string(Quality::Current().name));
     scene.reset();
     painter.reset();
     Engine::Shutdown();

@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "bench/render/BattleScene.h"
+#include "engine/effects/Effects.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/ShaderWarmUp.h"
 #include "engine/scene/Engine.h"
@@ -98,12 +99,19 @@ TEST_F(GlSceneTest, DrawsTheBattleWithShadowsWarningFogAndGlow) {
     for (size_t index = 0; index < battle.figures.size(); ++index)
         battle.figures[index].Pose(static_cast<float>(index) * 1.3f, index == 0 ? 0.55f : 0.0f);
     battle::AddSparks(battle, battle.figures[1].Root().Position() + Vec3{0.0f, 1.2f, -0.4f}, 36);
-    Engine::Step(1.0 / 60);
+    // And the game's own burst of a critical hit, a few frames after the blow.
+    const auto content = std::filesystem::canonical("/proc/self/exe").parent_path() / "../share/content";
+    ASSERT_TRUE(Effects::Load(content));
+    ASSERT_NE(Effects::Spawn("crit_burst", battle.figures[3].Root().Position() + Vec3{0.0f, 1.3f, 0.0f}), nullptr);
+    for (int frame = 0; frame < 4; ++frame) Engine::Step(1.0 / 60);
     battle::DrawTrail(battle.hero->Position(), -20.0f, 75.0f);
 
+    // Drawn with one sample, so that the window's picture and the frame's can be held side by side.
+    QualityPreset quality = Quality::Current();
+    quality.msaaSamples = 0;
     RenderList list;
-    list.Build({WIDTH, HEIGHT});
-    EXPECT_GT(list.stats.particles, 30);
+    list.Build({WIDTH, HEIGHT}, quality);
+    EXPECT_GT(list.stats.particles, 60) << "the sparks and the burst";
     EXPECT_FALSE(list.pointLights.empty());
 
     auto frame = GlFrame::Create(WIDTH, HEIGHT);
@@ -157,7 +165,7 @@ TEST_F(GlSceneTest, DrawsTheBattleWithShadowsWarningFogAndGlow) {
     const Vec3 besideFeet = brute + Normalized(Flat(view.right)) * 0.45f;
     const Rgb shadow = pixelOf(besideFeet);
     battle.figures[1].Root().Get<BlobShadow>()->SetEnabled(false);
-    list.Build({WIDTH, HEIGHT});
+    list.Build({WIDTH, HEIGHT}, quality);
     const Rgb open = RgbAt(Draw(*frame, list), WIDTH, view.ToScreen(besideFeet).position);
     EXPECT_LT(shadow.Brightness() * 10, open.Brightness() * 8) << shadow << " against " << open;
 

@@ -1,7 +1,12 @@
 #include "engine/render/RenderList.h"
 
 #include <algorithm>
+#include <map>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/effects/Effect.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Environment.h"
 #include "engine/render/GroundWarning.h"
@@ -87,7 +92,11 @@ void RenderList::Clear() {
     _onceRanges.clear();
 }
 
-void RenderList::Build(Vec2 viewport, const Quality& quality) {
+int RenderList::ParticleBudget(const QualityPreset& quality) {
+    return static_cast<int>(std::lround(static_cast<float>(PARTICLE_BUDGET) * std::max(0.0f, quality.particleScale)));
+}
+
+void RenderList::Build(Vec2 viewport, const QualityPreset& quality) {
     Clear();
     static const Environment fallback;
     const Environment& environment = Environment::Current() ? *Environment::Current() : fallback;
@@ -115,6 +124,7 @@ void RenderList::Build(Vec2 viewport, const Quality& quality) {
     }
     ChoosePointLights(quality, _groundHeight);
     Gather();
+    GatherEffects();
     GatherOnce();
     Sort();
     GatherParticles(quality);
@@ -122,7 +132,7 @@ void RenderList::Build(Vec2 viewport, const Quality& quality) {
     stats.batches = static_cast<int>(batches.size());
 }
 
-void RenderList::ChoosePointLights(const Quality& quality, float groundHeight) {
+void RenderList::ChoosePointLights(const QualityPreset& quality, float groundHeight) {
     // Where the camera looks: the ground ahead of it, or a little way along its view when it looks up.
     const float height = static_cast<float>(view.origin.y) - groundHeight;
     float reach = 10.0f;
@@ -145,6 +155,19 @@ void RenderList::ChoosePointLights(const Quality& quality, float groundHeight) {
                               order,
                               {at, light->range, light->color.Scaled(light->intensity)}});
     }
+    // Then the lights of the effects playing, as they shine now.
+    const auto& effects = Effect::Enabled();
+    for (size_t index = 0; index < effects.size(); ++index) {
+        const Effect* effect = effects[index].Get();
+        if (!effect || !effect->IsActiveAndEnabled()) continue;
+        const std::optional<Effect::LightView> light = effect->Light();
+        if (!light || light->intensity <= 0.0f || light->range <= 0.0f) continue;
+        const Vec3 at = view.Relative(light->position);
+        if (!view.SeesSphere(at, light->range)) continue;
+        candidates.push_back({std::max(0.0f, Distance(at, focus) - light->range),
+                              enabled.size() + index,
+                              {at, light->range, light->color.Scaled(light->intensity)}});
+    }
     std::ranges::sort(candidates, [](const Candidate& a, const Candidate& b) {
         return a.score != b.score ? a.score < b.score : a.order < b.order;
     });
@@ -164,7 +187,7 @@ void RenderList::AddItem(DrawPass pass, uint64_t key, Vec3 boundsCenter, const D
 }
 
 void RenderList::Add(DrawPass pass, Program program, const MeshRef& mesh, const Mat4& matrix,
-                     const MaterialValues& values) {
+                     const MaterialValues& values, float softness) {
     if (!mesh || mesh->VertexCount() == 0) return;
     const Vec3 center = Vec3(matrix * Vec4(mesh->BoundsCenter(), 1.0f));
     if (!view.SeesSphere(center, mesh->BoundsRadius() * LongestAxis(matrix))) {
@@ -175,7 +198,7 @@ void RenderList::Add(DrawPass pass, Program program, const MeshRef& mesh, const 
     DrawInstance instance{{rows[0], rows[1], rows[2]},
                           values.colors[MaterialValues::COLOR],
                           values.colors[MaterialValues::EMISSION],
-                          {values.floats[MaterialValues::GLOW], values.floats[MaterialValues::FOG], 0.0f, 0.0f}};
+                          {values.floats[MaterialValues::GLOW], values.floats[MaterialValues::FOG], softness, 0.0f}};
     AddItem(pass, BatchKey(program, false, static_cast<uint64_t>(MeshIndex(mesh))), center, instance);
 }
 
@@ -204,7 +227,8 @@ void RenderList::Gather() {
         }
     }
 
-    static const MeshRef blob = Mesh::Quad(1.0f, 1.0f);
+    // An octagon rather than a square: the shadow fades out before its corners, which would cost pixels for nothing.
+    static const MeshRef blob = Mesh::Disc(0.5f, 8);
     for (const Ref<BlobShadow>& listed : Registry<BlobShadow>::All()) {
         const BlobShadow* shadow = listed.Get();
         if (!shadow || shadow->radius <= 0.0f) continue;
@@ -234,6 +258,56 @@ void RenderList::Gather() {
             Add(pass, program, shapes.fill, Sized(matrix, {warning->fill, 1.0f, warning->fill}), values);
         values.colors[MaterialValues::COLOR] = warning->color.WithAlpha(std::min(1.0f, warning->color.a * 2.5f));
         Add(pass, program, shapes.rim, matrix, values);
+    }
+}
+
+void RenderList::GatherEffects() {
+    static const MeshRef disc = Mesh::Disc(1.0f, 48);
+    static const MeshRef sphere = Mesh::ForShape({ShapeKind::Sphere});
+    static const MeshRef cone = Mesh::ForShape({ShapeKind::Cone, 12});
+    // Rings by the share of their radius that is hole, to a 64th.
+    static std::map<int, MeshRef> rings;
+    const auto& effects = Effect::Enabled();
+    for (const Ref<Effect>& listed : effects) {
+        const Effect* effect = listed.Get();
+        if (!effect || !effect->IsActiveAndEnabled()) continue;
+        _shapes.clear();
+        effect->CollectShapes(_shapes);
+        for (const Effect::ShapeView& shape : _shapes) {
+            if (shape.radius <= 0.0f || shape.color.a <= 0.0f) continue;
+            Mat4 matrix = glm::mat4_cast(shape.rotation);
+            matrix[3] = Vec4(view.Relative(shape.position), 1.0f);
+            MeshRef mesh;
+            switch (shape.kind) {
+                case EffectShapeKind::Disc:
+                    mesh = disc;
+                    matrix = Sized(matrix, Vec3(shape.radius));
+                    break;
+                case EffectShapeKind::Ring: {
+                    const int hole = static_cast<int>(std::lround(Clamp01(1.0f - shape.width / shape.radius) * 64.0f));
+                    MeshRef& ring = rings[hole];
+                    if (!ring) ring = Mesh::Ring(static_cast<float>(hole) / 64.0f, 1.0f, 48);
+                    mesh = ring;
+                    matrix = Sized(matrix, Vec3(shape.radius));
+                    break;
+                }
+                case EffectShapeKind::Sphere:
+                    mesh = sphere;
+                    matrix = Sized(matrix, Vec3(shape.radius * 2.0f));
+                    break;
+                case EffectShapeKind::Cone:
+                    // Its base on the shape's place, its point `height` up its +Y.
+                    mesh = cone;
+                    matrix = Sized(glm::translate(matrix, Vec3{0.0f, shape.height * 0.5f, 0.0f}),
+                                   {shape.radius * 2.0f, shape.height, shape.radius * 2.0f});
+                    break;
+            }
+            MaterialValues values;
+            values.colors[MaterialValues::COLOR] = shape.color;
+            const Program program = shape.blend == EffectBlend::Additive ? Program::Additive : Program::Transparent;
+            const bool volume = shape.kind == EffectShapeKind::Sphere || shape.kind == EffectShapeKind::Cone;
+            Add(DrawPass::Transparent, program, mesh, matrix, values, volume ? 1.0f : 0.0f);
+        }
     }
 }
 
@@ -341,8 +415,18 @@ void RenderList::Sort() {
     }
 }
 
-void RenderList::GatherParticles(const Quality& quality) {
-    _particles.Reset(std::max(0, quality.particleBudget));
+void RenderList::GatherParticles(const QualityPreset& quality) {
+    _particles.Reset(ParticleBudget(quality));
+    // The particle systems in view are brought to the present, and only they: what nobody sees costs nothing.
+    constexpr float SYSTEM_REACH = 15.0f;
+    for (const Ref<ParticleSystem>& listed : ParticleSystem::Enabled()) {
+        ParticleSystem* system = listed.Get();
+        if (!system || !system->IsActiveAndEnabled()) continue;
+        if (!view.SeesSphere(view.Relative(system->Owner().Position()), SYSTEM_REACH)) continue;
+        system->Advance();
+        for (const ParticleSystem::Particle& particle : system->Particles())
+            _particles.Add({particle.position, particle.size, particle.color});
+    }
     auto& sources = Renderer::_particleSources;
     std::erase_if(sources, [](const Ref<ParticleSource>& source) { return !source; });
     for (size_t index = 0; index < sources.size(); ++index)

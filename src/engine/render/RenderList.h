@@ -5,14 +5,16 @@
 #include <vector>
 
 #include "base/Color.h"
+#include "engine/effects/Effect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Particles.h"
-#include "engine/render/Quality.h"
+#include "engine/services/Quality.h"
 
 /// One frame of the world, ready to draw: built each frame without a display from the scene's cameras, lights,
-/// renderers, shadows, warnings, particles and meshes drawn once, and drawn by the host's GL. The same scene gives
+/// renderers, shadows, warnings, effects (their shapes, lights and particle systems, which are brought to the present
+/// only when in view), other particle sources and meshes drawn once, and drawn by the host's GL. The same scene gives
 /// the same list with a window or without one.
 ///
 /// Every position in it is an offset from the camera. What the camera cannot see is left out. Instances of one mesh
@@ -35,7 +37,7 @@ struct DrawInstance {
     Vec4 rows[3];
     Color color;
     Color emission;
-    /// Glow, fog, and two unused.
+    /// Glow, fog, how much a glowing volume fades toward its outline (0..1), and one unused.
     Vec4 values;
 };
 
@@ -89,6 +91,7 @@ public:
     Color fogColor;
     float fogStart = 0.0f;
     float fogEnd = 1.0f;
+    /// Samples a pixel when the drawing makes its own multisampled picture (a window's frame has its own).
     int msaaSamples = 0;
     std::vector<DrawnPointLight> pointLights;
 
@@ -103,8 +106,13 @@ public:
     int alphaParticles = 0;
     Stats stats;
 
-    /// What the main camera sees, for a screen of `viewport` pixels. Takes the meshes drawn once for this frame.
-    void Build(Vec2 viewport, const Quality& quality = Quality::Current());
+    /// The most particle quads a frame draws at a particle scale of 1; a preset's scale takes its share of them.
+    static constexpr int PARTICLE_BUDGET = 3000;
+    static int ParticleBudget(const QualityPreset& quality);
+
+    /// What the main camera sees, for a screen of `viewport` pixels, with as many point lights and particles as the
+    /// preset allows. Takes the meshes drawn once for this frame.
+    void Build(Vec2 viewport, const QualityPreset& quality = Quality::Current());
 
 private:
     struct Item {
@@ -116,12 +124,14 @@ private:
 
     void Clear();
     void Gather();
+    void GatherEffects();
     void GatherOnce();
-    void ChoosePointLights(const Quality& quality, float groundHeight);
-    void Add(DrawPass pass, Program program, const MeshRef& mesh, const Mat4& matrix, const MaterialValues& values);
+    void ChoosePointLights(const QualityPreset& quality, float groundHeight);
+    void Add(DrawPass pass, Program program, const MeshRef& mesh, const Mat4& matrix, const MaterialValues& values,
+             float softness = 0.0f);
     void AddItem(DrawPass pass, uint64_t key, Vec3 boundsCenter, const DrawInstance& instance);
     void Sort();
-    void GatherParticles(const Quality& quality);
+    void GatherParticles(const QualityPreset& quality);
     int MeshIndex(const MeshRef& mesh);
 
     struct Group {
@@ -139,6 +149,7 @@ private:
     std::vector<DrawInstance> _gathered;
     std::unordered_map<uint64_t, int> _meshIndex;
     ParticleBatch _particles;
+    std::vector<Effect::ShapeView> _shapes;
     float _groundHeight = 0.0f;
 };
 

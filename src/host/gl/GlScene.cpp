@@ -47,6 +47,20 @@ vec3 Place(vec3 p) {
 float FogAt(vec3 place) {
     return clamp((length(place) - uFogRange.x) * uFogRange.y, 0.0, 1.0) * aValues.y;
 }
+
+// The matrix's cofactors turn a normal as its inverse transpose would, stretched shapes included.
+vec3 NormalAt() {
+    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
+    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
+    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
+    return normalize(mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal);
+}
+
+// A glowing volume (values.z at 1) fades toward its outline, where the eye looks through less of it.
+float Softened(vec3 place) {
+    float facing = abs(dot(NormalAt(), normalize(place)));
+    return mix(1.0, facing * facing, aValues.z);
+}
 )";
 
 constexpr const char* LIT_VERTEX = R"(
@@ -62,11 +76,7 @@ out vec3 vColor;
 void main() {
     Fetch();
     vec3 place = Place(aPosition);
-    // The matrix's cofactors turn a normal as its inverse transpose would, stretched shapes included.
-    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
-    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
-    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
-    vec3 n = normalize(mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal);
+    vec3 n = NormalAt();
     if (uTwoSided && dot(n, place) > 0.0) n = -n;
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, -uLightDirection), 0.0);
     for (int i = 0; i < uPointCount; ++i) {
@@ -109,7 +119,7 @@ out vec4 vColor;
 void main() {
     Fetch();
     vec3 place = Place(aPosition);
-    float alpha = clamp(aColor.a, 0.0, 1.0);
+    float alpha = clamp(aColor.a, 0.0, 1.0) * Softened(place);
     vColor = vec4(mix(aColor.rgb + aEmission.rgb, uFogColor, FogAt(place)) * alpha, alpha);
     gl_Position = uViewProjection * vec4(place, 1.0);
 }
@@ -121,7 +131,7 @@ out vec4 vColor;
 void main() {
     Fetch();
     vec3 place = Place(aPosition);
-    vColor = vec4(aColor.rgb * clamp(aColor.a, 0.0, 1.0) * (1.0 - FogAt(place)), 0.0);
+    vColor = vec4(aColor.rgb * clamp(aColor.a, 0.0, 1.0) * Softened(place) * (1.0 - FogAt(place)), 0.0);
     gl_Position = uViewProjection * vec4(place, 1.0);
 }
 )";
@@ -604,14 +614,20 @@ void GlScene::CopyInto(uint32_t destination, int width, int height, int samples)
     glBindFramebuffer(GL_FRAMEBUFFER, destination);
 }
 
-bool GlScene::DrawsDirectly(int destination, int samples) const {
-    // The window's own framebuffer, when it has a depth buffer and as many samples as asked: no copy needed.
-    if (destination != 0) return false;
-    int depthBits = 0, destinationSamples = 0;
-    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
-                                          &depthBits);
-    glGetIntegerv(GL_SAMPLES, &destinationSamples);
-    return depthBits > 0 && destinationSamples == samples;
+bool GlScene::DrawsDirectly(int destination) const {
+    // A window's framebuffer, or the multisampled frame a window draws into, has a depth buffer of its own: the
+    // world goes straight in, with the samples it has.
+    int depth = 0;
+    if (destination == 0) {
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depth);
+    } else {
+        int kind = GL_NONE;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &kind);
+        depth = kind != GL_NONE;
+    }
+    return depth > 0;
 }
 
 void GlScene::Draw(const RenderList& list, int width, int height) {
@@ -619,13 +635,15 @@ void GlScene::Draw(const RenderList& list, int width, int height) {
     if (width <= 0 || height <= 0) return;
     int destination = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &destination);
+    const bool direct = DrawsDirectly(destination);
     const int samples = std::clamp(list.msaaSamples, 0, _mostSamples);
-    _stats.samples = samples;
-    const bool direct = DrawsDirectly(destination, samples);
     _stats.copied = !direct;
-    if (!direct) {
+    if (direct) {
+        glGetIntegerv(GL_SAMPLES, &_stats.samples);
+    } else {
         PrepareTarget(_scene, width, height, samples, true);
         glBindFramebuffer(GL_FRAMEBUFFER, _scene.framebuffer);
+        glGetIntegerv(GL_SAMPLES, &_stats.samples);
     }
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);

@@ -19,10 +19,9 @@ namespace ostras {
 /// normal (the sun, the ambient light of sky and ground, up to eight point lights) and fogged by distance, so a pixel
 /// costs next to nothing in software GL; blob shadows and particles are soft round quads.
 ///
-/// The world goes straight into the window's framebuffer when that has a depth buffer and the samples the quality
-/// preset asks for. Otherwise it is drawn into a picture of the scene's own, multisampled as asked, with its own
-/// depth, and copied into the framebuffer that was bound: so the same call draws into a window and into an
-/// off-screen GlFrame.
+/// The world goes straight into the bound framebuffer when that has a depth buffer: a window's, or the multisampled
+/// frame a window draws into, whose samples stand. Otherwise (an off-screen GlFrame) it is drawn into a picture of
+/// the scene's own, with depth and the samples the list asks for, and copied into the framebuffer that was bound.
 class GlScene {
 public:
     static constexpr int MOST_POINT_LIGHTS = 8;
@@ -31,7 +30,7 @@ public:
         int drawCalls = 0;
         int instances = 0;
         int particles = 0;
-        /// Samples per pixel of the last picture; 0 without multisampling.
+        /// Samples a pixel of what the world was drawn into; 0 without multisampling.
         int samples = 0;
         /// Drawn into a picture of the scene's own and copied, rather than straight into the window.
         bool copied = false;
@@ -88,7 +87,7 @@ private:
     GlScene() = default;
     void Compile(Program program);
     GlProgram* Use(Program program, const RenderList& list);
-    bool DrawsDirectly(int destination, int samples) const;
+    bool DrawsDirectly(int destination) const;
     void CopyInto(uint32_t destination, int width, int height, int samples);
     void PrepareTarget(Target& target, int width, int height, int samples, bool withDepth);
     void ReleaseTarget(Target& target);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/effects/Effect.h"
+#include "engine/effects/Effects.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Environment.h"
 #include "engine/render/GroundWarning.h"
@@ -30,7 +32,7 @@ struct RenderListTest : testing::Test {
 
     static float Depth(const DrawInstance& instance) { return instance.rows[2].w; }
 
-    const RenderList& Build(const Quality& quality = Quality::Current()) {
+    const RenderList& Build(const QualityPreset& quality = Quality::Current()) {
         list.Build(VIEWPORT, quality);
         return list;
     }
@@ -257,7 +259,7 @@ TEST_F(RenderListTest, PicksThePointLightsNearestWhereTheCameraLooks) {
     hidden.localPosition = {0.0f, 10.0f, -30.0f};
     hidden.Add<PointLight>();
 
-    for (const Quality& quality : Quality::Presets()) {
+    for (const QualityPreset& quality : Quality::Presets()) {
         Build(quality);
         ASSERT_EQ(static_cast<int>(list.pointLights.size()), std::min(6, quality.pointLights)) << quality.name;
         for (size_t index = 0; index < list.pointLights.size(); ++index) {
@@ -287,8 +289,13 @@ TEST_F(RenderListTest, TakesParticlesOnlyWhenAFrameIsBuiltAndUpToTheBudget) {
     for (int frame = 0; frame < 5; ++frame) Engine::Step(1.0 / 60);
     EXPECT_EQ(dots.asked, 0) << "undrawn, particles cost nothing";
 
-    Quality small = Quality::Current();
-    small.particleBudget = 12;
+    // The presets' particle scales take their shares of the budget.
+    const auto presets = Quality::Presets();
+    EXPECT_LT(RenderList::ParticleBudget(presets[0]), RenderList::ParticleBudget(presets[1]));
+    EXPECT_LT(RenderList::ParticleBudget(presets[1]), RenderList::ParticleBudget(presets[2]));
+    QualityPreset small = Quality::Current();
+    small.particleScale = 12.0f / static_cast<float>(RenderList::PARTICLE_BUDGET);
+    ASSERT_EQ(RenderList::ParticleBudget(small), 12);
     Build(small);
     EXPECT_EQ(dots.asked, 1);
     EXPECT_EQ(list.stats.particles, 12);
@@ -302,6 +309,57 @@ TEST_F(RenderListTest, TakesParticlesOnlyWhenAFrameIsBuiltAndUpToTheBudget) {
     Build();
     EXPECT_EQ(dots.asked, 1);
     EXPECT_TRUE(list.particles.empty());
+}
+
+TEST_F(RenderListTest, DrawsTheEffectsInViewWithTheirShapesLightsAndParticles) {
+    EffectTemplate look;
+    ParticleSettings sparks;
+    sparks.bursts = {{.count = 10}};
+    sparks.lifetime = 0.5f;
+    sparks.speed = 0.0f;
+    look.particles = {sparks};
+    look.shapes = {{.kind = EffectShapeKind::Disc,
+                    .blend = EffectBlend::Transparent,
+                    .radius = 2.0f,
+                    .duration = 1.0f,
+                    .loop = true,
+                    .color = ColorGradient::Line(WHITE.WithAlpha(0.5f), WHITE.WithAlpha(0.5f))},
+                   {.kind = EffectShapeKind::Ring, .radius = 1.0f, .width = 0.25f, .duration = 1.0f, .loop = true}};
+    look.light = EffectLight{.duration = 1.0f, .loop = true, .intensity = Curve::Constant(2.0f)};
+    auto shared = std::make_shared<const EffectTemplate>(look);
+    Object& blast = Effects::Spawn(shared, "blast", {0.0f, 0.0f, 8.0f});
+    Object& unseen = Effects::Spawn(shared, "behind", {0.0f, 0.0f, -40.0f});
+
+    Build();
+    auto shapes = Pass(DrawPass::Transparent);
+    ASSERT_EQ(shapes.size(), 2u);
+    std::vector<Program> programs{shapes[0]->program, shapes[1]->program};
+    std::ranges::sort(programs);
+    EXPECT_EQ(programs, (std::vector<Program>{Program::Transparent, Program::Additive}));
+    for (const DrawBatch* shape : shapes) {
+        const DrawInstance& drawn = list.instances[shape->firstInstance];
+        const MeshRef& mesh = list.meshes[static_cast<size_t>(shape->mesh)];
+        float inner = 1e9f;
+        for (const Vec3& p : mesh->Positions()) inner = std::min(inner, Length(p));
+        if (shape->program == Program::Transparent) {
+            EXPECT_NEAR(drawn.rows[0].x, 2.0f, 1e-5f) << "the disc at its radius";
+            EXPECT_EQ(drawn.color.a, 0.5f);
+        } else {
+            EXPECT_NEAR(inner * drawn.rows[0].x, 0.75f, 1e-4f) << "the ring as wide as it is";
+        }
+    }
+    ASSERT_EQ(list.pointLights.size(), 1u);
+    EXPECT_NEAR(list.pointLights[0].position.z, 8.0f, 1e-5f);
+    EXPECT_EQ(list.stats.particles, 10);
+
+    // A system is brought to the present only when a frame is built with it in view.
+    ParticleSystem& burst = *blast.Get<Effect>()->Systems()[0];
+    for (int frame = 0; frame < 60; ++frame) Engine::Step(1.0 / 60);
+    EXPECT_EQ(burst.Particles().size(), 10u) << "as of the last frame built";
+    EXPECT_TRUE(unseen.Get<Effect>()->Systems()[0]->Particles().empty()) << "never looked at";
+    Build();
+    EXPECT_TRUE(burst.Particles().empty()) << "their half second is over";
+    EXPECT_EQ(list.stats.particles, 0);
 }
 
 TEST_F(RenderListTest, DrawsAMeshGivenOnceInOneFrameWithBothFaces) {
@@ -328,28 +386,6 @@ TEST_F(RenderListTest, DrawsAMeshGivenOnceInOneFrameWithBothFaces) {
     Engine::Step(1.0 / 60);
     Build();
     EXPECT_TRUE(list.batches.empty());
-}
-
-TEST(Quality, PresetsReallyDifferAndAreFoundByName) {
-    const auto& presets = Quality::Presets();
-    ASSERT_EQ(presets.size(), 3u);
-    EXPECT_EQ(Quality::Current().name, "Balanced");
-    for (size_t index = 1; index < presets.size(); ++index) {
-        EXPECT_GE(presets[index].msaaSamples, presets[index - 1].msaaSamples);
-        EXPECT_GT(presets[index].pointLights, presets[index - 1].pointLights);
-        EXPECT_GT(presets[index].particleBudget, presets[index - 1].particleBudget);
-        EXPECT_GT(presets[index].particleShare, presets[index - 1].particleShare);
-    }
-    EXPECT_GT(presets.back().msaaSamples, presets.front().msaaSamples);
-    EXPECT_EQ(Quality::Find("high fidelity"), 2);
-    EXPECT_EQ(Quality::Find("PERFORMANT"), 0);
-    EXPECT_EQ(Quality::Find("Balance"), -1);
-
-    Quality::Select(0);
-    Quality::Select(7);
-    EXPECT_EQ(Quality::CurrentIndex(), 0) << "no such preset changes nothing";
-    Engine::Shutdown();
-    EXPECT_EQ(Quality::Current().name, "Balanced");
 }
 
 TEST(ShaderWarmUp, CompilesAFewProgramsAStepAndCountsTheSameWithoutADisplay) {
