@@ -90,35 +90,35 @@ public:
         root.localScale = Vec3(look.scale);
         ShapeRenderer& shapes = root.Add<ShapeRenderer>();
         _shapes = &shapes;
-        auto add = [&](Shape shape, Vec3 size, Color color, float glow = 0.0f) {
+        auto add = [&](Solid shape, Vec3 size, Color color, float glow = 0.0f) {
             shapes.parts.push_back({.shape = shape, .size = size, .color = color, .glow = glow});
             return shapes.parts.size() - 1;
         };
         const float bulk = look.bulk;
-        _pelvis = add({ShapeKind::Prism, 4, 0.8f}, {0.42f * bulk, 0.22f, 0.26f}, look.limbs);
-        _torso = add({ShapeKind::Prism, 4, 1.35f}, {0.46f * bulk, 0.58f, 0.3f * bulk}, look.body);
-        _head = add(look.horns ? Shape{ShapeKind::Box} : Shape{ShapeKind::Prism, 6, 0.85f}, {0.3f * bulk, 0.32f, 0.3f},
+        _pelvis = add({SolidKind::Prism, 4, 0.8f}, {0.42f * bulk, 0.22f, 0.26f}, look.limbs);
+        _torso = add({SolidKind::Prism, 4, 1.35f}, {0.46f * bulk, 0.58f, 0.3f * bulk}, look.body);
+        _head = add(look.horns ? Solid{SolidKind::Box} : Solid{SolidKind::Prism, 6, 0.85f}, {0.3f * bulk, 0.32f, 0.3f},
                     look.head);
-        _eyes = add({ShapeKind::Box}, {0.2f * bulk, 0.05f, 0.04f}, look.eyes, 1.6f);
+        _eyes = add({SolidKind::Box}, {0.2f * bulk, 0.05f, 0.04f}, look.eyes, 1.6f);
         for (int side = 0; side < 2; ++side) {
-            _upperArm[side] = add({ShapeKind::Prism, 4, 0.8f}, {0.16f * bulk, 0.34f, 0.16f * bulk}, look.limbs);
-            _forearm[side] = add({ShapeKind::Prism, 4, 0.8f}, {0.14f * bulk, 0.32f, 0.14f * bulk}, look.body);
-            _thigh[side] = add({ShapeKind::Prism, 4, 0.75f}, {0.21f * bulk, 0.4f, 0.21f}, look.limbs);
-            _shin[side] = add({ShapeKind::Prism, 4, 0.8f}, {0.18f * bulk, 0.42f, 0.19f}, look.body);
+            _upperArm[side] = add({SolidKind::Prism, 4, 0.8f}, {0.16f * bulk, 0.34f, 0.16f * bulk}, look.limbs);
+            _forearm[side] = add({SolidKind::Prism, 4, 0.8f}, {0.14f * bulk, 0.32f, 0.14f * bulk}, look.body);
+            _thigh[side] = add({SolidKind::Prism, 4, 0.75f}, {0.21f * bulk, 0.4f, 0.21f}, look.limbs);
+            _shin[side] = add({SolidKind::Prism, 4, 0.8f}, {0.18f * bulk, 0.42f, 0.19f}, look.body);
         }
-        _shoulderPad = add({ShapeKind::Box}, {0.62f * bulk, 0.12f, 0.32f * bulk}, look.trim);
+        _shoulderPad = add({SolidKind::Box}, {0.62f * bulk, 0.12f, 0.32f * bulk}, look.trim);
         if (look.horns) {
-            _horn[0] = add({ShapeKind::Cone, 5}, {0.09f, 0.3f, 0.09f}, Color::Hex(0xdcd2bd));
-            _horn[1] = add({ShapeKind::Cone, 5}, {0.09f, 0.3f, 0.09f}, Color::Hex(0xdcd2bd));
+            _horn[0] = add({SolidKind::Cone, 5}, {0.09f, 0.3f, 0.09f}, Color::Hex(0xdcd2bd));
+            _horn[1] = add({SolidKind::Cone, 5}, {0.09f, 0.3f, 0.09f}, Color::Hex(0xdcd2bd));
         } else {
-            _horn[0] = add({ShapeKind::Cone, 6}, {0.1f, 0.32f, 0.22f}, Color::Hex(0xb51f2b));
+            _horn[0] = add({SolidKind::Cone, 6}, {0.1f, 0.32f, 0.22f}, Color::Hex(0xb51f2b));
         }
-        if (look.cape) _cape = add({ShapeKind::Prism, 4, 0.6f}, {0.62f, 0.95f, 0.05f}, Color::Hex(0xa71d27));
+        if (look.cape) _cape = add({SolidKind::Prism, 4, 0.6f}, {0.62f, 0.95f, 0.05f}, Color::Hex(0xa71d27));
         if (look.glowingBlade) {
-            _weapon = add({ShapeKind::Prism, 4, 0.5f}, {0.08f, 1.15f, 0.03f}, look.weapon, 0.9f);
-            _guard = add({ShapeKind::Box}, {0.26f, 0.05f, 0.07f}, look.trim);
+            _weapon = add({SolidKind::Prism, 4, 0.5f}, {0.08f, 1.15f, 0.03f}, look.weapon, 0.9f);
+            _guard = add({SolidKind::Box}, {0.26f, 0.05f, 0.07f}, look.trim);
         } else {
-            _weapon = add({ShapeKind::Prism, 6, 1.7f}, {0.13f, 0.8f, 0.13f}, look.weapon);
+            _weapon = add({SolidKind::Prism, 6, 1.7f}, {0.13f, 0.8f, 0.13f}, look.weapon);
         }
         Pose(0.0f, 0.0f);
     }

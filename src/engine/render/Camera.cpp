@@ -36,7 +36,7 @@ CameraView Camera::View() const {
 
 CameraView CameraView::Of(const Camera& camera, Vec2 viewport) {
     CameraView view;
-    const WorldPose pose = WorldPose::Of(camera.Owner());
+    const PrecisePose pose = PrecisePose::Of(camera.Owner());
     view.origin = pose.position;
     view.rotation = camera.Owner().Rotation();
     view.forward = view.rotation * FORWARD;

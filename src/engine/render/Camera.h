@@ -3,7 +3,7 @@
 #include <array>
 
 #include "base/Math.h"
-#include "engine/render/WorldPose.h"
+#include "engine/render/PrecisePose.h"
 #include "engine/scene/Component.h"
 
 /// The eye the world is drawn from: a perspective camera looking along its object's +Z, with +Y up on screen.

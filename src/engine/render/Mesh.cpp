@@ -214,46 +214,46 @@ MeshRef Mesh::ConeSector(float radius, float degrees, float innerRadius) {
     return Make(FlatSector(innerRadius, radius, 0.5f * PI - half, 0.5f * PI + half, segments));
 }
 
-int Mesh::UsualSides(ShapeKind kind) {
+int Mesh::UsualSides(SolidKind kind) {
     switch (kind) {
-        case ShapeKind::Box: return 4;
-        case ShapeKind::Prism: return 6;
-        case ShapeKind::Cone: return 8;
-        case ShapeKind::Cylinder: return 10;
-        case ShapeKind::Capsule: return 8;
-        case ShapeKind::Sphere: return 0;
+        case SolidKind::Box: return 4;
+        case SolidKind::Prism: return 6;
+        case SolidKind::Cone: return 8;
+        case SolidKind::Cylinder: return 10;
+        case SolidKind::Capsule: return 8;
+        case SolidKind::Sphere: return 0;
     }
     return 0;
 }
 
-MeshRef Mesh::ForShape(const Shape& shape, Vec3 size) {
+MeshRef Mesh::ForSolid(const Solid& shape, Vec3 size) {
     const int sides = shape.sides > 0 ? std::max(3, shape.sides) : UsualSides(shape.kind);
     // Close enough shapes share a mesh: tapers to a 256th, a capsule's roundness to a 20th.
     const int taper =
-        shape.kind == ShapeKind::Prism ? static_cast<int>(std::lround(std::max(0.0f, shape.taper) * 256)) : 256;
+        shape.kind == SolidKind::Prism ? static_cast<int>(std::lround(std::max(0.0f, shape.taper) * 256)) : 256;
     int roundness = 0;
-    if (shape.kind == ShapeKind::Capsule) {
+    if (shape.kind == SolidKind::Capsule) {
         const float across = std::max(1.0e-4f, (std::abs(size.x) + std::abs(size.z)) * 0.5f);
         roundness = static_cast<int>(std::lround(Clamp(across / std::max(1.0e-4f, std::abs(size.y)), 0.0f, 1.0f) * 20));
     }
-    using Key = std::tuple<ShapeKind, int, int, int>;
+    using Key = std::tuple<SolidKind, int, int, int>;
     static std::map<Key, MeshRef> made;
-    const Key key{shape.kind, shape.kind == ShapeKind::Sphere ? 0 : sides, taper, roundness};
+    const Key key{shape.kind, shape.kind == SolidKind::Sphere ? 0 : sides, taper, roundness};
     if (auto found = made.find(key); found != made.end()) return found->second;
 
     std::vector<Vec3> positions;
     switch (shape.kind) {
-        case ShapeKind::Box: positions = Box(ONE)->Positions(); break;
-        case ShapeKind::Sphere: positions = Icosphere(0.5f, 1); break;
-        case ShapeKind::Capsule: {
+        case SolidKind::Box: positions = Box(ONE)->Positions(); break;
+        case SolidKind::Sphere: positions = Icosphere(0.5f, 1); break;
+        case SolidKind::Capsule: {
             const float radius = 0.5f * std::max(0.05f, static_cast<float>(roundness) / 20.0f);
             positions = Lathe(CapsuleProfile(sides, radius, 1.0f), sides);
             break;
         }
-        case ShapeKind::Prism:
-        case ShapeKind::Cone:
-        case ShapeKind::Cylinder: {
-            const float top = shape.kind == ShapeKind::Cone ? 0.0f : static_cast<float>(taper) / 256.0f * 0.5f;
+        case SolidKind::Prism:
+        case SolidKind::Cone:
+        case SolidKind::Cylinder: {
+            const float top = shape.kind == SolidKind::Cone ? 0.0f : static_cast<float>(taper) / 256.0f * 0.5f;
             positions = Lathe({{0.5f, -0.5f}, {top, 0.5f}}, sides);
             break;
         }

@@ -16,15 +16,15 @@
 namespace ostras {
 
 /// The solids that a figure's parts are made of.
-enum class ShapeKind : uint8_t { Box, Prism, Cone, Sphere, Cylinder, Capsule };
+enum class SolidKind : uint8_t { Box, Prism, Cone, Sphere, Cylinder, Capsule };
 
 /// A figure's part as a shape, before its size: a prism's `taper` is its top's width over its bottom's, and `sides`
 /// counts the faces around a prism, cone, cylinder or capsule (0 takes the shape's usual count).
-struct Shape {
-    ShapeKind kind = ShapeKind::Box;
+struct Solid {
+    SolidKind kind = SolidKind::Box;
     int sides = 0;
     float taper = 1.0f;
-    bool operator==(const Shape&) const = default;
+    bool operator==(const Solid&) const = default;
 };
 
 class Mesh;
@@ -62,9 +62,9 @@ public:
 
     /// The mesh of a figure's shape, one unit across each way (so that a part's size scales it), shared by every
     /// part of that shape. A capsule keeps round ends whatever its size, so its mesh follows the shape of `size`.
-    static MeshRef ForShape(const Shape& shape, Vec3 size = ONE);
-    /// The faces that `ForShape` gives a shape with no count of its own.
-    static int UsualSides(ShapeKind kind);
+    static MeshRef ForSolid(const Solid& shape, Vec3 size = ONE);
+    /// The faces that `ForSolid` gives a shape with no count of its own.
+    static int UsualSides(SolidKind kind);
 
 private:
     std::vector<Vec3> _positions;

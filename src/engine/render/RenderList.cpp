@@ -12,10 +12,10 @@
 #include "engine/render/GroundWarning.h"
 #include "engine/render/Lights.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PrecisePose.h"
 #include "engine/render/Registry.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeRenderer.h"
-#include "engine/render/WorldPose.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 
@@ -58,7 +58,7 @@ float LongestAxis(const Mat4& matrix) {
 }
 
 /// A point on the ground under a pose, turned only about the vertical, as an offset from `origin`.
-Mat4 OnGround(const WorldPose& pose, const DVec3& origin, float height) {
+Mat4 OnGround(const PrecisePose& pose, const DVec3& origin, float height) {
     const Vec3 forward = Flat(pose.basis[2]);
     const Quat turn = AngleAxis(SquaredLength(forward) > 0.0f ? YawOf(forward) : 0.0f, UP);
     Mat4 matrix = glm::mat4_cast(turn);
@@ -149,7 +149,7 @@ void RenderList::ChoosePointLights(const QualityPreset& quality, float groundHei
     for (size_t order = 0; order < enabled.size(); ++order) {
         const PointLight* light = enabled[order].Get();
         if (!light || light->intensity <= 0.0f || light->range <= 0.0f) continue;
-        const Vec3 at = view.Relative(WorldPose::Of(light->Owner()).position);
+        const Vec3 at = view.Relative(PrecisePose::Of(light->Owner()).position);
         if (!view.SeesSphere(at, light->range)) continue;
         candidates.push_back({std::max(0.0f, Distance(at, focus) - light->range),
                               order,
@@ -207,14 +207,14 @@ void RenderList::Gather() {
         const MeshRenderer* renderer = listed.Get();
         if (!renderer || !renderer->mesh) continue;
         const Material& material = renderer->DrawnMaterial();
-        const Mat4 matrix = WorldPose::Of(renderer->Owner()).RelativeTo(view.origin);
+        const Mat4 matrix = PrecisePose::Of(renderer->Owner()).RelativeTo(view.origin);
         Add(PassOf(material), ProgramOf(material.Shader()), renderer->mesh, matrix, renderer->Values());
     }
 
     for (const Ref<ShapeRenderer>& listed : Registry<ShapeRenderer>::All()) {
         ShapeRenderer* renderer = listed.Get();
         if (!renderer) continue;
-        const Mat4 root = WorldPose::Of(renderer->Owner()).RelativeTo(view.origin);
+        const Mat4 root = PrecisePose::Of(renderer->Owner()).RelativeTo(view.origin);
         for (size_t index = 0; index < renderer->parts.size(); ++index) {
             const ShapePart& part = renderer->parts[index];
             if (!part.visible) continue;
@@ -232,7 +232,7 @@ void RenderList::Gather() {
     for (const Ref<BlobShadow>& listed : Registry<BlobShadow>::All()) {
         const BlobShadow* shadow = listed.Get();
         if (!shadow || shadow->radius <= 0.0f) continue;
-        const WorldPose pose = WorldPose::Of(shadow->Owner());
+        const PrecisePose pose = PrecisePose::Of(shadow->Owner());
         const float above = std::max(0.0f, static_cast<float>(pose.position.y) - _groundHeight);
         const float darkness = Clamp01(shadow->darkness) * Clamp01(1.0f - above / (shadow->radius * 4.0f));
         if (darkness <= 0.0f) continue;
@@ -250,7 +250,7 @@ void RenderList::Gather() {
         const Material& material = warning->DrawnMaterial();
         const DrawPass pass = material.onTop ? DrawPass::OnTop : DrawPass::Transparent;
         const Program program = ProgramOf(material.Shader());
-        const Mat4 matrix = OnGround(WorldPose::Of(warning->Owner()), view.origin, _groundHeight + WARNING_LIFT);
+        const Mat4 matrix = OnGround(PrecisePose::Of(warning->Owner()), view.origin, _groundHeight + WARNING_LIFT);
         MaterialValues values = material.Values();
         values.colors[MaterialValues::COLOR] = warning->color;
         Add(pass, program, shapes.area, matrix, values);
@@ -263,8 +263,8 @@ void RenderList::Gather() {
 
 void RenderList::GatherEffects() {
     static const MeshRef disc = Mesh::Disc(1.0f, 48);
-    static const MeshRef sphere = Mesh::ForShape({ShapeKind::Sphere});
-    static const MeshRef cone = Mesh::ForShape({ShapeKind::Cone, 12});
+    static const MeshRef sphere = Mesh::ForSolid({SolidKind::Sphere});
+    static const MeshRef cone = Mesh::ForSolid({SolidKind::Cone, 12});
     // Rings by the share of their radius that is hole, to a 64th.
     static std::map<int, MeshRef> rings;
     const auto& effects = Effect::Enabled();

@@ -16,9 +16,9 @@ const MeshRef& ShapeRenderer::MeshOf(size_t part) {
     if (_meshes.size() < parts.size()) _meshes.resize(parts.size());
     const ShapePart& wanted = parts[part];
     Resolved& resolved = _meshes[part];
-    const bool proportionsMatter = wanted.shape.kind == ShapeKind::Capsule;
+    const bool proportionsMatter = wanted.shape.kind == SolidKind::Capsule;
     if (!resolved.mesh || resolved.shape != wanted.shape || (proportionsMatter && resolved.size != wanted.size))
-        resolved = {wanted.shape, wanted.size, Mesh::ForShape(wanted.shape, wanted.size)};
+        resolved = {wanted.shape, wanted.size, Mesh::ForSolid(wanted.shape, wanted.size)};
     return resolved.mesh;
 }
 

@@ -13,7 +13,7 @@
 namespace ostras {
 
 struct ShapePart {
-    Shape shape;
+    Solid shape;
     /// Full extents in metres, along the shape's own axes: a prism or capsule is `size.y` long.
     Vec3 size{0.1f, 0.1f, 0.1f};
     /// Where the shape's centre sits and how it is turned, in the renderer's object's space; `size` applies first.
@@ -38,7 +38,7 @@ public:
 
 private:
     struct Resolved {
-        Shape shape;
+        Solid shape;
         Vec3 size;
         MeshRef mesh;
     };

@@ -23,8 +23,8 @@ std::vector<Made> EveryShape() {
         {"sphere", Mesh::Sphere(0.7f, 1), false},
         {"capsule", Mesh::Capsule(8, 0.25f, 1.6f), false},
         {"capsule that is all ends", Mesh::Capsule(8, 1.0f, 1.0f), false},
-        {"figure's tapered prism", Mesh::ForShape({ShapeKind::Prism, 4, 0.6f}), false},
-        {"figure's capsule", Mesh::ForShape({ShapeKind::Capsule}, {0.3f, 1.0f, 0.3f}), false},
+        {"figure's tapered prism", Mesh::ForSolid({SolidKind::Prism, 4, 0.6f}), false},
+        {"figure's capsule", Mesh::ForSolid({SolidKind::Capsule}, {0.3f, 1.0f, 0.3f}), false},
         {"quad", Mesh::Quad(2.0f, 3.0f), true},
         {"disc", Mesh::Disc(2.0f), true},
         {"ring", Mesh::Ring(1.5f, 2.0f), true},
@@ -88,10 +88,10 @@ TEST(Mesh, FlatShapesHaveTheirTrueSize) {
 }
 
 TEST(Mesh, FigureShapesAreOneUnitEachWayAndShared) {
-    for (Shape shape :
-         {Shape{ShapeKind::Box}, Shape{ShapeKind::Prism, 6, 0.7f}, Shape{ShapeKind::Prism, 3, 1.4f},
-          Shape{ShapeKind::Cone, 5}, Shape{ShapeKind::Sphere}, Shape{ShapeKind::Cylinder}, Shape{ShapeKind::Capsule}}) {
-        const MeshRef mesh = Mesh::ForShape(shape, {0.3f, 1.0f, 0.3f});
+    for (Solid shape :
+         {Solid{SolidKind::Box}, Solid{SolidKind::Prism, 6, 0.7f}, Solid{SolidKind::Prism, 3, 1.4f},
+          Solid{SolidKind::Cone, 5}, Solid{SolidKind::Sphere}, Solid{SolidKind::Cylinder}, Solid{SolidKind::Capsule}}) {
+        const MeshRef mesh = Mesh::ForSolid(shape, {0.3f, 1.0f, 0.3f});
         Vec3 low(1e9f), high(-1e9f);
         for (const Vec3& p : mesh->Positions()) {
             low = glm::min(low, p);
@@ -101,20 +101,20 @@ TEST(Mesh, FigureShapesAreOneUnitEachWayAndShared) {
             EXPECT_NEAR(low[axis], -0.5f, 1e-5f) << static_cast<int>(shape.kind) << " axis " << axis;
             EXPECT_NEAR(high[axis], 0.5f, 1e-5f) << static_cast<int>(shape.kind) << " axis " << axis;
         }
-        EXPECT_EQ(Mesh::ForShape(shape, {0.3f, 1.0f, 0.3f}), mesh) << "the same shape is one mesh";
+        EXPECT_EQ(Mesh::ForSolid(shape, {0.3f, 1.0f, 0.3f}), mesh) << "the same shape is one mesh";
     }
-    EXPECT_NE(Mesh::ForShape({ShapeKind::Prism, 6, 0.7f}), Mesh::ForShape({ShapeKind::Prism, 6, 0.5f}));
-    EXPECT_NE(Mesh::ForShape({ShapeKind::Prism, 6}), Mesh::ForShape({ShapeKind::Prism, 4}));
-    EXPECT_EQ(Mesh::ForShape({ShapeKind::Box}, {1, 1, 1}), Mesh::ForShape({ShapeKind::Box}, {0.2f, 3, 1}))
+    EXPECT_NE(Mesh::ForSolid({SolidKind::Prism, 6, 0.7f}), Mesh::ForSolid({SolidKind::Prism, 6, 0.5f}));
+    EXPECT_NE(Mesh::ForSolid({SolidKind::Prism, 6}), Mesh::ForSolid({SolidKind::Prism, 4}));
+    EXPECT_EQ(Mesh::ForSolid({SolidKind::Box}, {1, 1, 1}), Mesh::ForSolid({SolidKind::Box}, {0.2f, 3, 1}))
         << "a box's size is only its scale";
-    EXPECT_EQ(Mesh::ForShape({ShapeKind::Prism, 0, 1.0f})->TriangleCount(),
-              Mesh::ForShape({ShapeKind::Prism, Mesh::UsualSides(ShapeKind::Prism), 1.0f})->TriangleCount());
+    EXPECT_EQ(Mesh::ForSolid({SolidKind::Prism, 0, 1.0f})->TriangleCount(),
+              Mesh::ForSolid({SolidKind::Prism, Mesh::UsualSides(SolidKind::Prism), 1.0f})->TriangleCount());
 }
 
 TEST(Mesh, ACapsuleKeepsRoundEndsWhenStretched) {
     // 0.4 across and 2 long: scaled to that size, its ends are half-spheres of radius 0.2.
     const Vec3 size{0.4f, 2.0f, 0.4f};
-    const MeshRef mesh = Mesh::ForShape({ShapeKind::Capsule, 8}, size);
+    const MeshRef mesh = Mesh::ForSolid({SolidKind::Capsule, 8}, size);
     int onEnds = 0;
     for (const Vec3& unit : mesh->Positions()) {
         const Vec3 p = unit * size;
@@ -124,7 +124,7 @@ TEST(Mesh, ACapsuleKeepsRoundEndsWhenStretched) {
         ++onEnds;
     }
     EXPECT_GT(onEnds, 0);
-    EXPECT_NE(Mesh::ForShape({ShapeKind::Capsule, 8}, {1.0f, 1.0f, 1.0f}), mesh);
+    EXPECT_NE(Mesh::ForSolid({SolidKind::Capsule, 8}, {1.0f, 1.0f, 1.0f}), mesh);
 }
 
 } // namespace

@@ -163,21 +163,21 @@ TEST_F(RenderListTest, DrawsAFiguresPartsSizedInItsSpaceAndSharesTheirMeshes) {
     figure.localRotation = AngleAxis(90.0f, UP);
     auto& shapes = figure.Add<ShapeRenderer>();
     for (int leg = 0; leg < 2; ++leg)
-        shapes.parts.push_back({.shape = {ShapeKind::Prism, 4, 0.8f},
+        shapes.parts.push_back({.shape = {SolidKind::Prism, 4, 0.8f},
                                 .size = {0.2f, 0.4f, 0.2f},
                                 .matrix = glm::translate(Mat4(1.0f), Vec3{leg ? 0.15f : -0.15f, 0.4f, 0.0f}),
                                 .color = Color::Hex(0x5e2a24)});
-    shapes.parts.push_back({.shape = {ShapeKind::Sphere},
+    shapes.parts.push_back({.shape = {SolidKind::Sphere},
                             .size = Vec3(0.3f),
                             .matrix = glm::translate(Mat4(1.0f), Vec3{0.0f, 1.6f, 0.0f}),
                             .color = Color::Hex(0xa34836),
                             .glow = 2.0f});
-    shapes.parts.push_back({.shape = {ShapeKind::Box}, .visible = false});
+    shapes.parts.push_back({.shape = {SolidKind::Box}, .visible = false});
 
     Build();
     ASSERT_EQ(list.batches.size(), 2u) << "two legs, one mesh; the hidden part is not drawn";
     const DrawBatch& legs = *std::ranges::find(list.batches, 2u, &DrawBatch::instanceCount);
-    EXPECT_EQ(list.meshes[static_cast<size_t>(legs.mesh)], Mesh::ForShape({ShapeKind::Prism, 4, 0.8f}));
+    EXPECT_EQ(list.meshes[static_cast<size_t>(legs.mesh)], Mesh::ForSolid({SolidKind::Prism, 4, 0.8f}));
     const DrawInstance& leg = list.instances[legs.firstInstance];
     // The figure is turned a quarter: its +X is the world's -Z. Its axes are scaled by the part's size.
     const Mat4 matrix = glm::transpose(Mat4(leg.rows[0], leg.rows[1], leg.rows[2], Vec4(0, 0, 0, 1)));

@@ -14,12 +14,12 @@ class Object;
 
 using DVec3 = glm::dvec3;
 
-struct WorldPose {
+struct PrecisePose {
     DVec3 position{0.0};
     /// The object's rotation times its scale: the columns are its axes in the world.
     glm::mat3 basis{1.0f};
 
-    static WorldPose Of(const Object& object);
+    static PrecisePose Of(const Object& object);
     /// The object's local-to-world matrix, moved so that `origin` is at zero.
     Mat4 RelativeTo(const DVec3& origin) const;
 };
