@@ -6,8 +6,9 @@
 #include "base/Math.h"
 
 /// Particles as the drawing takes them: quads that face the camera, each a soft round dot of a size and a colour.
-/// Whatever shows particles is a `ParticleSource`, asked once for every frame that is drawn, so that particles
-/// nobody draws cost nothing. Additive quads glow and need no order; alpha quads are sorted back to front.
+/// The effects' particle systems in view are drawn as they are, additive. Anything else that shows particles is a
+/// `ParticleSource`, asked once for every frame that is drawn, so that particles nobody draws cost nothing. Additive
+/// quads glow and need no order; alpha quads are sorted back to front.
 namespace ostras {
 
 struct CameraView;
