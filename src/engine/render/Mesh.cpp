@@ -217,7 +217,7 @@ MeshRef Mesh::ConeSector(float radius, float degrees, float innerRadius) {
 int Mesh::UsualSides(SolidKind kind) {
     switch (kind) {
         case SolidKind::Box: return 4;
-        case SolidKind::Prism: return 6;
+        case SolidKind::Prism: return 4;
         case SolidKind::Cone: return 8;
         case SolidKind::Cylinder: return 10;
         case SolidKind::Capsule: return 8;

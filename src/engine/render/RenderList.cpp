@@ -5,10 +5,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/animation/Figure.h"
 #include "engine/effects/Effect.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Environment.h"
+#include "engine/render/FigureRenderer.h"
 #include "engine/render/GroundWarning.h"
 #include "engine/render/Lights.h"
 #include "engine/render/MeshRenderer.h"
@@ -38,6 +40,19 @@ Program ProgramOf(ShaderKind shader) {
         case ShaderKind::Additive: return Program::Additive;
     }
     return Program::Lit;
+}
+
+std::optional<SolidKind> SolidOf(Primitive primitive) {
+    switch (primitive) {
+        case Primitive::None: return std::nullopt;
+        case Primitive::Box: return SolidKind::Box;
+        case Primitive::Prism: return SolidKind::Prism;
+        case Primitive::Cone: return SolidKind::Cone;
+        case Primitive::Sphere: return SolidKind::Sphere;
+        case Primitive::Cylinder: return SolidKind::Cylinder;
+        case Primitive::Capsule: return SolidKind::Capsule;
+    }
+    return std::nullopt;
 }
 
 DrawPass PassOf(const Material& material) {
@@ -224,6 +239,27 @@ void RenderList::Gather() {
             values.floats[MaterialValues::GLOW] = part.glow;
             Add(PassOf(material), ProgramOf(material.Shader()), renderer->MeshOf(index),
                 Sized(root * part.matrix, part.size), values);
+        }
+    }
+
+    for (const Ref<FigureRenderer>& listed : Registry<FigureRenderer>::All()) {
+        FigureRenderer* renderer = listed.Get();
+        Figure* figure = renderer ? renderer->Owner().Get<Figure>() : nullptr;
+        if (!figure || !figure->IsActiveAndEnabled()) continue;
+        const Material& material = renderer->DrawnMaterial();
+        MaterialValues values = material.Values();
+        const std::span<const FigureShape> shapes = figure->Shapes();
+        for (size_t index = 0; index < shapes.size(); ++index) {
+            const FigureShape& shape = shapes[index];
+            const std::optional<SolidKind> kind = SolidOf(shape.primitive);
+            if (!kind) continue;
+            Mat4 matrix = shape.world;
+            matrix[3] = Vec4(view.Relative(Vec3(matrix[3])), 1.0f);
+            values.colors[MaterialValues::COLOR] = shape.color;
+            values.floats[MaterialValues::GLOW] = shape.glow;
+            Add(PassOf(material), ProgramOf(material.Shader()),
+                renderer->MeshOf(index, {*kind, shape.sides, shape.taper}, shape.size), Sized(matrix, shape.size),
+                values);
         }
     }
 

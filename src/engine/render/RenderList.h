@@ -13,9 +13,9 @@
 #include "engine/services/Quality.h"
 
 /// One frame of the world, ready to draw: built each frame without a display from the scene's cameras, lights,
-/// renderers, shadows, warnings, effects (their shapes, lights and particle systems, which are brought to the present
-/// only when in view), other particle sources and meshes drawn once, and drawn by the host's GL. The same scene gives
-/// the same list with a window or without one.
+/// renderers of meshes, shapes and figures, shadows, warnings, effects (their shapes, lights and particle systems,
+/// which are brought to the present only when in view), other particle sources and meshes drawn once, and drawn by the
+/// host's GL. The same scene gives the same list with a window or without one.
 ///
 /// Every position in it is an offset from the camera. What the camera cannot see is left out. Instances of one mesh
 /// and program are batched, whatever their materials, since their values travel with each instance. Opaque batches

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Json.h"
+#include "engine/animation/Figure.h"
+#include "engine/animation/FigureModel.h"
 #include "engine/effects/Effect.h"
 #include "engine/effects/Effects.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Environment.h"
+#include "engine/render/FigureRenderer.h"
 #include "engine/render/GroundWarning.h"
 #include "engine/render/Lights.h"
 #include "engine/render/MeshRenderer.h"
@@ -191,6 +195,46 @@ TEST_F(RenderListTest, DrawsAFiguresPartsSizedInItsSpaceAndSharesTheirMeshes) {
         list.instances[std::ranges::find(list.batches, 1u, &DrawBatch::instanceCount)->firstInstance];
     EXPECT_EQ(head.color, Color::Hex(0xa34836));
     EXPECT_EQ(head.values.x, 2.0f) << "its glow";
+}
+
+TEST_F(RenderListTest, DrawsAnimatedFiguresPartByPart) {
+    auto spec = json::Read<FigureSpec>(R"({
+        "colors": {"skin": "#c0a080", "cloth": "#802020"},
+        "parts": {
+            "torso": {"offset": [0, 1, 0], "shape": "Prism", "taper": 1.3, "size": [0.4, 0.6, 0.2],
+                      "center": [0, 0.3, 0], "color": "cloth"},
+            "arm": {"parent": "torso", "offset": [0.25, 0.55, 0], "shape": "Box", "size": [0.1, 0.5, 0.1],
+                    "center": [0, -0.25, 0], "color": "skin", "glow": 1.5},
+            "other arm": {"parent": "torso", "offset": [-0.25, 0.55, 0], "shape": "Box", "size": [0.1, 0.5, 0.1],
+                          "center": [0, -0.25, 0], "color": "skin"},
+            "hand": {"parent": "arm", "offset": [0, -0.5, 0]}
+        }
+    })");
+    ASSERT_TRUE(spec) << spec.error;
+    auto model = FigureModel::Build("mannequin", *spec, nullptr);
+    ASSERT_TRUE(model) << model.error;
+    Object& body = Object::Create("Mannequin");
+    body.localPosition = {0.0f, 0.0f, 8.0f};
+    body.Add<Figure>(&*model);
+    auto& renderer = body.Add<FigureRenderer>();
+
+    Build();
+    ASSERT_EQ(list.batches.size(), 2u) << "the torso, and both arms in one batch; the hand has no solid";
+    const DrawBatch& arms = *std::ranges::find(list.batches, 2u, &DrawBatch::instanceCount);
+    const DrawBatch& torso = *std::ranges::find(list.batches, 1u, &DrawBatch::instanceCount);
+    EXPECT_EQ(list.meshes[static_cast<size_t>(torso.mesh)], Mesh::ForSolid({SolidKind::Prism, 0, 1.3f}));
+    const DrawInstance& chest = list.instances[torso.firstInstance];
+    EXPECT_NEAR(chest.rows[1].w, 1.3f, 1e-5f) << "its joint, then its centre";
+    EXPECT_NEAR(chest.rows[2].w, 8.0f, 1e-5f);
+    EXPECT_NEAR(chest.rows[0].x, 0.4f, 1e-5f) << "scaled by its size";
+    EXPECT_EQ(chest.color, *Color::Parse("#802020"));
+    const bool glowing[] = {list.instances[arms.firstInstance].values.x == 1.5f,
+                            list.instances[arms.firstInstance + 1].values.x == 1.5f};
+    EXPECT_NE(glowing[0], glowing[1]) << "one arm glows";
+
+    renderer.SetEnabled(false);
+    Build();
+    EXPECT_TRUE(list.batches.empty());
 }
 
 TEST_F(RenderListTest, PutsShadowsAndWarningsOnTheGroundAtTheirSize) {
