@@ -5,185 +5,28 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-
+#include "engine/animation/AnimationLibrary.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/Figure.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
+#include "engine/render/FigureRenderer.h"
 #include "engine/render/GroundWarning.h"
 #include "engine/render/Lights.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ShapeRenderer.h"
 #include "engine/render/WorldCanvas.h"
 #include "engine/scene/Object.h"
 
-/// A battle on a causeway of slate tiles, built of primitives alone: torch pillars, a knight in the middle, brutes
-/// and goblins about him, a warning on the ground, sparks where a blow lands and a trail behind the sword. The
-/// benchmark draws it crowded; the GL test draws a few fighters of it and looks at the picture.
+/// A battle on a causeway of slate tiles, built of primitives alone: torch pillars, the game's knight in the middle,
+/// its goblins, skeleton archers and wolves about him, each animated by its own controller, a warning on the ground,
+/// sparks where a blow lands and a trail behind the sword. The benchmark draws it crowded; the GL test draws a few
+/// fighters of it and looks at the picture.
 namespace ostras::battle {
 
-inline Mat4 Joint(Vec3 at, Quat turn = NO_ROTATION) {
-    return glm::translate(Mat4(1.0f), at) * glm::mat4_cast(turn);
-}
-
-inline Mat4 Shift(Mat4 joint, Vec3 by) {
-    return glm::translate(joint, by);
-}
-
-/// A figure's colours and build.
-struct Look {
-    Color body;
-    Color limbs;
-    Color trim;
-    Color head;
-    Color eyes;
-    Color weapon;
-    float scale = 1.0f;
-    /// Broad shoulders and a low head, for the brutes.
-    float bulk = 1.0f;
-    bool horns = false;
-    bool cape = false;
-    bool glowingBlade = false;
-};
-
-inline Look Knight() {
-    return {.body = Color::Hex(0xc3c7d3),
-            .limbs = Color::Hex(0x8e93a3),
-            .trim = Color::Hex(0xd9a93a),
-            .head = Color::Hex(0xd2d5de),
-            .eyes = Color::Hex(0xc4202c),
-            .weapon = Color::Hex(0xa8e4ff),
-            .scale = 1.25f,
-            .cape = true,
-            .glowingBlade = true};
-}
-
-inline Look Brute() {
-    return {.body = Color::Hex(0x9a4032),
-            .limbs = Color::Hex(0x5e2a24),
-            .trim = Color::Hex(0x3b2a26),
-            .head = Color::Hex(0xa34836),
-            .eyes = Color::Hex(0xffc53a),
-            .weapon = Color::Hex(0x6e4b30),
-            .scale = 1.4f,
-            .bulk = 1.25f,
-            .horns = true};
-}
-
-inline Look Goblin() {
-    return {.body = Color::Hex(0x557f3c),
-            .limbs = Color::Hex(0x3b3f46),
-            .trim = Color::Hex(0x2b2e34),
-            .head = Color::Hex(0x62923f),
-            .eyes = Color::Hex(0xffd34a),
-            .weapon = Color::Hex(0x7a6a55),
-            .scale = 1.15f,
-            .horns = true};
-}
-
-/// A jointed figure of fifteen or so parts that walks and swings: what the animation will hand the drawing.
-class Figure {
-public:
-    Figure(Object& root, const Look& look) : _look(look), _root(&root) {
-        root.localScale = Vec3(look.scale);
-        ShapeRenderer& shapes = root.Add<ShapeRenderer>();
-        _shapes = &shapes;
-        auto add = [&](Solid shape, Vec3 size, Color color, float glow = 0.0f) {
-            shapes.parts.push_back({.shape = shape, .size = size, .color = color, .glow = glow});
-            return shapes.parts.size() - 1;
-        };
-        const float bulk = look.bulk;
-        _pelvis = add({SolidKind::Prism, 4, 0.8f}, {0.42f * bulk, 0.22f, 0.26f}, look.limbs);
-        _torso = add({SolidKind::Prism, 4, 1.35f}, {0.46f * bulk, 0.58f, 0.3f * bulk}, look.body);
-        _head = add(look.horns ? Solid{SolidKind::Box} : Solid{SolidKind::Prism, 6, 0.85f}, {0.3f * bulk, 0.32f, 0.3f},
-                    look.head);
-        _eyes = add({SolidKind::Box}, {0.2f * bulk, 0.05f, 0.04f}, look.eyes, 1.6f);
-        for (int side = 0; side < 2; ++side) {
-            _upperArm[side] = add({SolidKind::Prism, 4, 0.8f}, {0.16f * bulk, 0.34f, 0.16f * bulk}, look.limbs);
-            _forearm[side] = add({SolidKind::Prism, 4, 0.8f}, {0.14f * bulk, 0.32f, 0.14f * bulk}, look.body);
-            _thigh[side] = add({SolidKind::Prism, 4, 0.75f}, {0.21f * bulk, 0.4f, 0.21f}, look.limbs);
-            _shin[side] = add({SolidKind::Prism, 4, 0.8f}, {0.18f * bulk, 0.42f, 0.19f}, look.body);
-        }
-        _shoulderPad = add({SolidKind::Box}, {0.62f * bulk, 0.12f, 0.32f * bulk}, look.trim);
-        if (look.horns) {
-            _horn[0] = add({SolidKind::Cone, 5}, {0.09f, 0.3f, 0.09f}, Color::Hex(0xdcd2bd));
-            _horn[1] = add({SolidKind::Cone, 5}, {0.09f, 0.3f, 0.09f}, Color::Hex(0xdcd2bd));
-        } else {
-            _horn[0] = add({SolidKind::Cone, 6}, {0.1f, 0.32f, 0.22f}, Color::Hex(0xb51f2b));
-        }
-        if (look.cape) _cape = add({SolidKind::Prism, 4, 0.6f}, {0.62f, 0.95f, 0.05f}, Color::Hex(0xa71d27));
-        if (look.glowingBlade) {
-            _weapon = add({SolidKind::Prism, 4, 0.5f}, {0.08f, 1.15f, 0.03f}, look.weapon, 0.9f);
-            _guard = add({SolidKind::Box}, {0.26f, 0.05f, 0.07f}, look.trim);
-        } else {
-            _weapon = add({SolidKind::Prism, 6, 1.7f}, {0.13f, 0.8f, 0.13f}, look.weapon);
-        }
-        Pose(0.0f, 0.0f);
-    }
-
-    Object& Root() const { return *_root; }
-
-    /// `stride` walks the legs (radians of the gait), `swing` 0..1 raises the weapon arm through a blow.
-    void Pose(float stride, float swing) {
-        auto& parts = _shapes->parts;
-        const float bulk = _look.bulk;
-        const float hip = 0.86f;
-        const Mat4 body = Joint({0.0f, hip + 0.03f * std::abs(std::sin(stride)), 0.0f}, AngleAxis(8.0f * swing, UP));
-        parts[_pelvis].matrix = body;
-        parts[_torso].matrix = Shift(body, {0.0f, 0.38f, 0.0f});
-        const Mat4 neck = Shift(body, {0.0f, 0.86f - 0.05f * (bulk - 1.0f), 0.02f});
-        parts[_head].matrix = neck;
-        parts[_eyes].matrix = Shift(neck, {0.0f, 0.02f, 0.15f});
-        parts[_shoulderPad].matrix = Shift(body, {0.0f, 0.66f, 0.0f});
-        if (_look.horns) {
-            parts[_horn[0]].matrix =
-                Shift(neck, {-0.12f * bulk, 0.22f, 0.0f}) * glm::mat4_cast(AngleAxis(-25.0f, FORWARD));
-            parts[_horn[1]].matrix =
-                Shift(neck, {0.12f * bulk, 0.22f, 0.0f}) * glm::mat4_cast(AngleAxis(25.0f, FORWARD));
-        } else {
-            parts[_horn[0]].matrix = Shift(neck, {0.0f, 0.26f, -0.02f}) * glm::mat4_cast(AngleAxis(-12.0f, RIGHT));
-        }
-        if (_cape) parts[_cape].matrix = Shift(body, {0.0f, 0.2f, -0.2f}) * glm::mat4_cast(AngleAxis(-14.0f, RIGHT));
-
-        for (int side = 0; side < 2; ++side) {
-            const float sign = side == 0 ? -1.0f : 1.0f;
-            const float gait = std::sin(stride + (side == 0 ? 0.0f : PI));
-            // The right arm (side 1) carries the weapon.
-            const float lift = side == 1 ? -40.0f - 100.0f * swing : 25.0f * gait;
-            const Mat4 shoulder = Shift(body, {sign * 0.3f * bulk, 0.62f, 0.0f}) *
-                                  glm::mat4_cast(AngleAxis(lift, RIGHT) * AngleAxis(sign * 12.0f, FORWARD));
-            parts[_upperArm[side]].matrix = Shift(shoulder, {0.0f, -0.17f, 0.0f});
-            const Mat4 elbow = Shift(shoulder, {0.0f, -0.34f, 0.0f}) * glm::mat4_cast(AngleAxis(-30.0f, RIGHT));
-            parts[_forearm[side]].matrix = Shift(elbow, {0.0f, -0.16f, 0.0f});
-            if (side == 1) {
-                const Mat4 hand = Shift(elbow, {0.0f, -0.32f, 0.0f}) * glm::mat4_cast(AngleAxis(90.0f, RIGHT));
-                if (_look.glowingBlade) {
-                    parts[_weapon].matrix = Shift(hand, {0.0f, 0.62f, 0.0f});
-                    parts[_guard].matrix = Shift(hand, {0.0f, 0.04f, 0.0f});
-                } else {
-                    parts[_weapon].matrix = Shift(hand, {0.0f, 0.42f, 0.0f});
-                }
-            }
-            const Mat4 hipJoint =
-                Joint({sign * 0.12f * bulk, hip - 0.06f, 0.0f}) * glm::mat4_cast(AngleAxis(-28.0f * gait, RIGHT));
-            parts[_thigh[side]].matrix = Shift(hipJoint, {0.0f, -0.2f, 0.0f});
-            const Mat4 knee =
-                Shift(hipJoint, {0.0f, -0.4f, 0.0f}) * glm::mat4_cast(AngleAxis(18.0f * std::max(0.0f, gait), RIGHT));
-            parts[_shin[side]].matrix = Shift(knee, {0.0f, -0.2f, 0.0f});
-        }
-    }
-
-private:
-    Look _look;
-    Object* _root;
-    ShapeRenderer* _shapes = nullptr;
-    size_t _pelvis = 0, _torso = 0, _head = 0, _eyes = 0, _shoulderPad = 0, _weapon = 0, _guard = 0, _cape = 0;
-    size_t _upperArm[2] = {}, _forearm[2] = {}, _thigh[2] = {}, _shin[2] = {}, _horn[2] = {};
-};
-
-/// Sparks and embers: what the effects will hand the drawing, here a fixed cloud that flickers with time.
+/// Sparks and embers from a source of the scene's own: a fixed cloud that turns with time.
 class Sparks : public Component, public ParticleSource {
 public:
     int count = 40;
@@ -227,11 +70,16 @@ private:
     void OnDisable() override { Renderer::RemoveParticleSource(*this); }
 };
 
+struct Fighter {
+    Object* root;
+    Animator* animator;
+};
+
 struct Scene {
     Camera* camera = nullptr;
     Light* sun = nullptr;
     Object* hero = nullptr;
-    std::vector<Figure> figures;
+    std::vector<Fighter> fighters;
     std::vector<Sparks*> sparks;
     GroundWarning* warning = nullptr;
     WorldCanvas* canvas = nullptr;
@@ -322,20 +170,24 @@ inline void Causeway(Scene& scene, Vec3 centre, int half) {
 inline Camera& FollowCamera(Vec3 target) {
     Object& rig = Object::Create("Camera");
     rig.localRotation = Euler(52.0f, 0.0f, 0.0f);
-    rig.localPosition = target + Vec3{0.0f, 12.0f, -8.2f};
+    rig.localPosition = target + Vec3{0.0f, 9.6f, -6.6f};
     auto& camera = rig.Add<Camera>();
     camera.fieldOfView = 38.0f;
     camera.farClip = 120.0f;
     return camera;
 }
 
-inline Figure& AddFigure(Scene& scene, Vec3 at, float yaw, const Look& look, const char* name) {
-    Object& root = Object::Create(name);
+/// One of the game's figures, animated by its own controller, with a shadow under it.
+inline Fighter& AddFighter(Scene& scene, const AnimationLibrary& cast, const char* figure, Vec3 at, float yaw) {
+    const FigureModel* model = cast.FindFigure(figure);
+    Object& root = Object::Create(figure);
     root.localPosition = at;
     root.localRotation = AngleAxis(yaw, UP);
-    auto& shadow = root.Add<BlobShadow>();
-    shadow.radius = 0.62f * look.scale * look.bulk;
-    return scene.figures.emplace_back(root, look);
+    root.Add<Figure>(model);
+    root.Add<FigureRenderer>();
+    root.Add<BlobShadow>().radius = 0.75f * (model ? model->scale : 1.0f);
+    Animator& animator = root.Add<Animator>(model ? cast.FindController(model->controller) : nullptr);
+    return scene.fighters.emplace_back(Fighter{&root, &animator});
 }
 
 inline void AddSparks(Scene& scene, Vec3 at, int count) {
@@ -371,14 +223,17 @@ inline void DrawTrail(Vec3 around, float from, float to) {
 /// Where the enemies stand: in rings about the knight, or in a crowd that fills the camera's view.
 enum class Formation { Rings, Crowd };
 
-/// The knight with `enemies` about him, each with its bar.
-inline Scene Battle(int enemies, Formation formation = Formation::Rings, Vec3 centre = ZERO, int half = 6) {
+/// The knight in the middle of a swing with `enemies` about him, each with its bar: goblins and skeleton archers,
+/// and a wolf now and then; some run, some swing, some stand.
+inline Scene Battle(const AnimationLibrary& cast, int enemies, Formation formation = Formation::Rings,
+                    Vec3 centre = ZERO, int half = 6) {
     Scene scene;
     Causeway(scene, centre, half);
     scene.camera = &FollowCamera(centre);
     scene.canvas = &WorldCanvas::Create();
-    Figure& knight = AddFigure(scene, centre, 40.0f, Knight(), "Knight");
-    scene.hero = &knight.Root();
+    Fighter& knight = AddFighter(scene, cast, "knight", centre, 40.0f);
+    knight.animator->Play("Attack1");
+    scene.hero = knight.root;
     // The warm light that keeps about the hero.
     Object& aura = Object::Create("Aura", scene.hero);
     aura.localPosition = {0.0f, 1.2f, 0.0f};
@@ -416,10 +271,12 @@ inline Scene Battle(int enemies, Formation formation = Formation::Rings, Vec3 ce
             at = {distance * std::sin(angle * DEG_TO_RAD), 0.0f, distance * std::cos(angle * DEG_TO_RAD)};
             yaw = angle + 180.0f;
         }
-        const Look look = index % 2 == 0 ? Brute() : Goblin();
-        Figure& enemy = AddFigure(scene, centre + at, yaw, look, index % 2 == 0 ? "Brute" : "Goblin");
-        WorldBar& bar = WorldBar::Create(*scene.canvas, "Bar", &enemy.Root(), {0.0f, 2.35f * look.scale, 0.0f},
-                                         {56.0f, 7.0f}, Color::Hex(0xe5484d));
+        const char* kind = index % 7 == 6 ? "wolf" : index % 2 == 0 ? "goblin" : "skeleton_archer";
+        Fighter& enemy = AddFighter(scene, cast, kind, centre + at, yaw);
+        if (index % 3 == 0) enemy.animator->SetFloat("Speed", 1.0f);
+        if (index % 3 == 1) enemy.animator->SetTrigger("Attack");
+        WorldBar& bar =
+            WorldBar::Create(*scene.canvas, "Bar", enemy.root, {0.0f, 2.2f, 0.0f}, {56.0f, 7.0f}, Color::Hex(0xe5484d));
         bar.SetFill(0.35f + 0.6f * Jitter(index, 7));
         scene.bars.push_back(&bar);
     }

@@ -7,6 +7,8 @@
 
 #include "base/Log.h"
 #include "bench/render/BattleScene.h"
+#include "engine/animation/AnimationLibrary.h"
+#include "engine/content/Content.h"
 #include "engine/render/RenderList.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -66,6 +68,13 @@ void Overlay() {
     panel({1120, 560, 144, 144}, 72, nullptr, 14);
 }
 
+/// The game's figures, clips and controllers.
+const AnimationLibrary& Cast() {
+    static const Result<AnimationLibrary> library = AnimationLibrary::Load(Content::Root());
+    static const AnimationLibrary none;
+    return library ? *library : none;
+}
+
 /// Ten clouds of fifty sparks, over the fighters in the middle of the view.
 void Sparks(battle::Scene& battle) {
     for (int cloud = 0; cloud < 10; ++cloud)
@@ -75,10 +84,9 @@ void Sparks(battle::Scene& battle) {
 }
 
 /// One drawn frame of the battle at 1280×720 in the window of the GL at hand (software, here), through the frame the
-/// window multisamples as the preset asks: 60 figures of about fifteen parts walking and swinging, 500 particles, a
-/// trail, a bar over every enemy and the overlay. The animation
-/// and the effects are stood in for by the scene's own posing and spark clouds. The counter "median ms" is the frame's
-/// median, GL's work included.
+/// window multisamples as the preset asks: 60 of the game's figures of a dozen to two dozen parts, animated by their
+/// controllers as they run, swing and stand, 500 particles, a trail, a bar over every enemy and the overlay. The
+/// counter "median ms" is the frame's median, GL's work included.
 void DrawnFrame(benchmark::State& state) {
     std::unique_ptr<GlContext> context;
     {
@@ -92,7 +100,8 @@ void DrawnFrame(benchmark::State& state) {
     Quality::Select(static_cast<int>(state.range(0)));
     Input::SetScreenSize({WIDTH, HEIGHT});
     Ui::Launch({});
-    battle::Scene battle = battle::Battle(60, battle::Formation::Crowd);
+    const AnimationLibrary& cast = Cast();
+    battle::Scene battle = battle::Battle(cast, 60, battle::Formation::Crowd);
     Sparks(battle);
     Overlay();
 
@@ -111,8 +120,6 @@ void DrawnFrame(benchmark::State& state) {
     float time = 0.0f;
     auto drawFrame = [&] {
         time += 1.0f / 60.0f;
-        for (size_t index = 0; index < battle.figures.size(); ++index)
-            battle.figures[index].Pose(time * 6.0f + static_cast<float>(index), std::fmod(time + 0.1f * index, 1.0f));
         for (battle::Sparks* sparks : battle.sparks) sparks->time = time;
         Engine::Step(1.0 / 60);
         battle::DrawTrail(battle.hero->Position(), -20.0f + 40.0f * std::sin(time), 75.0f);
@@ -138,7 +145,7 @@ void DrawnFrame(benchmark::State& state) {
     }
     std::ranges::sort(milliseconds);
     state.counters["median ms"] = milliseconds[milliseconds.size() / 2];
-    state.counters["figures"] = static_cast<double>(battle.figures.size());
+    state.counters["figures"] = static_cast<double>(battle.fighters.size());
     state.counters["parts"] = static_cast<double>(list.stats.instances);
     state.counters["particles"] = list.stats.particles;
     state.counters["draw calls"] = scene->LastFrame().drawCalls + painter->LastFrame().drawCalls;
@@ -153,7 +160,7 @@ BENCHMARK(DrawnFrame)->Arg(1)->Arg(0)->Arg(2)->UseManualTime()->Iterations(150)-
 /// The same frame's list, built without a display: what the drawing costs the game's own thread.
 void BuiltFrameList(benchmark::State& state) {
     Input::SetScreenSize({WIDTH, HEIGHT});
-    battle::Scene battle = battle::Battle(60, battle::Formation::Crowd);
+    battle::Scene battle = battle::Battle(Cast(), 60, battle::Formation::Crowd);
     Sparks(battle);
     RenderList list;
     list.Build({WIDTH, HEIGHT});

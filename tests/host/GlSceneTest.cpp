@@ -5,6 +5,9 @@
 
 #include "base/Log.h"
 #include "bench/render/BattleScene.h"
+#include "engine/animation/AnimationLibrary.h"
+#include "engine/animation/Figure.h"
+#include "engine/content/Content.h"
 #include "engine/effects/Effects.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/ShaderWarmUp.h"
@@ -86,23 +89,25 @@ TEST_F(GlSceneTest, DrawsTheBattleWithShadowsWarningFogAndGlow) {
     constexpr int WIDTH = 1280, HEIGHT = 720;
     Input::SetScreenSize({WIDTH, HEIGHT});
     Ui::Launch({});
-    battle::Scene battle = battle::Battle(6);
+    static const Result<AnimationLibrary> cast = AnimationLibrary::Load(Content::Root());
+    ASSERT_TRUE(cast) << cast.error;
+    battle::Scene battle = battle::Battle(*cast, 6);
     // A number thrown up by a blow, over everything.
     Object& hit = battle.canvas->Add("Hit", {160.0f, 48.0f}, {0.5f, 0.5f});
-    hit.Get<WorldAnchor>()->follow = battle.figures[1].Root();
+    hit.Get<WorldAnchor>()->follow = battle.fighters[1].root;
     hit.Get<WorldAnchor>()->offset = {0.3f, 2.9f, 0.0f};
     hit.Get<WorldAnchor>()->alwaysOnTop = true;
     auto& number = hit.Add<Text>();
     number.SetText("2,418");
     number.style = {.face = FontFace::Bold, .size = 34, .outline = 2.0f, .align = TextAlign::Center};
     number.color = Color::Hex(0xff5a4a);
-    for (size_t index = 0; index < battle.figures.size(); ++index)
-        battle.figures[index].Pose(static_cast<float>(index) * 1.3f, index == 0 ? 0.55f : 0.0f);
-    battle::AddSparks(battle, battle.figures[1].Root().Position() + Vec3{0.0f, 1.2f, -0.4f}, 36);
+    // A moment into the knight's swing, the others running, swinging and standing.
+    for (int frame = 0; frame < 12; ++frame) Engine::Step(1.0 / 60);
+    battle::AddSparks(battle, battle.fighters[1].root->Position() + Vec3{0.0f, 1.0f, -0.4f}, 36);
     // And the game's own burst of a critical hit, a few frames after the blow.
     const auto content = std::filesystem::canonical("/proc/self/exe").parent_path() / "../share/content";
     ASSERT_TRUE(Effects::Load(content));
-    ASSERT_NE(Effects::Spawn("crit_burst", battle.figures[3].Root().Position() + Vec3{0.0f, 1.3f, 0.0f}), nullptr);
+    ASSERT_NE(Effects::Spawn("crit_burst", battle.fighters[3].root->Position() + Vec3{0.0f, 1.1f, 0.0f}), nullptr);
     for (int frame = 0; frame < 4; ++frame) Engine::Step(1.0 / 60);
     battle::DrawTrail(battle.hero->Position(), -20.0f, 75.0f);
 
@@ -161,10 +166,10 @@ TEST_F(GlSceneTest, DrawsTheBattleWithShadowsWarningFogAndGlow) {
     EXPECT_LT(far.Brightness() * 10, ground.Brightness() * 7) << far << " against " << ground;
 
     // A blob shadow darkens the ground beside a fighter's feet.
-    const Vec3 brute = battle.figures[1].Root().Position();
-    const Vec3 besideFeet = brute + Normalized(Flat(view.right)) * 0.45f;
+    const Vec3 goblin = battle.fighters[1].root->Position();
+    const Vec3 besideFeet = goblin + Normalized(Flat(view.right)) * 0.32f;
     const Rgb shadow = pixelOf(besideFeet);
-    battle.figures[1].Root().Get<BlobShadow>()->SetEnabled(false);
+    battle.fighters[1].root->Get<BlobShadow>()->SetEnabled(false);
     list.Build({WIDTH, HEIGHT}, quality);
     const Rgb open = RgbAt(Draw(*frame, list), WIDTH, view.ToScreen(besideFeet).position);
     EXPECT_LT(shadow.Brightness() * 10, open.Brightness() * 8) << shadow << " against " << open;
@@ -176,11 +181,15 @@ TEST_F(GlSceneTest, DrawsTheBattleWithShadowsWarningFogAndGlow) {
     EXPECT_GT(inside.r, inside.b + 20) << inside;
     EXPECT_GT(rim.r, inside.r) << rim << " against " << inside;
 
-    // A brute's body is red, the knight's armour pale.
-    const Rgb body = pixelOf(brute + Vec3{0.0f, 1.35f, 0.0f});
-    EXPECT_GT(body.r, body.g + 30) << body;
-    const Rgb armour = pixelOf(hero + Vec3{0.0f, 1.3f, 0.0f});
-    EXPECT_GT(armour.Brightness(), 300) << armour;
+    // A goblin's head is green, the knight's helmet pale.
+    auto headOf = [&](const battle::Fighter& fighter) {
+        return pixelOf(fighter.root->Get<Figure>()->PointPose("head_top")->position + Vec3{0.0f, -0.12f, 0.0f});
+    };
+    const Rgb goblinHead = headOf(battle.fighters[1]);
+    EXPECT_GT(goblinHead.g, goblinHead.r + 15) << goblinHead;
+    EXPECT_GT(goblinHead.g, goblinHead.b + 15) << goblinHead;
+    const Rgb helmet = headOf(battle.fighters[0]);
+    EXPECT_GT(helmet.Brightness(), 300) << helmet;
 
     // A torch's glow adds light above its pillar.
     ASSERT_FALSE(battle.flames.empty());
