@@ -19,6 +19,7 @@
 #include "engine/ui/paint/TextFonts.h"
 #include "host/gl/GlContext.h"
 #include "host/gl/GlPainter.h"
+#include "host/gl/GlScene.h"
 
 namespace ostras {
 namespace {
@@ -74,6 +75,8 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open(const std::filesystem::path
         if (!Ui::Fonts()) return Reason(log, "no fonts");
         window->_painter = GlPainter::Create(share);
         if (!window->_painter) return Reason(log, "no painter");
+        window->_scene = GlScene::Create();
+        if (!window->_scene) return Reason(log, "no world drawing");
         for (const log::Line& line : log.Lines())
             if (line.level == log::Level::Warning) warnings.push_back(line.text);
     }
@@ -169,8 +172,9 @@ void GameWindow::Paint() {
     const int height = static_cast<int>(_drawable.y);
     _frame.Prepare(Quality::Current().msaaSamples, width, height);
     _frame.Bind();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The world first, which clears to the scene's background, then the interface over it.
+    _world.Build(_drawable);
+    _scene->Draw(_world, width, height);
     if (TextFonts* fonts = Ui::Fonts()) _painter->Draw(Ui::Drawn(), fonts->Atlas(), width, height);
     _frame.Resolve();
     _context->Present();

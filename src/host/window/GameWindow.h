@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "engine/render/RenderList.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Input.h"
 #include "host/window/EventTranslator.h"
@@ -17,6 +18,7 @@ namespace ostras {
 class Component;
 class GlContext;
 class GlPainter;
+class GlScene;
 
 /// The game in a resizable window, drawn with OpenGL ES 3. Each frame takes the window's events into the game's
 /// input, steps the engine by the real time that passed, paints what the interface drew and shows it, under the
@@ -59,6 +61,8 @@ private:
 
     std::unique_ptr<GlContext> _context;
     std::unique_ptr<GlPainter> _painter;
+    std::unique_ptr<GlScene> _scene;
+    RenderList _world;
     SampledFrame _frame;
     EventTranslator _events;
     FramePacer _pacer;
