@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/Log.h"
 #include "engine/audio/Sounds.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Ui.h"
@@ -15,6 +17,11 @@
 
 namespace ostras {
 namespace {
+
+std::string& LaunchedAddress() {
+    static std::string address;
+    return address;
+}
 
 /// The music, heard in a shuffled order wherever the player is: the halls' lament, the road, the battle.
 constexpr std::array<std::string_view, 3> PLAYLIST{"ashen_halls", "cinder_road", "blood_moon"};
@@ -77,10 +84,17 @@ std::optional<std::string> LaunchGame(GameSetup setup) {
     // A fault in a sound file is the designer's to mend, and said at once rather than heard as silence later.
     if (auto loaded = Sounds::Load(setup.share / "content"); !loaded) return loaded.error;
     SoundSettings::ApplyOnBoot();
+    LaunchedAddress() = std::move(setup.serverAddress);
+    Engine::AtShutdown([] { LaunchedAddress().clear(); });
+    log::Info("[Game] Playing on {}", LaunchedAddress().empty() ? "no server" : LaunchedAddress());
     Ui::Launch(setup.share);
     RegisterScene(BOOT_SCENE, BuildBoot);
     World::LoadScene(std::string(BOOT_SCENE));
     return std::nullopt;
+}
+
+const std::string& ServerAddress() {
+    return LaunchedAddress();
 }
 
 } // namespace ostras

@@ -18,6 +18,9 @@ struct GameSetup {
     /// The folder the program reads from: icons/ and content/ (share/ beside the program's bin/).
     std::filesystem::path share;
     ServiceSet services;
+    /// The game server's origin, such as "http://127.0.0.1:40312", without a trailing slash: the local server the
+    /// main started, the one named on its command line, or the runner's own.
+    std::string serverAddress;
 };
 
 /// Closing, the game goes on running its routines for at most this long, so that a last request gets out.
@@ -26,5 +29,8 @@ inline constexpr double QUIT_GRACE_SECONDS = 5.0;
 /// Why the game cannot start, in one line that names the file at fault; none when it has launched. After a failure
 /// the caller shuts the engine down.
 [[nodiscard]] std::optional<std::string> LaunchGame(GameSetup setup);
+
+/// The server address of the launch that is running; empty before the first launch and after a shutdown.
+const std::string& ServerAddress();
 
 } // namespace ostras

@@ -2,11 +2,15 @@
 //
 //   ostras [--server URL] [--data DIR]
 //
-// Exits 0 when the player closes the window, and 1, with one line saying why, when there is no display, no GL or
-// no fonts to draw with, or when a file of content/ cannot be read. Without a sound device it plays silent.
+// Without --server the game starts the local server inside itself, on a free loopback port, with its files in
+// DIR/server, and talks to it over HTTP like to any other. Exits 0 when the player closes the window, and 1, with
+// one line saying why, when another game is using the data folder, when the local server cannot start, when a file
+// of content/ cannot be read, or when there is no display, no GL or no fonts to draw with. Without a sound device it
+// plays silent.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -22,12 +26,14 @@
 #include "host/services/MachineServices.h"
 #include "host/window/GameWindow.h"
 #include "scenes/Game.h"
+#include "server/Server.h"
+#include "server/store/FolderLock.h"
 
 namespace {
 
 /// What the command line asks of this run.
 struct Settings {
-    /// The game server to play on. The game does not reach a server yet: it is kept for when it does.
+    /// The game server to play on; without one, the game starts its own.
     std::optional<std::string> server;
     std::optional<std::filesystem::path> data;
     /// Closes by itself after this many frames: for the tests that open the window without a player.
@@ -42,18 +48,22 @@ std::filesystem::path ShareFolder(const char* argument) {
     return program.parent_path().parent_path() / "share";
 }
 
+int Fail(std::string_view message) {
+    fmt::print(stderr, "ostras: {}\n", message);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     using namespace ostras;
 
     CLI::App app{
-        "Vharic Ostras, a dark-fantasy action RPG. For now it opens on its title: the adventure itself, and "
-        "the local server it will start when no --server is given, are still being built."};
+        "Vharic Ostras, a dark-fantasy action RPG. Without --server it plays on a server of its own, "
+        "started inside the game with its files in the data folder."};
     Settings settings;
     app.add_option("--server", settings.server,
-                   "The game server to play on, an http or https address. Read and kept, but not yet used: this "
-                   "version reaches no server")
+                   "The game server to play on, an http or https address; plain http only on this machine")
         ->check(CLI::Validator(
             [](const std::string& url) { return IsWebAddress(url) ? std::string() : "not an http or https address"; },
             "URL"));
@@ -62,21 +72,48 @@ int main(int argc, char** argv) {
     app.add_option("--frames", settings.frames)->check(CLI::NonNegativeNumber)->group("");
     CLI11_PARSE(app, argc, argv);
 
+    // One game a data folder: a second would write over the first one's preferences, sign-in and server.
+    const std::filesystem::path data = ResolveDataFolder(settings.data);
+    std::error_code madeError;
+    if (!std::filesystem::exists(data, madeError)) {
+        // The player's sign-in is kept here: a new folder is its owner's alone.
+        std::filesystem::create_directories(data, madeError);
+        if (!madeError) std::filesystem::permissions(data, std::filesystem::perms::owner_all, madeError);
+    }
+    if (madeError) return Fail(fmt::format("cannot make the data folder {}: {}", data.string(), madeError.message()));
+    Result<server::FolderLock> lock = server::FolderLock::Take(data / "game.lock", "game");
+    if (!lock) return Fail(lock.error);
+
+    // The local server outlives the game's HTTP client, which Engine::Shutdown closes: a connection kept alive
+    // would hold the server's stop for seconds.
+    std::unique_ptr<server::Server> localServer;
+    std::string address;
+    if (settings.server) {
+        address = *settings.server;
+        while (address.ends_with('/')) address.pop_back();
+    } else {
+        Result<std::unique_ptr<server::Server>> opened = server::Server::Open({.dataFolder = data / "server"});
+        if (!opened) return Fail("cannot start the local server: " + opened.error);
+        localServer = *std::move(opened);
+        Result<std::string> url = localServer->Listen({.host = "127.0.0.1", .port = 0});
+        if (!url) return Fail("cannot start the local server: " + url.error);
+        address = *url;
+    }
+
     const std::filesystem::path share = ShareFolder(argv[0]);
-    if (auto failure = LaunchGame({.share = share, .services = MachineServices(ResolveDataFolder(settings.data))})) {
-        fmt::print(stderr, "ostras: cannot start: {}\n", *failure);
+    if (auto failure = LaunchGame({.share = share, .services = MachineServices(data), .serverAddress = address})) {
         Engine::Shutdown();
-        return 1;
+        return Fail("cannot start: " + *failure);
     }
     auto window = GameWindow::Open(share);
     if (!window) {
-        fmt::print(stderr, "ostras: cannot open a window: {}\n", window.error);
         Engine::Shutdown();
-        return 1;
+        return Fail("cannot open a window: " + window.error);
     }
     // Without a sound device the game plays on, silent, after a line in the log.
     AudioOutput::Launch(OpenAlDevice::Open());
     (*window)->Run(QUIT_GRACE_SECONDS, settings.frames);
     Engine::Shutdown();
+    localServer.reset();
     return 0;
 }

@@ -10,14 +10,14 @@
 
 namespace ostras::server {
 
-Result<FolderLock> FolderLock::Take(const std::filesystem::path& file) {
+Result<FolderLock> FolderLock::Take(const std::filesystem::path& file, std::string_view holder) {
     int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) return Failure{fmt::format("cannot open {}: {}", file.string(), std::strerror(errno))};
     if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         int why = errno;
         close(descriptor);
         if (why == EWOULDBLOCK)
-            return Failure{fmt::format("another server is already using {}", file.parent_path().string())};
+            return Failure{fmt::format("another {} is already using {}", holder, file.parent_path().string())};
         return Failure{fmt::format("cannot lock {}: {}", file.string(), std::strerror(why))};
     }
     return FolderLock(descriptor);
