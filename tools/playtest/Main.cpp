@@ -1,6 +1,6 @@
 // ostras-playtest: plays the game from a script, without a window or a display.
 //
-//   ostras-playtest [--seed N] [--shots DIR] SCRIPT            (SCRIPT `-` reads standard input)
+//   ostras-playtest [--seed N] [--record FILE] [--shots DIR] SCRIPT      (SCRIPT `-` reads standard input)
 //
 // Exits 0 when every command did what it says, 1 at the first that did not (naming its line and what was on screen),
 // and 2 when the script cannot be read or has bad lines (each named).
@@ -54,7 +54,11 @@ int main(int argc, char** argv) {
     std::string scriptPath;
     uint64_t seed = ostras::ServiceSet::DEFAULT_SEED;
     std::string shots;
-    app.add_option("--seed", seed, "Seeds the game's random numbers")->capture_default_str();
+    std::string record;
+    app.add_option("--seed", seed, "Seeds the game's random numbers, and the server's")->capture_default_str();
+    app.add_option("--record", record,
+                   "Starts as a signed-in guest with this save record (missing keys take their defaults), which the "
+                   "server holds");
     app.add_option("--shots", shots, "Where `look NAME` writes NAME.png, a picture of the screen");
     app.add_option("SCRIPT", scriptPath, "The play script; - reads it from standard input")->required();
     CLI11_PARSE(app, argc, argv);
@@ -72,9 +76,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::error_code error;
+    const std::filesystem::path scriptFolder = scriptPath == "-"
+                                                   ? std::filesystem::current_path(error)
+                                                   : std::filesystem::absolute(scriptPath, error).parent_path();
     Runner runner({.share = ShareFolder(argv[0]),
                    .seed = seed,
                    .shots = shots,
+                   .scriptFolder = scriptFolder,
+                   .record = record,
                    .registerTestScenes = RegisterTestScenes,
                    .out = &std::cout,
                    .log = &std::cerr});

@@ -1,12 +1,18 @@
 #include "tools/playtest/Runner.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <sstream>
 
 #include <fmt/format.h>
 
+#include "base/Json.h"
+#include "base/ScopeExit.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
@@ -77,6 +83,101 @@ std::string Ambiguous(const Target& target, const std::vector<const Painted*>& i
                        items.size(), Listed(items));
 }
 
+/// The device's preferences: what a launch saves is what the next one finds, as on a player's device.
+class KeptPreferences final : public Preferences {
+public:
+    explicit KeptPreferences(Preferences::Values& kept) : _kept(kept) { _values = kept; }
+    bool Save() override {
+        _kept = _values;
+        return true;
+    }
+
+private:
+    Preferences::Values& _kept;
+};
+
+/// What a script does to the server, or asks of it, also while the game is closed.
+bool NeedsNoGame(CommandKind kind) {
+    switch (kind) {
+        case CommandKind::Launch:
+        case CommandKind::ExpectLog:
+        case CommandKind::Record:
+        case CommandKind::Network:
+        case CommandKind::Operator:
+        case CommandKind::ExpectRecord:
+        case CommandKind::PrintRecord: return true;
+        default: return false;
+    }
+}
+
+bool ReadFile(const std::filesystem::path& file, std::string& text) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return false;
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) return false;
+    std::ostringstream read;
+    read << stream.rdbuf();
+    text = std::move(read).str();
+    return !stream.bad();
+}
+
+/// A value as JSON writes it: 120, "Ada", true, a list.
+std::string Shown(const json::Value& value) {
+    if (value.IsArray() || value.IsObject()) return value.Summary();
+    Result<std::string> text = json::Write(value);
+    return text ? *text : value.Summary();
+}
+
+/// -1, 0 or 1; integers exactly, anything else as doubles.
+int CompareNumbers(const json::Value& a, const json::Value& b) {
+    const std::optional<int64_t> wholeA = a.AsInt64();
+    const std::optional<int64_t> wholeB = b.AsInt64();
+    if (wholeA && wholeB) return *wholeA < *wholeB ? -1 : (*wholeA > *wholeB ? 1 : 0);
+    const double realA = a.AsDouble().value_or(0.0);
+    const double realB = b.AsDouble().value_or(0.0);
+    return realA < realB ? -1 : (realA > realB ? 1 : 0);
+}
+
+bool SameValue(const json::Value& a, const json::Value& b) {
+    if (a.GetKind() != b.GetKind()) return false;
+    switch (a.GetKind()) {
+        case json::Value::Kind::Null: return true;
+        case json::Value::Kind::Bool: return a.AsBool() == b.AsBool();
+        case json::Value::Kind::Number: return CompareNumbers(a, b) == 0;
+        case json::Value::Kind::String: return a.AsString() == b.AsString();
+        case json::Value::Kind::Array:
+        case json::Value::Kind::Object: return false;
+    }
+    return false;
+}
+
+/// The value at a dotted path, or why there is none.
+Result<const json::Value*> Lookup(const json::Value& record, std::string_view path) {
+    const json::Value* at = &record;
+    std::string_view walked;
+    for (size_t start = 0; start <= path.size();) {
+        const size_t dot = std::min(path.find('.', start), path.size());
+        const std::string_view part = path.substr(start, dot - start);
+        const json::Value* next = nullptr;
+        if (at->IsObject()) {
+            next = at->Find(part);
+        } else if (at->IsArray() && part.find_first_not_of("0123456789") == std::string_view::npos) {
+            size_t index = 0;
+            const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), index);
+            if (error == std::errc() && end == part.data() + part.size() && index < at->Size()) next = &(*at)[index];
+        }
+        if (!next)
+            return Failure{walked.empty()
+                               ? fmt::format("the record has no {}", path)
+                               : fmt::format("the record has no {}: {} is {}", path, walked,
+                                             at->IsArray() ? fmt::format("a list of {}", at->Size()) : at->Summary())};
+        at = next;
+        walked = path.substr(0, dot);
+        start = dot + 1;
+    }
+    return at;
+}
+
 } // namespace
 
 long StepsIn(double seconds) {
@@ -102,6 +203,7 @@ Runner::~Runner() {
 RunResult Runner::Run(const Script& script) {
     _line = _quitAt = 0;
     _utc = SteppedClock::START;
+    _preferences.clear();
     _expectedLogs.clear();
     for (const Command& command : script.commands)
         if (command.kind == CommandKind::ExpectLog) _expectedLogs.push_back(command.text);
@@ -126,6 +228,13 @@ RunResult Runner::Run(const Script& script) {
                                     Screen::Capture().DescribeTexts("  "));
     };
 
+    // The server goes after the game, whose last requests it may still answer.
+    const ScopeExit stopServer([this] { _server.reset(); });
+    if (Outcome failure = StartServer(script)) {
+        const bool named = !script.commands.empty() && script.commands.front().kind == CommandKind::Record;
+        fail(named ? &script.commands.front() : nullptr, *failure);
+        return result;
+    }
     if (Outcome failure = Launch()) {
         fail(nullptr, *failure);
         if (_running) Close();
@@ -134,7 +243,7 @@ RunResult Runner::Run(const Script& script) {
     for (const Command& command : script.commands) {
         _line = command.line;
         Outcome failure;
-        if (_running || command.kind == CommandKind::Launch || command.kind == CommandKind::ExpectLog)
+        if (_running || NeedsNoGame(command.kind))
             failure = Execute(command);
         else
             failure = fmt::format("the game is not running: it closed at line {}; `launch` starts it again", _quitAt);
@@ -167,6 +276,7 @@ Runner::Outcome Runner::Execute(const Command& command) {
         case CommandKind::Quit: Close(); return std::nullopt;
         case CommandKind::Launch:
             if (_running) return std::string("the game is running already: `quit` closes it first");
+            _utc += command.seconds;
             return Launch();
         case CommandKind::Look: return Look(command);
         case CommandKind::PrintUi: {
@@ -176,6 +286,12 @@ Runner::Outcome Runner::Execute(const Command& command) {
             return std::nullopt;
         }
         case CommandKind::Scene: return LoadScene(command);
+        // Read before the first launch.
+        case CommandKind::Record: return std::nullopt;
+        case CommandKind::Network: _server->SetNetwork(command.network, command.text); return std::nullopt;
+        case CommandKind::Operator: return Operate(command);
+        case CommandKind::ExpectRecord: return ExpectRecord(command);
+        case CommandKind::PrintRecord: return PrintRecord();
     }
     return std::nullopt;
 }
@@ -293,11 +409,74 @@ Runner::Outcome Runner::LoadScene(const Command& command) {
     return std::nullopt;
 }
 
+Runner::Outcome Runner::Operate(const Command& command) {
+    Result<std::string> done = _server->Order(command.order);
+    if (!done) return "the operator's command failed: " + done.error;
+    if (_options.log) *_options.log << "operator: " << *done << '\n' << std::flush;
+    return std::nullopt;
+}
+
+Runner::Outcome Runner::ExpectRecord(const Command& command) {
+    Result<json::Value> record = _server->Record();
+    if (!record) return record.error;
+    Result<const json::Value*> found = Lookup(*record, command.text);
+    if (!found) return found.error;
+    const json::Value& value = **found;
+    bool holds = false;
+    if (command.comparison == Comparison::Equal) {
+        holds = SameValue(value, command.value);
+    } else {
+        if (value.GetKind() != json::Value::Kind::Number)
+            return fmt::format("record {} is {}, not a number", command.text, Shown(value));
+        holds = CompareNumbers(value, command.value) == (command.comparison == Comparison::Less ? -1 : 1);
+    }
+    if (holds) return std::nullopt;
+    return fmt::format("record {} is {}, not {} {}", command.text, Shown(value), NameOf(command.comparison),
+                       Shown(command.value));
+}
+
+Runner::Outcome Runner::PrintRecord() {
+    Result<json::Value> record = _server->Record();
+    if (!record) return record.error;
+    Result<std::string> text = json::Write(*record);
+    if (!text) return "the record cannot be written: " + text.error;
+    if (_options.out) *_options.out << *text << '\n' << std::flush;
+    return std::nullopt;
+}
+
+Runner::Outcome Runner::StartServer(const Script& script) {
+    Result<std::unique_ptr<PlayServer>> opened = PlayServer::Open(_options.seed, [this] { return Now(); });
+    if (!opened) return opened.error;
+    _server = *std::move(opened);
+
+    std::filesystem::path file = _options.record;
+    if (!script.commands.empty() && script.commands.front().kind == CommandKind::Record) {
+        if (!file.empty()) return std::string("--record and the script's record line both name a record: give one");
+        file = _options.scriptFolder / script.commands.front().text;
+    }
+    if (file.empty()) return std::nullopt;
+    std::string text;
+    if (!ReadFile(file, text)) return fmt::format("cannot read the record {}", file.string());
+    Result<json::Value> document = json::Parse(text);
+    Result<PlayerSaveData> record = json::Read<PlayerSaveData>(text);
+    if (!document || !record) return fmt::format("{}: {}", file.string(), document ? record.error : document.error);
+    Result<PlayerSaveData> started = _server->StartAs(*std::move(record), document->Find("heroName") != nullptr);
+    if (!started) return fmt::format("cannot start from {}: {}", file.string(), started.error);
+    return std::nullopt;
+}
+
+double Runner::Now() const {
+    return _running ? Services::Clock().UtcNow() : _utc;
+}
+
 Runner::Outcome Runner::Launch() {
     Input::SetScreenSize(SCREEN);
-    if (auto failure =
-            LaunchGame({.share = _options.share,
-                        .services = {.clock = std::make_unique<SteppedClock>(_utc), .seed = _options.seed}})) {
+    if (auto failure = LaunchGame({.share = _options.share,
+                                   .services = {.clock = std::make_unique<SteppedClock>(_utc),
+                                                .http = _server->Client(),
+                                                .preferences = std::make_unique<KeptPreferences>(_preferences),
+                                                .seed = _options.seed},
+                                   .serverAddress = std::string(PlayServer::ADDRESS)})) {
         Engine::Shutdown();
         return failure;
     }
@@ -309,7 +488,8 @@ Runner::Outcome Runner::Launch() {
 void Runner::Close() {
     Engine::Quit();
     const long grace = StepsIn(QUIT_GRACE_SECONDS);
-    for (long step = 0; step < grace && Routines::Count() > 0; ++step) {
+    // As the window does: the routines and the requests in flight get their grace.
+    for (long step = 0; step < grace && (Routines::Count() > 0 || Services::Http().InFlight() > 0); ++step) {
         AdvanceClock();
         Engine::StepRoutines(STEP);
     }

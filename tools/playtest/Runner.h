@@ -13,15 +13,19 @@
 #include "base/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/services/Preferences.h"
 #include "engine/services/Services.h"
+#include "tools/playtest/PlayServer.h"
 #include "tools/playtest/Screenshots.h"
 #include "tools/playtest/Script.h"
 
 /// Plays the real game from a script, without a window: it launches the game as the window's main does, steps it at
 /// 60 frames per game second as fast as it can on a clock that starts on a fixed date, and works it only as a player
-/// could, with fingers through the real hit test and keys. The same script and seed give the same run. It stops at the
-/// first command that fails, or at the first error line in the log that no `expect log` of the script names, and says
-/// where and what was on screen.
+/// could, with fingers through the real hit test and keys. The game plays on the real server, fresh for each run and
+/// called in this process on the same clock and seed (PlayServer), so the same script and seed give the same run.
+/// Between launches the date goes on, and the device keeps its preferences, as for a player. It stops at the first
+/// command that fails, or at the first error line in the log that no `expect log` of the script names, and says where
+/// and what was on screen.
 namespace ostras::playtest {
 
 struct RunOptions {
@@ -31,6 +35,10 @@ struct RunOptions {
     uint64_t seed = ServiceSet::DEFAULT_SEED;
     /// Where `look NAME` writes NAME.png; none when empty.
     std::filesystem::path shots;
+    /// A script's `record FILE` is found from here: the script's folder.
+    std::filesystem::path scriptFolder;
+    /// Starts as a signed-in guest with this save record; none when empty. A script that names its own fails.
+    std::filesystem::path record;
     /// Registers the scenes that only scripts load, after each launch.
     std::function<void()> registerTestScenes;
     /// Where `print ui` writes, and where warnings and errors of the log are echoed.
@@ -79,7 +87,14 @@ private:
     Outcome ExpectLog(const Command& command);
     Outcome Look(const Command& command);
     Outcome LoadScene(const Command& command);
+    Outcome Operate(const Command& command);
+    Outcome ExpectRecord(const Command& command);
+    Outcome PrintRecord();
 
+    /// The server for the run, with the player of the record, if one is given.
+    Outcome StartServer(const Script& script);
+    /// UTC now, on the game's clock while it runs and on the date it closed at meanwhile.
+    double Now() const;
     Outcome Launch();
     /// Closes the game as a player does: everything hears that it quits, routines get their grace, and the engine
     /// shuts down.
@@ -94,6 +109,9 @@ private:
 
     RunOptions _options;
     std::unique_ptr<Screenshots> _shots;
+    std::unique_ptr<PlayServer> _server;
+    /// The device's preferences, kept from one launch to the next.
+    Preferences::Values _preferences;
     bool _running = false;
     /// The line being run, and the one at which the game last closed.
     int _line = 0;

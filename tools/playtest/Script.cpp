@@ -1,10 +1,13 @@
 #include "tools/playtest/Script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -125,8 +128,16 @@ private:
     std::optional<Failure> TakeTarget(std::string_view what);
     std::optional<Failure> TakeQuoted(std::string& into, std::string_view what);
     std::optional<Failure> TakeName(std::string& into, std::string_view what);
+    /// A plain word or a quoted text, for what may hold spaces.
+    std::optional<Failure> TakeWord(std::string& into, std::string_view what);
     std::optional<Failure> TakeSeconds(std::string_view what);
+    std::optional<Failure> TakeAmount(double& into, std::string_view what, std::string_view unit);
     std::optional<Failure> End();
+
+    std::optional<Failure> ReadLaunch();
+    std::optional<Failure> ReadNetwork();
+    std::optional<Failure> ReadOperator();
+    std::optional<Failure> ReadRecordCheck();
 
     const std::vector<Word>& _words;
     Command& _command;
@@ -193,18 +204,31 @@ std::optional<Failure> LineReader::TakeName(std::string& into, std::string_view 
     return std::nullopt;
 }
 
-std::optional<Failure> LineReader::TakeSeconds(std::string_view what) {
+std::optional<Failure> LineReader::TakeWord(std::string& into, std::string_view what) {
     const Word* word = Peek();
-    if (!word) return Failure{fmt::format("{} needs {} in seconds", Verb(), what)};
+    if (!word || !(word->Plain() || word->Quoted()))
+        return Failure{fmt::format("{} needs {}: a word, or a \"text\" in quotes", Verb(), what)};
     ++_next;
-    double seconds = -1.0;
+    into = word->Text();
+    return std::nullopt;
+}
+
+std::optional<Failure> LineReader::TakeSeconds(std::string_view what) {
+    return TakeAmount(_command.seconds, fmt::format("{} in seconds", what), "seconds");
+}
+
+std::optional<Failure> LineReader::TakeAmount(double& into, std::string_view what, std::string_view unit) {
+    const Word* word = Peek();
+    if (!word) return Failure{fmt::format("{} needs {}", Verb(), what)};
+    ++_next;
+    double amount = -1.0;
     const std::string& text = word->Plain() ? word->Text() : std::string();
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    // A whole number of seconds or a decimal one; nothing after it, nothing negative, nothing endless.
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
-        seconds < 0.0 || text.find_first_not_of("0123456789.") != std::string::npos)
-        return Failure{fmt::format("{} is no number of seconds", text.empty() ? "a quoted text" : "'" + text + "'")};
-    _command.seconds = seconds;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
+    // A whole number or a decimal one; nothing after it, nothing negative, nothing endless.
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(amount) ||
+        amount < 0.0 || text.find_first_not_of("0123456789.") != std::string::npos)
+        return Failure{fmt::format("{} is no number of {}", text.empty() ? "a quoted text" : "'" + text + "'", unit)};
+    into = amount;
     return std::nullopt;
 }
 
@@ -274,6 +298,10 @@ std::optional<Failure> LineReader::Read() {
             _command.kind = CommandKind::ExpectLog;
             return then(TakeQuoted(_command.text, "a part of the log line"));
         }
+        if (next && next->Is("record")) {
+            ++_next;
+            return ReadRecordCheck();
+        }
         _command.kind = CommandKind::Expect;
         return then(TakeTarget("what must show"));
     }
@@ -281,10 +309,13 @@ std::optional<Failure> LineReader::Read() {
         _command.kind = CommandKind::Quit;
         return End();
     }
-    if (name == "launch") {
-        _command.kind = CommandKind::Launch;
-        return End();
+    if (name == "launch") return ReadLaunch();
+    if (name == "record") {
+        _command.kind = CommandKind::Record;
+        return then(TakeWord(_command.text, "the file of the record to start with"));
     }
+    if (name == "network") return ReadNetwork();
+    if (name == "operator") return ReadOperator();
     if (name == "look") {
         _command.kind = CommandKind::Look;
         if (auto failure = TakeName(_command.text, "a name for the look")) return failure;
@@ -298,9 +329,9 @@ std::optional<Failure> LineReader::Read() {
     }
     if (name == "print") {
         const Word* next = Peek();
-        if (!next || !next->Is("ui")) return Failure{"print needs what to print: ui"};
+        if (!next || !(next->Is("ui") || next->Is("record"))) return Failure{"print needs what to print: ui or record"};
         ++_next;
-        _command.kind = CommandKind::PrintUi;
+        _command.kind = next->Is("ui") ? CommandKind::PrintUi : CommandKind::PrintRecord;
         return End();
     }
     if (name == "scene") {
@@ -310,7 +341,150 @@ std::optional<Failure> LineReader::Read() {
     return Failure{fmt::format("there is no command '{}'", name)};
 }
 
+std::optional<Failure> LineReader::ReadLaunch() {
+    _command.kind = CommandKind::Launch;
+    if (const Word* next = Peek(); next && next->Is("after")) {
+        ++_next;
+        double hours = 0.0;
+        if (auto failure = TakeAmount(hours, "a number of hours after `after`", "hours")) return failure;
+        if (hours > LONGEST_ABSENCE_HOURS)
+            return Failure{fmt::format("launch after waits at most {} hours", LONGEST_ABSENCE_HOURS)};
+        _command.seconds = hours * 3600.0;
+    }
+    return End();
+}
+
+std::optional<Failure> LineReader::ReadNetwork() {
+    _command.kind = CommandKind::Network;
+    std::string change;
+    if (auto failure = TakeName(change, "up, down or lose PATH")) return failure;
+    if (change == "up" || change == "down") {
+        _command.network = change == "up" ? NetworkChange::Up : NetworkChange::Down;
+        return End();
+    }
+    if (change != "lose") return Failure{fmt::format("network is up, down or lose PATH, not '{}'", change)};
+    _command.network = NetworkChange::Lose;
+    if (auto failure = TakeName(_command.text, "the path whose next reply is lost")) return failure;
+    const std::string& path = _command.text;
+    if (!path.starts_with('/') || path.find_first_of("?#") != std::string::npos)
+        return Failure{fmt::format("'{}' is no path of the server, such as /player/save", path)};
+    return End();
+}
+
+std::optional<Failure> LineReader::ReadOperator() {
+    _command.kind = CommandKind::Operator;
+    OperatorOrder& order = _command.order;
+    std::string action;
+    if (auto failure = TakeName(action, "a subcommand: maintenance, min-version, announce, ban or unban"))
+        return failure;
+    // Each subcommand's options, with the field each fills.
+    std::vector<std::pair<std::string_view, std::string*>> options;
+    if (action == "maintenance") {
+        order.action = OperatorAction::Maintenance;
+        if (auto failure = TakeName(order.argument, "on or off")) return failure;
+        if (order.argument != "on" && order.argument != "off")
+            return Failure{fmt::format("operator maintenance is on or off, not '{}'", order.argument)};
+        options = {{"--message", &order.message}, {"--ends-at", &order.endsAt}};
+    } else if (action == "min-version") {
+        order.action = OperatorAction::MinVersion;
+        if (auto failure = TakeName(order.argument, "a version, such as 1.2.0, or off")) return failure;
+    } else if (action == "announce") {
+        order.action = OperatorAction::Announce;
+        if (auto failure = TakeWord(order.argument, "the announcement")) return failure;
+    } else if (action == "ban" || action == "unban") {
+        order.action = action == "ban" ? OperatorAction::Ban : OperatorAction::Unban;
+        if (auto failure = TakeWord(order.argument, "a player code, or me")) return failure;
+        if (action == "ban") options = {{"--reason", &order.message}};
+    } else {
+        return Failure{fmt::format(
+            "there is no operator subcommand '{}'; they are maintenance, min-version, announce, ban and unban",
+            action)};
+    }
+    while (More()) {
+        const Word& word = _words[_next];
+        auto option = std::ranges::find_if(options, [&](const auto& known) { return word.Is(known.first); });
+        if (option == options.end()) {
+            std::string known;
+            for (const auto& [name, field] : options)
+                known += fmt::format("{}{} TEXT", known.empty() ? "" : ", ", name);
+            return Failure{fmt::format("operator {} takes {}; not '{}'", action, known.empty() ? "nothing more" : known,
+                                       word.pieces.empty() ? "" : word.pieces[0].text)};
+        }
+        ++_next;
+        if (auto failure = TakeWord(*option->second, fmt::format("a value after {}", option->first))) return failure;
+    }
+    return std::nullopt;
+}
+
+/// "gold", "questData.daily.0": names and list positions, joined by dots.
+bool IsRecordPath(std::string_view path) {
+    if (path.empty() || path.front() == '.' || path.back() == '.' || path.find("..") != std::string_view::npos)
+        return false;
+    return std::ranges::all_of(path, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+    });
+}
+
+/// A number as a script writes it: an integer exactly, or else a finite decimal.
+std::optional<json::Value> ReadNumber(const std::string& text) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    int64_t whole = 0;
+    if (auto [end, error] = std::from_chars(first, last, whole); error == std::errc() && end == last) return whole;
+    double real = 0.0;
+    if (text.find_first_not_of("0123456789.-") != std::string::npos) return std::nullopt;
+    if (auto [end, error] = std::from_chars(first, last, real);
+        error == std::errc() && end == last && std::isfinite(real))
+        return real;
+    return std::nullopt;
+}
+
+std::optional<Failure> LineReader::ReadRecordCheck() {
+    _command.kind = CommandKind::ExpectRecord;
+    if (auto failure = TakeName(_command.text, "a dotted path into the record")) return failure;
+    if (!IsRecordPath(_command.text))
+        return Failure{
+            fmt::format("'{}' is no dotted path into the record, such as gold or questData.daily.0", _command.text)};
+    std::string comparison;
+    if (auto failure = TakeName(comparison, "a comparison: ==, < or >")) return failure;
+    if (comparison == "==") {
+        _command.comparison = Comparison::Equal;
+    } else if (comparison == "<" || comparison == ">") {
+        _command.comparison = comparison == "<" ? Comparison::Less : Comparison::Greater;
+    } else {
+        return Failure{fmt::format("'{}' is no comparison: ==, < or >", comparison)};
+    }
+    const Word* word = Peek();
+    if (!word || !(word->Plain() || word->Quoted()))
+        return Failure{"expect record needs a value to compare with: a number, true, false, null or a \"text\""};
+    ++_next;
+    if (word->Quoted()) {
+        _command.value = word->Text();
+    } else if (word->Is("true") || word->Is("false")) {
+        _command.value = word->Is("true");
+    } else if (word->Is("null")) {
+        _command.value = nullptr;
+    } else if (std::optional<json::Value> number = ReadNumber(word->Text())) {
+        _command.value = *std::move(number);
+    } else {
+        return Failure{
+            fmt::format("'{}' is no value: a number, true, false, null or a \"text\" in quotes", word->Text())};
+    }
+    if (_command.comparison != Comparison::Equal && _command.value.GetKind() != json::Value::Kind::Number)
+        return Failure{fmt::format("{} compares numbers only", comparison)};
+    return End();
+}
+
 } // namespace
+
+std::string_view NameOf(Comparison comparison) {
+    switch (comparison) {
+        case Comparison::Equal: return "==";
+        case Comparison::Less: return "<";
+        case Comparison::Greater: return ">";
+    }
+    return "==";
+}
 
 std::string Target::Describe() const {
     std::string described;
@@ -328,6 +502,7 @@ Script ParseScript(std::string_view source) {
     Script script;
     std::vector<Word> words;
     int number = 0;
+    bool commandSeen = false;
     while (!source.empty() || number == 0) {
         const size_t newline = source.find('\n');
         const std::string_view line = source.substr(0, newline);
@@ -337,6 +512,9 @@ Script ParseScript(std::string_view source) {
         std::optional<Failure> failure = SplitWords(line, words, command.written);
         if (!failure && words.empty()) continue;
         if (!failure) failure = LineReader(words, command).Read();
+        if (!failure && command.kind == CommandKind::Record && commandSeen)
+            failure = Failure{"record comes first in a script, before any other command"};
+        commandSeen = true;
         if (failure) {
             script.errors.push_back({number, std::move(failure->message)});
             continue;

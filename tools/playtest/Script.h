@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/JsonValue.h"
 #include "engine/ui/Input.h"
 
 /// A play script, read into commands before anything runs, so that a typing mistake on line 40 is reported before
@@ -39,7 +40,41 @@ enum class CommandKind {
     Look,
     PrintUi,
     Scene,
+    Record,
+    Network,
+    Operator,
+    ExpectRecord,
+    PrintRecord,
 };
+
+/// What `network` does to the way between the game and its server.
+enum class NetworkChange {
+    Up,
+    Down,
+    /// The server handles the next request to a path, but its reply never reaches the game.
+    Lose,
+};
+
+/// How `expect record` compares the record's value with the script's.
+enum class Comparison { Equal, Less, Greater };
+
+/// The operator's subcommands, as the server's program has them.
+enum class OperatorAction { Maintenance, MinVersion, Announce, Ban, Unban };
+
+/// An `operator` line: `maintenance on|off [--message TEXT] [--ends-at TIME]`, `min-version VERSION|off`,
+/// `announce TEXT`, `ban UID [--reason TEXT]` or `unban UID`, where the UID `me` stands for the player's.
+struct OperatorOrder {
+    OperatorAction action = OperatorAction::Announce;
+    /// "on" or "off", the version, the announcement, or the player code.
+    std::string argument;
+    /// Maintenance's message, or the ban's reason.
+    std::string message;
+    /// When maintenance is expected to end, ISO 8601.
+    std::string endsAt;
+};
+
+/// The player code that `me` stands for in a play script.
+inline constexpr std::string_view ME = "me";
 
 struct Command {
     CommandKind kind = CommandKind::Wait;
@@ -48,10 +83,17 @@ struct Command {
     /// The line without its comment, for messages.
     std::string written;
     Target target;
-    /// The text typed or looked for in the log, the scene's name, the picture's name.
+    /// The text typed or looked for in the log, the scene's name, the picture's name, the record's file, the path
+    /// a reply is lost on, or the dotted path into the record.
     std::string text;
+    /// Of waiting, holding, or how much later `launch after` starts the game.
     double seconds = 0.0;
     Key key = Key::None;
+    NetworkChange network = NetworkChange::Up;
+    OperatorOrder order;
+    Comparison comparison = Comparison::Equal;
+    /// What `expect record` compares with: a number, true, false, null or a text.
+    json::Value value;
 };
 
 struct ScriptError {
@@ -65,8 +107,13 @@ struct Script {
     std::vector<ScriptError> errors;
 };
 
+/// "==", "<" or ">".
+std::string_view NameOf(Comparison comparison);
+
 /// How long `until` plays on by default before it fails.
 inline constexpr double UNTIL_SECONDS = 30.0;
+/// `launch after` is at most this much later: ten years.
+inline constexpr double LONGEST_ABSENCE_HOURS = 87600.0;
 
 Script ParseScript(std::string_view source);
 

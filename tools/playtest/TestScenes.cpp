@@ -3,12 +3,14 @@
 #include "engine/scene/World.h"
 #include "tools/playtest/KitShowcase.h"
 #include "tools/playtest/RunnerCheck.h"
+#include "tools/playtest/ServerCheck.h"
 
 namespace ostras::playtest {
 
 void RegisterTestScenes() {
     World::RegisterScene("RunnerCheck", BuildRunnerCheck);
     World::RegisterScene("KitShowcase", BuildKitShowcase);
+    World::RegisterScene("ServerCheck", BuildServerCheck);
 }
 
 } // namespace ostras::playtest

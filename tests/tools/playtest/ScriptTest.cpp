@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Json.h"
+
 namespace ostras::playtest {
 namespace {
 
@@ -40,6 +42,13 @@ TEST(PlayScript, ReadsEachCommandWithItsArguments) {
              {"scene KitShowcase", CommandKind::Scene, "", "KitShowcase", 0.0},
              {"quit", CommandKind::Quit, "", "", 0.0},
              {"launch", CommandKind::Launch, "", "", 0.0},
+             {"launch after 24", CommandKind::Launch, "", "", 86400.0},
+             {"launch after 0.5", CommandKind::Launch, "", "", 1800.0},
+             {"record saves/level-7.json", CommandKind::Record, "", "saves/level-7.json", 0.0},
+             {"record \"my saves/a.json\"", CommandKind::Record, "", "my saves/a.json", 0.0},
+             {"network lose /player/save", CommandKind::Network, "", "/player/save", 0.0},
+             {"expect record questData.daily.0 == 3", CommandKind::ExpectRecord, "", "questData.daily.0", 0.0},
+             {"print record", CommandKind::PrintRecord, "", "", 0.0},
          }) {
         const Command command = Only(line);
         EXPECT_EQ(command.kind, kind) << line;
@@ -47,6 +56,59 @@ TEST(PlayScript, ReadsEachCommandWithItsArguments) {
         EXPECT_EQ(command.text, text) << line;
         EXPECT_EQ(command.seconds, seconds) << line;
     }
+}
+
+TEST(PlayScript, ReadsTheNetworkTheOperatorAndTheRecordsChecks) {
+    EXPECT_EQ(Only("network up").network, NetworkChange::Up);
+    EXPECT_EQ(Only("network down").network, NetworkChange::Down);
+    EXPECT_EQ(Only("network lose /auth/login").network, NetworkChange::Lose);
+
+    struct Order {
+        const char* line;
+        OperatorAction action;
+        const char* argument;
+        const char* message;
+        const char* endsAt;
+    };
+    for (const auto& [line, action, argument, message, endsAt] : {
+             Order{"operator maintenance on", OperatorAction::Maintenance, "on", "", ""},
+             {"operator maintenance on --ends-at 2026-03-02T12:00:00Z --message \"Back at noon\"",
+              OperatorAction::Maintenance, "on", "Back at noon", "2026-03-02T12:00:00Z"},
+             {"operator maintenance off", OperatorAction::Maintenance, "off", "", ""},
+             {"operator min-version 1.4.2", OperatorAction::MinVersion, "1.4.2", "", ""},
+             {"operator announce \"Double gold today\"", OperatorAction::Announce, "Double gold today", "", ""},
+             {"operator ban me --reason \"Cheating\"", OperatorAction::Ban, "me", "Cheating", ""},
+             {"operator unban 1234567890", OperatorAction::Unban, "1234567890", "", ""},
+         }) {
+        const Command command = Only(line);
+        EXPECT_EQ(command.kind, CommandKind::Operator) << line;
+        EXPECT_EQ(command.order.action, action) << line;
+        EXPECT_EQ(command.order.argument, argument) << line;
+        EXPECT_EQ(command.order.message, message) << line;
+        EXPECT_EQ(command.order.endsAt, endsAt) << line;
+    }
+
+    struct Check {
+        const char* line;
+        Comparison comparison;
+        const char* value;
+    };
+    for (const auto& [line, comparison, value] : {
+             Check{"expect record gold == 120", Comparison::Equal, "120"},
+             {"expect record gold > -3", Comparison::Greater, "-3"},
+             {"expect record critChance < 0.25", Comparison::Less, "0.25"},
+             {"expect record heroName == \"Ada \\\"the\\\" Brave\"", Comparison::Equal, R"("Ada \"the\" Brave")"},
+             {"expect record tutorialCompleted == true", Comparison::Equal, "true"},
+             {"expect record activeTitle == null", Comparison::Equal, "null"},
+             {"expect record uid == \"123\"", Comparison::Equal, R"("123")"},
+         }) {
+        const Command command = Only(line);
+        EXPECT_EQ(command.comparison, comparison) << line;
+        Result<std::string> written = json::Write(command.value);
+        EXPECT_EQ(written.ValueOr(""), value) << line;
+    }
+    EXPECT_EQ(Only("expect record gold == 9007199254740993").value.AsInt64(), 9007199254740993)
+        << "a 64-bit value stays exact";
 }
 
 TEST(PlayScript, ATargetSplitsIntoNamesAboveAndALastPart) {
@@ -111,9 +173,36 @@ TEST(PlayScript, EveryBadLineIsNamedWithItsNumberAndWhatIsWrong) {
              {"expect log Saved", "expect needs a part of the log line in quotes"},
              {"look ../../etc/x", "cannot name a picture"},
              {"look .hidden", "cannot name a picture"},
-             {"print everything", "print needs what to print: ui"},
+             {"print everything", "print needs what to print: ui or record"},
              {"scene \"Town\"", "scene needs a scene's name, without quotes"},
              {"quit now", "quit takes nothing after this"},
+             {"launch later", "launch takes nothing after this"},
+             {"launch after", "launch needs a number of hours"},
+             {"launch after -2", "'-2' is no number of hours"},
+             {"launch after 100000", "launch after waits at most 87600 hours"},
+             {"record", "record needs the file of the record"},
+             {"record a.json", "record comes first in a script"},
+             {"network", "network needs up, down or lose PATH"},
+             {"network sideways", "network is up, down or lose PATH, not 'sideways'"},
+             {"network lose player/save", "'player/save' is no path of the server"},
+             {"network up now", "network takes nothing after this"},
+             {"operator", "operator needs a subcommand"},
+             {"operator dance", "there is no operator subcommand 'dance'"},
+             {"operator maintenance maybe", "operator maintenance is on or off, not 'maybe'"},
+             {"operator maintenance on --until noon", "operator maintenance takes --message TEXT, --ends-at TEXT"},
+             {"operator maintenance on --message", "operator needs a value after --message"},
+             {"operator ban", "operator needs a player code, or me"},
+             {"operator unban me --reason \"x\"", "operator unban takes nothing more"},
+             {"operator announce", "operator needs the announcement"},
+             {"expect record", "expect needs a dotted path into the record"},
+             {"expect record .gold == 1", "'.gold' is no dotted path into the record"},
+             {"expect record quest-data == 1", "'quest-data' is no dotted path into the record"},
+             {"expect record gold >= 1", "'>=' is no comparison: ==, < or >"},
+             {"expect record gold ==", "expect record needs a value to compare with"},
+             {"expect record gold == lots", "'lots' is no value"},
+             {"expect record gold == 1e999", "'1e999' is no value"},
+             {"expect record heroName > \"A\"", "> compares numbers only"},
+             {"expect record gold == 1 2", "expect takes nothing after this"},
          }) {
         const Script script = ParseScript(std::string("wait 1\n") + line);
         ASSERT_EQ(script.errors.size(), 1u) << line;
