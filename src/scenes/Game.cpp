@@ -6,22 +6,17 @@
 
 #include "base/Log.h"
 #include "engine/audio/Sounds.h"
-#include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Ui.h"
 #include "game/frame/BGMManager.h"
+#include "game/frame/GameSettings.h"
 #include "game/frame/SoundSettings.h"
 #include "game/frame/UISoundManager.h"
 #include "scenes/Boot.h"
 
 namespace ostras {
 namespace {
-
-std::string& LaunchedAddress() {
-    static std::string address;
-    return address;
-}
 
 /// The music, heard in a shuffled order wherever the player is: the halls' lament, the road, the battle.
 constexpr std::array<std::string_view, 3> PLAYLIST{"ashen_halls", "cinder_road", "blood_moon"};
@@ -83,18 +78,17 @@ std::optional<std::string> LaunchGame(GameSetup setup) {
     Services::Install(std::move(setup.services));
     // A fault in a sound file is the designer's to mend, and said at once rather than heard as silence later.
     if (auto loaded = Sounds::Load(setup.share / "content"); !loaded) return loaded.error;
+    // So is one in the deployment's settings, whose base address the server given stands for.
+    Result<GameSettings> settings = GameSettings::Load(setup.share / "content" / "settings.json");
+    if (!settings) return settings.error;
+    if (!setup.serverAddress.empty()) settings->baseAddress = std::move(setup.serverAddress);
+    log::Info("[Game] Playing on {}", settings->baseAddress.empty() ? "no server" : settings->baseAddress);
+    GameSettings::Use(*std::move(settings));
     SoundSettings::ApplyOnBoot();
-    LaunchedAddress() = std::move(setup.serverAddress);
-    Engine::AtShutdown([] { LaunchedAddress().clear(); });
-    log::Info("[Game] Playing on {}", LaunchedAddress().empty() ? "no server" : LaunchedAddress());
     Ui::Launch(setup.share);
     RegisterScene(BOOT_SCENE, BuildBoot);
     World::LoadScene(std::string(BOOT_SCENE));
     return std::nullopt;
-}
-
-const std::string& ServerAddress() {
-    return LaunchedAddress();
 }
 
 } // namespace ostras

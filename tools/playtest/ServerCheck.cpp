@@ -13,10 +13,10 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/frame/GameSettings.h"
 #include "rules/frame/ServerConfig.h"
 #include "rules/frame/ServerLogin.h"
 #include "rules/frame/SignIn.h"
-#include "scenes/Game.h"
 #include "tools/playtest/CheckWidgets.h"
 
 namespace ostras::playtest {
@@ -56,7 +56,7 @@ private:
 };
 
 void ServerProbe::Send(Ask ask) {
-    HttpRequest request{.url = ServerAddress(), .timeoutSeconds = TIMEOUT_SECONDS};
+    HttpRequest request{.url = GameSettings::Current().baseAddress, .timeoutSeconds = TIMEOUT_SECONDS};
     const std::string deviceId = Services::Device().Id();
     switch (ask) {
         case Ask::Guest:
