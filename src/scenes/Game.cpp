@@ -13,6 +13,7 @@
 #include "game/frame/GameSettings.h"
 #include "game/frame/SoundSettings.h"
 #include "game/frame/UISoundManager.h"
+#include "game/frame/account/CirrelSessionStore.h"
 #include "scenes/Boot.h"
 
 namespace ostras {
@@ -84,6 +85,7 @@ std::optional<std::string> LaunchGame(GameSetup setup) {
     if (!setup.serverAddress.empty()) settings->baseAddress = std::move(setup.serverAddress);
     log::Info("[Game] Playing on {}", settings->baseAddress.empty() ? "no server" : settings->baseAddress);
     GameSettings::Use(*std::move(settings));
+    if (!setup.dataFolder.empty()) CirrelSessionStore::UseFolder(setup.dataFolder);
     SoundSettings::ApplyOnBoot();
     Ui::Launch(setup.share);
     RegisterScene(BOOT_SCENE, BuildBoot);

@@ -8,16 +8,18 @@
 
 /// The game as a whole, started the one way: the window's main and the play-test runner both call LaunchGame, so a
 /// script plays exactly the game a player gets. A launch installs the services it is given (the machine's, or a
-/// stepped clock and a seed), puts the deployment's settings in force with the server it was given, reads the sounds
-/// and music of content/, joins the interface to the engine's frame and registers every scene of the game, each with
-/// its sound; Engine::Shutdown undoes it all, and the next launch starts afresh in the same process. Whether a sound
-/// device hears it is the main's business: without one the game plays the same, silent.
+/// stepped clock and a seed), puts the deployment's settings in force with the server it was given, names the data
+/// folder, reads the sounds and music of content/, joins the interface to the engine's frame and registers every
+/// scene of the game, each with its sound; Engine::Shutdown undoes it all, and the next launch starts afresh in the
+/// same process. Whether a sound device hears it is the main's business: without one the game plays the same, silent.
 namespace ostras {
 
 struct GameSetup {
     /// The folder the program reads from: icons/ and content/ (share/ beside the program's bin/).
     std::filesystem::path share;
     ServiceSet services;
+    /// Where the game keeps its files, such as the sign-in it remembers; none keeps them in memory while it runs.
+    std::filesystem::path dataFolder;
     /// The game server's origin, such as "http://127.0.0.1:40312", without a trailing slash: the local server the
     /// main started, the one named on its command line, or the runner's own. It stands for the settings' base
     /// address while the launch runs; empty leaves that as content/settings.json has it.

@@ -112,7 +112,7 @@ void PlayServer::Carry(const HttpRequest& request, HttpReply reply) {
     reply.Finish(response.status, std::move(response.body));
 }
 
-Result<PlayerSaveData> PlayServer::StartAs(PlayerSaveData record, bool namesHero) {
+Result<PlayServer::Guest> PlayServer::StartAs(PlayerSaveData record, bool namesHero) {
     const server::Response guest = _server->Handle({.method = "POST", .path = "/identity/guest", .body = "{}"});
     Result<SignInReply> user = json::Read<SignInReply>(guest.body);
     if (guest.status != 200 || !user) return Failure{"the server made no guest: " + Told(guest)};
@@ -148,7 +148,7 @@ Result<PlayerSaveData> PlayServer::StartAs(PlayerSaveData record, bool namesHero
         _server->Handle({.method = "POST", .path = "/player/save", .headers = token, .body = *upload});
     if (saved.status != 200) return Failure{"the server refused the record: " + Told(saved)};
     _me = login->uid;
-    return record;
+    return Guest{.userId = user->userId, .refreshToken = user->refreshToken, .record = std::move(record)};
 }
 
 Result<std::string> PlayServer::Order(const OperatorOrder& order) {

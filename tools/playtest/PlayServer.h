@@ -14,8 +14,9 @@
 #include "rules/frame/PlayerSaveData.h"
 #include "tools/playtest/Script.h"
 
-/// The game server of a play script: the real one, on a scratch folder that goes with it, called in this process
-/// without a socket, on the run's clock and seed, so that the same script gives the same run. Between it and the
+/// The game server of a play script: the real one, on a scratch folder that goes with it (and keeps the game's own
+/// files too), called in this process without a socket, on the run's clock and seed, so that the same script gives
+/// the same run. Between it and the
 /// game lies the script's network, which can be down or lose the reply to a request that the server did handle.
 /// It knows the player as `me`: the one the runner started as, or the last one to log in, as the replies say.
 /// The record it shows is the one it holds, as the player's last upload left it, read whole, so that a key the
@@ -42,13 +43,23 @@ public:
     /// An HTTP client for one launch of the game: each request reaches this server at the client's next poll.
     /// The server must outlive it.
     std::unique_ptr<Http> Client();
+    /// Where the game keeps its files during the run.
+    std::filesystem::path GameFolder() const { return _folder / "game"; }
 
     void SetNetwork(NetworkChange change, std::string path = {});
+
+    /// A guest whom the runner made, as the game remembers a signed-in user.
+    struct Guest {
+        std::string userId;
+        std::string refreshToken;
+        /// As the server stored it.
+        PlayerSaveData record;
+    };
 
     /// Makes a guest who has played to this record: their player, the record's hero name (the server's own when
     /// the record gives none), and the record stored as their save, with the server's player code. The guest becomes
     /// `me`. The game's device logs in as it, so that it holds the guest's session.
-    Result<PlayerSaveData> StartAs(PlayerSaveData record, bool namesHero);
+    Result<Guest> StartAs(PlayerSaveData record, bool namesHero);
 
     /// Does what the operator asked, and says what it did.
     Result<std::string> Order(const OperatorOrder& order);

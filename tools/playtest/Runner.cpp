@@ -22,6 +22,8 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"
+#include "game/frame/SaveSystem.h"
+#include "game/frame/account/CirrelSessionStore.h"
 #include "scenes/Game.h"
 #include "tools/playtest/Look.h"
 #include "tools/playtest/Screen.h"
@@ -416,8 +418,19 @@ Runner::Outcome Runner::Operate(const Command& command) {
     return std::nullopt;
 }
 
+Result<json::Value> Runner::Record() {
+    SaveSystem* saves = _running ? SaveSystem::Instance.Get() : nullptr;
+    if (!saves || !saves->HasSave()) return _server->Record();
+    // What a memory save would write, without making one: the record would then hold changes to upload.
+    PlayerSaveData record = *saves->CurrentData();
+    if (!saves->IsArenaLocked() && !saves->PlayerNotReady()) saves->OnBeforeSave.Raise(record);
+    Result<std::string> text = json::Write(record);
+    if (!text) return Failure{"the record cannot be written: " + text.error};
+    return json::Parse(*text);
+}
+
 Runner::Outcome Runner::ExpectRecord(const Command& command) {
-    Result<json::Value> record = _server->Record();
+    Result<json::Value> record = Record();
     if (!record) return record.error;
     Result<const json::Value*> found = Lookup(*record, command.text);
     if (!found) return found.error;
@@ -436,7 +449,7 @@ Runner::Outcome Runner::ExpectRecord(const Command& command) {
 }
 
 Runner::Outcome Runner::PrintRecord() {
-    Result<json::Value> record = _server->Record();
+    Result<json::Value> record = Record();
     if (!record) return record.error;
     Result<std::string> text = json::Write(*record);
     if (!text) return "the record cannot be written: " + text.error;
@@ -460,8 +473,12 @@ Runner::Outcome Runner::StartServer(const Script& script) {
     Result<json::Value> document = json::Parse(text);
     Result<PlayerSaveData> record = json::Read<PlayerSaveData>(text);
     if (!document || !record) return fmt::format("{}: {}", file.string(), document ? record.error : document.error);
-    Result<PlayerSaveData> started = _server->StartAs(*std::move(record), document->Find("heroName") != nullptr);
-    if (!started) return fmt::format("cannot start from {}: {}", file.string(), started.error);
+    Result<PlayServer::Guest> guest = _server->StartAs(*std::move(record), document->Find("heroName") != nullptr);
+    if (!guest) return fmt::format("cannot start from {}: {}", file.string(), guest.error);
+    // The game remembers the guest as signed in, as it would after playing as them.
+    CirrelSessionStore::UseFolder(_server->GameFolder());
+    if (!CirrelSessionStore::Write({.userId = guest->userId, .anonymous = true, .refreshToken = guest->refreshToken}))
+        return std::string("the game could not remember the guest as signed in");
     return std::nullopt;
 }
 
@@ -476,6 +493,7 @@ Runner::Outcome Runner::Launch() {
                                                 .http = _server->Client(),
                                                 .preferences = std::make_unique<KeptPreferences>(_preferences),
                                                 .seed = _options.seed},
+                                   .dataFolder = _server->GameFolder(),
                                    .serverAddress = std::string(PlayServer::ADDRESS)})) {
         Engine::Shutdown();
         return failure;

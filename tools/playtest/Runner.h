@@ -90,6 +90,9 @@ private:
     Outcome Operate(const Command& command);
     Outcome ExpectRecord(const Command& command);
     Outcome PrintRecord();
+    /// The record as a save made now would hold it: the game's, with every live system written in, or, while the
+    /// game holds none (closed, or nobody signed in), the one the server holds for `me`.
+    Result<json::Value> Record();
 
     /// The server for the run, with the player of the record, if one is given.
     Outcome StartServer(const Script& script);

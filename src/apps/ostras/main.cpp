@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
     }
 
     const std::filesystem::path share = ShareFolder(argv[0]);
-    if (auto failure = LaunchGame({.share = share, .services = MachineServices(data), .serverAddress = address})) {
+    if (auto failure = LaunchGame(
+            {.share = share, .services = MachineServices(data), .dataFolder = data, .serverAddress = address})) {
         Engine::Shutdown();
         return Fail("cannot start: " + *failure);
     }

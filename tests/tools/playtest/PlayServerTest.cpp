@@ -11,6 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/frame/SaveSystem.h"
+#include "game/frame/account/CirrelSessionStore.h"
 #include "rules/frame/PlayerSaveData.h"
 #include "tests/host/services/TemporaryFolder.h"
 #include "tools/playtest/Runner.h"
@@ -18,6 +20,17 @@
 
 namespace ostras::playtest {
 namespace {
+
+/// Shows whether the save system's record holds changes to upload.
+class DirtyShown : public Component {
+public:
+    Ref<Text> shows;
+
+private:
+    void Update() override {
+        if (shows && SaveSystem::Instance) shows->SetText(SaveSystem::Instance->IsDirty() ? "changed" : "unchanged");
+    }
+};
 
 /// Runs scripts against the runner's own server, mostly through its check scene, with record files in a scratch
 /// folder that is also the script's.
@@ -34,6 +47,8 @@ struct PlayOnServer : testing::Test {
                            [] {
                                RegisterTestScenes();
                                World::RegisterScene("Launches", BuildLaunches);
+                               World::RegisterScene("Session", BuildSession);
+                               World::RegisterScene("Saves", BuildSaves);
                            },
                        .out = &printed});
         return runner.Run(script);
@@ -42,12 +57,7 @@ struct PlayOnServer : testing::Test {
     /// Counts the launches it was loaded in, in a preference that it saves, and shows what it found of one that it
     /// changed after saving.
     static void BuildLaunches() {
-        Object& canvas = Object::Create("Canvas");
-        canvas.Add<UiRect>();
-        canvas.Add<Canvas>();
-        Object& label = Object::Create("Count", &canvas);
-        label.Add<UiRect>().Place({0.0f, 0.0f}, {400.0f, 40.0f}, {0.0f, 0.0f}, {100.0f, 100.0f});
-        Text& text = label.Add<Text>();
+        Text& text = Label(Canvas());
         Preferences& preferences = Services::Preferences();
         const int count = preferences.GetInt("Launches") + 1;
         const int found = preferences.GetInt("Later");
@@ -56,6 +66,39 @@ struct PlayOnServer : testing::Test {
         preferences.Save();
         preferences.SetInt("Later", count + 100);
         text.SetText(fmt::format("launch {}, found {}", count, found));
+    }
+
+    /// Says who the game remembers as signed in.
+    static void BuildSession() {
+        Text& text = Label(Canvas());
+        const std::optional<CirrelUser> user = CirrelSessionStore::Read();
+        text.SetText(!user             ? "nobody is remembered"
+                     : user->anonymous ? "a guest is remembered"
+                                       : "an account is remembered");
+    }
+
+    /// The game's save system holding a record of 5 gold, and a system that has earned 42 since.
+    static void BuildSaves() {
+        Object& holder = Object::Create("Saves");
+        auto& saves = holder.Add<SaveSystem>();
+        saves.logSaves = false;
+        saves.LoadFromServer(R"({"gold": 5})");
+        saves.OnBeforeSave.Subscribe(&saves, [](PlayerSaveData& record) { record.gold = 42; });
+        Object& canvas = Canvas();
+        canvas.Add<DirtyShown>().shows = &Label(canvas);
+    }
+
+    static Object& Canvas() {
+        Object& canvas = Object::Create("Canvas");
+        canvas.Add<UiRect>();
+        canvas.Add<ostras::Canvas>();
+        return canvas;
+    }
+
+    static Text& Label(Object& canvas) {
+        Object& label = Object::Create("Label", &canvas);
+        label.Add<UiRect>().Place({0.0f, 0.0f}, {400.0f, 40.0f}, {0.0f, 0.0f}, {100.0f, 100.0f});
+        return label.Add<Text>();
     }
 
     TemporaryFolder folder;
@@ -196,6 +239,35 @@ TEST_F(PlayOnServer, ARecordStartsAsAGuestWhoseRecordHasDefaultsForWhatItLeavesO
     ASSERT_TRUE(rich) << rich.error;
     EXPECT_TRUE(rich->heroName.starts_with("Zorvane#")) << rich->heroName;
     EXPECT_NE(rich->heroName, PlayerSaveData().heroName) << "the name the server gave, not the record's default";
+}
+
+TEST_F(PlayOnServer, ARecordedGuestIsRememberedAsSignedInFromLaunchToLaunch) {
+    ExpectPassed(Run("scene Session\nexpect \"nobody is remembered\"\n"));
+    WriteFile(folder / "partial.json", R"({"gold": 500})");
+    ExpectPassed(
+        Run("record partial.json\n"
+            "scene Session\n"
+            "expect \"a guest is remembered\"\n"
+            "quit\n"
+            "launch\n"
+            "scene Session\n"
+            "expect \"a guest is remembered\"\n"));
+}
+
+TEST_F(PlayOnServer, TheRecordIsTheGamesAsASaveMadeNowWouldHoldItAndTheServersWhileTheGameHoldsNone) {
+    WriteFile(folder / "partial.json", R"({"gold": 500})");
+    ExpectPassed(
+        Run("record partial.json\n"
+            "expect record gold == 500\n"
+            "scene Saves\n"
+            "expect \"unchanged\"\n"
+            "expect record gold == 42\n"
+            "print record\n"
+            "wait 0.1\n"
+            "expect \"unchanged\"\n"
+            "quit\n"
+            "expect record gold == 500\n"));
+    EXPECT_NE(printed.str().find(R"("gold":42,)"), std::string::npos) << printed.str();
 }
 
 TEST_F(PlayOnServer, RecordsAndTheirChecksSayWhatIsWrong) {
