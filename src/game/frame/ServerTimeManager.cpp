@@ -5,20 +5,22 @@
 #include "base/Utf8.h"
 #include "engine/scene/Object.h"
 #include "engine/services/Services.h"
-#include "game/frame/GameSettings.h"
 #include "game/frame/GameTime.h"
+#include "game/frame/net/ServerManager.h"
 #include "rules/frame/ServerConfig.h"
 
 namespace ostras {
 namespace {
 
-/// One GET of a game server path, sent once with the clock's time-out. Neither path needs the player's token: the
-/// server answers "/time" and "/config" for anyone.
-HttpReply AskServer(std::string_view path) {
-    return Services::Http().Send({
+/// One GET of a game server path through the game's sender, sent once with the clock's time-out. The server answers
+/// "/time" and "/config" for anyone; "/time" carries the player's token while one is held, "/config" never does.
+Task<HttpReply> AskServer(std::string path, TokenUse token) {
+    return ServerManager::Send({
         .method = HttpMethod::Get,
-        .url = GameSettings::Current().baseAddress + std::string(path),
+        .path = std::move(path),
+        .token = token,
         .timeoutSeconds = ServerTimeManager::REQUEST_TIMEOUT,
+        .attempts = 1,
     });
 }
 
@@ -67,8 +69,7 @@ std::string ServerTimeManager::TodayString() const {
 
 Routine ServerTimeManager::SyncRoutine(std::function<void()> onComplete) {
     const double sentAt = Services::Clock().RealSeconds();
-    const HttpReply reply = AskServer("/time");
-    co_await WaitUntil([reply] { return reply.Done(); });
+    const HttpReply reply = co_await AskServer("/time", TokenUse::Current);
 
     if (!reply.Succeeded()) {
         log::Warning("[Time] Sync failed: {} — using device time", reply.Error());
@@ -95,8 +96,7 @@ Routine ServerTimeManager::AnnouncementLoop() {
 }
 
 Routine ServerTimeManager::FetchAnnouncement() {
-    const HttpReply reply = AskServer("/config");
-    co_await WaitUntil([reply] { return reply.Done(); });
+    const HttpReply reply = co_await AskServer("/config", TokenUse::None);
     // A failed request leaves the announcement as it was, silently: the next poll tries again.
     if (!reply.Succeeded()) co_return;
     Result<std::string> text = ReadAnnouncement(reply.Text());
