@@ -3,9 +3,12 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Log.h"
+#include "engine/animation/Animation.h"
 #include "engine/audio/Sounds.h"
+#include "engine/effects/Effects.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Ui.h"
@@ -75,11 +78,24 @@ void RegisterScene(std::string_view name, void (*build)()) {
 
 } // namespace
 
+std::optional<std::string> LoadContent(const std::filesystem::path& content) {
+    // A fault in a designer's file is theirs to mend, and said at once rather than seen or heard as nothing later.
+    if (auto loaded = Animation::Load(content); !loaded) return loaded.error;
+    if (auto loaded = Effects::Load(content); !loaded) return loaded.error;
+    if (auto loaded = Sounds::Load(content); !loaded) return loaded.error;
+    return std::nullopt;
+}
+
+std::vector<std::string_view> SoundsTheGameNames() {
+    std::vector<std::string_view> names(PLAYLIST.begin(), PLAYLIST.end());
+    for (const ControlSound& sound : CONTROL_SOUNDS) names.push_back(sound.clip);
+    return names;
+}
+
 std::optional<std::string> LaunchGame(GameSetup setup) {
     Services::Install(std::move(setup.services));
-    // A fault in a sound file is the designer's to mend, and said at once rather than heard as silence later.
-    if (auto loaded = Sounds::Load(setup.share / "content"); !loaded) return loaded.error;
-    // So is one in the deployment's settings, whose base address the server given stands for.
+    if (auto failure = LoadContent(setup.share / "content")) return failure;
+    // So is a fault in the deployment's settings, whose base address the server given stands for.
     Result<GameSettings> settings = GameSettings::Load(setup.share / "content" / "settings.json");
     if (!settings) return settings.error;
     if (!setup.serverAddress.empty()) settings->baseAddress = std::move(setup.serverAddress);

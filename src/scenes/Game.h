@@ -3,15 +3,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/services/Services.h"
 
 /// The game as a whole, started the one way: the window's main and the play-test runner both call LaunchGame, so a
 /// script plays exactly the game a player gets. A launch installs the services it is given (the machine's, or a
 /// stepped clock and a seed), puts the deployment's settings in force with the server it was given, names the data
-/// folder, reads the sounds and music of content/, joins the interface to the engine's frame and registers every
-/// scene of the game, each with its sound; Engine::Shutdown undoes it all, and the next launch starts afresh in the
-/// same process. Whether a sound device hears it is the main's business: without one the game plays the same, silent.
+/// folder, reads everything of content/ (figures, clips and controllers, effects, sounds and music), joins the
+/// interface to the engine's frame and registers every scene of the game, each with its sound; Engine::Shutdown undoes
+/// it all, and the next launch starts afresh in the same process. Whether a sound device hears it is the main's
+/// business: without one the game plays the same, silent.
 namespace ostras {
 
 struct GameSetup {
@@ -28,6 +31,13 @@ struct GameSetup {
 
 /// Closing, the game goes on running its routines for at most this long, so that a last request gets out.
 inline constexpr double QUIT_GRACE_SECONDS = 5.0;
+
+/// Reads the figures, clips and controllers, the effects and the sounds of `content`, in that order; the first fault,
+/// "FILE: where: what", when a file is bad. The game's share/content is Content::Root() for the programs.
+[[nodiscard]] std::optional<std::string> LoadContent(const std::filesystem::path& content);
+
+/// The sounds and music the game asks for by name, so that a test can see that content/ has them all.
+std::vector<std::string_view> SoundsTheGameNames();
 
 /// Why the game cannot start, in one line that names the file at fault; none when it has launched. After a failure
 /// the caller shuts the engine down.

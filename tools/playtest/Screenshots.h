@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
-/// Writes the interface's last frame as a picture of the screen: FOLDER/NAME.png, 1280×720. GL starts with the
-/// first picture, off screen through SDL's offscreen driver, so a run that takes none needs no GL and no display.
-/// The painter outlives launches of the game, since the glyphs and icons it holds belong to the process.
+/// Writes the last frame as a picture of the screen, the world as the main camera sees it under the interface:
+/// FOLDER/NAME.png, 1280×720. GL starts with the first picture, off screen through SDL's offscreen driver, so a run
+/// that takes none needs no GL and no display. The painter outlives launches of the game, since the glyphs and icons it
+/// holds belong to the process.
 namespace ostras {
 class GlContext;
 class GlFrame;
 class GlPainter;
+class GlScene;
 } // namespace ostras
 
 namespace ostras::playtest {
@@ -34,6 +36,7 @@ private:
     std::filesystem::path _share;
     std::unique_ptr<GlContext> _context;
     std::unique_ptr<GlPainter> _painter;
+    std::unique_ptr<GlScene> _scene;
     std::unique_ptr<GlFrame> _frame;
     std::optional<std::string> _failed;
 };

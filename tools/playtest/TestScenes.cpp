@@ -4,6 +4,7 @@
 #include "tools/playtest/KitShowcase.h"
 #include "tools/playtest/RunnerCheck.h"
 #include "tools/playtest/ServerCheck.h"
+#include "tools/playtest/WorldCheck.h"
 
 namespace ostras::playtest {
 
@@ -11,6 +12,7 @@ void RegisterTestScenes() {
     World::RegisterScene("RunnerCheck", BuildRunnerCheck);
     World::RegisterScene("KitShowcase", BuildKitShowcase);
     World::RegisterScene("ServerCheck", BuildServerCheck);
+    World::RegisterScene("WorldCheck", BuildWorldCheck);
 }
 
 } // namespace ostras::playtest
