@@ -75,6 +75,8 @@ TEST_F(ContentTest, ABadFileOfAnyKindStopsTheLoadWithItsNameAndTheFault) {
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.file);
         TemporaryFolder content;
+        for (const char* kind : {"figures", "clips", "effects", "sounds"})
+            std::filesystem::create_directories(content / kind);
         std::filesystem::create_directories((content / bad.file).parent_path());
         WriteFile(content / bad.file, bad.text);
         const std::optional<std::string> failure = LoadContent(content.Path());

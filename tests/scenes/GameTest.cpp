@@ -54,6 +54,7 @@ using Taps = std::vector<std::string>;
 TEST_F(Launch, AFaultySoundFileStopsTheLaunchWithItsNameAndTheFault) {
     TemporaryFolder share;
     std::filesystem::create_directories(share / "content/sounds");
+    std::filesystem::create_directories(share / "content/effects");
     WriteFile(share / "content/sounds/broken.json", R"({"music": {"dirge": {"tempo": 0, "tracks": []}}})");
     const std::optional<std::string> failure = LaunchGame({.share = share.Path()});
     ASSERT_TRUE(failure);
