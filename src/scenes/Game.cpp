@@ -95,7 +95,7 @@ std::vector<std::string_view> SoundsTheGameNames() {
 std::optional<std::string> LaunchGame(GameSetup setup) {
     Services::Install(std::move(setup.services));
     if (auto failure = LoadContent(setup.share / "content")) return failure;
-    // So is a fault in the deployment's settings, whose base address the server given stands for.
+    // A fault in the deployment's settings stops it too; the server given stands for their base address.
     Result<GameSettings> settings = GameSettings::Load(setup.share / "content" / "settings.json");
     if (!settings) return settings.error;
     if (!setup.serverAddress.empty()) settings->baseAddress = std::move(setup.serverAddress);
