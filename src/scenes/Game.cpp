@@ -17,7 +17,10 @@
 #include "game/frame/SoundSettings.h"
 #include "game/frame/UISoundManager.h"
 #include "game/frame/account/CirrelSessionStore.h"
-#include "scenes/Boot.h"
+#include "scenes/BootScene.h"
+#include "scenes/Holder.h"
+#include "scenes/LoginScene.h"
+#include "scenes/PlayScene.h"
 
 namespace ostras {
 namespace {
@@ -101,10 +104,15 @@ std::optional<std::string> LaunchGame(GameSetup setup) {
     if (!setup.serverAddress.empty()) settings->baseAddress = std::move(setup.serverAddress);
     log::Info("[Game] Playing on {}", settings->baseAddress.empty() ? "no server" : settings->baseAddress);
     GameSettings::Use(*std::move(settings));
-    if (!setup.dataFolder.empty()) CirrelSessionStore::UseFolder(setup.dataFolder);
+    if (!setup.dataFolder.empty()) {
+        CirrelSessionStore::UseFolder(setup.dataFolder);
+        UseDataFolder(setup.dataFolder);
+    }
     SoundSettings::ApplyOnBoot();
     Ui::Launch(setup.share);
-    RegisterScene(BOOT_SCENE, BuildBoot);
+    RegisterScene(BOOT_SCENE, BuildBootScene);
+    RegisterScene(LOGIN_SCENE, BuildLoginScene);
+    RegisterScene(PLAY_SCENE, BuildPlayScene);
     World::LoadScene(std::string(BOOT_SCENE));
     return std::nullopt;
 }

@@ -1,0 +1,59 @@
+#include "scenes/Holder.h"
+
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/Object.h"
+#include "game/frame/AnalyticsManager.h"
+#include "game/frame/LoadingPanel.h"
+#include "game/frame/PersistentManagers.h"
+#include "game/frame/SaveSystem.h"
+#include "game/frame/ServerTimeManager.h"
+#include "game/frame/ShaderWarmupLoader.h"
+#include "game/frame/account/CirrelAuthManager.h"
+#include "scenes/screens/frame/LoadingScreen.h"
+
+namespace ostras {
+namespace {
+
+struct Files {
+    std::optional<std::filesystem::path> folder;
+    bool resetAtShutdown = false;
+};
+
+Files& TheFiles() {
+    static Files files;
+    if (!files.resetAtShutdown) {
+        files.resetAtShutdown = true;
+        Engine::AtShutdown([] { TheFiles() = {}; });
+    }
+    return files;
+}
+
+} // namespace
+
+void UseDataFolder(std::filesystem::path folder) {
+    // A play script's folder is made as the game first writes to it.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    TheFiles().folder = std::move(folder);
+}
+
+Object& MakeHolder() {
+    Object& holder = Object::Create("PersistentManagers");
+    holder.SetActive(false);
+    holder.Add<PersistentManagers>();
+    // The save system first, so that it is there when the account manager starts signing in.
+    Object::Create("SaveSystem", &holder).Add<SaveSystem>();
+    Object::Create("CirrelAuthManager", &holder).Add<CirrelAuthManager>();
+    Object::Create("ServerTimeManager", &holder).Add<ServerTimeManager>();
+    auto& analytics = Object::Create("AnalyticsManager", &holder).Add<AnalyticsManager>();
+    if (const auto& folder = TheFiles().folder) analytics.eventLogFile = *folder / "analytics-events.log";
+    Object::Create("ShaderWarmupLoader", &holder).Add<ShaderWarmupLoader>();
+    screens::BuildLoadingScreen(Object::Create("LoadingPanel", &holder).Add<LoadingPanel>());
+    return holder;
+}
+
+} // namespace ostras
