@@ -77,13 +77,14 @@ struct PlayOnServer : testing::Test {
                                        : "an account is remembered");
     }
 
-    /// The game's save system holding a record of 5 gold, and a system that has earned 42 since.
+    /// The game's save system, the one the boot made, holding a record of 5 gold, and a system of this scene that has
+    /// earned 42 since.
     static void BuildSaves() {
-        Object& holder = Object::Create("Saves");
-        auto& saves = holder.Add<SaveSystem>();
+        Object& scene = Object::Create("Saves");
+        SaveSystem& saves = *SaveSystem::Instance;
         saves.logSaves = false;
         saves.LoadFromServer(R"({"gold": 5})");
-        saves.OnBeforeSave.Subscribe(&saves, [](PlayerSaveData& record) { record.gold = 42; });
+        saves.OnBeforeSave.Subscribe(&scene, [](PlayerSaveData& record) { record.gold = 42; });
         Object& canvas = Canvas();
         canvas.Add<DirtyShown>().shows = &Label(canvas);
     }
