@@ -16,11 +16,11 @@ constexpr std::string_view FIGURES = "figures";
 constexpr std::string_view CLIPS = "clips";
 constexpr std::string_view CONTROLLERS = "controllers";
 
-template <class Spec>
+template <class Written>
 struct FileSpec {
     std::filesystem::path file;
     std::string name;
-    Spec spec;
+    Written written;
 };
 
 /// The name of a file under its folder, without the extension: "clips/humanoid/run.json" under "clips" is
@@ -41,26 +41,27 @@ Failure InFile(const std::filesystem::path& file, std::string_view fault) {
 }
 
 /// Builds specs that may name a base among themselves, each after its base, refusing a circle.
-template <class Spec, class Built, class BuildOne>
-std::optional<Failure> BuildInOrder(std::vector<FileSpec<Spec>>& reads,
+template <class Written, class Built, class BuildOne>
+std::optional<Failure> BuildInOrder(std::vector<FileSpec<Written>>& reads,
                                     std::map<std::string, std::unique_ptr<Built>, std::less<>>& built,
                                     std::string_view kind, const BuildOne& buildOne) {
-    std::map<std::string, const FileSpec<Spec>*, std::less<>> byName;
+    std::map<std::string, const FileSpec<Written>*, std::less<>> byName;
     for (const auto& read : reads) byName[read.name] = &read;
     std::set<std::string, std::less<>> visiting;
-    std::function<std::optional<Failure>(const FileSpec<Spec>&)> build =
-        [&](const FileSpec<Spec>& read) -> std::optional<Failure> {
+    std::function<std::optional<Failure>(const FileSpec<Written>&)> build =
+        [&](const FileSpec<Written>& read) -> std::optional<Failure> {
         if (built.contains(read.name)) return std::nullopt;
         const Built* base = nullptr;
-        if (read.spec.base) {
-            auto found = byName.find(*read.spec.base);
+        if (read.written.base) {
+            auto found = byName.find(*read.written.base);
             if (found == byName.end())
-                return InFile(read.file, fmt::format("base: no {} \"{}\"", kind, *read.spec.base));
+                return InFile(read.file, fmt::format("base: no {} \"{}\"", kind, *read.written.base));
             if (visiting.contains(read.name))
-                return InFile(read.file, fmt::format("base: \"{}\" leads back to \"{}\"", *read.spec.base, read.name));
+                return InFile(read.file,
+                              fmt::format("base: \"{}\" leads back to \"{}\"", *read.written.base, read.name));
             visiting.insert(read.name);
             if (auto failure = build(*found->second)) return failure;
-            base = built.at(*read.spec.base).get();
+            base = built.at(*read.written.base).get();
         }
         Result<Built> made = buildOne(read, base);
         if (!made) return InFile(read.file, made.error);
@@ -80,33 +81,34 @@ Result<AnimationLibrary> AnimationLibrary::Load(const std::filesystem::path& con
 
     std::vector<FileSpec<FigureSpec>> figures;
     for (const auto& file : Content::JsonFiles(content, FIGURES)) {
-        Result<FigureSpec> spec = Content::ReadJson<FigureSpec>(content, file);
-        if (!spec) return Failure{std::move(spec.error)};
-        figures.push_back({.file = file, .name = NameUnder(file, FIGURES), .spec = std::move(*spec)});
+        Result<FigureSpec> written = Content::ReadJson<FigureSpec>(content, file);
+        if (!written) return Failure{std::move(written.error)};
+        figures.push_back({.file = file, .name = NameUnder(file, FIGURES), .written = std::move(*written)});
     }
     if (auto failure = BuildInOrder(figures, library._figures, "figure",
                                     [](const FileSpec<FigureSpec>& read, const FigureModel* base) {
-                                        return FigureModel::Build(read.name, read.spec, base);
+                                        return FigureModel::Build(read.name, read.written, base);
                                     }))
         return std::move(*failure);
 
     std::vector<FileSpec<ControllerSpec>> controllers;
     for (const auto& file : Content::JsonFiles(content, CLIPS)) {
         if (IsUnder(file, controllerFolder)) {
-            Result<ControllerSpec> spec = Content::ReadJson<ControllerSpec>(content, file);
-            if (!spec) return Failure{std::move(spec.error)};
-            controllers.push_back({.file = file, .name = NameUnder(file, controllerFolder), .spec = std::move(*spec)});
+            Result<ControllerSpec> written = Content::ReadJson<ControllerSpec>(content, file);
+            if (!written) return Failure{std::move(written.error)};
+            controllers.push_back(
+                {.file = file, .name = NameUnder(file, controllerFolder), .written = std::move(*written)});
             continue;
         }
-        Result<ClipSpec> spec = Content::ReadJson<ClipSpec>(content, file);
-        if (!spec) return Failure{std::move(spec.error)};
+        Result<ClipSpec> written = Content::ReadJson<ClipSpec>(content, file);
+        if (!written) return Failure{std::move(written.error)};
         const std::string name = NameUnder(file, CLIPS);
         const std::string skeleton = name.substr(0, name.find('/'));
         const FigureModel* figure = library.FindFigure(skeleton);
         if (skeleton == name || !figure)
             return InFile(file, fmt::format("a clip lies in clips/FIGURE/, and there is no figure \"{}\"",
                                             skeleton == name ? std::string() : skeleton));
-        Result<Clip> clip = Clip::Build(name, *spec, figure);
+        Result<Clip> clip = Clip::Build(name, *written, figure);
         if (!clip) return InFile(file, clip.error);
         library._clips.emplace(name, std::make_unique<Clip>(std::move(*clip)));
     }
@@ -114,7 +116,7 @@ Result<AnimationLibrary> AnimationLibrary::Load(const std::filesystem::path& con
     auto findClip = [&library](std::string_view clip) { return library.FindClip(clip); };
     if (auto failure = BuildInOrder(controllers, library._controllers, "controller",
                                     [&](const FileSpec<ControllerSpec>& read, const AnimatorController* base) {
-                                        return AnimatorController::Build(read.name, read.spec, findClip, base);
+                                        return AnimatorController::Build(read.name, read.written, findClip, base);
                                     }))
         return std::move(*failure);
 

@@ -31,19 +31,19 @@ bool AnimatorState::HasTag(std::string_view tag) const {
     return std::ranges::find(tags, tag) != tags.end();
 }
 
-Result<AnimatorController> AnimatorController::Build(std::string name, const ControllerSpec& spec,
+Result<AnimatorController> AnimatorController::Build(std::string name, const ControllerSpec& written,
                                                      const ClipFinder& findClip, const AnimatorController* base) {
     auto clipNamed = [&](std::string_view clip) { return findClip ? findClip(clip) : nullptr; };
 
-    if (spec.base) {
-        if (!base) return Failure{fmt::format("base: no controller \"{}\"", *spec.base)};
-        if (!spec.floats.empty() || !spec.bools.empty() || !spec.triggers.empty() || spec.entry ||
-            !spec.states.empty() || !spec.transitions.empty())
+    if (written.base) {
+        if (!base) return Failure{fmt::format("base: no controller \"{}\"", *written.base)};
+        if (!written.floats.empty() || !written.bools.empty() || !written.triggers.empty() || written.entry ||
+            !written.states.empty() || !written.transitions.empty())
             return Failure{"base: a controller with a base only changes the clips of its states"};
         AnimatorController controller = *base;
         controller._name = std::move(name);
         controller._missed.clear();
-        for (const auto& [state, clipName] : spec.clips) {
+        for (const auto& [state, clipName] : written.clips) {
             const int index = controller.StateIndex(state);
             if (index < 0)
                 return Failure{fmt::format("clips.{}: \"{}\" has no state \"{}\"", state, base->_name, state)};
@@ -53,7 +53,7 @@ Result<AnimatorController> AnimatorController::Build(std::string name, const Con
         }
         return controller;
     }
-    if (!spec.clips.empty()) return Failure{"clips: only a controller with a base changes clips"};
+    if (!written.clips.empty()) return Failure{"clips: only a controller with a base changes clips"};
 
     AnimatorController controller;
     controller._name = std::move(name);
@@ -67,20 +67,20 @@ Result<AnimatorController> AnimatorController::Build(std::string name, const Con
         controller._parameters.push_back({.name = parameter, .kind = kind, .initial = initial});
         return std::nullopt;
     };
-    for (const auto& [parameter, initial] : spec.floats)
+    for (const auto& [parameter, initial] : written.floats)
         if (auto fault = addParameter("floats." + parameter, parameter, ParameterKind::Float, initial))
             return Failure{std::move(*fault)};
-    for (const auto& [parameter, initial] : spec.bools)
+    for (const auto& [parameter, initial] : written.bools)
         if (auto fault = addParameter("bools." + parameter, parameter, ParameterKind::Bool, initial ? 1.0f : 0.0f))
             return Failure{std::move(*fault)};
-    for (size_t index = 0; index < spec.triggers.size(); ++index)
+    for (size_t index = 0; index < written.triggers.size(); ++index)
         if (auto fault =
-                addParameter(fmt::format("triggers[{}]", index), spec.triggers[index], ParameterKind::Trigger, 0.0f))
+                addParameter(fmt::format("triggers[{}]", index), written.triggers[index], ParameterKind::Trigger, 0.0f))
             return Failure{std::move(*fault)};
 
-    if (spec.states.empty()) return Failure{"states: a controller needs at least one state"};
-    for (size_t index = 0; index < spec.states.size(); ++index) {
-        const StateSpec& state = spec.states[index];
+    if (written.states.empty()) return Failure{"states: a controller needs at least one state"};
+    for (size_t index = 0; index < written.states.size(); ++index) {
+        const StateSpec& state = written.states[index];
         const std::string at = fmt::format("states[{}]", index);
         if (state.name.empty()) return Failure{at + ".name: a state needs a name"};
         if (controller.StateIndex(state.name) >= 0)
@@ -93,13 +93,13 @@ Result<AnimatorController> AnimatorController::Build(std::string name, const Con
         }
         controller._states.push_back(std::move(built));
     }
-    if (spec.entry) {
-        controller._entry = controller.StateIndex(*spec.entry);
-        if (controller._entry < 0) return Failure{fmt::format("entry: no state \"{}\"", *spec.entry)};
+    if (written.entry) {
+        controller._entry = controller.StateIndex(*written.entry);
+        if (controller._entry < 0) return Failure{fmt::format("entry: no state \"{}\"", *written.entry)};
     }
 
-    for (size_t index = 0; index < spec.transitions.size(); ++index) {
-        const TransitionSpec& transition = spec.transitions[index];
+    for (size_t index = 0; index < written.transitions.size(); ++index) {
+        const TransitionSpec& transition = written.transitions[index];
         const std::string at = fmt::format("transitions[{}]", index);
         AnimatorTransition built{.fade = transition.fade, .atEnd = transition.atEnd, .restart = transition.restart};
         for (size_t from = 0; from < transition.from.size(); ++from) {

@@ -109,7 +109,7 @@ public:
 
     /// Checks a controller file and resolves its clips; a controller with a base needs `base`. A failure names
     /// the field: "transitions[2].when[0]: no trigger, bool or float \"Atack1\"".
-    static Result<AnimatorController> Build(std::string name, const ControllerSpec& spec, const ClipFinder& findClip,
+    static Result<AnimatorController> Build(std::string name, const ControllerSpec& written, const ClipFinder& findClip,
                                             const AnimatorController* base = nullptr);
 
     const std::string& Name() const { return _name; }

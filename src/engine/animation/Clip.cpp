@@ -62,13 +62,13 @@ std::optional<std::string> CheckTime(std::string_view at, float time, float leng
 Clip::Clip(std::string name, float length, bool loop)
     : _name(std::move(name)), _length(std::max(length, 0.0f)), _loop(loop) {}
 
-Result<Clip> Clip::Build(std::string name, const ClipSpec& spec, const FigureModel* skeleton) {
-    if (!(spec.length > 0.0f)) return Failure{fmt::format("length: {} is not above 0", spec.length)};
-    Clip clip(std::move(name), spec.length, spec.loop);
-    for (size_t index = 0; index < spec.poses.size(); ++index) {
-        const PoseSpec& pose = spec.poses[index];
+Result<Clip> Clip::Build(std::string name, const ClipSpec& written, const FigureModel* skeleton) {
+    if (!(written.length > 0.0f)) return Failure{fmt::format("length: {} is not above 0", written.length)};
+    Clip clip(std::move(name), written.length, written.loop);
+    for (size_t index = 0; index < written.poses.size(); ++index) {
+        const PoseSpec& pose = written.poses[index];
         const std::string at = fmt::format("poses[{}]", index);
-        if (auto fault = CheckTime(at, pose.time, spec.length)) return Failure{std::move(*fault)};
+        if (auto fault = CheckTime(at, pose.time, written.length)) return Failure{std::move(*fault)};
         for (const auto& [joint, degrees] : pose.joints) {
             if (skeleton && skeleton->PartIndex(joint) < 0)
                 return Failure{
@@ -77,11 +77,11 @@ Result<Clip> Clip::Build(std::string name, const ClipSpec& spec, const FigureMod
         }
         if (pose.root) clip.SetRootKey(pose.time, *pose.root);
     }
-    for (size_t index = 0; index < spec.events.size(); ++index) {
-        const EventSpec& event = spec.events[index];
+    for (size_t index = 0; index < written.events.size(); ++index) {
+        const EventSpec& event = written.events[index];
         const std::string at = fmt::format("events[{}]", index);
         if (event.name.empty()) return Failure{at + ".name: an event needs a name"};
-        if (auto fault = CheckTime(at, event.time, spec.length)) return Failure{std::move(*fault)};
+        if (auto fault = CheckTime(at, event.time, written.length)) return Failure{std::move(*fault)};
         MessageArgument argument;
         const json::Value& value = event.argument;
         if (auto text = value.AsString()) {

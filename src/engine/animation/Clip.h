@@ -62,7 +62,7 @@ public:
 
     /// Reads a clip file. With a skeleton, every joint the poses name must be a part of it. A failure names the
     /// field: "poses[2].time: 1.2 is outside the clip's 0 to 1".
-    static Result<Clip> Build(std::string name, const ClipSpec& spec, const FigureModel* skeleton = nullptr);
+    static Result<Clip> Build(std::string name, const ClipSpec& written, const FigureModel* skeleton = nullptr);
 
     const std::string& Name() const { return _name; }
     float Length() const { return _length; }

@@ -47,26 +47,26 @@ DraftPart DraftOf(const FigureModel& base, const FigurePart& part) {
     return draft;
 }
 
-std::optional<std::string> Apply(DraftPart& draft, const PartSpec& spec) {
+std::optional<std::string> Apply(DraftPart& draft, const PartSpec& written) {
     const std::string at = "parts." + draft.name;
-    if (spec.parent) draft.parent = *spec.parent;
-    if (spec.offset) draft.offset = *spec.offset;
-    if (spec.rotation) draft.rotation = Euler(*spec.rotation);
-    if (spec.shape) draft.primitive = *spec.shape;
-    if (spec.sides) draft.sides = *spec.sides;
-    if (spec.size) draft.size = *spec.size;
-    if (spec.taper) draft.taper = *spec.taper;
-    if (spec.center) draft.center = *spec.center;
-    if (spec.tilt) draft.tilt = Euler(*spec.tilt);
-    if (spec.glow) draft.glow = *spec.glow;
-    if (spec.color) {
-        if (spec.color->starts_with('#')) {
-            auto color = Color::Parse(*spec.color);
-            if (!color) return fmt::format("{}.color: \"{}\" is no colour (#rrggbb)", at, *spec.color);
+    if (written.parent) draft.parent = *written.parent;
+    if (written.offset) draft.offset = *written.offset;
+    if (written.rotation) draft.rotation = Euler(*written.rotation);
+    if (written.shape) draft.primitive = *written.shape;
+    if (written.sides) draft.sides = *written.sides;
+    if (written.size) draft.size = *written.size;
+    if (written.taper) draft.taper = *written.taper;
+    if (written.center) draft.center = *written.center;
+    if (written.tilt) draft.tilt = Euler(*written.tilt);
+    if (written.glow) draft.glow = *written.glow;
+    if (written.color) {
+        if (written.color->starts_with('#')) {
+            auto color = Color::Parse(*written.color);
+            if (!color) return fmt::format("{}.color: \"{}\" is no colour (#rrggbb)", at, *written.color);
             draft.fixed = color;
             draft.slot.clear();
         } else {
-            draft.slot = *spec.color;
+            draft.slot = *written.color;
             draft.fixed.reset();
         }
     }
@@ -79,20 +79,20 @@ std::optional<std::string> Apply(DraftPart& draft, const PartSpec& spec) {
 
 } // namespace
 
-Result<FigureModel> FigureModel::Build(std::string name, const FigureSpec& spec, const FigureModel* base) {
+Result<FigureModel> FigureModel::Build(std::string name, const FigureSpec& written, const FigureModel* base) {
     FigureModel model;
     model.name = std::move(name);
     model.lineage.push_back(model.name);
     if (base) model.lineage.insert(model.lineage.end(), base->lineage.begin(), base->lineage.end());
-    model.controller = spec.controller.value_or(base ? base->controller : std::string());
-    model.scale = spec.scale.value_or(base ? base->scale : 1.0f);
+    model.controller = written.controller.value_or(base ? base->controller : std::string());
+    model.scale = written.scale.value_or(base ? base->scale : 1.0f);
     if (model.scale <= 0.0f) return Failure{fmt::format("scale: {} is not above 0", model.scale)};
 
     std::map<std::string, Color> slots;
     if (base)
         for (size_t slot = 0; slot < base->slotNames.size(); ++slot)
             slots[base->slotNames[slot]] = base->slotColors[slot];
-    for (const auto& [slot, color] : spec.colors) slots[slot] = color;
+    for (const auto& [slot, color] : written.colors) slots[slot] = color;
     for (const auto& [slot, color] : slots) {
         model.slotNames.push_back(slot);
         model.slotColors.push_back(color);
@@ -101,7 +101,7 @@ Result<FigureModel> FigureModel::Build(std::string name, const FigureSpec& spec,
     std::vector<DraftPart> drafts;
     if (base)
         for (const FigurePart& part : base->parts) drafts.push_back(DraftOf(*base, part));
-    for (const auto& [partName, partSpec] : spec.parts) {
+    for (const auto& [partName, partSpec] : written.parts) {
         auto found = std::ranges::find(drafts, partName, &DraftPart::name);
         if (found == drafts.end()) {
             drafts.push_back({.name = partName});
@@ -174,7 +174,7 @@ Result<FigureModel> FigureModel::Build(std::string name, const FigureSpec& spec,
             point.part = model.PartIndex(base->parts[point.part].name);
             declared[point.name] = point;
         }
-    for (const auto& [pointName, pointSpec] : spec.attachments) {
+    for (const auto& [pointName, pointSpec] : written.attachments) {
         const int part = model.PartIndex(pointSpec.joint);
         if (part < 0) return Failure{fmt::format("attachments.{}.joint: no part \"{}\"", pointName, pointSpec.joint)};
         declared[pointName] = {

@@ -111,7 +111,7 @@ public:
 
     /// Resolves a figure file over its base (null when it names none; it must be the figure its `base` names).
     /// A failure names the field: "parts.club.parent: no part \"hand\"".
-    static Result<FigureModel> Build(std::string name, const FigureSpec& spec, const FigureModel* base);
+    static Result<FigureModel> Build(std::string name, const FigureSpec& written, const FigureModel* base);
 
     /// -1 when the figure has no such part.
     int PartIndex(std::string_view part) const;

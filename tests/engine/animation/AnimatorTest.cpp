@@ -83,9 +83,10 @@ struct Animating : testing::Test {
     void TearDown() override { Engine::Shutdown(); }
 
     AnimatorController Controller(std::string_view text) {
-        auto spec = json::Read<ControllerSpec>(text);
-        EXPECT_TRUE(spec) << spec.error;
-        auto built = AnimatorController::Build("fighter", *spec, [this](std::string_view name) { return Find(name); });
+        auto written = json::Read<ControllerSpec>(text);
+        EXPECT_TRUE(written) << written.error;
+        auto built =
+            AnimatorController::Build("fighter", *written, [this](std::string_view name) { return Find(name); });
         EXPECT_TRUE(built) << built.error;
         return built ? std::move(*built) : AnimatorController();
     }

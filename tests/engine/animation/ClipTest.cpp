@@ -125,9 +125,9 @@ TEST(Clip, AFileGivesEventArgumentsTheirKindAndRefusesWhatMakesNoSense) {
              {R"({"length": 1, "events": [{"name": "A", "argument": 4000000000}]})",
               "events[0].argument: the whole number is out of range"},
          }) {
-        auto spec = json::Read<ClipSpec>(text);
-        ASSERT_TRUE(spec) << spec.error;
-        auto built = Clip::Build("body/bad", *spec, &*body);
+        auto written = json::Read<ClipSpec>(text);
+        ASSERT_TRUE(written) << written.error;
+        auto built = Clip::Build("body/bad", *written, &*body);
         ASSERT_FALSE(built) << text;
         EXPECT_NE(built.error.find(fault), std::string::npos) << built.error;
     }

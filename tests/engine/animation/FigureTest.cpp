@@ -37,9 +37,9 @@ constexpr std::string_view CLUBBER = R"({
 })";
 
 Result<FigureModel> Build(std::string name, std::string_view text, const FigureModel* base = nullptr) {
-    auto spec = json::Read<FigureSpec>(text);
-    if (!spec) return Failure{spec.error};
-    return FigureModel::Build(std::move(name), *spec, base);
+    auto written = json::Read<FigureSpec>(text);
+    if (!written) return Failure{written.error};
+    return FigureModel::Build(std::move(name), *written, base);
 }
 
 Vec3 Translation(const Mat4& matrix) {
@@ -122,15 +122,15 @@ struct Posing : Figures {
         raise.SetKey("arm", 0.0f, {-90, 0, 0}); // forward
         drop.SetKey("arm", 0.0f, {90, 0, 0});   // backward
         lift.SetKey("arm", 0.0f, {0, 0, 90});   // sideways, up and out
-        auto spec = json::Read<ControllerSpec>(R"({
+        auto written = json::Read<ControllerSpec>(R"({
             "triggers": ["Raise", "Drop", "Lift"],
             "states": [{"name": "Rest"}, {"name": "Raise", "clip": "raise"}, {"name": "Drop", "clip": "drop"},
                        {"name": "Lift", "clip": "lift"}],
             "transitions": [{"to": "Raise", "when": ["Raise"], "fade": 1}, {"to": "Drop", "when": ["Drop"], "fade": 1},
                             {"to": "Lift", "when": ["Lift"], "fade": 1}]
         })");
-        EXPECT_TRUE(spec) << spec.error;
-        auto controller = AnimatorController::Build("arms", *spec, [this](std::string_view name) -> const Clip* {
+        EXPECT_TRUE(written) << written.error;
+        auto controller = AnimatorController::Build("arms", *written, [this](std::string_view name) -> const Clip* {
             for (const Clip* clip : {&raise, &drop, &lift})
                 if (clip->Name() == name) return clip;
             return nullptr;

@@ -198,7 +198,7 @@ TEST_F(RenderListTest, DrawsAFiguresPartsSizedInItsSpaceAndSharesTheirMeshes) {
 }
 
 TEST_F(RenderListTest, DrawsAnimatedFiguresPartByPart) {
-    auto spec = json::Read<FigureSpec>(R"({
+    auto written = json::Read<FigureSpec>(R"({
         "colors": {"skin": "#c0a080", "cloth": "#802020"},
         "parts": {
             "torso": {"offset": [0, 1, 0], "shape": "Prism", "taper": 1.3, "size": [0.4, 0.6, 0.2],
@@ -210,8 +210,8 @@ TEST_F(RenderListTest, DrawsAnimatedFiguresPartByPart) {
             "hand": {"parent": "arm", "offset": [0, -0.5, 0]}
         }
     })");
-    ASSERT_TRUE(spec) << spec.error;
-    auto model = FigureModel::Build("mannequin", *spec, nullptr);
+    ASSERT_TRUE(written) << written.error;
+    auto model = FigureModel::Build("mannequin", *written, nullptr);
     ASSERT_TRUE(model) << model.error;
     Object& body = Object::Create("Mannequin");
     body.localPosition = {0.0f, 0.0f, 8.0f};
