@@ -1,0 +1,194 @@
+#include <algorithm>
+#include <set>
+
+#include "base/Math.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/effects/Effects.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
+#include "game/frame/TessrinTrail.h"
+#include "game/hero/PlayerController.h"
+#include "game/hero/combat/CombatCalculator.h"
+#include "game/hero/combat/EnemyBody.h"
+#include "game/hero/combat/EnemyTarget.h"
+
+// The hero's basic attack: three steps in a combo, each resolved by its clip's hit events.
+namespace ostras {
+namespace {
+
+constexpr std::array<std::string_view, 3> STEP_TRIGGERS{"Attack1", "Attack2", "Attack3"};
+
+uint32_t EnemyMask() {
+    return Layers::Mask({"Enemy"});
+}
+
+} // namespace
+
+bool PlayerController::TryNormalAttack() {
+    if (_inputLocked || _isUsingSkill || _attackTimer > 0.0f) return false;
+    if (Object* nearest = FindNearestEnemy()) {
+        const Vec3 toNearest = Flat(nearest->Position() - Owner().Position());
+        if (SquaredLength(toNearest) > 0.01f) FaceDirection(toNearest);
+    }
+    _currentHitIndex = 0;
+    _currentVFXHitIndex = 0;
+    _comboTimer = comboResetTime;
+    _attackTimer = stats.AttackInterval();
+    _currentAttackStep = _comboStep;
+    ClearAllCombatTriggers();
+    if (_anim) _anim->SetTrigger(STEP_TRIGGERS[static_cast<size_t>(_comboStep)]);
+    _comboStep = (_comboStep + 1) % 3;
+    _isAttacking = true;
+    _actionResetTime = Time::PreciseNow() + ATTACK_DEADLINE;
+    if (_anim) _anim->SetBool("IsAttacking", true);
+    return true;
+}
+
+void PlayerController::OnAttackSlashVFX() {
+    const auto step = static_cast<size_t>(_currentAttackStep);
+    if (step >= attackConfigs.size() || !attackConfigs[step]) return;
+    SpawnSlash(*attackConfigs[step], _currentVFXHitIndex);
+    ++_currentVFXHitIndex;
+}
+
+void PlayerController::SpawnSlash(const AttackStepConfig& config, int hit) {
+    const std::string& effect = config.GetVFXTemplate(hit);
+    if (effect.empty()) return;
+    Object& hero = Owner();
+    Vec3 origin = hero.Position() + hero.Forward() + UP;
+    Quat rotation = hero.Rotation();
+    if (slashSpawnPoint) {
+        origin = slashSpawnPoint->Position();
+        rotation = slashSpawnPoint->Rotation();
+    }
+    const Vec3 offset = config.GetPositionOffset(hit);
+    const Vec3 position = origin + hero.Right() * offset.x + hero.Up() * offset.y + hero.Forward() * offset.z;
+    if (Object* slash = Effects::Spawn(effect, position, rotation * Euler(config.GetRotationOffset(hit)), &hero))
+        Destroy(*slash, vfxLifetime);
+}
+
+float PlayerController::StepMultiplier() const {
+    const auto step = static_cast<size_t>(_currentAttackStep);
+    if (step >= attackConfigs.size() || !attackConfigs[step]) return 1.0f;
+    const AttackStepConfig& config = *attackConfigs[step];
+    return config.DamagePerHit();
+}
+
+void PlayerController::OnAttackHitFrame() {
+    StrikeCone();
+    ++_currentHitIndex;
+}
+
+void PlayerController::StrikeCone() {
+    const float k = StepMultiplier();
+    Object& hero = Owner();
+    const Vec3 here = hero.Position();
+    const Vec3 forward = hero.Forward();
+    const std::vector<Collider*> colliders = Physics::OverlapSphere(here, attackRadius, EnemyMask());
+    const auto step = static_cast<size_t>(_currentAttackStep);
+    const AttackStepConfig* config = step < attackConfigs.size() ? attackConfigs[step].get() : nullptr;
+    const float half = (config ? config->GetAttackAngle(_currentHitIndex) : attackAngle) / 2.0f;
+
+    auto inCone = [&](const Collider& collider) {
+        return Angle(forward, Flat(collider.Owner().Position() - here)) <= half;
+    };
+
+    // The bodies in the cone, found before any is struck: a blow may kill and so change what the others see.
+    std::vector<Ref<Collider>> struck;
+    for (Collider* collider : colliders) {
+        const EnemyBody* body = EnemyBody::FindOn(collider->Owner());
+        if (body && !body->IsDead() && inCone(*collider)) struck.emplace_back(collider);
+    }
+
+    bool anyDamaged = false;
+    for (const Ref<Collider>& ref : struck) {
+        Collider* collider = ref.Get();
+        if (!collider) continue;
+        EnemyBody* body = EnemyBody::FindOn(collider->Owner());
+        if (!body || body->IsDead()) continue;
+        const bool stage = body->BodyKind() == EnemyBodyKind::Stage;
+        const float fraction = body->maxHP > 0.0f ? Clamp01(body->currentHP / body->maxHP) : 1.0f;
+        const DamageResult roll =
+            CombatCalculator::CalcPlayerToEnemy(stats, body->defense, stage ? body->evasionChance : 0.0f,
+                                                stage ? body->critResist : 0.0f, body->magicResist, normalAttackTag);
+        if (roll.isMiss) continue;
+
+        float damage = k * roll.finalDamage;
+        damage *= stats.GetOutgoingMultiplier(normalAttackTag, body->Owner().InstanceId(), fraction);
+
+        const Ref<EnemyBody> bodyRef = body;
+        const Vec3 at = body->Owner().Position();
+        body->TakeDamage(damage, roll.isCrit, false);
+        anyDamaged = true;
+        if (stage && bodyRef && bodyRef->IsBoss()) _lastHitBoss = bodyRef;
+
+        if (!hitVFXTemplate.empty())
+            if (Object* spark = Effects::Spawn(hitVFXTemplate, at + Vec3{0.0f, 0.8f, 0.0f}))
+                Destroy(*spark, vfxLifetime);
+
+        const float heal = damage * stats.lifeSteal;
+        if (heal > 0.0f && !IsDead()) {
+            stats.Heal(heal);
+            OnHealthChanged.Raise(stats.currentHP, stats.maxHP);
+        }
+    }
+    if (!anyDamaged) return;
+    ApplyAscensionStack();
+    if (config && config->attackSFX && _audioSource) _audioSource->PlayOneShot(config->attackSFX, config->sfxVolume);
+}
+
+void PlayerController::EndAttack() {
+    _isAttacking = false;
+    _actionResetTime = 0.0;
+    if (_anim) _anim->SetBool("IsAttacking", false);
+}
+
+void PlayerController::StopBasicAttack() {
+    _isAttacking = false;
+    if (_anim) _anim->SetBool("IsAttacking", false);
+}
+
+void PlayerController::OnAttackEnd() {
+    const Object* nearest = FindNearestEnemy();
+    if (nearest && Distance(nearest->Position(), Owner().Position()) <= 2.0f * attackStopDistance) EndAttack();
+}
+
+void PlayerController::OnAttackFullEnd() {
+    EndAttack();
+}
+
+void PlayerController::OnTrailStart() {
+    if (weaponTrail) weaponTrail->Begin();
+}
+
+void PlayerController::OnTrailEnd() {
+    if (weaponTrail && weaponTrail->active) weaponTrail->End();
+}
+
+void PlayerController::SetAttackConfigs(const std::vector<std::shared_ptr<AttackStepConfig>>& configs) {
+    const size_t count = std::min(configs.size(), attackConfigs.size());
+    for (size_t i = 0; i < count; ++i) attackConfigs[i] = configs[i];
+}
+
+void PlayerController::SetAttackStepVFX(int step, std::string slashTemplate, std::vector<std::string> hitTemplates,
+                                        Vec3 positionOffset, Vec3 rotationOffset) {
+    if (step < 0 || static_cast<size_t>(step) >= attackConfigs.size() || !attackConfigs[step]) return;
+    AttackStepConfig& config = *attackConfigs[step];
+    config.slashVFXTemplate = std::move(slashTemplate);
+    config.hitVFXTemplates = std::move(hitTemplates);
+    config.positionOffset = positionOffset;
+    config.rotationOffset = rotationOffset;
+}
+
+bool PlayerController::IsOnlySingleTargetInRange(float range) const {
+    int count = 0;
+    for (const Collider* collider : Physics::OverlapSphere(Owner().Position(), range, EnemyMask()))
+        if (EnemyTarget::FromCollider(*collider).isValid) ++count;
+    return count == 1;
+}
+
+} // namespace ostras
