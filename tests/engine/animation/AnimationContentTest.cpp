@@ -121,7 +121,7 @@ float Lowest(const FigureShape& shape) {
 
 TEST_F(AnimationContent, BodiesKeepTheirFeetOnTheGroundAndNothingSinksThroughIt) {
     const AnimationLibrary& library = Library();
-    for (const char* name : {"knight", "goblin", "skeleton_archer", "wolf"}) {
+    for (const char* name : {"knight", "knight_staff", "knight_scythe", "goblin", "skeleton_archer", "wolf"}) {
         const FigureModel& model = *library.FindFigure(name);
         Object& object = Object::Create(name);
         Figure& figure = object.Add<Figure>(&model);
