@@ -27,7 +27,7 @@ TEST_F(Hero, OnAutoWithNoEnemyRunsDownTheMapAndOtherwiseStopsToSwingAtTheNearest
     Dummy& near = AddEnemy(Root().Position() + Vec3{0.5f, 0.0f, -3.0f});
     AddEnemy(Root().Position() + Vec3{0.0f, 0.0f, 5.0f});
     Play(0.6);
-    EXPECT_TRUE(hero->IsAttacking());
+    EXPECT_EQ(hero->ComboStep(), 1) << "a swing began";
     EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 0.0f);
     EXPECT_LE(Distance(Root().Position(), near.Owner().Position()), hero->attackStopDistance + 0.1f);
     EXPECT_GT(Dot(Root().Forward(), Normalized(near.Owner().Position() - Root().Position())), 0.99f);
