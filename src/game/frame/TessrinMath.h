@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "base/Math.h"
 
@@ -18,19 +19,24 @@ class TessrinMath {
 public:
     using Weights = std::array<float, 4>;
 
-    static const Weights& CR_Half();
-    static std::span<const Weights> CR_Thirds();
-    static std::span<const Weights> CR_Fourths();
-    static std::span<const Weights> CR_Fifths();
-    static std::span<const Weights> CR_Sixths();
-    static std::span<const Weights> CR_Sevenths();
-    static std::span<const Weights> CR_Eighths();
-    static std::span<const Weights> CR_Nineths();
-    static std::span<const Weights> CR_Tenths();
+    /// Rows k = 1..n−1 of the weights for t = k/n, rounded to `decimals`.
+    static std::vector<Weights> MakeRows(int n, int decimals);
+
+    static inline const std::vector<Weights> CR_Halves = MakeRows(2, 5);
+    static inline const Weights CR_Half = CR_Halves[0];
+    static inline const std::vector<Weights> CR_Thirds = MakeRows(3, 4);
+    static inline const std::vector<Weights> CR_Fourths = MakeRows(4, 4);
+    static inline const std::vector<Weights> CR_Fifths = MakeRows(5, 5);
+    static inline const std::vector<Weights> CR_Sixths = MakeRows(6, 5);
+    static inline const std::vector<Weights> CR_Sevenths = MakeRows(7, 5);
+    static inline const std::vector<Weights> CR_Eighths = MakeRows(8, 5);
+    static inline const std::vector<Weights> CR_Nineths = MakeRows(9, 5);
+    static inline const std::vector<Weights> CR_Tenths = MakeRows(10, 5);
+    /// The row being evaluated.
+    static inline Weights CR_Precalc{};
+
     /// The rows of a subdivision into n = 2..10; empty for any other n.
     static std::span<const Weights> Rows(int n);
-    /// The row being evaluated.
-    static const Weights& CR_Precalc() { return _precalc; }
 
     static void PointOnCurveHalf(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3& out);
     static void PointOnCurveThirds(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, std::span<Vec3, 2> out);
@@ -43,9 +49,6 @@ public:
     static void PointOnCurveTenths(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, std::span<Vec3, 9> out);
     /// Any subdivision n = 2..10 into n − 1 outputs; nothing for another n or too short an output.
     static void PointOnCurve(int n, Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, std::span<Vec3> out);
-
-private:
-    static inline Weights _precalc{};
 };
 
 } // namespace ostras

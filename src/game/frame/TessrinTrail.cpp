@@ -11,6 +11,11 @@
 namespace ostras {
 namespace {
 
+/// A slot of the vertex and texture arrays, computed in `int` as the layout is written.
+size_t At(int slot) {
+    return static_cast<size_t>(slot);
+}
+
 Vec3 Between(Vec3 base, Vec3 tip, float fraction) {
     return base + (tip - base) * fraction;
 }
@@ -20,27 +25,27 @@ Vec3 Between(Vec3 base, Vec3 tip, float fraction) {
 void TessrinTrailData::Init(TessrinTrail& trail, TrailEdges edgeRows) {
     feed = &trail;
     edges = static_cast<int32_t>(edgeRows);
-    stepTime = timeSteps[static_cast<size_t>(std::clamp(static_cast<int>(trail.StepTime), 0, 2))];
+    stepTime = TIME_STEPS[At(std::clamp(static_cast<int>(trail.StepTime), 0, 2))];
     const int32_t bias = static_cast<int32_t>(trail.Interpolation);
     interpolation = bias + 1;
     steps = trail.Steps * (bias + 1) - bias;
     edgesOffset = 2 * steps;
     edgesOffset2 = 3 * steps;
 
-    const auto rows = static_cast<size_t>(edges + 2);
+    const auto rows = At(edges + 2);
     vertices.assign(rows * static_cast<size_t>(steps), ZERO);
     uvs.assign(rows * static_cast<size_t>(steps), Vec2{0.0f, 0.0f});
     indices.clear();
-    indices.reserve(static_cast<size_t>((edges + 1) * (6 * steps - 6)));
+    indices.reserve(At((edges + 1) * (6 * steps - 6)));
 
     for (int k = 0; k < steps; ++k) {
         const float u = static_cast<float>(k) / static_cast<float>(steps);
-        uvs[static_cast<size_t>(2 * k)] = {u, 0.0f};
-        uvs[static_cast<size_t>(2 * k + 1)] = {u, 1.0f};
-        if (edges == 1) uvs[static_cast<size_t>(edgesOffset + k)] = {u, 0.5f};
+        uvs[At(2 * k)] = {u, 0.0f};
+        uvs[At(2 * k + 1)] = {u, 1.0f};
+        if (edges == 1) uvs[At(edgesOffset + k)] = {u, 0.5f};
         if (edges == 2) {
-            uvs[static_cast<size_t>(edgesOffset + k)] = {u, trail.Edge2};
-            uvs[static_cast<size_t>(edgesOffset2 + k)] = {u, trail.Edge1};
+            uvs[At(edgesOffset + k)] = {u, trail.Edge2};
+            uvs[At(edgesOffset2 + k)] = {u, trail.Edge1};
         }
     }
     auto triangle = [this](int a, int b, int c) {
@@ -81,10 +86,10 @@ void TessrinTrailData::InteriorOf(int node) {
     const Vec3 base = Base(node);
     const Vec3 tip = Tip(node);
     if (edges == 1) {
-        vertices[static_cast<size_t>(edgesOffset + node)] = Between(base, tip, trail->Edge1);
+        vertices[At(edgesOffset + node)] = Between(base, tip, trail->Edge1);
     } else {
-        vertices[static_cast<size_t>(edgesOffset + node)] = Between(base, tip, trail->Edge2);
-        vertices[static_cast<size_t>(edgesOffset2 + node)] = Between(base, tip, trail->Edge1);
+        vertices[At(edgesOffset + node)] = Between(base, tip, trail->Edge2);
+        vertices[At(edgesOffset2 + node)] = Between(base, tip, trail->Edge1);
     }
 }
 
@@ -97,8 +102,8 @@ void TessrinTrailData::Reset() {
     const Vec3 base{now[3]};
     const Vec3 tip = base + Vec3{now[2]} * trail->Length;
     for (int k = 0; k < steps; ++k) {
-        vertices[static_cast<size_t>(2 * k)] = base;
-        vertices[static_cast<size_t>(2 * k + 1)] = tip;
+        vertices[At(2 * k)] = base;
+        vertices[At(2 * k + 1)] = tip;
         InteriorOf(k);
     }
     lastPos = base;
@@ -106,12 +111,12 @@ void TessrinTrailData::Reset() {
 
 void TessrinTrailData::ShiftNodes(int places, int keepBelowInterior) {
     for (int k = steps - 1; k >= places; --k) {
-        vertices[static_cast<size_t>(2 * k)] = vertices[static_cast<size_t>(2 * (k - places))];
-        vertices[static_cast<size_t>(2 * k + 1)] = vertices[static_cast<size_t>(2 * (k - places) + 1)];
+        vertices[At(2 * k)] = vertices[At(2 * (k - places))];
+        vertices[At(2 * k + 1)] = vertices[At(2 * (k - places) + 1)];
         if (k <= keepBelowInterior) continue;
         for (int row = 0; row < edges; ++row) {
             const int offset = row == 0 ? edgesOffset : edgesOffset2;
-            vertices[static_cast<size_t>(offset + k)] = vertices[static_cast<size_t>(offset + k - places)];
+            vertices[At(offset + k)] = vertices[At(offset + k - places)];
         }
     }
 }
@@ -129,25 +134,25 @@ void TessrinTrailData::Finish() {
 void TessrinTrailData::Smooth(int slotOffset) {
     const int k = interpolation;
     if (k < 2) return;
-    auto at = [this, slotOffset](int node) -> Vec3& { return vertices[static_cast<size_t>(2 * node + slotOffset)]; };
+    auto at = [this, slotOffset](int node) -> Vec3& { return vertices[At(2 * node + slotOffset)]; };
     auto node = [&](int index) { return index < steps ? at(index) : at(steps - 1); };
     const Vec3 node0 = node(0);
     const Vec3 key1 = node(k);
     const Vec3 key2 = node(2 * k);
     const Vec3 key3 = node(3 * k);
     if (k == 2) {
-        const TessrinMath::Weights& w = TessrinMath::CR_Half();
+        const TessrinMath::Weights& w = TessrinMath::CR_Half;
         const Vec3 third = node(3);
         if (1 < steps) at(1) = w[0] * node0 + w[1] * node0 + w[2] * key1 + w[3] * third;
         if (3 < steps) at(3) = w[0] * node0 + w[1] * key1 + w[2] * key2 + w[3] * key3;
         return;
     }
     std::array<Vec3, 9> points{};
-    const std::span<Vec3> out(points.data(), static_cast<size_t>(k - 1));
+    const std::span<Vec3> out(points.data(), At(k - 1));
     TessrinMath::PointOnCurve(k, 2.0f * node0 - key1, node0, key1, key2, out);
-    for (int j = 1; j < k && j < steps; ++j) at(j) = points[static_cast<size_t>(j - 1)];
+    for (int j = 1; j < k && j < steps; ++j) at(j) = points[At(j - 1)];
     TessrinMath::PointOnCurve(k, node0, key1, key2, key3, out);
-    for (int j = 1; j < k && k + j < steps; ++j) at(k + j) = points[static_cast<size_t>(j - 1)];
+    for (int j = 1; j < k && k + j < steps; ++j) at(k + j) = points[At(j - 1)];
 }
 
 bool TessrinTrailData::NextTrailNode(const Mat4& matrix, float length) {
@@ -187,11 +192,11 @@ bool TessrinTrailData::NextTrailNode(const Mat4& matrix, float length) {
     if (currentStep < steps) ++currentStep;
     Smooth(0);
     Smooth(1);
-    if (edges > 0) calculateEdges();
+    if (edges > 0) CalculateEdges();
     return true;
 }
 
-void TessrinTrailData::calculateEdges() {
+void TessrinTrailData::CalculateEdges() {
     const int k = interpolation;
     for (int interval = 0; interval < 3; ++interval)
         for (int j = 1; j < k; ++j) InteriorOf(interval * k + j);

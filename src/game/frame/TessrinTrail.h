@@ -53,7 +53,7 @@ struct TrailBounds {
 
 /// The ribbon's nodes, vertices and triangles.
 struct TessrinTrailData {
-    static constexpr std::array<float, 3> timeSteps{1.0f / 60.0f, 1.0f / 30.0f, 0.05f};
+    static constexpr std::array<float, 3> TIME_STEPS{1.0f / 60.0f, 1.0f / 30.0f, 0.05f};
 
     Ref<TessrinTrail> feed;
     std::vector<Vec3> vertices;
@@ -77,12 +77,13 @@ struct TessrinTrailData {
     bool NextTrailNode(const Mat4& matrix, float length);
     void RebuildAndDraw();
     /// The interior points of the smoothing nodes of the first three key intervals.
-    void calculateEdges();
+    void CalculateEdges();
 
-    Vec3 Base(int node) const { return vertices[static_cast<size_t>(2 * node)]; }
-    Vec3 Tip(int node) const { return vertices[static_cast<size_t>(2 * node + 1)]; }
+    Vec3 Base(int node) const { return vertices[Slot(2 * node)]; }
+    Vec3 Tip(int node) const { return vertices[Slot(2 * node + 1)]; }
 
 private:
+    static size_t Slot(int slot) { return static_cast<size_t>(slot); }
     void InteriorOf(int node);
     void ShiftNodes(int places, int keepBelowInterior);
     void Smooth(int slotOffset);

@@ -220,14 +220,14 @@ TEST_F(Targets, ACurseDetonatesAtItsLastStackThroughTheHerosDefences) {
 
 TEST(TessrinMath, RowsAreTheRoundedWeightsAndACurveThroughALineStaysOnIt) {
     using W = TessrinMath::Weights;
-    EXPECT_EQ(TessrinMath::CR_Half(), (W{-0.0625f, 0.5625f, 0.5625f, -0.0625f}));
-    EXPECT_EQ(TessrinMath::CR_Thirds()[0], (W{-0.0741f, 0.7778f, 0.3333f, -0.037f}));
-    EXPECT_EQ(TessrinMath::CR_Fourths()[0], (W{-0.0703f, 0.8672f, 0.2266f, -0.0234f}));
-    EXPECT_EQ(TessrinMath::CR_Fifths()[1], (W{-0.072f, 0.696f, 0.424f, -0.048f}));
-    EXPECT_EQ(TessrinMath::CR_Sixths()[1], (W{-0.07407f, 0.77778f, 0.33333f, -0.03704f}));
-    EXPECT_EQ(TessrinMath::CR_Sevenths()[0], (W{-0.05248f, 0.95335f, 0.10787f, -0.00875f}));
-    EXPECT_EQ(TessrinMath::CR_Tenths()[0], (W{-0.0405f, 0.9765f, 0.0685f, -0.0045f}));
-    EXPECT_EQ(TessrinMath::CR_Eighths()[5], (W{-0.02344f, 0.22656f, 0.86719f, -0.07031f})) << "row n − k reversed";
+    EXPECT_EQ(TessrinMath::CR_Half, (W{-0.0625f, 0.5625f, 0.5625f, -0.0625f}));
+    EXPECT_EQ(TessrinMath::CR_Thirds[0], (W{-0.0741f, 0.7778f, 0.3333f, -0.037f}));
+    EXPECT_EQ(TessrinMath::CR_Fourths[0], (W{-0.0703f, 0.8672f, 0.2266f, -0.0234f}));
+    EXPECT_EQ(TessrinMath::CR_Fifths[1], (W{-0.072f, 0.696f, 0.424f, -0.048f}));
+    EXPECT_EQ(TessrinMath::CR_Sixths[1], (W{-0.07407f, 0.77778f, 0.33333f, -0.03704f}));
+    EXPECT_EQ(TessrinMath::CR_Sevenths[0], (W{-0.05248f, 0.95335f, 0.10787f, -0.00875f}));
+    EXPECT_EQ(TessrinMath::CR_Tenths[0], (W{-0.0405f, 0.9765f, 0.0685f, -0.0045f}));
+    EXPECT_EQ(TessrinMath::CR_Eighths[5], (W{-0.02344f, 0.22656f, 0.86719f, -0.07031f})) << "row n − k reversed";
 
     Vec3 half;
     TessrinMath::PointOnCurveHalf({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, half);
