@@ -270,6 +270,7 @@ Runner::Outcome Runner::Execute(const Command& command) {
         case CommandKind::Type: return Type(command);
         case CommandKind::Key: return PressKey(command.key);
         case CommandKind::Wait: return Play(StepsIn(command.seconds));
+        case CommandKind::Away: return Away(StepsIn(command.seconds));
         case CommandKind::Until:
         case CommandKind::UntilScene: return Until(command);
         case CommandKind::Expect: return Expect(command);
@@ -348,6 +349,15 @@ Runner::Outcome Runner::PressKey(Key key) {
     Input::KeyDown(key);
     if (Outcome failure = Play(1)) return failure;
     Input::KeyUp(key);
+    return Play(1);
+}
+
+Runner::Outcome Runner::Away(long steps) {
+    Engine::SetBackground(true);
+    // Frames go on while the game is away, as the window's do.
+    Outcome failure = Play(std::max(1L, steps));
+    if (_running) Engine::SetBackground(false);
+    if (failure) return failure;
     return Play(1);
 }
 

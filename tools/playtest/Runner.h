@@ -81,6 +81,8 @@ private:
     Outcome Touch(const Command& command, long heldSteps);
     Outcome Type(const Command& command);
     Outcome PressKey(Key key);
+    /// The game in the background for `steps` frames, as when the player switches to another app, and back.
+    Outcome Away(long steps);
     Outcome Until(const Command& command);
     Outcome Expect(const Command& command);
     Outcome ExpectNo(const Command& command);

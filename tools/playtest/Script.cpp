@@ -273,6 +273,10 @@ std::optional<Failure> LineReader::Read() {
         _command.kind = CommandKind::Wait;
         return then(TakeSeconds("how long"));
     }
+    if (name == "away") {
+        _command.kind = CommandKind::Away;
+        return then(TakeSeconds("how long"));
+    }
     if (name == "until") {
         _command.seconds = UNTIL_SECONDS;
         if (const Word* next = Peek(); next && next->Is("scene")) {

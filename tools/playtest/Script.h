@@ -30,6 +30,7 @@ enum class CommandKind {
     Type,
     Key,
     Wait,
+    Away,
     Until,
     UntilScene,
     Expect,
@@ -86,7 +87,7 @@ struct Command {
     /// The text typed or looked for in the log, the scene's name, the picture's name, the record's file, the path
     /// a reply is lost on, or the dotted path into the record.
     std::string text;
-    /// Of waiting, holding, or how much later `launch after` starts the game.
+    /// Of waiting, holding, being away, or how much later `launch after` starts the game.
     double seconds = 0.0;
     Key key = Key::None;
     NetworkChange network = NetworkChange::Up;

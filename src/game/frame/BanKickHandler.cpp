@@ -25,14 +25,24 @@ void BanKickHandler::OnStart() {
     _saveSystem->OnConnectionLost.Subscribe(this, [this] { HandleConnectionLost(); });
 }
 
+void BanKickHandler::OnQuit() {
+    _closing = true;
+}
+
+bool BanKickHandler::LeftForNextLaunch(std::string_view verdict) const {
+    if (!_closing) return false;
+    log::Warning("[BanKick] {} while the game closes — the next sign-in will hear it again", verdict);
+    return true;
+}
+
 void BanKickHandler::HandleBanned(const ServerGateInfo& gate) {
-    if (_kicking) return;
+    if (_kicking || LeftForNextLaunch("Account banned")) return;
     log::Warning("[BanKick] Account banned — returning to {}. Reason: {}", loginScene, gate.reason);
     Kick(gate, true);
 }
 
 void BanKickHandler::HandleDeviceTakeover() {
-    if (_kicking) return;
+    if (_kicking || LeftForNextLaunch("Signed in on another device")) return;
     log::Warning("[BanKick] Signed in on another device — returning to {}", loginScene);
     Kick({.status = ServerGateInfo::DEVICE_CONFLICT,
           .message = "Signed in elsewhere",
@@ -41,13 +51,13 @@ void BanKickHandler::HandleDeviceTakeover() {
 }
 
 void BanKickHandler::HandleClientOutdated(const ServerGateInfo& gate) {
-    if (_kicking) return;
+    if (_kicking || LeftForNextLaunch("Client too old to save")) return;
     log::Warning("[BanKick] Client too old to save — returning to {}", loginScene);
     Kick(gate, false);
 }
 
 void BanKickHandler::HandleDataIntegrity(const ServerGateInfo& gate) {
-    if (_kicking) return;
+    if (_kicking || LeftForNextLaunch("Save refused by the integrity guard")) return;
     log::Warning("[BanKick] Save refused by the integrity guard — returning to {}", loginScene);
     ServerGateInfo shown =
         gate.IsGate() ? gate : ServerGateInfo{.status = ServerGateInfo::INTEGRITY, .message = "Data mismatch"};
@@ -59,7 +69,7 @@ void BanKickHandler::HandleDataIntegrity(const ServerGateInfo& gate) {
 }
 
 void BanKickHandler::HandleConnectionLost() {
-    if (_kicking) return;
+    if (_kicking || LeftForNextLaunch("Connection lost")) return;
     log::Warning("[BanKick] Connection lost — returning to {}", loginScene);
     Kick({.status = ServerGateInfo::CONNECTION_LOST,
           .message = "Connection lost",
@@ -75,6 +85,8 @@ void BanKickHandler::Kick(ServerGateInfo gate, bool signOut) {
 Routine BanKickHandler::KickRoutine(ServerGateInfo gate, bool signOut) {
     ServerGateCheck::SetPendingGate(std::move(gate));
     co_await WaitRealSeconds(delayBeforeKick);
+    // The game began to close during the pause: as for a verdict that comes then, the next sign-in says it.
+    if (_closing) co_return;
     // Signing out drops the record and everything else of the account, so the next one starts clean.
     if (signOut)
         if (auto auth = CirrelAuthManager::Instance) auth->Logout();

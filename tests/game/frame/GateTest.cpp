@@ -343,6 +343,21 @@ TEST_F(Gate, TheFirstVerdictKicksToTheLoginSceneAfterAPauseAndLeavesItsGate) {
     EXPECT_EQ(logged.Count("[BanKick]"), 1);
 }
 
+TEST_F(Gate, AKickThatTheGameClosesDuringNeitherSignsOutNorReturnsToTheLoginScene) {
+    World::RegisterScene("LoginScene", [] { Object::Create("Login"); });
+    Object& holder = Object::Create("PersistentManagers");
+    World::KeepAcrossLoads(holder);
+    SaveSystem& saves = Object::Create("SaveSystem", &holder).Add<SaveSystem>();
+    BanKickHandler& kicker = Object::Create("Kicker").Add<BanKickHandler>();
+    Play(0.1);
+
+    saves.OnAccountBanned.Raise({.status = ServerGateInfo::BANNED, .reason = "Spam"});
+    ASSERT_TRUE(kicker.IsKicking());
+    Engine::Quit();
+    Play(1.0);
+    EXPECT_NE(World::CurrentScene(), "LoginScene") << "a scene loaded while the game closes is never seen";
+}
+
 TEST_F(Gate, ARefusedRecordWithoutAGateOfItsOwnStillExplainsItself) {
     Object& holder = Object::Create("PersistentManagers");
     SaveSystem& saves = Object::Create("SaveSystem", &holder).Add<SaveSystem>();

@@ -20,6 +20,7 @@
 #include "game/frame/SaveSystem.h"
 #include "game/frame/ServerGatePanel.h"
 #include "game/frame/account/CirrelAuthManager.h"
+#include "game/frame/account/CirrelSessionStore.h"
 #include "scenes/Game.h"
 #include "tests/game/frame/LocalServer.h"
 
@@ -52,6 +53,10 @@ protected:
     void Step() {
         _clock->Advance(FRAME);
         Engine::Step(FRAME);
+    }
+    void StepRoutines() {
+        _clock->Advance(FRAME);
+        Engine::StepRoutines(FRAME);
     }
     bool PlayUntil(const std::function<bool()>& done, double limit = 30) {
         for (double played = 0; !done() && played < limit; played += FRAME) Step();
@@ -123,6 +128,20 @@ TEST_F(LoginFlow, ALostConnectionLeavesTheGuestSignedInToPlayOnFromTheLoginForm)
     PlayNow();
     EXPECT_EQ(Auth().UserId(), guest) << "the same guest plays on";
     EXPECT_TRUE(Saves().HasSave());
+}
+
+TEST_F(LoginFlow, ABanHeardOnTheUploadAtQuittingIsLeftForTheNextSignInToShow) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    PlayNow();
+    ASSERT_TRUE(server.Operator().Ban(Auth().ServerUID(), "Gold duplication"));
+
+    // As the window closes: the components are told, then routines and replies have their grace.
+    Engine::Quit();
+    for (double played = 0; played < 5; played += FRAME) StepRoutines();
+    ASSERT_TRUE(logged.Contains("[Save] Rejected 403 — account is banned. Reason: Gold duplication"));
+    EXPECT_TRUE(Auth().IsLoggedIn()) << "signed out, the next launch would open on the plain login form";
+    EXPECT_TRUE(CirrelSessionStore::Read()) << "the next launch signs in by itself, and meets the ban at the login";
+    EXPECT_NE(World::CurrentScene(), "LoginScene");
 }
 
 TEST_F(LoginFlow, AClosedServerShowsItsGateOverTheLoginForm) {
