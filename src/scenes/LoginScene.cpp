@@ -29,6 +29,7 @@ void BuildLoginScene() {
     ServerGatePanel& gate = screens::BuildGateScreen();
     gate.supportUrl = GameSettings::Current().supportUrl;
     screen.serverGatePanel = gate;
+    screen.gateCheck = gateCheck;
     gateCheck.OnGateClosed.Subscribe(gate, [panel = Ref<ServerGatePanel>(gate)](const ServerGateInfo& closed) {
         if (panel) panel->Show(closed);
     });

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/frame/LoadingPanel.h"
 #include "game/frame/LoginManager.h"
+#include "game/frame/ServerGateCheck.h"
 #include "game/frame/ServerGatePanel.h"
 #include "game/frame/account/CirrelAuthManager.h"
 #include "rules/frame/SignIn.h"
@@ -58,6 +59,8 @@ void AuthPanelUI::Wire(const Ref<Button>& button, void (AuthPanelUI::*handler)()
 }
 
 void AuthPanelUI::Subscribe() {
+    if (serverGatePanel) serverGatePanel->OnRetry.Subscribe(this, [this] { OnGateRetry(); });
+    if (gateCheck) gateCheck->OnGateOpen.Subscribe(this, [this] { OnGateOpen(); });
     if (!_auth) return;
     _auth->OnLoginSuccess.Subscribe(this, [this] { OnAuthSuccess(); });
     _auth->OnLoginFailed.Subscribe(this, [this](const std::string& error) { OnAuthError(error); });
@@ -178,6 +181,33 @@ void AuthPanelUI::HandleServerGate(const ServerGateInfo& gate) {
     TakeDownLoadingPanel();
     ShowLoading(false, RESTING_TEXT);
     if (serverGatePanel) serverGatePanel->Show(gate);
+}
+
+void AuthPanelUI::OnGateRetry() {
+    _retrying = true;
+    if (gateCheck) {
+        gateCheck->Recheck();
+    } else {
+        // Nobody to ask first: the server login asks the same.
+        OnGateOpen();
+    }
+}
+
+void AuthPanelUI::OnGateOpen() {
+    // The first check as the screen opens finds nothing to take down.
+    if (!_retrying) return;
+    _retrying = false;
+    if (serverGatePanel) serverGatePanel->Hide();
+    if (_auth && _auth->IsLoggedIn()) {
+        // The gate stopped this player's sign-in: it goes on, and ends as a sign-in does.
+        SetShown(loginPanel, false);
+        SetShown(signupPanel, false);
+        SetShown(forgotPanel, false);
+        ShowLoading(true, "Logging in...");
+        _auth->ResumeLogin();
+        return;
+    }
+    OpenLoginPanel();
 }
 
 bool AuthPanelUI::IsLoading() const {

@@ -12,14 +12,16 @@ class Button;
 class CirrelAuthManager;
 class InputField;
 class Object;
+class ServerGateCheck;
 class ServerGatePanel;
 class Text;
 
 /// The login scene's screen: the button that plays at once as a guest, and three forms shown one at a time (signing
 /// in by e-mail, making an account, asking for a new password). It checks what was typed before anything is sent,
 /// covers the forms while a sign-in runs with the progress the account manager reports, and answers the manager's
-/// outcome: the game on success, the failure's text in the form it concerns, or the gate screen. Every reference
-/// may be missing; what is missing is skipped.
+/// outcome: the game on success, the failure's text in the form it concerns, or the gate screen. When the player
+/// tries again under maintenance and the gate check finds the server open, the notice goes and the sign-in that it
+/// stopped goes on, or the form is there to sign in with. Every reference may be missing; what is missing is skipped.
 class AuthPanelUI : public Component {
 public:
     static constexpr const char* RESTING_TEXT = "Loading...";
@@ -55,6 +57,8 @@ public:
     Ref<Text> loadingText;
 
     Ref<ServerGatePanel> serverGatePanel;
+    /// Asked again when the player tries again at the gate.
+    Ref<ServerGateCheck> gateCheck;
 
     /// What a failure is written in, and the word that the reset mail went out.
     Color errorColor{1.0f, 0.0f, 0.0f, 1.0f};
@@ -77,6 +81,10 @@ public:
     void OnAutoLoginStart();
     void OnLoginProgress(const std::string& message);
     void HandleServerGate(const ServerGateInfo& gate);
+    /// The player tried again at the gate: the gate check asks the server.
+    void OnGateRetry();
+    /// The gate check found the way open; after a retry, the notice goes and the sign-in goes on.
+    void OnGateOpen();
 
     bool IsLoading() const;
 
@@ -92,6 +100,7 @@ private:
     static void TakeDownLoadingPanel();
 
     Ref<CirrelAuthManager> _auth;
+    bool _retrying = false;
 };
 
 } // namespace ostras

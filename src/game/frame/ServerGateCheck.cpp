@@ -69,7 +69,15 @@ Routine ServerGateCheck::CheckRoutine() {
         Close(*std::move(pending));
         co_return;
     }
+    co_await AskRoutine();
+}
 
+void ServerGateCheck::Recheck() {
+    StartRoutine(AskRoutine());
+}
+
+Routine ServerGateCheck::AskRoutine() {
+    _lastGate.reset();
     HttpReply reply = co_await ServerManager::Send({.method = HttpMethod::Get,
                                                     .path = std::string(CONFIG_PATH),
                                                     .token = TokenUse::None,

@@ -13,7 +13,7 @@ namespace ostras {
 /// says so with one of two events: a gate to show (maintenance wins over an update), or the way open. A server that
 /// cannot be reached, is slow or answers nonsense lets the player through, since the server login checks the same
 /// things again. A kick in a play scene leaves its gate behind in PendingGate; the next login screen shows that
-/// one instead of asking, and nothing more after it.
+/// one instead of asking, and nothing more after it, unless the player asks again (Recheck), as under maintenance.
 class ServerGateCheck : public Component {
 public:
     static constexpr std::string_view CONFIG_PATH = "/config";
@@ -39,8 +39,12 @@ public:
 
     void Check();
     Routine CheckRoutine();
+    /// Asks the server again, with the same two outcomes, when the player wants to know whether it is open now:
+    /// even on a screen that has shown its gate.
+    void Recheck();
 
 private:
+    Routine AskRoutine();
     void OnStart() override;
     void Close(ServerGateInfo gate);
 

@@ -1,8 +1,8 @@
 #include "game/frame/ServerGatePanel.h"
 
-#include <ctime>
 #include <optional>
 
+#include "base/DateTime.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "engine/scene/Object.h"
@@ -40,6 +40,7 @@ void ServerGatePanel::EnsureInitialised() {
     if (switchAccountButton) switchAccountButton->OnClick.Subscribe(this, [this] { OnSwitchAccountPressed(); });
     if (supportButton) supportButton->OnClick.Subscribe(this, [this] { OnSupportPressed(); });
     if (backButton) backButton->OnClick.Subscribe(this, [this] { OnBackPressed(); });
+    if (retryButton) retryButton->OnClick.Subscribe(this, [this] { OnRetryPressed(); });
 }
 
 bool ServerGatePanel::IsShowing() const {
@@ -57,9 +58,7 @@ void ServerGatePanel::Show(const ServerGateInfo& gate) {
     if (titleText) titleText->SetText(TitleOf(gate));
     if (icon) icon->SetIcon(IconOf(gate));
     if (messageText) messageText->SetText(gate.message);
-    const std::string detail =
-        BuildDetail(gate, gate.IsUpdateRequired(),
-                    LocalOffsetMinutes(DateTime::FromUnixSeconds(static_cast<int64_t>(Services::Clock().UtcNow()))));
+    const std::string detail = BuildDetail(gate, gate.IsUpdateRequired(), OffsetMinutesAtEnd(gate));
     if (detailText) {
         detailText->SetText(detail);
         detailText->Owner().SetActive(!detail.empty());
@@ -69,6 +68,8 @@ void ServerGatePanel::Show(const ServerGateInfo& gate) {
            gate.IsBanned() || gate.IsDeviceConflict() || gate.IsIntegrityBlocked() || gate.IsConnectionLost());
     Toggle(supportButton, gate.IsBanned() && !supportUrl.empty());
     Toggle(backButton, gate.IsConnectionLost());
+    Toggle(retryButton, gate.IsMaintenance());
+    if (retryButton) retryButton->interactable = true;
 }
 
 void ServerGatePanel::Hide() {
@@ -120,14 +121,11 @@ std::string ServerGatePanel::BuildDetail(const ServerGateInfo& gate, bool needsU
     return "";
 }
 
-int ServerGatePanel::LocalOffsetMinutes(DateTime utc) {
-    const auto at = static_cast<std::time_t>(utc.UnixSeconds());
-    const std::tm* local = std::localtime(&at);
-    if (!local) return 0;
-    std::optional<DateTime> wall = DateTime::FromCalendar(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
-                                                          local->tm_hour, local->tm_min, local->tm_sec);
-    if (!wall) return 0;
-    return static_cast<int>(wall->UnixSeconds() - utc.UnixSeconds()) / 60;
+int ServerGatePanel::OffsetMinutesAtEnd(const ServerGateInfo& gate) {
+    // The zone at the moment shown, which a change to summer time in between moves.
+    std::optional<DateTime> end = DateTime::ParseIso8601(gate.IsBanned() ? gate.until : gate.endsAt);
+    const Clock& clock = Services::Clock();
+    return clock.UtcOffsetMinutes(end ? static_cast<double>(end->UnixSeconds()) : clock.UtcNow());
 }
 
 void ServerGatePanel::Toggle(const Ref<Button>& button, bool visible) {
@@ -159,6 +157,14 @@ void ServerGatePanel::OnSupportPressed() {
     }
     log::Info("[Gate] Opening support page: {}", supportUrl);
     Services::Device().OpenUrl(supportUrl);
+}
+
+void ServerGatePanel::OnRetryPressed() {
+    if (!_gate.IsMaintenance()) return;
+    log::Info("[Gate] Asking the server again whether it is open");
+    // One question at a time: the button waits for the answer.
+    if (retryButton) retryButton->interactable = false;
+    OnRetry.Raise();
 }
 
 void ServerGatePanel::OnBackPressed() {

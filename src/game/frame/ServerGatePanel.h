@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "base/DateTime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "rules/frame/ServerGateInfo.h"
@@ -18,8 +17,9 @@ class Text;
 /// suspended, the upload was refused, the connection was lost, or another device took the account over. Each kind
 /// has its title and icon, the gate's own message, and a detail line (when it ends, which version is needed, why).
 /// Only what the player can do shows: the store page for an update, switching account where this one cannot go on,
-/// the support page for a suspension, and, after a lost connection, the way back to the login form, signed in still,
-/// so that a guest can simply play on. Nothing else takes a gate down.
+/// the support page for a suspension, trying again while the server is under maintenance (whoever listens asks the
+/// server anew, and takes the notice down once it is open), and, after a lost connection, the way back to the login
+/// form, signed in still, so that a guest can simply play on. Nothing else takes a gate down.
 class ServerGatePanel : public Component {
 public:
     /// What is shown and hidden; the panel's own object when empty.
@@ -32,6 +32,7 @@ public:
     Ref<Button> switchAccountButton;
     Ref<Button> supportButton;
     Ref<Button> backButton;
+    Ref<Button> retryButton;
 
     std::string maintenanceTitle = "Under maintenance";
     std::string updateTitle = "Update required";
@@ -54,6 +55,9 @@ public:
     Event<> OnSwitchAccount;
     /// After the player went back from a lost connection to the login form, still signed in.
     Event<> OnBackToLogin;
+    /// The player asked, under maintenance, whether the server is open again. The notice stays, its button waiting,
+    /// until the next Show or Hide says how it went.
+    Event<> OnRetry;
 
     /// Shows a gate over everything beside it. A gate without a status shows nothing.
     void Show(const ServerGateInfo& gate);
@@ -68,14 +72,16 @@ public:
     /// The line under the message: when a suspension or maintenance ends (on the device's clock, `offsetMinutes`
     /// ahead of UTC), which version an update needs, or the reason of a gate the game made.
     static std::string BuildDetail(const ServerGateInfo& gate, bool needsUpdate, int offsetMinutes);
-    /// Minutes the device's clock runs ahead of UTC at `utc`.
-    static int LocalOffsetMinutes(DateTime utc);
+    /// Minutes the device's clock (Services::Clock) runs ahead of UTC when the gate says it ends, or now when it
+    /// names no end that reads.
+    static int OffsetMinutesAtEnd(const ServerGateInfo& gate);
     static void Toggle(const Ref<Button>& button, bool visible);
 
     void OnUpdatePressed();
     void OnSwitchAccountPressed();
     void OnSupportPressed();
     void OnBackPressed();
+    void OnRetryPressed();
 
 private:
     void OnCreate() override;

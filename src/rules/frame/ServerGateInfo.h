@@ -37,6 +37,7 @@ struct ServerGateInfo {
                 permanent)
 
     bool IsGate() const { return !status.empty(); }
+    bool IsMaintenance() const { return status == MAINTENANCE; }
     bool IsUpdateRequired() const { return status == UPDATE_REQUIRED; }
     bool IsBanned() const { return status == BANNED; }
     bool IsConnectionLost() const { return status == CONNECTION_LOST; }

@@ -14,6 +14,7 @@ public:
     ~WatchedClock() override { _ended = true; }
     double UtcNow() const override { return 1.0e9; }
     double RealSeconds() const override { return 5.0; }
+    int UtcOffsetMinutes(double) const override { return 0; }
 
 private:
     bool& _ended;

@@ -1,5 +1,3 @@
-#include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <utility>
@@ -67,6 +65,8 @@ protected:
     std::vector<ServerGateInfo> closed;
     int opened = 0;
     log::Recording logged;
+
+    SteppedClock& Clock() { return *_clock; }
 
 private:
     SteppedClock* _clock = nullptr;
@@ -190,8 +190,8 @@ protected:
     /// The buttons that show, by their words.
     std::string Buttons() const {
         std::string shown;
-        for (const Ref<Button>& button :
-             {panel->updateButton, panel->switchAccountButton, panel->supportButton, panel->backButton})
+        for (const Ref<Button>& button : {panel->updateButton, panel->switchAccountButton, panel->supportButton,
+                                          panel->backButton, panel->retryButton})
             if (button->Owner().ActiveSelf()) shown += (shown.empty() ? "" : ", ") + button->Owner().name;
         return shown;
     }
@@ -206,7 +206,7 @@ TEST_F(GateScreen, EachGateHasItsTitleAndOnlyTheWaysOutItAllows) {
         const char* buttons;
     };
     const std::vector<Case> cases{
-        {{.status = "maintenance", .message = "Back soon"}, "Under maintenance", ""},
+        {{.status = "maintenance", .message = "Back soon"}, "Under maintenance", "Try again"},
         {{.status = "update_required", .message = "Update", .storeUrlAndroid = "https://store.test/o"},
          "Update required",
          "Update now"},
@@ -272,21 +272,10 @@ TEST_F(GateScreen, TheDetailSaysWhenOnTheDevicesClockAndWhichVersion) {
         EXPECT_EQ(ServerGatePanel::BuildDetail(c.gate, c.gate.IsUpdateRequired(), c.offsetMinutes), c.detail)
             << c.gate.status << " " << c.gate.until << c.gate.endsAt << " at " << c.offsetMinutes;
 
-    // The device's own zone, as the system states it.
-    const char* zone = std::getenv("TZ");
-    const std::optional<std::string> saved = zone ? std::optional<std::string>(zone) : std::nullopt;
-    const DateTime noon = *DateTime::FromCalendar(2026, 3, 2, 12);
-    for (auto [tz, minutes] : {std::pair{"XYZ-5:30", 330}, {"XYZ+3", -180}, {"UTC0", 0}}) {
-        setenv("TZ", tz, 1);
-        tzset();
-        EXPECT_EQ(ServerGatePanel::LocalOffsetMinutes(noon), minutes) << tz;
-    }
-    if (saved) {
-        setenv("TZ", saved->c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
+    // Shown, in the zone of the device's clock.
+    Clock().SetUtcOffsetMinutes(90);
+    panel->Show(ban);
+    EXPECT_EQ(panel->detailText->Get(), "Spam  ·  Ends 15:35, 3 Mar");
 }
 
 TEST_F(GateScreen, SwitchingAccountOrGoingBackTakesTheGateDownAndSaysSo) {
@@ -308,6 +297,23 @@ TEST_F(GateScreen, SwitchingAccountOrGoingBackTakesTheGateDownAndSaysSo) {
     EXPECT_FALSE(panel->IsShowing());
     EXPECT_EQ(back, 1);
     EXPECT_EQ(switched, 1);
+}
+
+TEST_F(GateScreen, TryingAgainAsksOnceAndWaitsForTheAnswer) {
+    int asked = 0;
+    panel->OnRetry.SubscribeForever([&asked] { ++asked; });
+    panel->Show({.status = "maintenance", .message = "Back soon"});
+    Play(0.1);
+    panel->retryButton->Click();
+    panel->retryButton->Click();
+    EXPECT_EQ(asked, 1) << "the second tap comes while the server is being asked";
+    EXPECT_TRUE(panel->IsShowing()) << "the notice stays until the answer";
+
+    // Still closed: the notice again, and the button with it.
+    panel->Show({.status = "maintenance", .message = "Back at dawn"});
+    EXPECT_EQ(panel->messageText->Get(), "Back at dawn");
+    panel->retryButton->Click();
+    EXPECT_EQ(asked, 2);
 }
 
 TEST_F(GateScreen, TheUpdateButtonOpensTheStorePage) {

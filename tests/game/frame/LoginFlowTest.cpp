@@ -151,6 +151,42 @@ TEST_F(LoginFlow, AClosedServerShowsItsGateOverTheLoginForm) {
     EXPECT_EQ(Gate().titleText->Get(), "Under maintenance");
     EXPECT_EQ(Gate().messageText->Get(), "Back at dawn");
     EXPECT_FALSE(Gate().switchAccountButton->Owner().ActiveSelf());
+
+    // Still closed when asked again, with its new word.
+    ASSERT_TRUE(server.Operator().Maintenance(true, "Back at noon"));
+    const int asked = server.Count("/config");
+    Gate().retryButton->Click();
+    ASSERT_TRUE(PlayUntil([] { return Gate().retryButton->IsInteractable(); }, 2));
+    EXPECT_EQ(server.Count("/config"), asked + 1);
+    ASSERT_TRUE(Gate().IsShowing());
+    EXPECT_EQ(Gate().messageText->Get(), "Back at noon");
+
+    // Open: the notice goes, and the form is there to sign in with.
+    ASSERT_TRUE(server.Operator().Maintenance(false));
+    Gate().retryButton->Click();
+    ASSERT_TRUE(PlayUntil([] { return !Gate().IsShowing(); }, 2));
+    EXPECT_TRUE(Screen().loginPanel->ActiveSelf());
+    PlayNow();
+}
+
+TEST_F(LoginFlow, ASignInStoppedByMaintenanceGoesOnOnceTheServerIsOpen) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_TRUE(server.Operator().Maintenance(true, "Back at dawn"));
+    Screen().playNowButton->Click();
+    ASSERT_TRUE(PlayUntil([] { return Gate().IsShowing(); }, 5)) << "the server login met the maintenance";
+    EXPECT_EQ(Gate().titleText->Get(), "Under maintenance");
+    ASSERT_TRUE(Auth().IsLoggedIn());
+
+    Gate().retryButton->Click();
+    ASSERT_TRUE(PlayUntil([] { return Gate().retryButton->IsInteractable(); }, 2));
+    EXPECT_TRUE(Gate().IsShowing()) << "still closed";
+    EXPECT_EQ(server.Count("/auth/login"), 1) << "no login while the server says it is closed";
+
+    ASSERT_TRUE(server.Operator().Maintenance(false));
+    Gate().retryButton->Click();
+    ASSERT_TRUE(PlayUntil([] { return World::CurrentScene() == "PlayScene"; }))
+        << "still on " << World::CurrentScene() << ": " << Screen().loginErrorText->Get();
+    EXPECT_TRUE(Saves().HasSave());
 }
 
 } // namespace

@@ -117,6 +117,10 @@ public:
 
     /// Takes the account over from the device that holds it, on its own.
     void ForceLoginOnDevice();
+    /// Signs the signed-in user in to the game again, once a gate that stopped their login (maintenance) is open:
+    /// a fresh token, the server login, the clock, the save, and one of the three outcomes, as at a sign-in. A
+    /// failure when nobody is signed in.
+    void ResumeLogin();
 
     // What the settings panel and the gate screen change.
     void LinkEmailToAccount(std::string email, std::string password, AccountCallbacks callbacks);

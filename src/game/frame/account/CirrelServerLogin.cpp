@@ -130,6 +130,15 @@ Routine CirrelAuthManager::ServerLogin() {
     co_await FinishLogin(false);
 }
 
+void CirrelAuthManager::ResumeLogin() {
+    if (!_user || !_auth) {
+        OnLoginFailed.Raise("Not signed in");
+        return;
+    }
+    log::Info("[Auth] Resuming the login of {}", _user->userId);
+    StartRoutine(FetchTokenAndSync());
+}
+
 void CirrelAuthManager::ForceLoginOnDevice() {
     StartRoutine(ForceLoginCoroutine());
 }

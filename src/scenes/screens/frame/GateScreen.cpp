@@ -18,7 +18,7 @@ ServerGatePanel& BuildGateScreen() {
     Ref<Object> root;
     Ref<Image> icon;
     Ref<Text> title, message, detail;
-    Ref<ostras::Button> update, switchAccount, support, back;
+    Ref<ostras::Button> update, switchAccount, support, back, retry;
     PopupOf(root, theme::LAYER_WINDOW, NOTICE_WIDTH,
             {Column(Row(Medallion(icon, "gear-hammer")).Justify(Align::Center),
                     Label(title, "", theme::POPUP_TITLE).AlignText(TextAlign::Center),
@@ -29,7 +29,8 @@ ServerGatePanel& BuildGateScreen() {
              Row(SecondaryButton(switchAccount, "Switch account", "exit-door"),
                  SecondaryButton(support, "Contact support", "help"),
                  PrimaryButton(back, "Back to sign-in", "return-arrow"),
-                 PrimaryButton(update, "Update now", "cloud-download"))
+                 PrimaryButton(update, "Update now", "cloud-download"),
+                 PrimaryButton(retry, "Try again", "clockwise-rotation"))
                  .Justify(Align::Center)
                  .Gap(theme::GAP_WIDE)
                  .Named("Actions")});
@@ -45,6 +46,7 @@ ServerGatePanel& BuildGateScreen() {
     panel.switchAccountButton = switchAccount;
     panel.supportButton = support;
     panel.backButton = back;
+    panel.retryButton = retry;
     return panel;
 }
 
