@@ -35,7 +35,15 @@ void LoginManager::ProceedToGame() {
         log::Warning("[Login] Already loading the next scene — ignoring a second login success");
         return;
     }
-    if (const PlayerSaveData* record = saves->CurrentData()) {
+    // The server keeps the hero's name: the record shows the one it gave at this login, whatever an upload left.
+    const Ref<CirrelAuthManager> auth = CirrelAuthManager::Instance;
+    const std::string serverName = auth ? auth->ServerHeroName() : std::string();
+    if (PlayerSaveData* record = saves->CurrentData()) {
+        if (!serverName.empty() && record->heroName != serverName) {
+            log::Info("[Login] The server names the hero {} (the record said {})", serverName, record->heroName);
+            record->heroName = serverName;
+            saves->SaveAndSync();
+        }
         if (record->tutorialCompleted) {
             log::Info("[Login] Returning player (Lv.{}) — loading {}...", record->level, playScene);
             Load(playScene, "Loading player data...");
@@ -45,11 +53,7 @@ void LoginManager::ProceedToGame() {
         }
         return;
     }
-    PlayerSaveData& created = saves->CreateNewSave();
-    if (auto auth = CirrelAuthManager::Instance; auth && !auth->ServerHeroName().empty()) {
-        created.heroName = auth->ServerHeroName();
-        saves->SaveAndSync();
-    }
+    const PlayerSaveData& created = saves->CreateNewSave(serverName);
     log::Info("[Login] New player ({}) — loading Opening scene.", created.heroName);
     Load(openingScene, "Preparing adventure...");
 }

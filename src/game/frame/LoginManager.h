@@ -12,7 +12,8 @@ class ServerGateCheck;
 /// The login scene's conductor. It makes sure the services' holder exists (a sign-out destroys it, and the login
 /// scene is where the next player begins), starts the gate check, and once the login screen reports a sign-in, picks
 /// where the player goes from the downloaded record: the map for a returning hero, the opening for one who has not
-/// finished it, and the opening with a new record for a new player. The next scene loads behind the loading overlay,
+/// finished it, and the opening with a new record for a new player. The hero bears the name the server gave at
+/// this login, in a new record from its first upload on. The next scene loads behind the loading overlay,
 /// whose bar follows the load.
 class LoginManager : public Component {
 public:

@@ -126,8 +126,9 @@ void SaveSystem::SaveAndSync() {
     OnSaveComplete.Raise();
 }
 
-PlayerSaveData& SaveSystem::CreateNewSave() {
+PlayerSaveData& SaveSystem::CreateNewSave(const std::string& heroName) {
     _currentData = PlayerSaveData::CreateNew(SaveStampTime(), Guid::NewV4(Services::Random()));
+    if (!heroName.empty()) _currentData->heroName = heroName;
     if (logSaves) log::Info("[Save] New save created");
     SaveAndSync();
     return *_currentData;

@@ -87,8 +87,9 @@ public:
     /// A memory save and an upload now, or 0.75 s after the one in flight. Every change that must reach the server
     /// (a reward, a purchase, progress, a rename) ends with this.
     void SaveAndSync() override;
-    /// A new record for a player the server has none for, saved and uploaded at once.
-    PlayerSaveData& CreateNewSave();
+    /// A new record for a player the server has none for, its hero named as the server named them (the record's
+    /// default name when it gave none), saved and uploaded at once: the first upload already holds the name.
+    PlayerSaveData& CreateNewSave(const std::string& heroName = {});
     /// Installs the record the server sent, as JSON text. Empty, "{}" and "null" mean a new player: no record, and
     /// false, as for a text that cannot be read.
     bool LoadFromServer(const std::string& json) override;

@@ -82,20 +82,33 @@ TEST_F(LoginManagerTest, AReturningHeroGoesToTheMapAndOneWhoseOpeningIsUnfinishe
 TEST_F(LoginManagerTest, ANewPlayerGetsARecordWithTheServersHeroNameAndTheOpening) {
     ASSERT_FALSE(saves->HasSave());
     ASSERT_FALSE(auth->ServerHeroName().empty());
-    int saved = 0;
-    saves->OnBeforeSave.SubscribeForever([&saved](PlayerSaveData&) { ++saved; });
+    ASSERT_NE(auth->ServerHeroName(), PlayerSaveData().heroName);
 
     login->ProceedToGame();
     ASSERT_TRUE(saves->HasSave());
     EXPECT_EQ(saves->CurrentData()->heroName, auth->ServerHeroName());
-    EXPECT_EQ(saved, 2) << "CreateNewSave's upload, and one more for the name";
     EXPECT_EQ(overlay->statusText->Get(), "Preparing adventure...");
     EXPECT_TRUE(logged.Contains("[Login] New player (" + auth->ServerHeroName() + ") — loading Opening scene."));
     EXPECT_EQ(NextScene(), "Opening");
 
-    // The second upload follows the first and carries the name.
+    // Every upload carries the name, the first one too: whichever lands, the server's record has it.
     Play(1.0);
-    ASSERT_GE(server.Count("/player/save"), 2);
+    ASSERT_GE(server.Count("/player/save"), 1);
+    for (const LocalServer::Seen& upload : server.RequestsTo("/player/save")) {
+        Result<json::Value> body = json::Parse(upload.body);
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->Find("saveData")->Find("heroName")->AsString(), auth->ServerHeroName());
+    }
+}
+
+TEST_F(LoginManagerTest, AReturningHeroBearsTheNameTheServerGaveAtThisLogin) {
+    ASSERT_TRUE(saves->LoadFromServer(R"({"tutorialCompleted":true,"heroName":"Zorvane#1"})"));
+    const int uploads = server.Count("/player/save");
+    login->ProceedToGame();
+    EXPECT_EQ(saves->CurrentData()->heroName, auth->ServerHeroName());
+    EXPECT_EQ(NextScene(), "Map");
+    Play(1.0);
+    ASSERT_EQ(server.Count("/player/save"), uploads + 1) << "and the server's record has it again";
     Result<json::Value> body = json::Parse(server.RequestsTo("/player/save").back().body);
     ASSERT_TRUE(body);
     EXPECT_EQ(body->Find("saveData")->Find("heroName")->AsString(), auth->ServerHeroName());
