@@ -151,6 +151,27 @@ Result<PlayServer::Guest> PlayServer::StartAs(PlayerSaveData record, bool namesH
     return Guest{.userId = user->userId, .refreshToken = user->refreshToken, .record = std::move(record)};
 }
 
+Result<std::string> PlayServer::SignInElsewhere(const std::string& email, const std::string& password) {
+    const server::Response signedIn = _server->Handle(
+        {.method = "POST", .path = "/identity/sign-in", .body = *json::Write(EmailCredential{email, password})});
+    Result<SignInReply> user = json::Read<SignInReply>(signedIn.body);
+    if (signedIn.status != 200 || !user) return Failure{"the sign-in was refused: " + Told(signedIn)};
+    const std::vector<std::pair<std::string, std::string>> token{{"Authorization", "Bearer " + user->idToken}};
+    // As the game there does: a login, and when another device holds the account, the login that takes it over.
+    for (const bool force : {false, true}) {
+        const DeviceLoginRequest device{
+            .deviceId = std::string(OTHER_DEVICE), .force = force, .appVersion = std::string(BuildVersion())};
+        const server::Response logged =
+            _server->Handle({.method = "POST", .path = "/auth/login", .headers = token, .body = *json::Write(device)});
+        Result<ServerLoginResponse> login = json::Read<ServerLoginResponse>(logged.body);
+        if (logged.status != 200 || !login) return Failure{"the game server refused its login: " + Told(logged)};
+        if (!login->deviceConflict)
+            return fmt::format("player {} plays on another device{}", login->uid,
+                               force ? ", taken over from the one that held it" : "");
+    }
+    return Failure{"the game server still says another device holds the account"};
+}
+
 Result<std::string> PlayServer::Order(const OperatorOrder& order) {
     server::Operator op(_server->GetStore(), [this] { return FromUtc(_clock()); }, server::PasswordCost::Least());
     switch (order.action) {

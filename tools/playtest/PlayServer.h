@@ -29,6 +29,8 @@ namespace ostras::playtest {
 
 class PlayServer {
 public:
+    /// The device id of the second device that `device sign-in` uses.
+    static constexpr std::string_view OTHER_DEVICE = "playtest-other-device";
     /// The origin the game is given; nothing else is reached.
     static constexpr std::string_view ADDRESS = "http://playtest.invalid";
     /// UTC now, as seconds since 1970.
@@ -60,6 +62,11 @@ public:
     /// the record gives none), and the record stored as their save, with the server's player code. The guest becomes
     /// `me`. The game's device logs in as it, so that it holds the guest's session.
     Result<Guest> StartAs(PlayerSaveData record, bool namesHero);
+
+    /// A second device signs in to the account of that e-mail and password, and logs in to the game server as the
+    /// game there would, taking the account over from the device that holds it (without the countdown, which is
+    /// the other game's own). Says what it did. `me` stays who it was.
+    Result<std::string> SignInElsewhere(const std::string& email, const std::string& password);
 
     /// Does what the operator asked, and says what it did.
     Result<std::string> Order(const OperatorOrder& order);

@@ -106,6 +106,7 @@ bool NeedsNoGame(CommandKind kind) {
         case CommandKind::Record:
         case CommandKind::Network:
         case CommandKind::Operator:
+        case CommandKind::Device:
         case CommandKind::ExpectRecord:
         case CommandKind::PrintRecord: return true;
         default: return false;
@@ -293,6 +294,12 @@ Runner::Outcome Runner::Execute(const Command& command) {
         case CommandKind::Record: return std::nullopt;
         case CommandKind::Network: _server->SetNetwork(command.network, command.text); return std::nullopt;
         case CommandKind::Operator: return Operate(command);
+        case CommandKind::Device: {
+            Result<std::string> done = _server->SignInElsewhere(command.device.email, command.device.password);
+            if (!done) return "the other device did not sign in: " + done.error;
+            if (_options.log) *_options.log << "device: " << *done << '\n' << std::flush;
+            return std::nullopt;
+        }
         case CommandKind::ExpectRecord: return ExpectRecord(command);
         case CommandKind::PrintRecord: return PrintRecord();
     }

@@ -320,6 +320,14 @@ std::optional<Failure> LineReader::Read() {
     }
     if (name == "network") return ReadNetwork();
     if (name == "operator") return ReadOperator();
+    if (name == "device") {
+        _command.kind = CommandKind::Device;
+        std::string action;
+        if (auto failure = TakeName(action, "what the other device does: sign-in")) return failure;
+        if (action != "sign-in") return Failure{fmt::format("a device can only sign-in, not '{}'", action)};
+        if (auto failure = TakeWord(_command.device.email, "the account's e-mail")) return failure;
+        return then(TakeWord(_command.device.password, "its password"));
+    }
     if (name == "look") {
         _command.kind = CommandKind::Look;
         if (auto failure = TakeName(_command.text, "a name for the look")) return failure;

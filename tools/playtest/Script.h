@@ -44,6 +44,7 @@ enum class CommandKind {
     Record,
     Network,
     Operator,
+    Device,
     ExpectRecord,
     PrintRecord,
 };
@@ -74,6 +75,12 @@ struct OperatorOrder {
     std::string endsAt;
 };
 
+/// A `device sign-in EMAIL PASSWORD` line: a second device signs in to that account and takes it over.
+struct DeviceOrder {
+    std::string email;
+    std::string password;
+};
+
 /// The player code that `me` stands for in a play script.
 inline constexpr std::string_view ME = "me";
 
@@ -92,6 +99,7 @@ struct Command {
     Key key = Key::None;
     NetworkChange network = NetworkChange::Up;
     OperatorOrder order;
+    DeviceOrder device;
     Comparison comparison = Comparison::Equal;
     /// What `expect record` compares with: a number, true, false, null or a text.
     json::Value value;

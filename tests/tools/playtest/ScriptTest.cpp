@@ -63,6 +63,10 @@ TEST(PlayScript, ReadsTheNetworkTheOperatorAndTheRecordsChecks) {
     EXPECT_EQ(Only("network up").network, NetworkChange::Up);
     EXPECT_EQ(Only("network down").network, NetworkChange::Down);
     EXPECT_EQ(Only("network lose /auth/login").network, NetworkChange::Lose);
+    const Command device = Only("device sign-in vel@ostras.test \"two words\"");
+    EXPECT_EQ(device.kind, CommandKind::Device);
+    EXPECT_EQ(device.device.email, "vel@ostras.test");
+    EXPECT_EQ(device.device.password, "two words");
 
     struct Order {
         const char* line;
@@ -187,6 +191,8 @@ TEST(PlayScript, EveryBadLineIsNamedWithItsNumberAndWhatIsWrong) {
              {"network sideways", "network is up, down or lose PATH, not 'sideways'"},
              {"network lose player/save", "'player/save' is no path of the server"},
              {"network up now", "network takes nothing after this"},
+             {"device sign-out", "a device can only sign-in, not 'sign-out'"},
+             {"device sign-in vel@ostras.test", "device needs its password"},
              {"operator", "operator needs a subcommand"},
              {"operator dance", "there is no operator subcommand 'dance'"},
              {"operator maintenance maybe", "operator maintenance is on or off, not 'maybe'"},
