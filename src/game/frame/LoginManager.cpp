@@ -38,12 +38,14 @@ void LoginManager::ProceedToGame() {
     // The server keeps the hero's name: the record shows the one it gave at this login, whatever an upload left.
     const Ref<CirrelAuthManager> auth = CirrelAuthManager::Instance;
     const std::string serverName = auth ? auth->ServerHeroName() : std::string();
-    if (PlayerSaveData* record = saves->CurrentData()) {
-        if (!serverName.empty() && record->heroName != serverName) {
-            log::Info("[Login] The server names the hero {} (the record said {})", serverName, record->heroName);
-            record->heroName = serverName;
-            saves->SaveAndSync();
-        }
+    if (PlayerSaveData* held = saves->CurrentData(); held && !serverName.empty() && held->heroName != serverName) {
+        log::Info("[Login] The server names the hero {} (the record said {})", serverName, held->heroName);
+        held->heroName = serverName;
+        saves->SaveAndSync();
+        // A system that the save asked may have signed the player out, and the record is gone with them.
+        if (!saves->HasSave()) return;
+    }
+    if (const PlayerSaveData* record = saves->CurrentData()) {
         if (record->tutorialCompleted) {
             log::Info("[Login] Returning player (Lv.{}) — loading {}...", record->level, playScene);
             Load(playScene, "Loading player data...");
