@@ -112,6 +112,14 @@ Result<ChapterDataSO> MakeChapter(const StageLibrary& library, const std::string
     chapter.place = place;
     chapter.look = def.look;
     if (def.totalStages < 1) return Failure{"totalStages: a chapter has at least one stage"};
+    for (size_t row = 0; row < def.look.props.size(); ++row) {
+        // The map loops by whole periods of the road, so a row that does not repeat within one would jump.
+        const float spacing = def.look.props[row].spacing;
+        const float repeats = ChapterLook::LOOP_LENGTH / spacing;
+        if (spacing <= 0.0f || repeats != static_cast<float>(static_cast<int>(repeats)))
+            return Failure{fmt::format("look.props.{}.spacing: {} m does not go into the road's {} m", row, spacing,
+                                       ChapterLook::LOOP_LENGTH)};
+    }
     Result<std::vector<EnemyRef>> pool = Resolve(library, def.normalEnemyPool, "normalEnemyPool", false);
     if (!pool) return Failure{pool.error};
     if (pool->empty()) return Failure{"normalEnemyPool: a place needs enemies"};
@@ -160,9 +168,10 @@ Result<const StageLibrary*> StageLibrary::Load(const std::filesystem::path& cont
     for (const std::filesystem::path& file : Content::JsonFiles(content, ENEMIES)) {
         Result<EnemyDataSO> kind = Content::ReadJson<EnemyDataSO>(content, file);
         if (!kind) return Failure{std::move(kind.error)};
-        kind->id = file.stem().string();
+        std::string id = file.stem().string();
+        kind->id = id;
         if (auto problem = Problem(*kind, *cast)) return Failure{Content::Name(file) + ": " + *problem};
-        library.enemies.emplace(kind->id, std::make_shared<const EnemyDataSO>(std::move(*kind)));
+        library.enemies.emplace(std::move(id), std::make_shared<const EnemyDataSO>(std::move(*kind)));
     }
 
     Result<ChapterLadderDef> ladder = Content::ReadJson<ChapterLadderDef>(content, LADDER);

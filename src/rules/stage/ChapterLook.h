@@ -50,6 +50,9 @@ struct ChapterPropDef {
 };
 
 struct ChapterLook {
+    /// Metres after which the road looks the same again: the map loops by it, so every row of props repeats within it.
+    static constexpr float LOOP_LENGTH = 40.0f;
+
     /// The tiles of the road, and the colour they vary towards.
     Color groundColor = Color::Hex(0x444a5e);
     Color groundAccent = Color::Hex(0x3a3f52);
