@@ -4,8 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include <fmt/format.h>
-
+#include "base/Log.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/FigureModel.h"
