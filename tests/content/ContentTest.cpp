@@ -1,6 +1,7 @@
 #include "engine/content/Content.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "engine/effects/Effects.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
+#include "game/stage/StageLibrary.h"
 #include "scenes/Game.h"
 #include "tests/host/services/TemporaryFolder.h"
 
@@ -54,6 +56,74 @@ TEST_F(ContentTest, EverythingShippedLoadsAndEveryNameItUsesIsThere) {
     EXPECT_EQ(log.Count(log::Level::Warning), 0);
 }
 
+// The ladder is ten places over twelve tiers, and its enemies are families and bosses that look apart and between
+// them fight in every way the game knows.
+TEST_F(ContentTest, TheLadderHasTwelveTiersOfTenPlacesAndEnemiesThatFightInEveryWay) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    const StageLibrary& stages = *StageLibrary::Current();
+    ASSERT_EQ(stages.chapters.size(), 120u);
+    for (size_t index = 0; index < stages.chapters.size(); ++index) {
+        const ChapterDataSO& chapter = stages.chapters[index];
+        EXPECT_EQ(chapter.tierIndex, static_cast<int>(index / 10));
+        EXPECT_EQ(chapter.chapterIndex % 10, static_cast<int>(index % 10));
+        EXPECT_EQ(chapter.chapterName, stages.chapters[index % 10].chapterName) << "the same place in every tier";
+        EXPECT_EQ(chapter.totalStages, 10);
+        EXPECT_TRUE(chapter.BossTemplate()) << chapter.chapterName;
+    }
+    EXPECT_EQ(stages.chapters.front().chapterName, "Ashen Causeway");
+    int twoBossStages = 0, ownPools = 0;
+    std::set<std::string> places, bossFigures, familyFigures;
+    for (size_t index = 0; index < 10; ++index) {
+        const ChapterDataSO& chapter = stages.chapters[index];
+        places.insert(chapter.chapterName);
+        for (int stage = 0; stage < chapter.totalStages; ++stage) {
+            twoBossStages += chapter.GetBossCount(stage) == 2 ? 1 : 0;
+            ownPools += &chapter.GetEnemyPool(stage) != &chapter.normalEnemyPool ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(places.size(), 10u);
+    EXPECT_GE(twoBossStages, 2);
+    EXPECT_GE(ownPools, 10);
+
+    std::set<std::string> ways;
+    for (const auto& [id, kind] : stages.enemies) {
+        const EnemyPrefab& body = kind->prefab;
+        (kind->isBoss ? bossFigures : familyFigures).insert(body.figure);
+        EXPECT_GE(body.colliderRadius, 0.6f) << id;
+        if (kind->isBoss) {
+            EXPECT_TRUE(kind->HasMechanicNotes()) << id;
+            ASSERT_TRUE(kind->bossRewards) << id;
+            EXPECT_EQ(kind->bossRewards->size(), 1u) << id;
+            // The arena's markers stand 10 m apart: the boss sees the hero from its own.
+            EXPECT_GE(kind->detectRange, 10.0f) << id;
+        }
+        for (const BossAttackConfig& row : body.bossAttacks)
+            EXPECT_GT(row.GetRange(kind->attackRange), kind->StoppingDistance()) << id << " " << row.triggerName;
+        bool melee = body.normalDamageTag.IsMelee() && body.bossAttacks.empty();
+        bool homing = !body.normalDamageTag.IsMelee() && body.projectileMode == ProjectileMode::Homing;
+        bool straight = !body.normalDamageTag.IsMelee() && body.projectileMode == ProjectileMode::Straight;
+        for (const BossAttackConfig& row : body.bossAttacks) {
+            melee |= !row.useProjectile;
+            homing |= row.useProjectile && row.projectileMode == ProjectileMode::Homing;
+            straight |= row.useProjectile && row.projectileMode == ProjectileMode::Straight;
+        }
+        if (melee) ways.insert("melee");
+        if (homing) ways.insert("homing");
+        if (straight) ways.insert("straight");
+        if (body.projectileSlowPercent > 0.0f) ways.insert("slow");
+        if (body.onHitBleed.Enabled()) ways.insert("bleed");
+        if (body.onHitCurse.Enabled()) ways.insert("curse");
+        if (kind->lifeSteal > 0.0f) ways.insert("life steal");
+        if (kind->HasDeathExplosion()) ways.insert("death explosion");
+        if (kind->evasionChance > 0.0f) ways.insert("evasion");
+        if (kind->resistances) ways.insert("resistances");
+    }
+    EXPECT_GE(familyFigures.size(), 8u) << "families that look apart";
+    EXPECT_GE(bossFigures.size(), 10u) << "bosses that look apart";
+    EXPECT_EQ(ways, (std::set<std::string>{"bleed", "curse", "death explosion", "evasion", "homing", "life steal",
+                                           "melee", "resistances", "slow", "straight"}));
+}
+
 // A bad file of any kind stops the load with its name under content/ and the fault; a good kind before it does not
 // hide it, and one after it is not reached.
 TEST_F(ContentTest, ABadFileOfAnyKindStopsTheLoadWithItsNameAndTheFault) {
@@ -71,6 +141,7 @@ TEST_F(ContentTest, ABadFileOfAnyKindStopsTheLoadWithItsNameAndTheFault) {
         {"effects/bad.json", "{not json", "effects/bad.json"},
         {"sounds/broken.json", R"({"music": {"dirge": {"tempo": 0, "tracks": []}}})",
          "sounds/broken.json: music.dirge.tempo"},
+        {"enemies/nobody.json", R"({"prefab": {"figure": "nobody"}})", "enemies/nobody.json: prefab.figure"},
     };
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.file);

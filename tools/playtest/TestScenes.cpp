@@ -2,6 +2,7 @@
 
 #include "engine/scene/World.h"
 #include "tools/playtest/KitShowcase.h"
+#include "tools/playtest/MapCheck.h"
 #include "tools/playtest/RunnerCheck.h"
 #include "tools/playtest/ServerCheck.h"
 #include "tools/playtest/WorldCheck.h"
@@ -13,6 +14,7 @@ void RegisterTestScenes() {
     World::RegisterScene("KitShowcase", BuildKitShowcase);
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
+    RegisterMapChecks();
 }
 
 } // namespace ostras::playtest

@@ -121,8 +121,8 @@ float Lowest(const FigureShape& shape) {
 
 TEST_F(AnimationContent, BodiesKeepTheirFeetOnTheGroundAndNothingSinksThroughIt) {
     const AnimationLibrary& library = Library();
-    for (const char* name : {"knight", "knight_staff", "knight_scythe", "goblin", "skeleton_archer", "wolf"}) {
-        const FigureModel& model = *library.FindFigure(name);
+    for (const auto& [name, written] : library.Figures()) {
+        const FigureModel& model = *written;
         Object& object = Object::Create(name);
         Figure& figure = object.Add<Figure>(&model);
         Animator& animator = object.Add<Animator>(library.FindController(model.controller));
@@ -140,9 +140,11 @@ TEST_F(AnimationContent, BodiesKeepTheirFeetOnTheGroundAndNothingSinksThroughIt)
                         lowest = low;
                         part = model.parts[shape.part].name;
                     }
-                EXPECT_GE(lowest, -0.06f) << name << "'s " << part << " sinks " << -lowest << " m into the ground in "
-                                          << state.name << " at " << animator.CurrentStateInfo().time;
-                if (lowest < -0.06f) break;
+                // A body drawn larger may sink as much more, since its clips are the same.
+                const float give = 0.06f * std::max(model.scale, 1.0f);
+                EXPECT_GE(lowest, -give) << name << "'s " << part << " sinks " << -lowest << " m into the ground in "
+                                         << state.name << " at " << animator.CurrentStateInfo().time;
+                if (lowest < -give) break;
                 standing = std::min(standing, lowest);
                 animator.Evaluate(length / 24.0f);
                 if (animator.CurrentStateInfo().name != state.name) break;

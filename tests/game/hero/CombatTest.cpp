@@ -4,7 +4,7 @@
 #include "game/hero/PlayerStats.h"
 #include "game/hero/combat/CombatCalculator.h"
 #include "game/hero/combat/EnemyTarget.h"
-#include "game/hero/combat/OnHitCurse.h"
+#include "game/hero/combat/OnHitAfflictions.h"
 #include "rules/hero/HeroLevels.h"
 #include "tests/game/hero/HeroFixture.h"
 
@@ -206,16 +206,16 @@ TEST_F(Targets, ACurseDetonatesAtItsLastStackThroughTheHerosDefences) {
     hero->stats.currentHP = hero->stats.maxHP = 10000.0f;
     hero->stats.defense = 0.0f;
     const OnHitCurse curse{.chance = 1.0f, .maxStacks = 5};
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(OnHitCurse::Apply(&curse, 100.0f, 0, 1, DamageTag::MeleePhysic, 0, 0, 0));
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(TryCurseHero(curse, {.attack = 100.0f, .critDamage = 1.0f}));
     EXPECT_FLOAT_EQ(hero->stats.currentHP, 10000.0f);
-    EXPECT_TRUE(OnHitCurse::Apply(&curse, 100.0f, 0, 1, DamageTag::MeleePhysic, 0, 0, 0));
+    EXPECT_TRUE(TryCurseHero(curse, {.attack = 100.0f, .critDamage = 1.0f}));
     EXPECT_NEAR(hero->stats.currentHP, 10000.0f - 150.0f, 150.0f * 0.051f);
     EXPECT_FALSE(hero->IsCursed());
     const OnHitCurse every{.chance = 1.0f, .maxStacks = 0};
-    EXPECT_TRUE(OnHitCurse::Apply(&every, 100.0f, 0, 1, DamageTag::MeleePhysic, 0, 0, 0));
+    EXPECT_TRUE(TryCurseHero(every, {.attack = 100.0f, .critDamage = 1.0f}));
     const OnHitCurse off{};
     EXPECT_FALSE(off.Enabled());
-    EXPECT_FALSE(OnHitCurse::Apply(&off, 100.0f, 0, 1, DamageTag::MeleePhysic, 0, 0, 0));
+    EXPECT_FALSE(TryCurseHero(off, {.attack = 100.0f, .critDamage = 1.0f}));
 }
 
 TEST(TessrinMath, RowsAreTheRoundedWeightsAndACurveThroughALineStaysOnIt) {
