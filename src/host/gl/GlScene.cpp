@@ -8,6 +8,7 @@
 
 #include "base/Log.h"
 #include "engine/render/ShaderWarmUp.h"
+#include "host/gl/GlContext.h"
 
 namespace ostras {
 namespace {
@@ -278,7 +279,6 @@ std::unique_ptr<GlScene> GlScene::Create() {
     glGenBuffers(1, &scene->_uniformBuffer);
     glGenBuffers(1, &scene->_onceBuffer);
     glGenBuffers(1, &scene->_quadIndices);
-    glGetIntegerv(GL_MAX_SAMPLES, &scene->_mostSamples);
     int alignment = 256;
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
     scene->_uniformAlignment = static_cast<size_t>(std::max(alignment, 16));
@@ -636,7 +636,7 @@ void GlScene::Draw(const RenderList& list, int width, int height) {
     int destination = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &destination);
     const bool direct = DrawsDirectly(destination);
-    const int samples = std::clamp(list.msaaSamples, 0, _mostSamples);
+    const int samples = direct ? 0 : SamplesAtMost(list.msaaSamples, GL_RGBA8);
     _stats.copied = !direct;
     if (direct) {
         glGetIntegerv(GL_SAMPLES, &_stats.samples);

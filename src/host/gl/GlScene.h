@@ -112,7 +112,6 @@ private:
     size_t _particleChunks = 0;
     Target _scene;
     Target _resolved;
-    int _mostSamples = 0;
     std::vector<float> _onceVertices;
     int64_t _frames = 0;
     Stats _stats;
