@@ -72,7 +72,7 @@ uniform vec3 uGroundAmbient;
 uniform int uPointCount;
 uniform vec4 uPointPlaces[8];
 uniform vec3 uPointColors[8];
-out vec3 vColor;
+FACE out vec3 vColor;
 
 void main() {
     Fetch();
@@ -93,7 +93,7 @@ void main() {
 )";
 
 constexpr const char* UNLIT_VERTEX = R"(
-out vec3 vColor;
+FACE out vec3 vColor;
 
 void main() {
     Fetch();
@@ -103,9 +103,10 @@ void main() {
 }
 )";
 
+// A faceted program's triangle takes the colour of its last corner.
 constexpr const char* OPAQUE_FRAGMENT = R"(#version 300 es
 precision mediump float;
-in vec3 vColor;
+FACE in vec3 vColor;
 out vec4 outColor;
 
 void main() {
@@ -216,7 +217,7 @@ void main() {
 
 struct Sources {
     std::string vertex;
-    const char* fragment;
+    std::string fragment;
 };
 
 /// Instances in one draw, and particles: small enough for the smallest uniform block GL ES 3 promises (16 KiB).
@@ -228,23 +229,32 @@ static_assert(INSTANCE_VEC4S == 6 && PARTICLE_VEC4S == 2, "the shaders read inst
 constexpr size_t CHUNK_BYTES = CHUNK * sizeof(DrawInstance);
 constexpr size_t PARTICLE_CHUNK_BYTES = PARTICLE_CHUNK * sizeof(DrawnParticle);
 
-std::string Sized(std::string source) {
+/// A source with the sizes, and with FACE standing for `flat` in a faceted program.
+std::string Sized(std::string source, bool faceted = false) {
     const std::string sizes =
-        fmt::format("#version 300 es\n#define CHUNK {}\n#define PARTICLE_CHUNK {}\n", CHUNK, PARTICLE_CHUNK);
+        fmt::format("#version 300 es\n#define CHUNK {}\n#define PARTICLE_CHUNK {}\n#define FACE{}\n", CHUNK,
+                    PARTICLE_CHUNK, faceted ? " flat" : "");
     return sizes + source.substr(source.find('\n') + 1);
 }
 
 Sources SourcesOf(Program program) {
+    const std::string prelude = MESH_VERTEX_PRELUDE;
+    const bool faceted = program == Program::FacetedLit || program == Program::FacetedUnlit;
     switch (program) {
-        case Program::Lit: return {Sized(std::string(MESH_VERTEX_PRELUDE) + LIT_VERTEX), OPAQUE_FRAGMENT};
-        case Program::Unlit: return {Sized(std::string(MESH_VERTEX_PRELUDE) + UNLIT_VERTEX), OPAQUE_FRAGMENT};
-        case Program::Transparent:
-            return {Sized(std::string(MESH_VERTEX_PRELUDE) + TRANSPARENT_VERTEX), BLENDED_FRAGMENT};
-        case Program::Additive: return {Sized(std::string(MESH_VERTEX_PRELUDE) + ADDITIVE_VERTEX), BLENDED_FRAGMENT};
-        case Program::BlobShadow: return {Sized(std::string(MESH_VERTEX_PRELUDE) + SHADOW_VERTEX), SHADOW_FRAGMENT};
+        case Program::Lit:
+        case Program::FacetedLit: return {Sized(prelude + LIT_VERTEX, faceted), Sized(OPAQUE_FRAGMENT, faceted)};
+        case Program::Unlit:
+        case Program::FacetedUnlit: return {Sized(prelude + UNLIT_VERTEX, faceted), Sized(OPAQUE_FRAGMENT, faceted)};
+        case Program::Transparent: return {Sized(prelude + TRANSPARENT_VERTEX), BLENDED_FRAGMENT};
+        case Program::Additive: return {Sized(prelude + ADDITIVE_VERTEX), BLENDED_FRAGMENT};
+        case Program::BlobShadow: return {Sized(prelude + SHADOW_VERTEX), SHADOW_FRAGMENT};
         case Program::Particles: return {Sized(PARTICLE_VERTEX), PARTICLE_FRAGMENT};
     }
     return {};
+}
+
+bool IsFaceted(Program program) {
+    return program == Program::FacetedLit || program == Program::FacetedUnlit;
 }
 
 uint32_t CompileShader(uint32_t kind, const char* source, std::string& problem) {
@@ -266,6 +276,137 @@ void SetColor(int location, const Color& color) {
 }
 
 constexpr size_t VERTEX_FLOATS = 6;
+
+/// A mesh as it goes up: its vertices, a place and a normal each, and its triangles' corners among them.
+struct Corners {
+    std::vector<float> vertices;
+    std::vector<uint32_t> indices;
+    uint32_t Count() const { return static_cast<uint32_t>(vertices.size() / VERTEX_FLOATS); }
+    uint32_t Add(const Vec3& place, const Vec3& normal) {
+        const uint32_t vertex = Count();
+        vertices.insert(vertices.end(), {place.x, place.y, place.z, normal.x, normal.y, normal.z});
+        return vertex;
+    }
+};
+
+/// A normal to a 4096th, since the two halves of one flat quad may differ in the last bits of theirs.
+Vec3 FaceKey(const Vec3& normal) {
+    return glm::round(normal * 4096.0f);
+}
+
+/// Corners with the same place and normal are one vertex: within a face, since faces are flat.
+Corners SmoothCorners(const Mesh& mesh) {
+    Corners corners;
+    std::map<std::array<float, VERTEX_FLOATS>, uint32_t> seen;
+    for (size_t at = 0; at < mesh.Positions().size(); ++at) {
+        const Vec3& p = mesh.Positions()[at];
+        const Vec3& n = mesh.Normals()[at];
+        const Vec3 face = FaceKey(n);
+        auto [known, fresh] = seen.try_emplace({p.x, p.y, p.z, face.x, face.y, face.z}, corners.Count());
+        if (fresh) corners.Add(p, n);
+        corners.indices.push_back(known->second);
+    }
+    return corners;
+}
+
+/// For a faceted program, which colours a triangle as its last corner: faces share the vertices where they meet, and
+/// each triangle is turned, its winding kept, so that its last corner carries its face's normal. Each face (the
+/// triangles of one normal) is matched to a place that all its triangles share and no other face takes, so that it
+/// shows one colour and a box needs only its eight corners; a face left over takes, triangle by triangle, a corner
+/// that carries its normal already, else a place no face has, else a new vertex. The other corners take whatever
+/// vertex their place has.
+Corners FacetedCorners(const Mesh& mesh) {
+    using Triple = std::array<float, 3>;
+    constexpr uint32_t NONE = ~0u;
+    const std::vector<Vec3>& positions = mesh.Positions();
+    const std::vector<Vec3>& normals = mesh.Normals();
+    const size_t triangles = positions.size() / 3;
+    std::map<Triple, uint32_t> places;
+    std::vector<uint32_t> placeOf;
+    for (const Vec3& p : positions)
+        placeOf.push_back(places.try_emplace({p.x, p.y, p.z}, static_cast<uint32_t>(places.size())).first->second);
+    std::map<Triple, uint32_t> faceIds;
+    std::vector<uint32_t> faceOf;
+    std::vector<std::vector<uint32_t>> shared;
+    for (size_t triangle = 0; triangle < triangles; ++triangle) {
+        const Vec3 n = FaceKey(normals[triangle * 3]);
+        const auto [face, fresh] = faceIds.try_emplace({n.x, n.y, n.z}, static_cast<uint32_t>(faceIds.size()));
+        faceOf.push_back(face->second);
+        std::vector<uint32_t> own{placeOf[triangle * 3], placeOf[triangle * 3 + 1], placeOf[triangle * 3 + 2]};
+        std::ranges::sort(own);
+        if (fresh) {
+            shared.push_back(own);
+        } else {
+            std::vector<uint32_t>& kept = shared[face->second];
+            std::vector<uint32_t> both;
+            std::ranges::set_intersection(kept, own, std::back_inserter(both));
+            kept = both;
+        }
+    }
+    // Faces to places, by augmenting paths.
+    std::vector<uint32_t> faceAt(places.size(), NONE);
+    std::vector<uint32_t> placeFor(shared.size(), NONE);
+    std::vector<bool> tried;
+    auto match = [&](auto& self, uint32_t face) -> bool {
+        for (uint32_t place : shared[face]) {
+            if (tried[place]) continue;
+            tried[place] = true;
+            if (faceAt[place] == NONE || self(self, faceAt[place])) {
+                faceAt[place] = face;
+                placeFor[face] = place;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (uint32_t face = 0; face < shared.size(); ++face) {
+        tried.assign(places.size(), false);
+        match(match, face);
+    }
+
+    Corners corners;
+    using Facing = std::pair<uint32_t, uint32_t>;
+    std::map<Facing, uint32_t> carrying;
+    std::vector<uint32_t> anyAt(places.size(), NONE);
+    auto add = [&](size_t at) {
+        const uint32_t vertex = corners.Add(positions[at], normals[at]);
+        carrying.emplace(Facing{placeOf[at], faceOf[at / 3]}, vertex);
+        if (anyAt[placeOf[at]] == NONE) anyAt[placeOf[at]] = vertex;
+        return vertex;
+    };
+    auto free = [&](uint32_t place) { return anyAt[place] == NONE && faceAt[place] == NONE; };
+    std::vector<size_t> lastOf(triangles);
+    std::vector<uint32_t> lastVertex(triangles);
+    for (int round = 0; round < 2; ++round)
+        for (size_t triangle = 0; triangle < triangles; ++triangle) {
+            const uint32_t face = faceOf[triangle];
+            // The matched faces first, so that what is left over sees every place they took.
+            if ((placeFor[face] != NONE) != (round == 0)) continue;
+            int best = -1;
+            for (size_t corner = 0; corner < 3; ++corner) {
+                const uint32_t place = placeOf[triangle * 3 + corner];
+                const int score = place == placeFor[face]                  ? 3
+                                  : carrying.contains(Facing{place, face}) ? 2
+                                  : free(place)                            ? 1
+                                                                           : 0;
+                if (score > best) {
+                    best = score;
+                    lastOf[triangle] = corner;
+                }
+            }
+            const size_t at = triangle * 3 + lastOf[triangle];
+            const auto carried = carrying.find(Facing{placeOf[at], face});
+            lastVertex[triangle] = carried != carrying.end() ? carried->second : add(at);
+        }
+    for (size_t triangle = 0; triangle < triangles; ++triangle) {
+        for (size_t step = 1; step <= 2; ++step) {
+            const size_t at = triangle * 3 + (lastOf[triangle] + step) % 3;
+            corners.indices.push_back(anyAt[placeOf[at]] != NONE ? anyAt[placeOf[at]] : add(at));
+        }
+        corners.indices.push_back(lastVertex[triangle]);
+    }
+    return corners;
+}
 
 size_t RoundUp(size_t value, size_t step) {
     return (value + step - 1) / step * step;
@@ -323,7 +464,7 @@ void GlScene::Compile(Program which) {
     const Sources sources = SourcesOf(which);
     std::string problem;
     uint32_t vertex = CompileShader(GL_VERTEX_SHADER, sources.vertex.c_str(), problem);
-    uint32_t fragment = CompileShader(GL_FRAGMENT_SHADER, sources.fragment, problem);
+    uint32_t fragment = CompileShader(GL_FRAGMENT_SHADER, sources.fragment.c_str(), problem);
     uint32_t id = glCreateProgram();
     glAttachShader(id, vertex);
     glAttachShader(id, fragment);
@@ -384,7 +525,7 @@ GlScene::GlProgram* GlScene::Use(Program which, const RenderList& list) {
     glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &list.view.viewProjection[0][0]);
     SetColor(program.fogColor, list.fogColor);
     glUniform2f(program.fogRange, list.fogStart, 1.0f / std::max(0.01f, list.fogEnd - list.fogStart));
-    if (which == Program::Lit) {
+    if (which == Program::Lit || which == Program::FacetedLit) {
         glUniform3f(program.lightDirection, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
         SetColor(program.lightColor, list.lightColor);
         SetColor(program.skyAmbient, list.skyAmbient);
@@ -436,25 +577,16 @@ void GlScene::PrepareTarget(Target& target, int width, int height, int samples, 
         log::Error("[Gl] No picture of the world of {}x{} pixels at {} samples", width, height, samples);
 }
 
-const GlScene::GlMesh& GlScene::Uploaded(const MeshRef& mesh) {
-    auto [found, added] = _meshes.try_emplace(mesh->Id());
+const GlScene::GlMesh& GlScene::Uploaded(const MeshRef& mesh, bool faceted) {
+    auto [found, added] = _meshes.try_emplace(mesh->Id() * 2 + (faceted ? 1 : 0));
     GlMesh& uploaded = found->second;
     if (!added) return uploaded;
     uploaded.mesh = mesh;
-    // Corners with the same place and normal are one vertex: within a face, since faces are flat.
-    std::vector<float> corners;
-    std::vector<uint32_t> indices;
-    std::map<std::array<float, VERTEX_FLOATS>, uint32_t> seen;
-    for (size_t at = 0; at < mesh->Positions().size(); ++at) {
-        const Vec3& p = mesh->Positions()[at];
-        const Vec3& n = mesh->Normals()[at];
-        const std::array<float, VERTEX_FLOATS> corner{p.x, p.y, p.z, n.x, n.y, n.z};
-        auto [known, fresh] = seen.try_emplace(corner, static_cast<uint32_t>(seen.size()));
-        if (fresh) corners.insert(corners.end(), corner.begin(), corner.end());
-        indices.push_back(known->second);
-    }
+    const Corners layout = faceted ? FacetedCorners(*mesh) : SmoothCorners(*mesh);
+    const std::vector<float>& corners = layout.vertices;
+    const std::vector<uint32_t>& indices = layout.indices;
     // As many copies as a chunk holds, or as sixteen-bit indices reach.
-    const auto cornerCount = static_cast<uint32_t>(seen.size());
+    const uint32_t cornerCount = layout.Count();
     uploaded.corners = static_cast<int>(cornerCount);
     uploaded.copies = static_cast<int>(std::clamp<uint32_t>(65536u / std::max(1u, cornerCount), 1u, CHUNK));
     uploaded.indicesPerCopy = static_cast<int>(indices.size());
@@ -504,7 +636,9 @@ void GlScene::StageFrame(const RenderList& list) {
     _batchChunks.clear();
     for (const ostras::DrawBatch& batch : list.batches) {
         _batchChunks.push_back(static_cast<uint32_t>(_chunks.size()));
-        const int copies = batch.mesh >= 0 ? Uploaded(list.meshes[static_cast<size_t>(batch.mesh)]).copies : 1;
+        const int copies = batch.mesh >= 0
+                               ? Uploaded(list.meshes[static_cast<size_t>(batch.mesh)], IsFaceted(batch.program)).copies
+                               : 1;
         for (uint32_t done = 0; done < batch.instanceCount;) {
             const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(copies), batch.instanceCount - done);
             const size_t offset =
@@ -549,7 +683,8 @@ void GlScene::DrawBatch(const RenderList& list, size_t index) {
         glEnable(GL_DEPTH_TEST);
     glDepthMask(blended ? GL_FALSE : GL_TRUE);
 
-    const GlMesh* mesh = batch.mesh >= 0 ? &Uploaded(list.meshes[static_cast<size_t>(batch.mesh)]) : nullptr;
+    const GlMesh* mesh =
+        batch.mesh >= 0 ? &Uploaded(list.meshes[static_cast<size_t>(batch.mesh)], IsFaceted(batch.program)) : nullptr;
     glBindBuffer(GL_ARRAY_BUFFER, mesh ? mesh->vertices : _onceBuffer);
     if (mesh) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indices);
     const auto stride = static_cast<int>(VERTEX_FLOATS * sizeof(float));

@@ -13,7 +13,8 @@
 namespace ostras {
 
 /// Draws a frame's RenderList with OpenGL ES 3: the world, before the interface painter draws over it. Meshes go
-/// up once, each face's corners shared by its triangles, and many times over in one buffer: a draw then takes a
+/// up once, each face's corners shared by its triangles (and by its neighbours, for the faceted programs, which
+/// colour a triangle as one of its corners), and many times over in one buffer: a draw then takes a
 /// chunk of up to 64 instances, each copy reading its own instance from a uniform block. That costs one draw where
 /// GL's own instancing, in software, costs one per instance. Lighting is worked out per vertex from each face's own
 /// normal (the sun, the ambient light of sky and ground, up to eight point lights) and fogged by distance, so a pixel
@@ -62,7 +63,7 @@ private:
         int right = -1, up = -1, additive = -1, corners = -1;
     };
     /// A mesh in GL: each face's corners once, shared by its triangles, since what the software GL costs most is
-    /// shading vertices.
+    /// shading vertices; for a faceted program, shared by its faces too.
     struct GlMesh {
         uint32_t vertices = 0;
         uint32_t indices = 0;
@@ -91,7 +92,7 @@ private:
     void CopyInto(uint32_t destination, int width, int height, int samples);
     void PrepareTarget(Target& target, int width, int height, int samples, bool withDepth);
     void ReleaseTarget(Target& target);
-    const GlMesh& Uploaded(const MeshRef& mesh);
+    const GlMesh& Uploaded(const MeshRef& mesh, bool faceted);
     void ForgetDeadMeshes();
     size_t Stage(const void* data, size_t bytes, size_t chunkBytes);
     void StageFrame(const RenderList& list);
