@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "engine/render/ShaderWarmUp.h"
 #include "host/gl/GlContext.h"
+#include "host/gl/GlShaders.h"
 
 namespace ostras {
 namespace {
@@ -257,20 +258,6 @@ bool IsFaceted(Program program) {
     return program == Program::FacetedLit || program == Program::FacetedUnlit;
 }
 
-uint32_t CompileShader(uint32_t kind, const char* source, std::string& problem) {
-    uint32_t shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    int compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        problem = log;
-    }
-    return shader;
-}
-
 void SetColor(int location, const Color& color) {
     glUniform3f(location, color.r, color.g, color.b);
 }
@@ -462,28 +449,12 @@ void GlScene::Compile(Program which) {
     if (program.compiled) return;
     program.compiled = true;
     const Sources sources = SourcesOf(which);
-    std::string problem;
-    uint32_t vertex = CompileShader(GL_VERTEX_SHADER, sources.vertex.c_str(), problem);
-    uint32_t fragment = CompileShader(GL_FRAGMENT_SHADER, sources.fragment.c_str(), problem);
-    uint32_t id = glCreateProgram();
-    glAttachShader(id, vertex);
-    glAttachShader(id, fragment);
-    glLinkProgram(id);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    int linked = 0;
-    glGetProgramiv(id, GL_LINK_STATUS, &linked);
-    if (!linked && problem.empty()) {
-        char log[1024] = {};
-        glGetProgramInfoLog(id, sizeof(log), nullptr, log);
-        problem = log;
-    }
-    if (!problem.empty() || !linked) {
-        std::ranges::replace(problem, '\n', ' ');
-        log::Error("[Gl] The {} program does not build: {}", ProgramName(which), problem);
-        glDeleteProgram(id);
+    const Result<uint32_t> built = BuildProgram(sources.vertex.c_str(), sources.fragment.c_str());
+    if (!built) {
+        log::Error("[Gl] The {} program does not build: {}", ProgramName(which), built.error);
         return;
     }
+    const uint32_t id = *built;
     program.id = id;
     for (const char* block : {"Instances", "Particles"})
         if (const unsigned index = glGetUniformBlockIndex(id, block); index != GL_INVALID_INDEX)
