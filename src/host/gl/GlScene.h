@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +18,9 @@ namespace ostras {
 /// GL's own instancing, in software, costs one per instance. Lighting is worked out per vertex from each face's own
 /// normal (the sun, the ambient light of sky and ground, up to eight point lights) and fogged by distance, so a pixel
 /// costs next to nothing in software GL; blob shadows and particles are soft round quads.
+///
+/// The passes and programs are in GlScene.cpp, the uploads and upkeep in GlSceneUploads.cpp, the GLSL in
+/// GlSceneShaders.cpp.
 ///
 /// The world goes straight into the bound framebuffer when that has a depth buffer: a window's, or the multisampled
 /// frame a window draws into, whose samples stand. Otherwise (an off-screen GlFrame) it is drawn into a picture of
@@ -95,6 +97,7 @@ private:
     const GlMesh& Uploaded(const MeshRef& mesh, bool faceted);
     void ForgetDeadMeshes();
     size_t Stage(const void* data, size_t bytes, size_t chunkBytes);
+    /// Sends up the frame's meshes drawn once, and stages its instances and particles in the uniform buffer.
     void StageFrame(const RenderList& list);
     void DrawBatch(const RenderList& list, size_t index);
     void DrawParticles(const RenderList& list);
