@@ -110,7 +110,11 @@ GlScene::GlProgram* GlScene::Use(Program which, const RenderList& list) {
     Compile(which);
     GlProgram& program = _programs[static_cast<size_t>(which)];
     if (!program.id) return nullptr;
-    glUseProgram(program.id);
+    if (_inUse != program.id) glUseProgram(program.id);
+    _inUse = program.id;
+    // A program keeps its values: the frame's go in once.
+    if (program.frame == _frames) return &program;
+    program.frame = _frames;
     glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &list.view.viewProjection[0][0]);
     SetColor(program.fogColor, list.fogColor);
     glUniform2f(program.fogRange, list.fogStart, 1.0f / std::max(0.01f, list.fogEnd - list.fogStart));
@@ -244,6 +248,9 @@ bool GlScene::DrawsDirectly(int destination) const {
 
 void GlScene::Draw(const RenderList& list, int width, int height) {
     _stats = {};
+    // Others draw between frames, with programs of their own.
+    _inUse = 0;
+    ++_frames;
     if (width <= 0 || height <= 0) return;
     int destination = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &destination);

@@ -63,6 +63,8 @@ private:
         int lightDirection = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1;
         int pointCount = -1, pointPlaces = -1, pointColors = -1;
         int right = -1, up = -1, additive = -1, corners = -1;
+        /// The frame whose values it holds.
+        int64_t frame = -1;
     };
     /// A mesh in GL: each face's corners once, shared by its triangles, since what the software GL costs most is
     /// shading vertices; for a faceted program, shared by its faces too.
@@ -117,7 +119,9 @@ private:
     Target _scene;
     Target _resolved;
     std::vector<float> _onceVertices;
+    /// Frames drawn, this one included.
     int64_t _frames = 0;
+    uint32_t _inUse = 0;
     Stats _stats;
 };
 

@@ -213,7 +213,7 @@ const GlScene::GlMesh& GlScene::Uploaded(const MeshRef& mesh, bool faceted) {
 
 void GlScene::ForgetDeadMeshes() {
     // Now and then: a mesh's buffer goes once nothing holds the mesh.
-    if (++_frames % 120 != 0) return;
+    if (_frames % 120 != 0) return;
     for (auto it = _meshes.begin(); it != _meshes.end();) {
         if (it->second.mesh.expired()) {
             glDeleteBuffers(1, &it->second.vertices);
