@@ -9,6 +9,9 @@
 #include "engine/animation/Figure.h"
 #include "engine/content/Content.h"
 #include "engine/effects/Effects.h"
+#include "engine/render/Environment.h"
+#include "engine/render/Lights.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/ShaderWarmUp.h"
 #include "engine/scene/Engine.h"
@@ -133,7 +136,8 @@ TEST_F(GlSceneTest, DrawsTheBattleWithShadowsWarningFogAndGlow) {
     auto file = std::filesystem::path(testing::TempDir()) / "ostras-battle.png";
     ASSERT_TRUE(frame->SavePng(file));
     std::cout << "the battle is drawn in " << file.string() << "\n";
-    EXPECT_LE(scene->LastFrame().drawCalls, 30) << "instanced, a batch a call";
+    EXPECT_LE(scene->LastFrame().drawCalls, list.stats.batches + 3)
+        << "instanced: a batch a call, and the particles' few";
 
     // Straight into the window's own framebuffer, the same picture.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -201,6 +205,56 @@ TEST_F(GlSceneTest, DrawsTheBattleWithShadowsWarningFogAndGlow) {
         EXPECT_GT(glow.r, 150) << glow;
         EXPECT_GT(glow.r, glow.b + 60) << glow;
     }
+}
+
+TEST_F(GlSceneTest, AFacetedPartLooksAsItDoesShadedCornerByCorner) {
+    // Under the sun alone, without fog, light is the same all over a flat face, so each face of each solid must show
+    // the one colour that its corners all have when shaded one by one.
+    constexpr int WIDTH = 320, HEIGHT = 160;
+    Input::SetScreenSize({WIDTH, HEIGHT});
+    Object& eye = Object::Create("Camera");
+    eye.localPosition = {0.0f, 1.4f, -3.0f};
+    eye.localRotation = Euler(25.0f, 0.0f, 0.0f);
+    eye.Add<Camera>();
+    Object& sun = Object::Create("Sun");
+    sun.localRotation = Euler(40.0f, 30.0f, 0.0f);
+    sun.Add<Light>().intensity = 1.0f;
+    const Solid solids[] = {{SolidKind::Box},      {SolidKind::Prism, 0, 0.6f}, {SolidKind::Cone},
+                            {SolidKind::Cylinder}, {SolidKind::Sphere},         {SolidKind::Capsule, 6}};
+    for (size_t index = 0; index < std::size(solids); ++index) {
+        Object& part = Object::Create("Part");
+        part.localPosition = {-1.9f + 0.76f * static_cast<float>(index), 0.0f, 0.0f};
+        part.localRotation = Euler(20.0f, 35.0f + 10.0f * static_cast<float>(index), 15.0f);
+        part.localScale = Vec3{0.4f, 0.6f, 0.35f};
+        part.Add<MeshRenderer>(Mesh::ForSolid(solids[index], part.localScale), Material::Create("Lit"))
+            .SetColor("color", Color::Hex(0xc08850));
+    }
+    Object& environment = Object::Create("Environment");
+    auto& air = environment.Add<Environment>();
+    air.fogStart = 100.0f;
+    air.fogEnd = 200.0f;
+
+    RenderList list;
+    list.Build({WIDTH, HEIGHT}, Quality::Presets()[0]);
+    ASSERT_EQ(list.batches.size(), std::size(solids));
+    for (const DrawBatch& batch : list.batches) EXPECT_EQ(batch.program, Program::FacetedLit);
+    auto frame = GlFrame::Create(WIDTH, HEIGHT);
+    ASSERT_TRUE(frame);
+    const std::vector<uint8_t> faceted = Draw(*frame, list);
+    for (DrawBatch& batch : list.batches) batch.program = Program::Lit;
+    const std::vector<uint8_t> smooth = Draw(*frame, list);
+
+    int drawn = 0, differ = 0;
+    for (size_t at = 0; at < smooth.size(); at += 4) {
+        drawn += smooth[at] + smooth[at + 1] + smooth[at + 2] > 60;
+        for (size_t channel = 0; channel < 3; ++channel)
+            if (std::abs(faceted[at + channel] - smooth[at + channel]) > 2) {
+                ++differ;
+                break;
+            }
+    }
+    EXPECT_GT(drawn, 3000) << "the six solids are in the picture";
+    EXPECT_EQ(differ, 0) << "every face has its own colour, and none is missing";
 }
 
 TEST_F(GlSceneTest, MultisamplingSoftensEdgesAndTheLowPresetDoesNot) {

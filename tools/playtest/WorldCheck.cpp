@@ -1,6 +1,7 @@
 #include "tools/playtest/WorldCheck.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include <fmt/format.h>
@@ -151,6 +152,33 @@ private:
     int _hits = 0;
 };
 
+/// Keeps the camera on the knight as a play camera would: at the same height and angle above and behind him,
+/// following his place smoothly and looking a little ahead of where he is heading.
+class FollowKnight : public Component {
+public:
+    Ref<Object> target;
+    Vec3 offset{0.0f, 10.5f, -8.6f};
+    float lead = 1.2f;
+    /// How quickly the camera catches up: the share of the way left that it closes in a second, as a rate.
+    float sharpness = 4.0f;
+
+private:
+    void OnStart() override { _focus = Wanted(); }
+
+    void LateUpdate() override {
+        if (!target) return;
+        _focus = Lerp(_focus, Wanted(), 1.0f - std::exp(-sharpness * Time::Delta()));
+        Owner().localPosition = _focus + offset;
+    }
+
+    Vec3 Wanted() const {
+        if (!target) return _focus;
+        return target->Position() + Flat(target->Forward()) * lead;
+    }
+
+    Vec3 _focus = ZERO;
+};
+
 } // namespace
 
 void BuildWorldCheck() {
@@ -231,9 +259,9 @@ void BuildWorldCheck() {
                                     Color::Hex(0xe5484d));
     }
 
-    // The game's follow camera, a little nearer: above and behind the knight, on the block's side of him.
-    Camera& camera = battle::FollowCamera(BLOCK_AT);
-    camera.Owner().localPosition = BLOCK_AT + Vec3{0.0f, 10.5f, -8.6f};
+    // The game's follow camera, a little nearer, kept on the knight as he goes round the block.
+    Camera& camera = battle::FollowCamera(knight.root->Position());
+    camera.Owner().Add<FollowKnight>().target = knight.root;
 }
 
 } // namespace ostras::playtest

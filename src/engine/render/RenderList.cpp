@@ -55,6 +55,14 @@ std::optional<SolidKind> SolidOf(Primitive primitive) {
     return std::nullopt;
 }
 
+Program Faceted(Program program) {
+    switch (program) {
+        case Program::Lit: return Program::FacetedLit;
+        case Program::Unlit: return Program::FacetedUnlit;
+        default: return program;
+    }
+}
+
 DrawPass PassOf(const Material& material) {
     if (material.onTop) return DrawPass::OnTop;
     const ShaderKind shader = material.Shader();
@@ -85,7 +93,8 @@ Mat4 OnGround(const PrecisePose& pose, const DVec3& origin, float height) {
 } // namespace
 
 const char* ProgramName(Program program) {
-    constexpr const char* NAMES[] = {"Lit", "Unlit", "Transparent", "Additive", "BlobShadow", "Particles"};
+    constexpr const char* NAMES[] = {"Lit",        "Unlit",     "Transparent", "Additive",
+                                     "BlobShadow", "Particles", "FacetedLit",  "FacetedUnlit"};
     return NAMES[static_cast<size_t>(program)];
 }
 
@@ -205,10 +214,12 @@ void RenderList::Add(DrawPass pass, Program program, const MeshRef& mesh, const 
                      const MaterialValues& values, float softness) {
     if (!mesh || mesh->VertexCount() == 0) return;
     const Vec3 center = Vec3(matrix * Vec4(mesh->BoundsCenter(), 1.0f));
-    if (!view.SeesSphere(center, mesh->BoundsRadius() * LongestAxis(matrix))) {
+    const float radius = mesh->BoundsRadius() * LongestAxis(matrix);
+    if (!view.SeesSphere(center, radius)) {
         ++stats.culled;
         return;
     }
+    if (pass == DrawPass::Opaque && radius <= FACETED_RADIUS) program = Faceted(program);
     const Mat4 rows = glm::transpose(matrix);
     DrawInstance instance{{rows[0], rows[1], rows[2]},
                           values.colors[MaterialValues::COLOR],

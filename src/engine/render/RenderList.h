@@ -18,15 +18,18 @@
 /// host's GL. The same scene gives the same list with a window or without one.
 ///
 /// Every position in it is an offset from the camera. What the camera cannot see is left out. Instances of one mesh
-/// and program are batched, whatever their materials, since their values travel with each instance. Opaque batches
+/// and program are batched, whatever their materials, since their values travel with each instance. An opaque thing
+/// that would fit in a ball of `FACETED_RADIUS` takes a faceted program. Opaque batches
 /// come nearest first, so that the depth test spares most of what lies behind; then the blob shadows; then the
 /// transparent and additive things, farthest first, merged only where neighbours share a batch; then what is drawn
 /// on top of everything. Particles come after the transparent things.
 namespace ostras {
 
-/// The GL programs the drawing uses, one for each way of drawing.
-enum class Program : uint8_t { Lit, Unlit, Transparent, Additive, BlobShadow, Particles };
-inline constexpr int PROGRAM_COUNT = 6;
+/// The GL programs the drawing uses, one for each way of drawing. The faceted ones draw a small opaque thing lit or
+/// unlit with one colour a face, worked out at one of its corners: across a part of a figure the light changes too
+/// little to show, and its faces may then share corners, which leaves the GL a third of the corners to shade.
+enum class Program : uint8_t { Lit, Unlit, Transparent, Additive, BlobShadow, Particles, FacetedLit, FacetedUnlit };
+inline constexpr int PROGRAM_COUNT = 8;
 const char* ProgramName(Program program);
 
 enum class DrawPass : uint8_t { Opaque, Shadow, Transparent, OnTop };
@@ -105,6 +108,9 @@ public:
     std::vector<DrawnParticle> particles;
     int alphaParticles = 0;
     Stats stats;
+
+    /// Metres: the largest opaque thing drawn faceted, as the radius of a ball about it.
+    static constexpr float FACETED_RADIUS = 0.6f;
 
     /// The most particle quads a frame draws at a particle scale of 1; a preset's scale takes its share of them.
     static constexpr int PARTICLE_BUDGET = 3000;

@@ -1,5 +1,6 @@
 #include "host/gl/GlContext.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <GLES3/gl3.h>
@@ -71,6 +72,19 @@ void GlContext::DrawableSize(int& width, int& height) const {
 
 void GlContext::Present() {
     SDL_GL_SwapWindow(_window);
+}
+
+int SamplesAtMost(int asked, uint32_t format) {
+    if (asked <= 1) return 0;
+    int count = 0;
+    glGetInternalformativ(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &count);
+    std::vector<int> offered(static_cast<size_t>(std::max(count, 0)));
+    if (!offered.empty())
+        glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, static_cast<int>(offered.size()), offered.data());
+    int best = 0;
+    for (int samples : offered)
+        if (samples <= asked && samples > best) best = samples;
+    return best > 1 ? best : 0;
 }
 
 std::unique_ptr<GlFrame> GlFrame::Create(int width, int height) {

@@ -40,6 +40,12 @@ private:
     void* _context = nullptr;
 };
 
+/// The most samples a pixel the GL makes of a buffer of `format` (GL_RGBA8, say) that are no more than `asked`; 0 for
+/// one sample. A GL offers only some counts, and rounds any other up to the next it has; rounding down instead keeps
+/// a preset from costing what the one above it does (software GL makes 4 of 2, the cost of High Fidelity, so Balanced
+/// there draws one). Needs a current context.
+int SamplesAtMost(int asked, uint32_t format);
+
 /// A picture drawn off screen, at a fixed size, that can be read back: the screenshots of play scripts and tests.
 class GlFrame {
 public:

@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include "base/Log.h"
+#include "host/gl/GlShaders.h"
 
 namespace ostras {
 namespace {
@@ -113,20 +114,6 @@ void main() {
 }
 )";
 
-uint32_t Compile(uint32_t kind, const char* source, std::string& problem) {
-    uint32_t shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    int compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        problem = log;
-    }
-    return shader;
-}
-
 void Copy(float (&to)[4], const Rect& rect) {
     to[0] = rect.x;
     to[1] = rect.y;
@@ -145,27 +132,12 @@ void Copy(float (&to)[4], const Color& color) {
 
 std::unique_ptr<GlPainter> GlPainter::Create(const std::filesystem::path& contentRoot) {
     std::unique_ptr<GlPainter> painter(new GlPainter(contentRoot));
-    std::string problem;
-    uint32_t vertex = Compile(GL_VERTEX_SHADER, VERTEX_SHADER, problem);
-    uint32_t fragment = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER, problem);
-    uint32_t program = painter->_program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    int linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked && problem.empty()) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-        problem = log;
-    }
-    if (!problem.empty() || !linked) {
-        std::ranges::replace(problem, '\n', ' ');
-        log::Error("[Gl] The interface's shader does not build: {}", problem);
+    const Result<uint32_t> built = BuildProgram(VERTEX_SHADER, FRAGMENT_SHADER);
+    if (!built) {
+        log::Error("[Gl] The interface's shader does not build: {}", built.error);
         return nullptr;
     }
+    const uint32_t program = painter->_program = *built;
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uGlyphs"), 0);
     glUniform1i(glGetUniformLocation(program, "uIcons"), 1);

@@ -1,273 +1,20 @@
 #include "host/gl/GlScene.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string>
 
 #include <GLES3/gl3.h>
 
 #include "base/Log.h"
 #include "engine/render/ShaderWarmUp.h"
+#include "host/gl/GlContext.h"
+#include "host/gl/GlSceneShaders.h"
+#include "host/gl/GlShaders.h"
 
 namespace ostras {
 namespace {
 
-// What every mesh program starts with: the mesh's vertex, the instance's matrix rows and values, and the fog. A
-// draw covers up to a chunk of instances, each a copy of the mesh in one long vertex buffer: the copy a vertex
-// belongs to names its instance in the chunk's uniform block.
-constexpr const char* MESH_VERTEX_PRELUDE = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(std140) uniform Instances {
-    vec4 uInstances[CHUNK * 6];
-};
-uniform int uCorners;
-uniform mat4 uViewProjection;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform bool uTwoSided;
-vec4 aRow0, aRow1, aRow2, aColor, aEmission, aValues;
-
-void Fetch() {
-    int at = gl_VertexID / uCorners * 6;
-    aRow0 = uInstances[at];
-    aRow1 = uInstances[at + 1];
-    aRow2 = uInstances[at + 2];
-    aColor = uInstances[at + 3];
-    aEmission = uInstances[at + 4];
-    aValues = uInstances[at + 5];
-}
-
-// Positions are offsets from the camera, so their length is the distance from it.
-vec3 Place(vec3 p) {
-    vec4 h = vec4(p, 1.0);
-    return vec3(dot(aRow0, h), dot(aRow1, h), dot(aRow2, h));
-}
-
-float FogAt(vec3 place) {
-    return clamp((length(place) - uFogRange.x) * uFogRange.y, 0.0, 1.0) * aValues.y;
-}
-
-// The matrix's cofactors turn a normal as its inverse transpose would, stretched shapes included.
-vec3 NormalAt() {
-    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
-    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
-    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
-    return normalize(mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal);
-}
-
-// A glowing volume (values.z at 1) fades toward its outline, where the eye looks through less of it.
-float Softened(vec3 place) {
-    float facing = abs(dot(NormalAt(), normalize(place)));
-    return mix(1.0, facing * facing, aValues.z);
-}
-)";
-
-constexpr const char* LIT_VERTEX = R"(
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform int uPointCount;
-uniform vec4 uPointPlaces[8];
-uniform vec3 uPointColors[8];
-out vec3 vColor;
-
-void main() {
-    Fetch();
-    vec3 place = Place(aPosition);
-    vec3 n = NormalAt();
-    if (uTwoSided && dot(n, place) > 0.0) n = -n;
-    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, -uLightDirection), 0.0);
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 toLight = uPointPlaces[i].xyz - place;
-        float distance = length(toLight);
-        float reach = clamp(1.0 - distance / uPointPlaces[i].w, 0.0, 1.0);
-        light += uPointColors[i] * (reach * reach) * max(dot(n, toLight / max(distance, 0.0001)), 0.0);
-    }
-    vec3 color = aColor.rgb * (light + aValues.x) + aEmission.rgb;
-    vColor = mix(color, uFogColor, FogAt(place));
-    gl_Position = uViewProjection * vec4(place, 1.0);
-}
-)";
-
-constexpr const char* UNLIT_VERTEX = R"(
-out vec3 vColor;
-
-void main() {
-    Fetch();
-    vec3 place = Place(aPosition);
-    vColor = mix(aColor.rgb, uFogColor, FogAt(place));
-    gl_Position = uViewProjection * vec4(place, 1.0);
-}
-)";
-
-constexpr const char* OPAQUE_FRAGMENT = R"(#version 300 es
-precision mediump float;
-in vec3 vColor;
-out vec4 outColor;
-
-void main() {
-    outColor = vec4(vColor, 1.0);
-}
-)";
-
-// Blended programs give premultiplied colour.
-constexpr const char* TRANSPARENT_VERTEX = R"(
-out vec4 vColor;
-
-void main() {
-    Fetch();
-    vec3 place = Place(aPosition);
-    float alpha = clamp(aColor.a, 0.0, 1.0) * Softened(place);
-    vColor = vec4(mix(aColor.rgb + aEmission.rgb, uFogColor, FogAt(place)) * alpha, alpha);
-    gl_Position = uViewProjection * vec4(place, 1.0);
-}
-)";
-
-constexpr const char* ADDITIVE_VERTEX = R"(
-out vec4 vColor;
-
-void main() {
-    Fetch();
-    vec3 place = Place(aPosition);
-    vColor = vec4(aColor.rgb * clamp(aColor.a, 0.0, 1.0) * Softened(place) * (1.0 - FogAt(place)), 0.0);
-    gl_Position = uViewProjection * vec4(place, 1.0);
-}
-)";
-
-constexpr const char* BLENDED_FRAGMENT = R"(#version 300 es
-precision mediump float;
-in vec4 vColor;
-out vec4 outColor;
-
-void main() {
-    outColor = vColor;
-}
-)";
-
-constexpr const char* SHADOW_VERTEX = R"(
-out vec2 vLocal;
-out float vDarkness;
-
-void main() {
-    Fetch();
-    vec3 place = Place(aPosition);
-    vLocal = aPosition.xz * 2.0;
-    vDarkness = clamp(aColor.a, 0.0, 1.0) * (1.0 - FogAt(place));
-    gl_Position = uViewProjection * vec4(place, 1.0);
-}
-)";
-
-constexpr const char* SHADOW_FRAGMENT = R"(#version 300 es
-precision mediump float;
-in vec2 vLocal;
-in float vDarkness;
-out vec4 outColor;
-
-void main() {
-    float r = length(vLocal);
-    float darkness = vDarkness * (1.0 - smoothstep(0.25, 1.0, r));
-    outColor = vec4(0.0, 0.0, 0.0, darkness);
-}
-)";
-
-// Quads without vertices of their own: each corner's index names its particle in the chunk and its corner.
-constexpr const char* PARTICLE_VERTEX = R"(#version 300 es
-layout(std140) uniform Particles {
-    vec4 uParticles[PARTICLE_CHUNK * 2];
-};
-uniform mat4 uViewProjection;
-uniform vec3 uRight;
-uniform vec3 uUp;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform bool uAdditive;
-out vec2 vLocal;
-out vec4 vColor;
-
-void main() {
-    vec4 aCenter = uParticles[gl_VertexID / 4 * 2];
-    vec4 aColor = uParticles[gl_VertexID / 4 * 2 + 1];
-    int index = gl_VertexID % 4;
-    vec2 corner = vec2(float(index & 1), float(index >> 1)) * 2.0 - 1.0;
-    vec3 place = aCenter.xyz + (uRight * corner.x + uUp * corner.y) * (aCenter.w * 0.5);
-    float fog = clamp((length(aCenter.xyz) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    float alpha = clamp(aColor.a, 0.0, 1.0);
-    vColor = uAdditive ? vec4(aColor.rgb * alpha * (1.0 - fog), 0.0)
-                       : vec4(mix(aColor.rgb, uFogColor, fog) * alpha, alpha);
-    vLocal = corner;
-    gl_Position = uViewProjection * vec4(place, 1.0);
-}
-)";
-
-constexpr const char* PARTICLE_FRAGMENT = R"(#version 300 es
-precision mediump float;
-in vec2 vLocal;
-in vec4 vColor;
-out vec4 outColor;
-
-void main() {
-    float falloff = clamp(1.0 - dot(vLocal, vLocal), 0.0, 1.0);
-    outColor = vColor * (falloff * falloff);
-}
-)";
-
-struct Sources {
-    std::string vertex;
-    const char* fragment;
-};
-
-/// Instances in one draw, and particles: small enough for the smallest uniform block GL ES 3 promises (16 KiB).
-constexpr int CHUNK = 64;
-constexpr int PARTICLE_CHUNK = 256;
-constexpr size_t INSTANCE_VEC4S = sizeof(DrawInstance) / sizeof(Vec4);
-constexpr size_t PARTICLE_VEC4S = sizeof(DrawnParticle) / sizeof(Vec4);
-static_assert(INSTANCE_VEC4S == 6 && PARTICLE_VEC4S == 2, "the shaders read instances and particles so");
-constexpr size_t CHUNK_BYTES = CHUNK * sizeof(DrawInstance);
-constexpr size_t PARTICLE_CHUNK_BYTES = PARTICLE_CHUNK * sizeof(DrawnParticle);
-
-std::string Sized(std::string source) {
-    const std::string sizes =
-        fmt::format("#version 300 es\n#define CHUNK {}\n#define PARTICLE_CHUNK {}\n", CHUNK, PARTICLE_CHUNK);
-    return sizes + source.substr(source.find('\n') + 1);
-}
-
-Sources SourcesOf(Program program) {
-    switch (program) {
-        case Program::Lit: return {Sized(std::string(MESH_VERTEX_PRELUDE) + LIT_VERTEX), OPAQUE_FRAGMENT};
-        case Program::Unlit: return {Sized(std::string(MESH_VERTEX_PRELUDE) + UNLIT_VERTEX), OPAQUE_FRAGMENT};
-        case Program::Transparent:
-            return {Sized(std::string(MESH_VERTEX_PRELUDE) + TRANSPARENT_VERTEX), BLENDED_FRAGMENT};
-        case Program::Additive: return {Sized(std::string(MESH_VERTEX_PRELUDE) + ADDITIVE_VERTEX), BLENDED_FRAGMENT};
-        case Program::BlobShadow: return {Sized(std::string(MESH_VERTEX_PRELUDE) + SHADOW_VERTEX), SHADOW_FRAGMENT};
-        case Program::Particles: return {Sized(PARTICLE_VERTEX), PARTICLE_FRAGMENT};
-    }
-    return {};
-}
-
-uint32_t CompileShader(uint32_t kind, const char* source, std::string& problem) {
-    uint32_t shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    int compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        problem = log;
-    }
-    return shader;
-}
-
 void SetColor(int location, const Color& color) {
     glUniform3f(location, color.r, color.g, color.b);
-}
-
-constexpr size_t VERTEX_FLOATS = 6;
-
-size_t RoundUp(size_t value, size_t step) {
-    return (value + step - 1) / step * step;
 }
 
 } // namespace
@@ -278,7 +25,6 @@ std::unique_ptr<GlScene> GlScene::Create() {
     glGenBuffers(1, &scene->_uniformBuffer);
     glGenBuffers(1, &scene->_onceBuffer);
     glGenBuffers(1, &scene->_quadIndices);
-    glGetIntegerv(GL_MAX_SAMPLES, &scene->_mostSamples);
     int alignment = 256;
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
     scene->_uniformAlignment = static_cast<size_t>(std::max(alignment, 16));
@@ -320,29 +66,13 @@ void GlScene::Compile(Program which) {
     GlProgram& program = _programs[static_cast<size_t>(which)];
     if (program.compiled) return;
     program.compiled = true;
-    const Sources sources = SourcesOf(which);
-    std::string problem;
-    uint32_t vertex = CompileShader(GL_VERTEX_SHADER, sources.vertex.c_str(), problem);
-    uint32_t fragment = CompileShader(GL_FRAGMENT_SHADER, sources.fragment, problem);
-    uint32_t id = glCreateProgram();
-    glAttachShader(id, vertex);
-    glAttachShader(id, fragment);
-    glLinkProgram(id);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    int linked = 0;
-    glGetProgramiv(id, GL_LINK_STATUS, &linked);
-    if (!linked && problem.empty()) {
-        char log[1024] = {};
-        glGetProgramInfoLog(id, sizeof(log), nullptr, log);
-        problem = log;
-    }
-    if (!problem.empty() || !linked) {
-        std::ranges::replace(problem, '\n', ' ');
-        log::Error("[Gl] The {} program does not build: {}", ProgramName(which), problem);
-        glDeleteProgram(id);
+    const SceneShaders sources = SceneShadersOf(which);
+    const Result<uint32_t> built = BuildProgram(sources.vertex.c_str(), sources.fragment.c_str());
+    if (!built) {
+        log::Error("[Gl] The {} program does not build: {}", ProgramName(which), built.error);
         return;
     }
+    const uint32_t id = *built;
     program.id = id;
     for (const char* block : {"Instances", "Particles"})
         if (const unsigned index = glGetUniformBlockIndex(id, block); index != GL_INVALID_INDEX)
@@ -380,11 +110,15 @@ GlScene::GlProgram* GlScene::Use(Program which, const RenderList& list) {
     Compile(which);
     GlProgram& program = _programs[static_cast<size_t>(which)];
     if (!program.id) return nullptr;
-    glUseProgram(program.id);
+    if (_inUse != program.id) glUseProgram(program.id);
+    _inUse = program.id;
+    // A program keeps its values: the frame's go in once.
+    if (program.frame == _frames) return &program;
+    program.frame = _frames;
     glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &list.view.viewProjection[0][0]);
     SetColor(program.fogColor, list.fogColor);
     glUniform2f(program.fogRange, list.fogStart, 1.0f / std::max(0.01f, list.fogEnd - list.fogStart));
-    if (which == Program::Lit) {
+    if (which == Program::Lit || which == Program::FacetedLit) {
         glUniform3f(program.lightDirection, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
         SetColor(program.lightColor, list.lightColor);
         SetColor(program.skyAmbient, list.skyAmbient);
@@ -405,125 +139,6 @@ GlScene::GlProgram* GlScene::Use(Program which, const RenderList& list) {
         glUniform3fv(program.pointColors, MOST_POINT_LIGHTS, colours);
     }
     return &program;
-}
-
-void GlScene::ReleaseTarget(Target& target) {
-    if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
-    if (target.colour) glDeleteRenderbuffers(1, &target.colour);
-    if (target.depth) glDeleteRenderbuffers(1, &target.depth);
-    target = {};
-}
-
-void GlScene::PrepareTarget(Target& target, int width, int height, int samples, bool withDepth) {
-    if (target.framebuffer && target.width == width && target.height == height && target.samples == samples) return;
-    ReleaseTarget(target);
-    target.width = width;
-    target.height = height;
-    target.samples = samples;
-    glGenFramebuffers(1, &target.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    glGenRenderbuffers(1, &target.colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.colour);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.colour);
-    if (withDepth) {
-        glGenRenderbuffers(1, &target.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
-    }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        log::Error("[Gl] No picture of the world of {}x{} pixels at {} samples", width, height, samples);
-}
-
-const GlScene::GlMesh& GlScene::Uploaded(const MeshRef& mesh) {
-    auto [found, added] = _meshes.try_emplace(mesh->Id());
-    GlMesh& uploaded = found->second;
-    if (!added) return uploaded;
-    uploaded.mesh = mesh;
-    // Corners with the same place and normal are one vertex: within a face, since faces are flat.
-    std::vector<float> corners;
-    std::vector<uint32_t> indices;
-    std::map<std::array<float, VERTEX_FLOATS>, uint32_t> seen;
-    for (size_t at = 0; at < mesh->Positions().size(); ++at) {
-        const Vec3& p = mesh->Positions()[at];
-        const Vec3& n = mesh->Normals()[at];
-        const std::array<float, VERTEX_FLOATS> corner{p.x, p.y, p.z, n.x, n.y, n.z};
-        auto [known, fresh] = seen.try_emplace(corner, static_cast<uint32_t>(seen.size()));
-        if (fresh) corners.insert(corners.end(), corner.begin(), corner.end());
-        indices.push_back(known->second);
-    }
-    // As many copies as a chunk holds, or as sixteen-bit indices reach.
-    const auto cornerCount = static_cast<uint32_t>(seen.size());
-    uploaded.corners = static_cast<int>(cornerCount);
-    uploaded.copies = static_cast<int>(std::clamp<uint32_t>(65536u / std::max(1u, cornerCount), 1u, CHUNK));
-    uploaded.indicesPerCopy = static_cast<int>(indices.size());
-    std::vector<float> vertices;
-    std::vector<uint16_t> copied;
-    vertices.reserve(corners.size() * static_cast<size_t>(uploaded.copies));
-    copied.reserve(indices.size() * static_cast<size_t>(uploaded.copies));
-    for (int copy = 0; copy < uploaded.copies; ++copy) {
-        vertices.insert(vertices.end(), corners.begin(), corners.end());
-        for (uint32_t index : indices) copied.push_back(static_cast<uint16_t>(index + cornerCount * copy));
-    }
-    glGenBuffers(1, &uploaded.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, uploaded.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glGenBuffers(1, &uploaded.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uploaded.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(copied.size() * sizeof(uint16_t)), copied.data(),
-                 GL_STATIC_DRAW);
-    return uploaded;
-}
-
-void GlScene::ForgetDeadMeshes() {
-    // Now and then: a mesh's buffer goes once nothing holds the mesh.
-    if (++_frames % 120 != 0) return;
-    for (auto it = _meshes.begin(); it != _meshes.end();) {
-        if (it->second.mesh.expired()) {
-            glDeleteBuffers(1, &it->second.vertices);
-            glDeleteBuffers(1, &it->second.indices);
-            it = _meshes.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-size_t GlScene::Stage(const void* data, size_t bytes, size_t chunkBytes) {
-    const size_t offset = RoundUp(_staging.size(), _uniformAlignment);
-    _staging.resize(offset + chunkBytes);
-    std::memcpy(_staging.data() + offset, data, bytes);
-    return offset;
-}
-
-void GlScene::StageFrame(const RenderList& list) {
-    _staging.clear();
-    _chunks.clear();
-    _batchChunks.clear();
-    for (const ostras::DrawBatch& batch : list.batches) {
-        _batchChunks.push_back(static_cast<uint32_t>(_chunks.size()));
-        const int copies = batch.mesh >= 0 ? Uploaded(list.meshes[static_cast<size_t>(batch.mesh)]).copies : 1;
-        for (uint32_t done = 0; done < batch.instanceCount;) {
-            const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(copies), batch.instanceCount - done);
-            const size_t offset =
-                Stage(&list.instances[batch.firstInstance + done], count * sizeof(DrawInstance), CHUNK_BYTES);
-            _chunks.push_back({offset, count});
-            done += count;
-        }
-    }
-    _batchChunks.push_back(static_cast<uint32_t>(_chunks.size()));
-    _particleChunks = _chunks.size();
-    // The alpha-blended particles and the additive ones never share a chunk.
-    for (auto [first, end] : {std::pair<size_t, size_t>{0, static_cast<size_t>(list.alphaParticles)},
-                              {static_cast<size_t>(list.alphaParticles), list.particles.size()}})
-        for (size_t at = first; at < end; at += PARTICLE_CHUNK) {
-            const auto count = static_cast<uint32_t>(std::min<size_t>(PARTICLE_CHUNK, end - at));
-            _chunks.push_back({Stage(&list.particles[at], count * sizeof(DrawnParticle), PARTICLE_CHUNK_BYTES), count});
-        }
-    glBindBuffer(GL_UNIFORM_BUFFER, _uniformBuffer);
-    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(_staging.size()), _staging.data(), GL_STREAM_DRAW);
 }
 
 void GlScene::DrawBatch(const RenderList& list, size_t index) {
@@ -549,7 +164,8 @@ void GlScene::DrawBatch(const RenderList& list, size_t index) {
         glEnable(GL_DEPTH_TEST);
     glDepthMask(blended ? GL_FALSE : GL_TRUE);
 
-    const GlMesh* mesh = batch.mesh >= 0 ? &Uploaded(list.meshes[static_cast<size_t>(batch.mesh)]) : nullptr;
+    const GlMesh* mesh =
+        batch.mesh >= 0 ? &Uploaded(list.meshes[static_cast<size_t>(batch.mesh)], IsFaceted(batch.program)) : nullptr;
     glBindBuffer(GL_ARRAY_BUFFER, mesh ? mesh->vertices : _onceBuffer);
     if (mesh) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indices);
     const auto stride = static_cast<int>(VERTEX_FLOATS * sizeof(float));
@@ -559,7 +175,7 @@ void GlScene::DrawBatch(const RenderList& list, size_t index) {
     glUniform1i(program->corners, mesh ? mesh->corners : 1 << 30);
     for (uint32_t chunk = _batchChunks[index]; chunk < _batchChunks[index + 1]; ++chunk) {
         glBindBufferRange(GL_UNIFORM_BUFFER, 0, _uniformBuffer, static_cast<GLintptr>(_chunks[chunk].offset),
-                          CHUNK_BYTES);
+                          SCENE_CHUNK_BYTES);
         if (mesh)
             glDrawElements(GL_TRIANGLES, mesh->indicesPerCopy * static_cast<int>(_chunks[chunk].count),
                            GL_UNSIGNED_SHORT, nullptr);
@@ -632,11 +248,14 @@ bool GlScene::DrawsDirectly(int destination) const {
 
 void GlScene::Draw(const RenderList& list, int width, int height) {
     _stats = {};
+    // Others draw between frames, with programs of their own.
+    _inUse = 0;
+    ++_frames;
     if (width <= 0 || height <= 0) return;
     int destination = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &destination);
     const bool direct = DrawsDirectly(destination);
-    const int samples = std::clamp(list.msaaSamples, 0, _mostSamples);
+    const int samples = direct ? 0 : SamplesAtMost(list.msaaSamples, GL_RGBA8);
     _stats.copied = !direct;
     if (direct) {
         glGetIntegerv(GL_SAMPLES, &_stats.samples);
@@ -660,17 +279,6 @@ void GlScene::Draw(const RenderList& list, int width, int height) {
         glBindVertexArray(_vertexArray);
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
-        if (!list.oncePositions.empty()) {
-            _onceVertices.clear();
-            for (size_t at = 0; at < list.oncePositions.size(); ++at) {
-                const Vec3& p = list.oncePositions[at];
-                const Vec3& n = list.onceNormals[at];
-                _onceVertices.insert(_onceVertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-            }
-            glBindBuffer(GL_ARRAY_BUFFER, _onceBuffer);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_onceVertices.size() * sizeof(float)),
-                         _onceVertices.data(), GL_STREAM_DRAW);
-        }
         StageFrame(list);
         bool particlesDrawn = false;
         for (size_t index = 0; index < list.batches.size(); ++index) {

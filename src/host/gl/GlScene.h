@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -13,11 +12,15 @@
 namespace ostras {
 
 /// Draws a frame's RenderList with OpenGL ES 3: the world, before the interface painter draws over it. Meshes go
-/// up once, each face's corners shared by its triangles, and many times over in one buffer: a draw then takes a
+/// up once, each face's corners shared by its triangles (and by its neighbours, for the faceted programs, which
+/// colour a triangle as one of its corners), and many times over in one buffer: a draw then takes a
 /// chunk of up to 64 instances, each copy reading its own instance from a uniform block. That costs one draw where
 /// GL's own instancing, in software, costs one per instance. Lighting is worked out per vertex from each face's own
 /// normal (the sun, the ambient light of sky and ground, up to eight point lights) and fogged by distance, so a pixel
 /// costs next to nothing in software GL; blob shadows and particles are soft round quads.
+///
+/// The passes and programs are in GlScene.cpp, the uploads and upkeep in GlSceneUploads.cpp, the GLSL in
+/// GlSceneShaders.cpp.
 ///
 /// The world goes straight into the bound framebuffer when that has a depth buffer: a window's, or the multisampled
 /// frame a window draws into, whose samples stand. Otherwise (an off-screen GlFrame) it is drawn into a picture of
@@ -60,9 +63,11 @@ private:
         int lightDirection = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1;
         int pointCount = -1, pointPlaces = -1, pointColors = -1;
         int right = -1, up = -1, additive = -1, corners = -1;
+        /// The frame whose values it holds.
+        int64_t frame = -1;
     };
     /// A mesh in GL: each face's corners once, shared by its triangles, since what the software GL costs most is
-    /// shading vertices.
+    /// shading vertices; for a faceted program, shared by its faces too.
     struct GlMesh {
         uint32_t vertices = 0;
         uint32_t indices = 0;
@@ -91,9 +96,10 @@ private:
     void CopyInto(uint32_t destination, int width, int height, int samples);
     void PrepareTarget(Target& target, int width, int height, int samples, bool withDepth);
     void ReleaseTarget(Target& target);
-    const GlMesh& Uploaded(const MeshRef& mesh);
+    const GlMesh& Uploaded(const MeshRef& mesh, bool faceted);
     void ForgetDeadMeshes();
     size_t Stage(const void* data, size_t bytes, size_t chunkBytes);
+    /// Sends up the frame's meshes drawn once, and stages its instances and particles in the uniform buffer.
     void StageFrame(const RenderList& list);
     void DrawBatch(const RenderList& list, size_t index);
     void DrawParticles(const RenderList& list);
@@ -112,9 +118,10 @@ private:
     size_t _particleChunks = 0;
     Target _scene;
     Target _resolved;
-    int _mostSamples = 0;
     std::vector<float> _onceVertices;
+    /// Frames drawn, this one included.
     int64_t _frames = 0;
+    uint32_t _inUse = 0;
     Stats _stats;
 };
 

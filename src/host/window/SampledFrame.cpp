@@ -1,10 +1,9 @@
 #include "host/window/SampledFrame.h"
 
-#include <algorithm>
-
 #include <GLES3/gl3.h>
 
 #include "base/Log.h"
+#include "host/gl/GlContext.h"
 
 namespace ostras {
 
@@ -26,20 +25,20 @@ void SampledFrame::Prepare(int samples, int width, int height) {
     _asked = samples;
     _width = width;
     _height = height;
-    GLint most = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &most);
-    samples = std::min(samples, static_cast<int>(most));
     if (samples <= 1 || width <= 0 || height <= 0) return;
 
     // A resolve copies between framebuffers of one format, so the buffers take the window's.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLint alpha = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    const GLenum format = alpha > 0 ? GL_RGBA8 : GL_RGB8;
+    samples = SamplesAtMost(samples, format);
+    if (samples == 0) return;
     glGenFramebuffers(1, &_framebuffer);
     glGenRenderbuffers(1, &_colour);
     glGenRenderbuffers(1, &_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, _colour);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, alpha > 0 ? GL_RGBA8 : GL_RGB8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
     GLint made = 0;
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &made);
     glBindRenderbuffer(GL_RENDERBUFFER, _depth);

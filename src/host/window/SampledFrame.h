@@ -15,8 +15,8 @@ public:
     SampledFrame(const SampledFrame&) = delete;
     SampledFrame& operator=(const SampledFrame&) = delete;
 
-    /// Makes it `samples` a pixel (at most what the GL offers) and `width` by `height` pixels, if it is not already.
-    /// Buffers the GL refuses are one warning, and then the frame draws with one sample.
+    /// Makes it `samples` a pixel (the most the GL makes that are no more: `SamplesAtMost`) and `width` by `height`
+    /// pixels, if it is not already. Buffers the GL refuses are one warning, and then the frame draws with one sample.
     void Prepare(int samples, int width, int height);
     /// Draws into the frame from now on, over its whole size.
     void Bind() const;

@@ -97,6 +97,30 @@ TEST_F(RenderListTest, BatchesByMeshAndProgramWhateverTheMaterial) {
     EXPECT_EQ(list.stats.instances, 11);
 }
 
+TEST_F(RenderListTest, SmallOpaqueThingsAreDrawnFaceted) {
+    struct Case {
+        const char* shader;
+        float size;
+        Program program;
+    };
+    // A unit box reaches 0.87 m from its middle.
+    const Case cases[] = {{"Lit", 0.5f, Program::FacetedLit},   {"Unlit", 0.5f, Program::FacetedUnlit},
+                          {"Lit", 0.68f, Program::FacetedLit},  {"Lit", 0.7f, Program::Lit},
+                          {"Unlit", 3.0f, Program::Unlit},      {"Transparent", 0.5f, Program::Transparent},
+                          {"Additive", 0.5f, Program::Additive}};
+    for (const Case& each : cases) {
+        Object& thing = Object::Create("Thing");
+        thing.localPosition = {0, 0, 10};
+        thing.localScale = Vec3{each.size * 0.5f, each.size, each.size * 0.5f};
+        thing.Add<MeshRenderer>(Mesh::Box(ONE), Material::Create(each.shader));
+        Build();
+        ASSERT_EQ(list.batches.size(), 1u);
+        EXPECT_EQ(list.batches[0].program, each.program) << each.shader << " " << each.size << " m high";
+        Destroy(thing);
+        Engine::Step(0.0);
+    }
+}
+
 TEST_F(RenderListTest, DrawsOpaqueNearestFirstThenShadowsThenBlendedFarthestFirst) {
     const MeshRef box = Mesh::Box(ONE);
     const MeshRef prism = Mesh::Prism(4, 0.5f, 0.5f, 1.0f);

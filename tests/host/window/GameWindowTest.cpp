@@ -94,9 +94,10 @@ TEST_F(GameWindowTest, EachPresetDrawsWithItsOwnSamples) {
         samples.push_back(window->Samples());
     }
     EXPECT_EQ(samples[0], 0) << "Performant draws each pixel once";
-    EXPECT_GE(samples[1], 2);
-    EXPECT_GE(samples[2], 4);
-    EXPECT_LE(samples[1], samples[2]);
+    EXPECT_EQ(samples[2], 4) << "every GL ES 3 makes four";
+    for (int preset = 0; preset < 3; ++preset)
+        EXPECT_LE(samples[static_cast<size_t>(preset)], Quality::Presets()[static_cast<size_t>(preset)].msaaSamples)
+            << "a GL without 2 draws Balanced with one, not at High Fidelity's cost";
     Quality::Select(0);
     ASSERT_TRUE(window->Frame());
     EXPECT_EQ(window->Samples(), 0) << "and back again, in the same window";
