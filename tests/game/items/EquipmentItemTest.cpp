@@ -43,7 +43,7 @@ TEST(EquipmentItem, MadePiecesAreNormalisedAndNamedForThePlayer) {
 }
 
 TEST(EquipmentUnlocks, LockingSssStopsMergesAtSs4AndIsSaidOncePerChange) {
-    log::Recording log;
+    log::Recording logged;
     int heard = 0;
     EquipmentUnlocks::OnUnlocksChanged().SubscribeForever([&heard] { ++heard; });
     EXPECT_TRUE(EquipmentUnlocks::SSSUnlocked());
@@ -58,7 +58,7 @@ TEST(EquipmentUnlocks, LockingSssStopsMergesAtSs4AndIsSaidOncePerChange) {
     EquipGrade next;
     const EquipGrade top{EquipTier::SS, 4};
     EXPECT_FALSE(top.TryGetNext(next, EquipmentUnlocks::MaxGradeIndex()));
-    EXPECT_TRUE(log.Contains("[Equipment] SSS tier locked"));
+    EXPECT_TRUE(logged.Contains("[Equipment] SSS tier locked"));
 
     // The next launch starts open again, with nobody listening.
     Engine::Shutdown();
