@@ -6,6 +6,7 @@
 
 #include "server/frame/FramePaths.h"
 #include "server/identity/IdentityPaths.h"
+#include "server/items/ItemPaths.h"
 
 namespace ostras::server {
 namespace {
@@ -65,6 +66,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddConfigPaths(_paths);
     AddAuthPaths(_paths);
     AddPlayerPaths(_paths);
+    AddItemPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),

@@ -93,9 +93,24 @@ CREATE INDEX hero_names_by_key ON hero_names (name_key);
 CREATE INDEX hero_names_by_player ON hero_names (uid, id);
 )";
 
+// Time on a monthly pass, a row each time one is bought or given. A pass runs out once the time of its rows,
+// each counted on from the later of its own moment and the end of the rows before it, has passed.
+constexpr const char* MONTHLY_PASSES = R"(
+CREATE TABLE monthly_passes (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    pass_id TEXT NOT NULL,
+    seconds INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+CREATE INDEX monthly_passes_by_player ON monthly_passes (uid, pass_id, id);
+)";
+
 constexpr std::array MIGRATIONS{
     Migration{.version = 1, .name = "sign-in service", .sql = SIGN_IN_SERVICE},
     Migration{.version = 2, .name = "players, sessions, saves and settlements", .sql = GAME_SERVER},
+    Migration{.version = 3, .name = "monthly passes", .sql = MONTHLY_PASSES},
 };
 
 } // namespace
