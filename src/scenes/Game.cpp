@@ -17,6 +17,7 @@
 #include "game/frame/SoundSettings.h"
 #include "game/frame/UISoundManager.h"
 #include "game/frame/account/CirrelSessionStore.h"
+#include "game/items/ItemDatabase.h"
 #include "game/stage/StageLibrary.h"
 #include "scenes/BootScene.h"
 #include "scenes/Holder.h"
@@ -87,7 +88,8 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     if (auto loaded = Animation::Load(content); !loaded) return loaded.error;
     if (auto loaded = Effects::Load(content); !loaded) return loaded.error;
     if (auto loaded = Sounds::Load(content); !loaded) return loaded.error;
-    // The chapters and enemies name figures and effects, so they come after them.
+    if (auto loaded = ItemDatabase::Load(content); !loaded) return loaded.error;
+    // The chapters and enemies name figures, effects and items, so they come after them.
     if (auto loaded = StageLibrary::Load(content); !loaded) return loaded.error;
     return std::nullopt;
 }

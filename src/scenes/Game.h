@@ -11,10 +11,10 @@
 /// The game as a whole, started the one way: the window's main and the play-test runner both call LaunchGame, so a
 /// script plays exactly the game a player gets. A launch installs the services it is given (the machine's, or a
 /// stepped clock and a seed), puts the deployment's settings in force with the server it was given, names the data
-/// folder, reads everything of content/ (figures, clips and controllers, effects, sounds and music), joins the
-/// interface to the engine's frame and registers every scene of the game, each with its sound; Engine::Shutdown undoes
-/// it all, and the next launch starts afresh in the same process. Whether a sound device hears it is the main's
-/// business: without one the game plays the same, silent.
+/// folder, reads everything of content/ (figures, clips and controllers, effects, sounds and music, the item
+/// catalogue), joins the interface to the engine's frame and registers every scene of the game, each with its sound;
+/// Engine::Shutdown undoes it all, and the next launch starts afresh in the same process. Whether a sound device hears
+/// it is the main's business: without one the game plays the same, silent.
 namespace ostras {
 
 struct GameSetup {
@@ -32,8 +32,9 @@ struct GameSetup {
 /// Closing, the game goes on running its routines for at most this long, so that a last request gets out.
 inline constexpr double QUIT_GRACE_SECONDS = 5.0;
 
-/// Reads the figures, clips and controllers, the effects and the sounds of `content`, in that order; the first fault,
-/// "FILE: where: what", when a file is bad. The game's share/content is Content::Root() for the programs.
+/// Reads the figures, clips and controllers, the effects, the sounds and the item catalogue of `content`, in that
+/// order; the first fault, "FILE: where: what", when a file is bad. The game's share/content is Content::Root() for
+/// the programs.
 [[nodiscard]] std::optional<std::string> LoadContent(const std::filesystem::path& content);
 
 /// The sounds and music the game asks for by name, so that a test can see that content/ has them all.

@@ -1,6 +1,7 @@
 #include "engine/content/Content.h"
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,12 +17,57 @@
 #include "engine/effects/Effects.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
+#include "game/items/ItemDatabase.h"
 #include "game/stage/StageLibrary.h"
 #include "scenes/Game.h"
 #include "tests/host/services/TemporaryFolder.h"
 
 namespace ostras {
 namespace {
+
+/// The names of content/icons.txt, whose icons the build extracts.
+std::set<std::string> IconsTheBuildExtracts() {
+    std::set<std::string> names;
+    std::ifstream file(Content::Root() / "icons.txt");
+    for (std::string line; std::getline(file, line);)
+        if (!line.empty() && !line.starts_with('#')) names.insert(line);
+    return names;
+}
+
+/// The items that the game's systems, rewards, quests, passes and shops ask for by id.
+constexpr std::string_view ITEMS_THE_GAME_NAMES[] = {
+    "gold",
+    "diamond",
+    "crystal",
+    "exp",
+    "arena_medal",
+    "skill_fragment",
+    "skill_book",
+    "reforge_stone",
+    "refined_stone",
+    "reroll_stone",
+    "awakening_stone",
+    "divine_soul",
+    "universal_dungeon_ticket",
+    "skill_ticket",
+    "awakening_ticket",
+    "reforge_ticket",
+    "gold_ticket",
+    "arena_ticket",
+    "summon_ticket",
+    "targeted_gacha",
+    "sigil_ticket",
+    "divine_ticket",
+    "gacha_monthly_pass",
+    "blessing_monthly_pass",
+    "gacha_lifetime_pass",
+    "dungeon_lifetime_pass",
+    "arena_lifetime_pass",
+    "soul_lifetime_pass",
+    "shrine_lifetimepass",
+    "skin_godform",
+    "divinesword_b1",
+};
 
 class ContentTest : public testing::Test {
 protected:
@@ -52,6 +98,18 @@ TEST_F(ContentTest, EverythingShippedLoadsAndEveryNameItUsesIsThere) {
     for (std::string_view sound : SoundsTheGameNames()) EXPECT_TRUE(Sounds::Find(sound)) << sound;
     // The fight's sparks are asked for by name too.
     EXPECT_TRUE(Effects::Find("hit_sparks"));
+
+    // Every item the game names is in the catalogue once, with a name of its own and an icon that the build extracts.
+    std::shared_ptr<const ItemDatabase> catalogue = ItemDatabase::Shipped();
+    const std::set<std::string> icons = IconsTheBuildExtracts();
+    std::set<std::string> ids;
+    for (const ItemSO& item : catalogue->GetAll()) {
+        EXPECT_TRUE(ids.insert(item.itemId).second) << item.itemId << " is in the catalogue twice";
+        EXPECT_FALSE(item.itemId.empty()) << item.itemName;
+        EXPECT_NE(item.itemName, ItemSO{}.itemName) << item.itemId;
+        EXPECT_TRUE(icons.contains(item.icon)) << item.itemId << " draws \"" << item.icon << "\"";
+    }
+    for (std::string_view id : ITEMS_THE_GAME_NAMES) EXPECT_TRUE(catalogue->Get(id)) << id;
     EXPECT_EQ(log.Count(log::Level::Error), 0);
     EXPECT_EQ(log.Count(log::Level::Warning), 0);
 }
@@ -94,6 +152,13 @@ TEST_F(ContentTest, TheLadderHasTwelveTiersOfTenPlacesAndEnemiesThatFightInEvery
             EXPECT_TRUE(kind->HasMechanicNotes()) << id;
             ASSERT_TRUE(kind->bossRewards) << id;
             EXPECT_EQ(kind->bossRewards->size(), 1u) << id;
+            // What a boss drops goes into the stock: an item of the catalogue that is neither currency nor a piece.
+            for (const BossRewardEntry& reward : *kind->bossRewards) {
+                const ItemSO* item = ItemDatabase::Shipped()->Get(reward.itemId);
+                ASSERT_TRUE(item) << id << " drops " << reward.itemId;
+                EXPECT_NE(item->category, ItemCategory::Currency) << id;
+                EXPECT_NE(item->category, ItemCategory::Equipment) << id;
+            }
             // The arena's markers stand 10 m apart: the boss sees the hero from its own.
             EXPECT_GE(kind->detectRange, 10.0f) << id;
         }
@@ -142,11 +207,13 @@ TEST_F(ContentTest, ABadFileOfAnyKindStopsTheLoadWithItsNameAndTheFault) {
         {"sounds/broken.json", R"({"music": {"dirge": {"tempo": 0, "tracks": []}}})",
          "sounds/broken.json: music.dirge.tempo"},
         {"enemies/nobody.json", R"({"prefab": {"figure": "nobody"}})", "enemies/nobody.json: prefab.figure"},
+        {"items/broken.json", R"({"items": [{"itemId": "ember", "category": "Gem"}]})",
+         "items/broken.json: items[0].category"},
     };
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.file);
         TemporaryFolder content;
-        for (const char* kind : {"figures", "clips", "effects", "sounds"})
+        for (const char* kind : {"figures", "clips", "effects", "sounds", "items"})
             std::filesystem::create_directories(content / kind);
         std::filesystem::create_directories((content / bad.file).parent_path());
         WriteFile(content / bad.file, bad.text);
