@@ -1,7 +1,6 @@
 #include "game/items/EquipmentItem.h"
 
-#include <fmt/format.h>
-
+#include "base/Log.h"
 #include "game/frame/NumberFormatter.h"
 #include "rules/items/EquipmentTables.h"
 

@@ -1,8 +1,7 @@
 #include "game/items/ItemDatabase.h"
 
-#include <fmt/format.h>
-
 #include "base/ContentJson.h"
+#include "base/Log.h"
 #include "engine/content/Content.h"
 #include "engine/scene/Engine.h"
 

@@ -70,8 +70,8 @@ std::string_view EquipmentTable::GetStatName(EquipSlot slot) {
 }
 
 const std::array<float, ReforgeTable::MAX_LEVEL + 1>& ReforgeTable::Multipliers() {
-    static const std::array<float, MAX_LEVEL + 1> MULTIPLIER = BuildReforgeMultipliers();
-    return MULTIPLIER;
+    static const std::array<float, MAX_LEVEL + 1> multipliers = BuildReforgeMultipliers();
+    return multipliers;
 }
 
 float ReforgeTable::GetStatMultiplier(int level) {

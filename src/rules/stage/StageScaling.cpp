@@ -19,8 +19,8 @@ std::array<float, StageScaling::KNOT_COUNT - 1> BuildShapeRates() {
 } // namespace
 
 const std::array<float, StageScaling::KNOT_COUNT - 1>& StageScaling::SegmentRates() {
-    static const std::array<float, KNOT_COUNT - 1> RATES = BuildShapeRates();
-    return RATES;
+    static const std::array<float, KNOT_COUNT - 1> rates = BuildShapeRates();
+    return rates;
 }
 
 int StageScaling::GlobalIndexClamped(int tier, int chapter, int stage) {
