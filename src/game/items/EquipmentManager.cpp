@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "game/frame/SaveSystem.h"
+#include "game/hero/PlayerController.h"
 
 namespace ostras {
 namespace {
@@ -28,13 +30,22 @@ void EquipmentManager::Equip(std::shared_ptr<EquipmentItem> item) {
     }
     const EquipSlot slot = item->slot;
     _equipped[static_cast<size_t>(slot)] = std::move(item);
-    OnEquipmentChanged.Raise();
+    Changed();
 }
 
 void EquipmentManager::Unequip(EquipSlot slot) {
     if (!IsValidSlot(slot)) return;
     _equipped[static_cast<size_t>(slot)] = nullptr;
+    Changed();
+}
+
+void EquipmentManager::Changed() {
     OnEquipmentChanged.Raise();
+    // The hero wears the change at once, and the record keeps it; with no hero there is nothing to recompose.
+    auto hero = PlayerController::Instance;
+    if (!hero) return;
+    hero->RefreshBonusStats();
+    if (auto saves = SaveSystem::Instance) saves->SaveAndSync();
 }
 
 float EquipmentManager::StatOf(EquipSlot slot) const {

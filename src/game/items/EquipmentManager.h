@@ -29,8 +29,8 @@ public:
     std::shared_ptr<EquipmentItem> GetEquipped(EquipSlot slot) const;
     bool HasEquipped(EquipSlot slot) const { return GetEquipped(slot) != nullptr; }
 
-    /// Puts the piece into its own slot, dropping whatever was there (the stacks are not touched). None does
-    /// nothing, and neither does a piece whose slot is no slot.
+    /// Puts the piece into its own slot, dropping whatever was there (the stacks are not touched), then has the hero
+    /// recompose its stats and saves at once. None does nothing, and neither does a piece whose slot is no slot.
     void Equip(std::shared_ptr<EquipmentItem> item);
     void Unequip(EquipSlot slot);
 
@@ -51,6 +51,8 @@ private:
     void OnCreate() override { Instance = this; }
 
     float StatOf(EquipSlot slot) const;
+    /// After a piece went on or came off.
+    void Changed();
 
     std::array<std::shared_ptr<EquipmentItem>, EQUIP_SLOT_COUNT> _equipped;
 };

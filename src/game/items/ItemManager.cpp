@@ -8,8 +8,25 @@
 #include "game/frame/ServerTimeManager.h"
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/ServerManager.h"
+#include "game/hero/PlayerController.h"
 
 namespace ostras {
+namespace {
+
+/// Gold, diamonds and crystals go to the hero's balances; with no hero in the scene the amount is dropped.
+void DepositToWallet(std::string_view itemId, int64_t amount) {
+    auto hero = PlayerController::Instance;
+    if (!hero) return;
+    if (itemId == "gold") {
+        hero->AddGold(amount);
+    } else if (itemId == "diamond") {
+        hero->AddDiamond(amount);
+    } else if (amount > 0) {
+        hero->stats.crystal = SaturatingAdd(hero->stats.crystal, amount);
+    }
+}
+
+} // namespace
 
 const ItemSO* ItemManager::GetItem(std::string_view itemId) const {
     return database ? database->Get(itemId) : nullptr;
@@ -50,7 +67,7 @@ int64_t ItemManager::GetQuantity(std::string_view itemId) const {
 void ItemManager::AddItem(const std::string& itemId, int64_t amount) {
     if (amount <= 0 || itemId.empty()) return;
     if (IsWalletId(itemId)) {
-        // The hero's balances, never the stock; with no hero in the scene the amount is dropped.
+        DepositToWallet(itemId, amount);
         OnInventoryChanged.Raise();
         return;
     }
@@ -88,9 +105,12 @@ void ItemManager::GrantEquipment(const ItemSO& item, int32_t) {
 }
 
 void ItemManager::GrantCurrency(const ItemSO& item, int32_t quantity) {
-    // The wallet's own ids are the hero's balances, dropped with no hero in the scene; any other currency is stock.
-    if (IsWalletId(item.itemId)) return;
-    AddItem(item.itemId, quantity);
+    if (!PlayerController::Instance) return;
+    if (IsWalletId(item.itemId)) {
+        DepositToWallet(item.itemId, quantity);
+    } else {
+        AddItem(item.itemId, quantity);
+    }
 }
 
 void ItemManager::SyncToSystem(const std::string& itemId) {

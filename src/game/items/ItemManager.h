@@ -25,7 +25,8 @@
 /// the server keeps, are asked of it again whenever one comes or goes.
 ///
 /// Its record keeps one id and one quantity a stock entry, in the order they came, as two lists; a record whose
-/// lists differ in length is read only as far as both go. Without a hero in the scene the wallet's ids are dropped.
+/// lists differ in length is read only as far as both go. Without a hero in the scene the wallet's ids are dropped,
+/// and so is a currency of the catalogue that is granted.
 namespace ostras {
 
 class ItemManager : public Component {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "engine/animation/Animator.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
+#include "game/hero/PlayerController.h"
 #include "rules/items/EquipmentTables.h"
 
 namespace ostras {
@@ -65,6 +67,21 @@ TEST_F(EquippedSlots, APieceGoesIntoItsOwnSlotAndEachSlotOffersItsStat) {
     EXPECT_EQ(changes, 5);
     EXPECT_EQ(logged.Count(log::Level::Error), 1);
     EXPECT_EQ(equipment->GetEquipped(static_cast<EquipSlot>(6)), nullptr);
+}
+
+TEST_F(EquippedSlots, PuttingAPieceOnOrTakingItOffRecomposesTheHeroButARestoreDoesNot) {
+    Object& body = Object::Create("Hero");
+    body.Add<Animator>();
+    PlayerController& hero = body.Add<PlayerController>();
+    hero.SetBaseAttack(300.0f);
+    hero.stats.attack = 1.0f;
+    equipment->FromSaveData(EquipmentSaveData{});
+    EXPECT_EQ(hero.stats.attack, 1.0f) << "the restore's last phase recomposes the hero";
+    equipment->Equip(Piece(EquipSlot::Weapon, 0));
+    EXPECT_GE(hero.stats.attack, 300.0f);
+    hero.stats.attack = 1.0f;
+    equipment->Unequip(EquipSlot::Weapon);
+    EXPECT_GE(hero.stats.attack, 300.0f);
 }
 
 TEST_F(EquippedSlots, TheRecordComesBackPieceForPiece) {

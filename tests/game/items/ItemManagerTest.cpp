@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "engine/animation/Animator.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/services/Services.h"
 #include "game/frame/ServerTimeManager.h"
+#include "game/hero/PlayerController.h"
 
 namespace ostras {
 namespace {
@@ -185,23 +187,56 @@ TEST_F(ItemStock, LooksItemsUpInItsCatalogueAndGrantsThemByCategory) {
     EXPECT_EQ(currencies[0]->itemId, "gold");
     EXPECT_EQ(currencies[1]->itemId, "arena_coin");
 
+    // With no hero in the scene a currency has nowhere to go.
     items->GrantItem(items->GetItem("reforge_stone"), 250);
     items->GrantItem(items->GetItem("arena_coin"), 4);
     items->GrantItem(items->GetItem("gold"), 1000);
     items->GrantItem(items->GetItem("odd"), 2);
     items->GrantItem(nullptr, 2);
-    EXPECT_EQ(items->ToSaveData(), Record({"reforge_stone", "arena_coin"}, {250, 4}));
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(items->ToSaveData(), Record({"reforge_stone"}, {250}));
+    EXPECT_EQ(changes, 1);
 
     // A piece of equipment needs the equipment inventory's stacks to go into.
     items->GrantItem(items->GetItem("divinesword_b1"), 1);
     EXPECT_TRUE(logged.Contains("[Item] No InventoryManager — equipment 'divinesword_b1' was NOT granted"));
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(changes, 1);
 
     items->database.reset();
     EXPECT_EQ(items->GetItem("reforge_stone"), nullptr);
     EXPECT_TRUE(items->GetAllItems().empty());
     EXPECT_TRUE(items->GetByCategory(ItemCategory::Material).empty());
+}
+
+TEST_F(ItemStock, TheWalletsIdsGoToTheHerosBalances) {
+    Object& body = Object::Create("Hero");
+    body.Add<Animator>();
+    PlayerController& hero = body.Add<PlayerController>();
+    hero.stats.gold = 100;
+    items->database = Catalogue();
+
+    items->AddItem("gold", 500);
+    items->AddItem("diamond", 40);
+    items->AddItem("crystal", 7);
+    items->AddItem("crystal", -7);
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(hero.stats.gold, 600);
+    EXPECT_EQ(hero.stats.diamond, 40);
+    EXPECT_EQ(hero.stats.crystal, 7);
+    EXPECT_EQ(items->GetQuantity("gold"), 0);
+
+    // Granted from the catalogue, a currency goes to the wallet quietly, or into the stock when it is none of the
+    // wallet's.
+    items->GrantItem(items->GetItem("gold"), 1000);
+    EXPECT_EQ(hero.stats.gold, 1600);
+    EXPECT_EQ(changes, 3);
+    items->GrantItem(items->GetItem("arena_coin"), 4);
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(items->ToSaveData(), Record({"arena_coin"}, {4}));
+
+    hero.stats.crystal = std::numeric_limits<int64_t>::max() - 1;
+    items->AddItem("crystal", 5);
+    EXPECT_EQ(hero.stats.crystal, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(logged.Count(log::Level::Error), 0);
 }
 
 TEST(ItemCatalogue, ReadsADesignersFileByNameAndSaysWhereItIsWrong) {
