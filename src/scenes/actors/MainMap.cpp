@@ -24,7 +24,7 @@ constexpr float WALL_THICKNESS = 0.3f;
 float Jitter(int x, int z) {
     const int period = static_cast<int>(ChapterLook::LOOP_LENGTH / TILE);
     z = ((z % period) + period) % period;
-    uint32_t h = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(z * 19349663);
+    uint32_t h = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(z) * 19349663u);
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;

@@ -14,7 +14,7 @@
 namespace ostras {
 namespace {
 
-constexpr double FRAME = 1.0 / 60.0;
+constexpr double MAP_FRAME = 1.0 / 60.0;
 
 class MapTest : public testing::Test {
 protected:
@@ -42,7 +42,7 @@ protected:
     static void Run(CharacterMover& hero, Vec3 step, int frames) {
         for (int frame = 0; frame < frames; ++frame) {
             hero.Move(step);
-            Engine::Step(FRAME);
+            Engine::Step(MAP_FRAME);
         }
     }
 };
@@ -53,7 +53,7 @@ TEST_F(MapTest, EachLoopCarriesTheMapAndItsTriggerFortyMetresOn) {
     auto& loop = Gate<MapLoopTrigger>("Loop", -20.0f);
     loop.mapParent = map;
     auto& hero = Hero({100.0f, 0.0f, 0.0f});
-    Engine::Step(FRAME);
+    Engine::Step(MAP_FRAME);
     EXPECT_TRUE(loop.Owner().Get<BoxCollider>()->isTrigger) << "made a trigger when it starts";
     // Eighty metres at 0.25 m a frame: two loops.
     Run(hero, {0.0f, 0.0f, -0.25f}, 320);
@@ -77,7 +77,7 @@ TEST_F(MapTest, TheBoundarySendsTheHeroBackToTheStartOnceInItsCooldown) {
     boundary.Owner().Get<BoxCollider>()->isTrigger = true;
     boundary.spawnPoint = start;
     auto& hero = Hero({100.0f, 0.0f, -4.0f});
-    Engine::Step(FRAME);
+    Engine::Step(MAP_FRAME);
     for (int frame = 0; frame < 40 && !log.Contains("[Map] Player looped back to start."); ++frame)
         Run(hero, {0.0f, 0.0f, 0.25f}, 1);
     EXPECT_EQ(log.Count("[Map] Player looped back to start."), 1);
@@ -87,7 +87,7 @@ TEST_F(MapTest, TheBoundarySendsTheHeroBackToTheStartOnceInItsCooldown) {
     hero.SetEnabled(false);
     hero.Owner().localPosition = {100.0f, 0.0f, -1.5f};
     hero.SetEnabled(true);
-    for (int frame = 0; frame < 12; ++frame) Engine::Step(FRAME);
+    for (int frame = 0; frame < 12; ++frame) Engine::Step(MAP_FRAME);
     Run(hero, {0.0f, 0.0f, 0.25f}, 6);
     EXPECT_EQ(log.Count("[Map] Player looped back to start."), 1);
     EXPECT_GT(hero.Owner().Position().z, -3.0f);
@@ -102,13 +102,13 @@ TEST_F(MapTest, AnEnergyWallGlowsAsTheHeroComesNear) {
     Object& hero = Object::Create("Hero");
     hero.tag = "Player";
     hero.localPosition = {20.0f, 0.0f, 0.0f};
-    Engine::Step(FRAME);
+    Engine::Step(MAP_FRAME);
     EXPECT_FLOAT_EQ(glow.MainColor().a, 0.12f);
     EXPECT_EQ(wall.Get<MeshRenderer>()->material->Shader(), ShaderKind::Transparent);
 
     // 2.5 m from its face: a boost of 1.25.
     hero.localPosition = {2.6f, 0.0f, 0.0f};
-    Engine::Step(FRAME);
+    Engine::Step(MAP_FRAME);
     EXPECT_NEAR(glow.MainColor().a, 0.15f, 1.0e-5f);
     EXPECT_NEAR(glow.EdgeColor().r, 1.25f, 1.0e-5f);
     EXPECT_NEAR(glow.EdgeColor().g, 0.875f, 1.0e-5f);
@@ -116,11 +116,11 @@ TEST_F(MapTest, AnEnergyWallGlowsAsTheHeroComesNear) {
     EXPECT_NEAR(glow.EdgeColor().a, 0.35f, 1.0e-5f);
     // Touching it doubles them; gone again, the base colours come back.
     hero.localPosition = {0.1f, 0.0f, 0.0f};
-    Engine::Step(FRAME);
+    Engine::Step(MAP_FRAME);
     EXPECT_NEAR(glow.MainColor().a, 0.24f, 1.0e-5f);
     EXPECT_NEAR(glow.EdgeColor().g, 1.4f, 1.0e-5f);
     hero.localPosition = {9.0f, 0.0f, 0.0f};
-    Engine::Step(FRAME);
+    Engine::Step(MAP_FRAME);
     EXPECT_FLOAT_EQ(glow.MainColor().a, 0.12f);
     EXPECT_FLOAT_EQ(glow.EdgeColor().g, 0.7f);
 }
