@@ -1,0 +1,46 @@
+#include "game/frame/GameManager.h"
+
+#include "base/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
+#include "engine/services/Quality.h"
+#include "game/hero/PlayerController.h"
+
+namespace ostras {
+
+void GameManager::OnCreate() {
+    if (Instance && Instance.Get() != this) {
+        Destroy(Owner());
+        return;
+    }
+    Instance = this;
+    Quality::SetTargetFrameRate(FRAME_RATE);
+    Quality::SetScreenSleep(false);
+}
+
+void GameManager::OnStart() {
+    if (!player) player = PlayerController::Instance;
+    if (player)
+        player->OnPlayerDied.Subscribe(this, [this] {
+            currentState = GameState::GameOver;
+            log::Info("[Game] Player died — showing revive/retry UI");
+        });
+}
+
+void GameManager::PauseGame() {
+    currentState = GameState::Paused;
+    Time::SetScale(0.0f);
+}
+
+void GameManager::ResumeGame() {
+    currentState = GameState::Playing;
+    Time::SetScale(1.0f);
+}
+
+void GameManager::RevivePlayer() {
+    if (!player) return;
+    player->FullHeal();
+    currentState = GameState::Playing;
+}
+
+} // namespace ostras
