@@ -166,5 +166,14 @@ TEST_F(PlayerInitHelperTest, LeavingForAnotherSceneSavesInMemoryOnlyOnceTheHeroI
     EXPECT_TRUE(saves->IsDirty()) << "kept in memory, for the next upload";
 }
 
+TEST_F(PlayerInitHelperTest, AHeroBuiltFromOneRecordIsNeverSavedIntoAnother) {
+    PlayerInitHelper::InitFromSave(&Load(R"("gold":10)"));
+    hero->AddGold(90);
+    ASSERT_TRUE(saves->LoadFromServer(R"({"playerId":"11111111-2222-4333-8444-555555555555","gold":3})"));
+    saves->Save();
+    EXPECT_EQ(saves->CurrentData()->gold, 3) << "the next player does not inherit this hero";
+    EXPECT_FALSE(saves->IsDirty());
+}
+
 } // namespace
 } // namespace ostras
