@@ -5,6 +5,7 @@
 #include "game/frame/PlayerInitHelper.h"
 #include "game/frame/SaveSystem.h"
 #include "game/hero/PlayerController.h"
+#include "game/stage/StageManager.h"
 
 namespace ostras {
 
@@ -74,6 +75,12 @@ Routine GameInitializer::RestoreRoutine() {
     co_await WaitFrame();
 
     Progress(0.6f, "Loading stage...");
+    if (auto stages = StageManager::Instance) {
+        if (const PlayerSaveData* saved = current()) {
+            stages->SetProgress(saved->chapter, saved->stage);
+            log::Info("[Init] Stage loaded: Ch.{}-{}", saved->chapter + 1, saved->stage + 1);
+        }
+    }
     co_await WaitFrame();
 
     Progress(0.8f, "Preparing systems...");
@@ -92,6 +99,21 @@ void GameInitializer::WireSaveTriggers(SaveSystem& saves) {
     PlayerInitHelper::AttachTo(saves);
     const Ref<SaveSystem> system = &saves;
 
+    if (auto stages = StageManager::Instance) {
+        stages->OnStageChanged.Subscribe(this, [system](int chapter, int stage) {
+            PlayerSaveData* record = system ? system->CurrentData() : nullptr;
+            if (!record) return;
+            record->chapter = chapter - 1;
+            record->stage = stage - 1;
+            system->SaveAndSync();
+            log::Info("[Save] Stage progress: Ch.{}-{}", chapter, stage);
+        });
+        stages->OnBossDefeated.Subscribe(this, [system] {
+            if (!system) return;
+            system->SaveAndSync();
+            log::Info("[Save] Boss defeated — synced.");
+        });
+    }
     if (auto hero = PlayerController::Instance) {
         hero->OnLevelUp.Subscribe(this, [system](int newLevel) {
             if (!system) return;

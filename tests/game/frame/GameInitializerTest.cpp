@@ -20,6 +20,7 @@
 #include "game/frame/PlayerInitHelper.h"
 #include "game/frame/SaveSystem.h"
 #include "game/hero/PlayerController.h"
+#include "game/stage/StageManager.h"
 
 namespace ostras {
 namespace {
@@ -42,6 +43,8 @@ protected:
             root.Add<CharacterMover>();
             root.Add<Animator>();
             root.Add<PlayerController>();
+            auto& stages = Object::Create("StageManager").Add<StageManager>();
+            stages.allChapters.resize(3);
             Object::Create("GameInitializer").Add<GameInitializer>();
             Object::Create("GameManager").Add<GameManager>();
         });
@@ -51,7 +54,8 @@ protected:
 
     void LoadRecord() {
         ASSERT_TRUE(saves->LoadFromServer(
-            R"({"playerId":"9b2f6c1e-3d4a-4f0b-8e21-5a7c9d0e1f23","tutorialCompleted":true,"level":4,"gold":30})"));
+            R"({"playerId":"9b2f6c1e-3d4a-4f0b-8e21-5a7c9d0e1f23","tutorialCompleted":true,"level":4,"gold":30,)"
+            R"("chapter":1,"stage":6})"));
     }
 
     /// Enters the map and plays until its restore is over; what the overlay said on the way, a line a frame.
@@ -126,6 +130,22 @@ TEST_F(GameInitializerTest, ALevelUpUploadsAtOnceAndTheFirstAutomaticBattleIsRem
         World::LoadScene("Elsewhere");
         Engine::Step(FRAME);
     }
+}
+
+TEST_F(GameInitializerTest, TheSavedStageIsLoadedAndEveryLaterStageIsSaved) {
+    LoadRecord();
+    Enter();
+    StageManager& stages = *StageManager::Instance;
+    EXPECT_EQ(stages.CurrentChapter(), 1);
+    EXPECT_EQ(stages.CurrentStage(), 6);
+    EXPECT_TRUE(logged.Contains("[Init] Stage loaded: Ch.2-7"));
+    EXPECT_FALSE(logged.Contains("[Save] Stage progress")) << "the first load comes before the triggers";
+
+    stages.SetStage(2, 4);
+    EXPECT_EQ(saves->CurrentData()->chapter, 2);
+    EXPECT_EQ(saves->CurrentData()->stage, 4);
+    EXPECT_EQ(logged.Count("[Save] Stage progress: Ch.3-5"), 1);
+    EXPECT_EQ(logged.Count("[Save] Sync: Lv.4 Ch.3-5"), 1);
 }
 
 TEST_F(GameInitializerTest, WithoutARecordTheMapRunsOnDefaultsAndSavesNothing) {
