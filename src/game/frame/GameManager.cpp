@@ -5,6 +5,7 @@
 #include "engine/scene/Time.h"
 #include "engine/services/Quality.h"
 #include "game/hero/PlayerController.h"
+#include "game/stage/StageManager.h"
 
 namespace ostras {
 
@@ -25,6 +26,11 @@ void GameManager::OnStart() {
             currentState = GameState::GameOver;
             log::Info("[Game] Player died — showing revive/retry UI");
         });
+    if (!stageManager) stageManager = StageManager::Instance;
+    if (stageManager) {
+        stageManager->OnBossDefeated.Subscribe(this, [this] { currentState = GameState::Playing; });
+        stageManager->OnBossFailed.Subscribe(this, [this] { currentState = GameState::Playing; });
+    }
 }
 
 void GameManager::PauseGame() {

@@ -11,6 +11,7 @@
 namespace ostras {
 
 class PlayerController;
+class StageManager;
 
 enum class GameState : int32_t { Playing = 0, BossFight = 1, Paused = 2, GameOver = 3 };
 
@@ -21,8 +22,9 @@ public:
     static inline Ref<GameManager> Instance;
 
     GameState currentState = GameState::Playing;
-    /// Taken from its instance at the start when unset.
+    // Taken from their instances at the start when unset.
     Ref<PlayerController> player;
+    Ref<StageManager> stageManager;
 
     /// Stops game time.
     void PauseGame();

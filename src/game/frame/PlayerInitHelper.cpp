@@ -10,6 +10,8 @@
 #include "game/frame/SaveSystem.h"
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/hero/PlayerController.h"
+#include "game/items/EquipmentManager.h"
+#include "game/items/ItemManager.h"
 #include "rules/frame/PlayerSaveData.h"
 
 namespace ostras {
@@ -65,6 +67,14 @@ void CopyComposedStats(const From& from, To& to) {
     to.expBonusPercent = from.expBonusPercent;
 }
 
+/// The equipment and the item stock, each only when the record holds it.
+void RestoreItems(const PlayerSaveData& data) {
+    if (auto equipment = EquipmentManager::Instance; equipment && data.equippedData)
+        equipment->FromSaveData(data.equippedData);
+    if (auto items = ItemManager::Instance; items && data.itemInventoryData)
+        items->FromSaveData(data.itemInventoryData);
+}
+
 void LogPlayerInitialized(const PlayerController& hero) {
     log::Info("[PlayerInitHelper] Player initialized: {} Lv.{}", hero.stats.heroName, hero.stats.level);
 }
@@ -84,6 +94,8 @@ void PlayerInitHelper::WriteToSave(PlayerSaveData* data) {
         WritePlayerStats(*hero, *data);
         data->autoAttack = hero->autoAttack;
     }
+    if (auto equipment = EquipmentManager::Instance) data->equippedData = equipment->ToSaveData();
+    if (auto items = ItemManager::Instance) data->itemInventoryData = items->ToSaveData();
 }
 
 void PlayerInitHelper::WritePlayerStats(PlayerController& player, PlayerSaveData& data) {
@@ -208,6 +220,7 @@ void PlayerInitHelper::InitFromSave(PlayerSaveData* data) {
     }
     ApplyStats(*hero, *data);
     ApplyBaseStats(*hero, *data);
+    RestoreItems(*data);
 
     hero->autoAttack = data->autoAttack;
 
@@ -225,7 +238,7 @@ void PlayerInitHelper::InitFromSave_Phase1(PlayerSaveData* data) {
 }
 
 void PlayerInitHelper::InitFromSave_Phase2(PlayerSaveData* data) {
-    if (!data) return;
+    if (data) RestoreItems(*data);
 }
 
 void PlayerInitHelper::InitFromSave_Phase3(PlayerSaveData* data) {

@@ -181,6 +181,10 @@ TEST_F(GameInitializerTest, TheMapCapsTheFrameRateAt60AndKeepsTheScreenAwake) {
     game.RevivePlayer();
     EXPECT_EQ(game.currentState, GameState::Playing);
     EXPECT_EQ(hero.stats.currentHP, hero.stats.maxHP);
+    hero.ReceiveDamage({.attack = 1e9f, .trueDamage = true});
+    ASSERT_EQ(game.currentState, GameState::GameOver);
+    StageManager::Instance->OnBossFailed.Raise();
+    EXPECT_EQ(game.currentState, GameState::Playing) << "a boss fight's end plays on";
     game.PauseGame();
     EXPECT_EQ(game.currentState, GameState::Paused);
     game.ResumeGame();

@@ -1,5 +1,6 @@
 #include "game/frame/PlayerInitHelper.h"
 
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "engine/services/Services.h"
 #include "game/frame/SaveSystem.h"
 #include "game/hero/PlayerController.h"
+#include "game/items/ItemManager.h"
 
 namespace ostras {
 namespace {
@@ -164,6 +166,28 @@ TEST_F(PlayerInitHelperTest, LeavingForAnotherSceneSavesInMemoryOnlyOnceTheHeroI
     PlayerInitHelper::SaveBeforeTransition();
     EXPECT_EQ(saves->CurrentData()->gold, 15);
     EXPECT_TRUE(saves->IsDirty()) << "kept in memory, for the next upload";
+}
+
+TEST_F(PlayerInitHelperTest, TheItemStockComesBackWithTheEquipmentSliceAndIsSavedAsItStands) {
+    auto& items = Object::Create("ItemManager").Add<ItemManager>();
+    PlayerSaveData& record =
+        Load(R"("itemInventoryData":{"itemIds":["reforge_stone","skill_book"],"quantities":[7,2]})");
+    PlayerInitHelper::InitFromSave_Phase1(&record);
+    EXPECT_EQ(items.GetQuantity("reforge_stone"), 0) << "the stock belongs to the second slice";
+    PlayerInitHelper::InitFromSave_Phase2(&record);
+    EXPECT_EQ(items.GetQuantity("reforge_stone"), 7);
+    EXPECT_EQ(items.GetQuantity("skill_book"), 2);
+    PlayerInitHelper::InitFromSave_Phase3(&record);
+    PlayerInitHelper::InitFromSave_Phase4(&record);
+    items.AddItem("reforge_stone", 5);
+    PlayerInitHelper::AttachTo(*saves);
+    saves->Save();
+    ASSERT_TRUE(saves->CurrentData()->itemInventoryData);
+    const ItemInventorySaveData& saved = *saves->CurrentData()->itemInventoryData;
+    ASSERT_EQ(saved.itemIds.size(), saved.quantities.size());
+    const auto stone = std::ranges::find(saved.itemIds, "reforge_stone");
+    ASSERT_NE(stone, saved.itemIds.end());
+    EXPECT_EQ(saved.quantities[static_cast<size_t>(stone - saved.itemIds.begin())], 12);
 }
 
 TEST_F(PlayerInitHelperTest, AHeroBuiltFromOneRecordIsNeverSavedIntoAnother) {
