@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include <fmt/format.h>
-
+#include "base/Format.h"
 #include "base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/World.h"
@@ -280,7 +279,7 @@ void PlayerInitHelper::LogFinalStats() {
     const PlayerController* hero = Hero();
     if (!hero) return;
     const PlayerStats& s = hero->stats;
-    const auto percent = [](float fraction) { return fmt::format("{:.1f}%", fraction * 100.0f); };
+    const auto percent = [](float fraction) { return format::Number(fraction, "P1"); };
     log::Info(
         "[StatCheck] scene={} ATK={:.1f} HP={:.1f} DEF={:.1f} MRES={:.1f} APen={:.1f} MPen={:.1f} AS={:.2f} "
         "MS={:.2f} Crit={}/{:.2f} LS={} DmgRed={} Block={} Eva={}",
