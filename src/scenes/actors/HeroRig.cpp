@@ -14,6 +14,8 @@
 #include "game/frame/TessrinUpdater.h"
 #include "game/hero/AnimEventRelay.h"
 #include "game/hero/PlayerController.h"
+#include "game/items/EquipmentManager.h"
+#include "game/items/ItemManager.h"
 
 namespace ostras {
 namespace {
@@ -43,6 +45,10 @@ TessrinTrail* AddTrail(Figure& figure) {
 HeroRig BuildHeroRig(Vec3 at, float yaw) {
     AddDispatcher();
     Object::Create("BanKickHandler").Add<BanKickHandler>();
+    // What the hero carries and wears, which its stats and rewards go through.
+    Object& gear = Object::Create("Items");
+    gear.Add<ItemManager>();
+    gear.Add<EquipmentManager>();
 
     HeroRig rig;
     Object& root = Object::Create("Player");

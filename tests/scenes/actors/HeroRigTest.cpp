@@ -15,6 +15,8 @@
 #include "game/frame/TessrinUpdater.h"
 #include "game/hero/AnimEventRelay.h"
 #include "game/hero/PlayerController.h"
+#include "game/items/EquipmentManager.h"
+#include "game/items/ItemManager.h"
 
 namespace ostras {
 namespace {
@@ -46,6 +48,8 @@ TEST_F(HeroRigTest, EverySceneGetsTheWholeHero) {
     EXPECT_TRUE(rig.relay->CanRelay());
     EXPECT_TRUE(TessrinUpdater::Instance);
     EXPECT_EQ(World::FindAll<BanKickHandler>().size(), 1u);
+    EXPECT_TRUE(ItemManager::Instance);
+    EXPECT_TRUE(EquipmentManager::Instance);
     EXPECT_EQ(logged.Count(log::Level::Error), 0);
 
     // A clip's hit frame on the model reaches the controller on the root.
