@@ -404,9 +404,11 @@ Runner::Outcome Runner::ExpectNo(const Command& command) {
 
 Runner::Outcome Runner::ExpectLog(const Command& command) {
     std::scoped_lock lock(_mutex);
+    double found = 0.0;
     for (const log::Line& line : _lines)
-        if (line.text.find(command.text) != std::string::npos) return std::nullopt;
-    return fmt::format("no line of the log says {}", Quoted(command.text));
+        if (line.text.find(command.text) != std::string::npos && ++found >= command.times) return std::nullopt;
+    if (found == 0.0) return fmt::format("no line of the log says {}", Quoted(command.text));
+    return fmt::format("{} lines of the log say {}, not {}", found, Quoted(command.text), command.times);
 }
 
 Runner::Outcome Runner::Look(const Command& command) {

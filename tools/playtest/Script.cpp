@@ -300,7 +300,9 @@ std::optional<Failure> LineReader::Read() {
         if (next && next->Is("log")) {
             ++_next;
             _command.kind = CommandKind::ExpectLog;
-            return then(TakeQuoted(_command.text, "a part of the log line"));
+            if (auto failure = TakeQuoted(_command.text, "a part of the log line")) return failure;
+            if (More()) return then(TakeAmount(_command.times, "how many lines at least", "lines"));
+            return std::nullopt;
         }
         if (next && next->Is("record")) {
             ++_next;

@@ -101,6 +101,8 @@ struct Command {
     OperatorOrder order;
     DeviceOrder device;
     Comparison comparison = Comparison::Equal;
+    /// How many lines of the log `expect log` wants at least.
+    double times = 1.0;
     /// What `expect record` compares with: a number, true, false, null or a text.
     json::Value value;
 };

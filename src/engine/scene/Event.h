@@ -51,6 +51,13 @@ public:
         Compact();
     }
 
+    /// Whether that subscription still hears the event: neither dropped nor outlived by its owner.
+    bool IsSubscribed(SubscriptionId id) const {
+        for (const auto& subscription : _subscriptions)
+            if (subscription.id == id) return subscription.Alive();
+        return false;
+    }
+
     int ListenerCount() const {
         int count = 0;
         for (const auto& subscription : _subscriptions) count += subscription.Alive() ? 1 : 0;

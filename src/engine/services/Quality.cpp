@@ -22,6 +22,11 @@ void Quality::SetVSync(bool on) {
     Changed();
 }
 
+void Quality::SetScreenSleep(bool allowed) {
+    _screenSleep = allowed;
+    Changed();
+}
+
 void Quality::Changed() {
     // The engine forgets what registered once it has shut down, so the first change after that asks again.
     if (_resetAtShutdown) return;
@@ -31,6 +36,7 @@ void Quality::Changed() {
         _index = DEFAULT_PRESET;
         _frameRate = DEFAULT_FRAME_RATE;
         _vsync = true;
+        _screenSleep = true;
     });
 }
 

@@ -47,6 +47,9 @@ public:
     /// Presents each frame at the screen's refresh, where the machine allows it, as well as under the cap.
     static bool VSync() { return _vsync; }
     static void SetVSync(bool on);
+    /// Whether the screen may dim and sleep while the game runs; the main map keeps it awake.
+    static bool ScreenSleep() { return _screenSleep; }
+    static void SetScreenSleep(bool allowed);
 
 private:
     static void Changed();
@@ -54,6 +57,7 @@ private:
     static inline int _index = DEFAULT_PRESET;
     static inline int _frameRate = DEFAULT_FRAME_RATE;
     static inline bool _vsync = true;
+    static inline bool _screenSleep = true;
     static inline bool _resetAtShutdown = false;
 };
 

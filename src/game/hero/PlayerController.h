@@ -13,6 +13,7 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
+#include "game/frame/SavedHero.h"
 #include "game/hero/AttackStepConfig.h"
 #include "game/hero/PlayerStats.h"
 #include "game/hero/combat/EnemyHit.h"
@@ -40,7 +41,7 @@ class TessrinTrail;
 class Text;
 struct EnemyTarget;
 
-class PlayerController : public Component {
+class PlayerController : public Component, public SavedHero {
 public:
     static constexpr float GRAVITY = -20.0f;
     static constexpr float GROUND_STICK = -2.0f;
@@ -116,8 +117,8 @@ public:
     bool IsForcedIdle() const { return _forceIdle; }
     /// Drives a newly shown model's animator; null is ignored.
     void RebindAnimator(Animator* animator);
-    bool SaveDataApplied() const { return _saveDataApplied; }
-    const std::string& AppliedPlayerId() const { return _appliedPlayerId; }
+    bool SaveDataApplied() const override { return _saveDataApplied; }
+    std::string AppliedPlayerId() const override { return _appliedPlayerId; }
     void MarkSaveDataApplied(std::string playerId);
     Vec3 SpawnPosition() const { return _spawnPosition; }
     Quat SpawnRotation() const { return _spawnRotation; }

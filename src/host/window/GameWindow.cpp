@@ -120,6 +120,14 @@ void GameWindow::ApplyQuality() {
             log::Info("[Window] No vertical sync here ({}): the frame cap alone paces the frames", SDL_GetError());
     }
     _pacer.SetRate(_events.Minimized() ? AWAY_FRAME_RATE : Quality::TargetFrameRate());
+    const int screenSleep = Quality::ScreenSleep() ? 1 : 0;
+    if (screenSleep != _screenSleep) {
+        _screenSleep = screenSleep;
+        if (screenSleep)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
+    }
 }
 
 void GameWindow::TakeEvents() {

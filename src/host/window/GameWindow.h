@@ -71,6 +71,7 @@ private:
     /// The real clock's reading when the last step began.
     double _stepped = 0.0;
     int _vsync = -1;
+    int _screenSleep = -1;
     Ref<Component> _typingInto;
 };
 

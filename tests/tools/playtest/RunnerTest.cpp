@@ -124,6 +124,8 @@ TEST_F(PlayRunner, StopsAtTheFirstCommandThatFailsAndSaysWhy) {
              {"until scene Elsewhere 1", 2, "there is no scene Elsewhere"},
              {"scene Elsewhere", 2, "there is no scene Elsewhere"},
              {"expect log \"never said\"", 2, "no line of the log says \"never said\""},
+             {"tap Break\nexpect log \"Broken on purpose\"\nexpect log \"Broken on purpose\" 2", 4,
+              "1 lines of the log say \"Broken on purpose\", not 2"},
              {"type Count \"hello\"", 2, "Count took no keyboard"},
              {"launch", 2, "the game is running already"},
              {"quit\nwait 1", 3, "the game is not running: it closed at line 2"},

@@ -1,0 +1,311 @@
+#include "game/frame/PlayerInitHelper.h"
+
+#include <string>
+
+#include "base/Format.h"
+#include "base/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/World.h"
+#include "game/frame/SaveSystem.h"
+#include "game/frame/account/CirrelAuthManager.h"
+#include "game/hero/PlayerController.h"
+#include "game/items/EquipmentManager.h"
+#include "game/items/ItemManager.h"
+#include "rules/frame/PlayerSaveData.h"
+
+namespace ostras {
+namespace {
+
+/// The name every hero had before the server handed out names of their own.
+constexpr std::string_view OLD_DEFAULT_NAME = "Hero";
+constexpr std::string_view DEFAULT_NAME = "Zorvane#1";
+/// The gold upgrades count attack, maximum HP, armour penetration, defence, magic resistance, magic penetration.
+constexpr size_t UPGRADE_STATS = 6;
+
+PlayerController* Hero() {
+    return PlayerController::Instance.Get();
+}
+
+/// The stats that the record keeps as composed values rather than bases, copied from the hero's stats to the
+/// record or back.
+template <class From, class To>
+void CopyComposedStats(const From& from, To& to) {
+    to.critChance = from.critChance;
+    to.critDamage = from.critDamage;
+    to.accuracy = from.accuracy;
+    to.damageToMonsterPercent = from.damageToMonsterPercent;
+    to.meleeDmgIncrease = from.meleeDmgIncrease;
+    to.rangedDmgIncrease = from.rangedDmgIncrease;
+    to.physicDmgIncrease = from.physicDmgIncrease;
+    to.magicDmgIncrease = from.magicDmgIncrease;
+    to.divineDmgIncrease = from.divineDmgIncrease;
+    to.godslayerDmgIncrease = from.godslayerDmgIncrease;
+    to.divineSwordDmgIncrease = from.divineSwordDmgIncrease;
+    to.godslayerSwordDmgIncrease = from.godslayerSwordDmgIncrease;
+    to.divineStaffDmgIncrease = from.divineStaffDmgIncrease;
+    to.godslayerStaffDmgIncrease = from.godslayerStaffDmgIncrease;
+    to.godslayerScytheDmgIncrease = from.godslayerScytheDmgIncrease;
+    to.dmgToBleedingEnemy = from.dmgToBleedingEnemy;
+    to.dmgToCursedEnemy = from.dmgToCursedEnemy;
+    to.critResist = from.critResist;
+    to.critDamageReduction = from.critDamageReduction;
+    to.lifeSteal = from.lifeSteal;
+    to.evasionChance = from.evasionChance;
+    to.damageTakenReduction = from.damageTakenReduction;
+    to.reduceDmgFromMonsterPercent = from.reduceDmgFromMonsterPercent;
+    to.meleeDmgTakenReduction = from.meleeDmgTakenReduction;
+    to.rangedDmgTakenReduction = from.rangedDmgTakenReduction;
+    to.physicDmgTakenReduction = from.physicDmgTakenReduction;
+    to.magicDmgTakenReduction = from.magicDmgTakenReduction;
+    to.divineDmgResistance = from.divineDmgResistance;
+    to.godslayerDmgResistance = from.godslayerDmgResistance;
+    to.blockChance = from.blockChance;
+    to.hpRegenPercent = from.hpRegenPercent;
+    to.skillCooldownReduction = from.skillCooldownReduction;
+    to.goldBonusPercent = from.goldBonusPercent;
+    to.expBonusPercent = from.expBonusPercent;
+}
+
+/// The equipment and the item stock, each only when the record holds it.
+void RestoreItems(const PlayerSaveData& data) {
+    if (auto equipment = EquipmentManager::Instance; equipment && data.equippedData)
+        equipment->FromSaveData(data.equippedData);
+    if (auto items = ItemManager::Instance; items && data.itemInventoryData)
+        items->FromSaveData(data.itemInventoryData);
+}
+
+void LogPlayerInitialized(const PlayerController& hero) {
+    log::Info("[PlayerInitHelper] Player initialized: {} Lv.{}", hero.stats.heroName, hero.stats.level);
+}
+
+} // namespace
+
+// Writing
+
+void PlayerInitHelper::WriteToSave(PlayerSaveData* data) {
+    PlayerController* hero = Hero();
+    if (hero && !hero->SaveDataApplied()) {
+        log::Error("[Save] WriteToSave BLOCKED — player has no save data applied yet");
+        return;
+    }
+    if (!data) return;
+    if (hero) {
+        WritePlayerStats(*hero, *data);
+        data->autoAttack = hero->autoAttack;
+    }
+    if (auto equipment = EquipmentManager::Instance) data->equippedData = equipment->ToSaveData();
+    if (auto items = ItemManager::Instance) data->itemInventoryData = items->ToSaveData();
+}
+
+void PlayerInitHelper::WritePlayerStats(PlayerController& player, PlayerSaveData& data) {
+    const PlayerStats& stats = player.stats;
+    data.heroName = stats.heroName;
+    data.uid = stats.uid;
+    data.level = stats.level;
+    data.currentExp = stats.currentExp;
+    data.gold = stats.gold;
+    data.diamond = stats.diamond;
+    data.crystal = stats.crystal;
+    data.combatPower = stats.CombatPower();
+
+    // The record keeps these before any bonus, so that a restore composes them afresh.
+    data.attack = player.BaseAttack();
+    data.attackSpeed = player.BaseAttackSpeed();
+    data.armorPenetration = player.BaseArmorPen();
+    data.magicPenetration = player.BaseMagicPen();
+    data.maxHP = player.BaseMaxHP();
+    data.defense = player.BaseDefense();
+    data.magicResist = player.BaseMagicResist();
+    data.moveSpeed = player.BaseMoveSpeed();
+
+    CopyComposedStats(stats, data);
+}
+
+// Reading
+
+void PlayerInitHelper::ApplyStats(PlayerController& player, PlayerSaveData& data) {
+    PlayerStats& stats = player.stats;
+    stats.heroName = data.heroName;
+    stats.uid = data.uid;
+
+    // The server's player code is the real one.
+    const CirrelAuthManager* account = CirrelAuthManager::Instance.Get();
+    const std::string serverUid = account ? account->ServerUID() : std::string();
+    if (!serverUid.empty() && serverUid != stats.uid) {
+        log::Warning("[Init] Player code corrected: '{}' -> '{}' (server is authoritative)", stats.uid, serverUid);
+        stats.uid = serverUid;
+        data.uid = serverUid;
+    } else if (serverUid.empty() && stats.uid.empty()) {
+        log::Warning("[Init] No player code available yet — waiting for the server");
+    }
+    if (stats.heroName == OLD_DEFAULT_NAME) stats.heroName = DEFAULT_NAME;
+
+    stats.level = data.level;
+    stats.currentExp = data.currentExp;
+    stats.gold = data.gold;
+    stats.diamond = data.diamond;
+    stats.crystal = data.crystal;
+    stats.attack = data.attack;
+    stats.attackSpeed = data.attackSpeed;
+    stats.armorPenetration = data.armorPenetration;
+    stats.magicPenetration = data.magicPenetration;
+    stats.critChance = data.critChance;
+    stats.accuracy = data.accuracy;
+    stats.maxHP = data.maxHP;
+    stats.defense = data.defense;
+    stats.magicResist = data.magicResist;
+    stats.critResist = data.critResist;
+    stats.evasionChance = data.evasionChance;
+    stats.damageTakenReduction = data.damageTakenReduction;
+    stats.reduceDmgFromMonsterPercent = data.reduceDmgFromMonsterPercent;
+    stats.blockChance = data.blockChance;
+    stats.hpRegenPercent = data.hpRegenPercent;
+    stats.moveSpeed = data.moveSpeed;
+    stats.skillCooldownReduction = data.skillCooldownReduction;
+
+    // What only bonuses give starts from nothing: the composition later in the restore puts it back, so that a
+    // bonus saved once is never counted twice.
+    stats.critDamage = 1.5f;
+    for (float* bonus : {&stats.damageToMonsterPercent,    &stats.meleeDmgIncrease,
+                         &stats.rangedDmgIncrease,         &stats.physicDmgIncrease,
+                         &stats.magicDmgIncrease,          &stats.divineDmgIncrease,
+                         &stats.godslayerDmgIncrease,      &stats.divineSwordDmgIncrease,
+                         &stats.godslayerSwordDmgIncrease, &stats.divineStaffDmgIncrease,
+                         &stats.godslayerStaffDmgIncrease, &stats.godslayerScytheDmgIncrease,
+                         &stats.dmgToBleedingEnemy,        &stats.dmgToCursedEnemy,
+                         &stats.critDamageReduction,       &stats.lifeSteal,
+                         &stats.meleeDmgTakenReduction,    &stats.rangedDmgTakenReduction,
+                         &stats.physicDmgTakenReduction,   &stats.magicDmgTakenReduction,
+                         &stats.divineDmgResistance,       &stats.godslayerDmgResistance,
+                         &stats.goldBonusPercent,          &stats.expBonusPercent})
+        *bonus = 0.0f;
+
+    stats.ClampAll();
+    stats.currentHP = stats.maxHP;
+}
+
+void PlayerInitHelper::ApplyBaseStats(PlayerController& player, const PlayerSaveData& data) {
+    const auto& levels = data.characterUpgradeLevels;
+    if (levels && levels->size() >= UPGRADE_STATS) {
+        const auto level = [&levels](size_t stat) { return static_cast<float>((*levels)[stat]); };
+        player.SetBaseAttack(120.0f + 0.5f * level(0));
+        player.SetBaseMaxHP(3000.0f + 3.0f * level(1));
+        player.SetBaseArmorPen(20.0f + 0.2f * level(2));
+        player.SetBaseDefense(60.0f + 0.35f * level(3));
+        player.SetBaseMagicResist(60.0f + 0.35f * level(4));
+        player.SetBaseMagicPen(20.0f + 0.2f * level(5));
+    } else {
+        log::Warning("[Init] No upgrade levels in save — falling back to stored base stats");
+        player.SetBaseMaxHP(data.maxHP);
+        player.SetBaseAttack(data.attack);
+        player.SetBaseDefense(data.defense);
+        player.SetBaseMagicResist(data.magicResist);
+        player.SetBaseArmorPen(data.armorPenetration);
+        player.SetBaseMagicPen(data.magicPenetration);
+    }
+    player.SetBaseAttackSpeed(data.attackSpeed);
+    player.SetBaseMoveSpeed(data.moveSpeed);
+}
+
+void PlayerInitHelper::InitFromSave(PlayerSaveData* data) {
+    if (!data) {
+        log::Warning("[PlayerInitHelper] No save data!");
+        return;
+    }
+    PlayerController* hero = Hero();
+    if (!hero) {
+        log::Warning("[PlayerInitHelper] No PlayerController!");
+        return;
+    }
+    ApplyStats(*hero, *data);
+    ApplyBaseStats(*hero, *data);
+    RestoreItems(*data);
+
+    hero->autoAttack = data->autoAttack;
+
+    hero->HardRecalcStats();
+    hero->MarkSaveDataApplied(data->playerId.value_or(std::string()));
+    if (auto saves = SaveSystem::Instance) AttachTo(*saves);
+    LogPlayerInitialized(*hero);
+}
+
+void PlayerInitHelper::InitFromSave_Phase1(PlayerSaveData* data) {
+    PlayerController* hero = Hero();
+    if (!data || !hero) return;
+    ApplyStats(*hero, *data);
+    ApplyBaseStats(*hero, *data);
+}
+
+void PlayerInitHelper::InitFromSave_Phase2(PlayerSaveData* data) {
+    if (data) RestoreItems(*data);
+}
+
+void PlayerInitHelper::InitFromSave_Phase3(PlayerSaveData* data) {
+    if (!data) return;
+    if (PlayerController* hero = Hero()) hero->autoAttack = data->autoAttack;
+}
+
+void PlayerInitHelper::InitFromSave_Phase4(PlayerSaveData* data) {
+    if (!data) return;
+    PlayerController* hero = Hero();
+    if (!hero) return;
+    hero->HardRecalcStats();
+    hero->MarkSaveDataApplied(data->playerId.value_or(std::string()));
+    LogPlayerInitialized(*hero);
+}
+
+// Afterwards
+
+void PlayerInitHelper::PostLoadRefresh() {
+    if (PlayerController* hero = Hero()) {
+        hero->UnForceIdle();
+        hero->RefreshBonusStats();
+    }
+    LogFinalStats();
+}
+
+void PlayerInitHelper::SaveBeforeTransition() {
+    SaveSystem* saves = SaveSystem::Instance.Get();
+    if (!saves) return;
+    if (const PlayerController* hero = Hero(); hero && !hero->SaveDataApplied()) {
+        log::Warning("[Save] SaveBeforeTransition skipped — player has no save data applied yet");
+        return;
+    }
+    WriteToSave(saves->CurrentData());
+    saves->Save();
+}
+
+void PlayerInitHelper::LogFinalStats() {
+    const PlayerController* hero = Hero();
+    if (!hero) return;
+    const PlayerStats& s = hero->stats;
+    const auto percent = [](float fraction) { return format::Number(fraction, "P1"); };
+    log::Info(
+        "[StatCheck] scene={} ATK={:.1f} HP={:.1f} DEF={:.1f} MRES={:.1f} APen={:.1f} MPen={:.1f} AS={:.2f} "
+        "MS={:.2f} Crit={}/{:.2f} LS={} DmgRed={} Block={} Eva={}",
+        World::CurrentScene(), s.attack, s.maxHP, s.defense, s.magicResist, s.armorPenetration, s.magicPenetration,
+        s.attackSpeed, s.moveSpeed, percent(s.critChance), s.critDamage, percent(s.lifeSteal),
+        percent(s.damageTakenReduction), percent(s.blockChance), percent(s.evasionChance));
+}
+
+// The writer on the save system
+
+void PlayerInitHelper::AttachTo(SaveSystem& saves) {
+    if (IsAttachedTo(saves)) return;
+    if (!_resetAtShutdown) {
+        _resetAtShutdown = true;
+        Engine::AtShutdown([] {
+            _attachedTo.Reset();
+            _attachment = 0;
+            _resetAtShutdown = false;
+        });
+    }
+    _attachedTo = &saves;
+    _attachment = saves.OnBeforeSave.Subscribe(&saves, [](PlayerSaveData& data) { WriteToSave(&data); });
+}
+
+bool PlayerInitHelper::IsAttachedTo(const SaveSystem& saves) {
+    return _attachedTo.Get() == &saves && saves.OnBeforeSave.IsSubscribed(_attachment);
+}
+
+} // namespace ostras

@@ -1,0 +1,89 @@
+#include "scenes/actors/HeroRig.h"
+
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/Figure.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/FigureRenderer.h"
+#include "engine/render/Lights.h"
+#include "engine/scene/Object.h"
+#include "game/frame/BanKickHandler.h"
+#include "game/frame/TessrinTrail.h"
+#include "game/frame/TessrinUpdater.h"
+#include "game/hero/AnimEventRelay.h"
+#include "game/hero/PlayerController.h"
+#include "game/items/EquipmentManager.h"
+#include "game/items/ItemManager.h"
+
+namespace ostras {
+namespace {
+
+/// The dispatcher and its two companions that run before and after it.
+void AddDispatcher() {
+    Object& dispatcher = Object::Create("TessrinUpdater");
+    dispatcher.Add<TessrinUpdaterPre>();
+    dispatcher.Add<TessrinUpdater>();
+    dispatcher.Add<TessrinUpdaterPost>();
+}
+
+/// The ribbon behind the sword: its blade runs along the weapon's grip, which points along the hand.
+TessrinTrail* AddTrail(Figure& figure) {
+    Object& blade = Object::Create("Weapon trail");
+    if (!figure.Attach(blade, "weapon_r")) return nullptr;
+    auto& trail = blade.Add<TessrinTrail>();
+    trail.Length = 1.1f;
+    trail.Steps = 8;
+    trail.Interpolation = TrailInterpolation::FOURTHS;
+    trail.Edges = TrailEdges::ONE;
+    return &trail;
+}
+
+} // namespace
+
+HeroRig BuildHeroRig(Vec3 at, float yaw) {
+    AddDispatcher();
+    Object::Create("BanKickHandler").Add<BanKickHandler>();
+    // What the hero carries and wears, which its stats and rewards go through.
+    Object& gear = Object::Create("Items");
+    gear.Add<ItemManager>();
+    gear.Add<EquipmentManager>();
+
+    HeroRig rig;
+    Object& root = Object::Create("Player");
+    root.tag = "Player";
+    root.layer = Layers::Define("Player");
+    root.localPosition = at;
+    root.localRotation = AngleAxis(yaw, UP);
+    rig.root = root;
+    auto& mover = root.Add<CharacterMover>();
+    mover.radius = 0.4f;
+    mover.height = 1.8f;
+    mover.center = {0.0f, 0.9f, 0.0f};
+
+    Object& model = Object::Create("Model", &root);
+    rig.model = model;
+    if (Figure* figure = Animation::AddFigure(model, "knight")) {
+        model.Add<FigureRenderer>();
+        if (TessrinTrail* trail = AddTrail(*figure)) rig.trail = trail;
+    }
+    model.Add<BlobShadow>().radius = 0.75f;
+    rig.animator = model.Get<Animator>();
+    rig.relay = model.Add<AnimEventRelay>();
+
+    // The warm light that keeps about the hero, so that the road ahead is never wholly dark.
+    Object& aura = Object::Create("Aura", &root);
+    aura.localPosition = {0.0f, 1.4f, 0.0f};
+    auto& light = aura.Add<PointLight>();
+    light.color = Color{0.9f, 0.75f, 0.5f, 1.0f};
+    light.intensity = 0.9f;
+    light.range = 9.0f;
+
+    auto& controller = root.Add<PlayerController>();
+    controller.weaponTrail = rig.trail;
+    rig.controller = controller;
+    return rig;
+}
+
+} // namespace ostras

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "base/Math.h"
+#include "engine/scene/Ref.h"
+
+/// The one hero of every scene that has a hero, built the same way wherever it fights, so that no scene forgets a
+/// part and silently weakens it: the upright mover and the controller on the root (tagged and layered "Player"), the
+/// knight's figure as its model with the animator that plays it and the relay that hands its clips' events to the
+/// root, the swing trail on the blade, the item stock and the equipped slots that its rewards and stats go through,
+/// the kick handling that turns a ban or a takeover into the gate, and the ordered update dispatcher that the trail
+/// is drawn from. A scene adds what is its own around it.
+namespace ostras {
+
+class Animator;
+class AnimEventRelay;
+class Object;
+class PlayerController;
+class TessrinTrail;
+
+struct HeroRig {
+    Ref<Object> root;
+    Ref<PlayerController> controller;
+    Ref<Object> model;
+    Ref<Animator> animator;
+    Ref<AnimEventRelay> relay;
+    Ref<TessrinTrail> trail;
+};
+
+/// The hero standing at `at`, facing `yaw` degrees from +Z.
+HeroRig BuildHeroRig(Vec3 at, float yaw);
+
+} // namespace ostras
