@@ -25,7 +25,7 @@
 namespace ostras {
 namespace {
 
-constexpr double FRAME = 1.0 / 60;
+constexpr double GATE_FRAME = 1.0 / 60;
 constexpr const char* VERSION = "1.4.2";
 
 /// A game on version 1.4.2 whose server answers "/config" as the test says, or not at all.
@@ -45,9 +45,9 @@ protected:
     void TearDown() override { Engine::Shutdown(); }
 
     void Play(double seconds) {
-        for (double played = 0; played < seconds; played += FRAME) {
-            _clock->Advance(FRAME);
-            Engine::Step(FRAME);
+        for (double played = 0; played < seconds; played += GATE_FRAME) {
+            _clock->Advance(GATE_FRAME);
+            Engine::Step(GATE_FRAME);
         }
     }
 
