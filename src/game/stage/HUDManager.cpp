@@ -1,0 +1,219 @@
+#include "game/stage/HUDManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "base/Format.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/frame/NumberFormatter.h"
+#include "game/frame/ServerTimeManager.h"
+#include "game/frame/SettingsPanelUI.h"
+#include "game/stage/HelperPanelUI.h"
+
+namespace ostras {
+namespace {
+
+void Write(const Ref<Text>& text, std::string_view words) {
+    if (text) text->SetText(words);
+}
+
+void SetShown(const Ref<Object>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void Wire(const Ref<Button>& button, Component& owner, std::function<void()> action) {
+    if (button) button->OnClick.Subscribe(&owner, std::move(action));
+}
+
+} // namespace
+
+std::string HUDManager::ExpText(int64_t currentExp, int64_t expToNextLevel) {
+    if (expToNextLevel <= 0) return "MAX";
+    const double percent =
+        std::min(100.0, static_cast<double>(currentExp) / static_cast<double>(expToNextLevel) * 100.0);
+    return format::Number(percent, "0.00") + "%";
+}
+
+float HUDManager::ExpProgress(int64_t currentExp, int64_t expToNextLevel) {
+    if (expToNextLevel <= 0) return 1.0f;
+    return Clamp01(static_cast<float>(static_cast<double>(currentExp) / static_cast<double>(expToNextLevel)));
+}
+
+std::string HUDManager::BossTimerText(float seconds) {
+    return fmt::format("{}s", static_cast<int64_t>(std::ceil(seconds)));
+}
+
+Color HUDManager::BossTimerColor(float seconds) {
+    return seconds <= BOSS_TIMER_URGENT_SECONDS ? BOSS_TIMER_URGENT : WHITE;
+}
+
+std::string HUDManager::ChapterLabel(std::string_view chapterName, std::string_view tierName) {
+    std::string name(chapterName);
+    if (name.empty()) name = tierName.empty() ? "Unknown" : std::string(tierName);
+    return tierName.empty() ? name : fmt::format("{} - {}", tierName, name);
+}
+
+std::string HUDManager::StageLabel(int chapterIndex, int stageNumber) {
+    return fmt::format("Stage {} - {}", chapterIndex % 10 + 1, stageNumber);
+}
+
+std::optional<std::string> HUDManager::ClockLine(std::string_view announcement, bool synced, DateTime utcNow) {
+    if (!announcement.empty()) return std::string(announcement);
+    if (synced) return "Server time: " + format::Date(utcNow, "MMM dd, HH:mm") + " (UTC)";
+    return std::nullopt;
+}
+
+std::string HUDManager::HealthText(float current, float max) {
+    return NumberFormatter::Format(current) + "/" + NumberFormatter::Format(max);
+}
+
+void HUDManager::OnStart() {
+    Wire(tabSettings, *this, [] {
+        if (auto* settings = World::FindFirst<SettingsPanelUI>(true)) settings->OpenPanel();
+    });
+    Wire(menuButton, *this, [this] { ToggleMenu(); });
+    Wire(menuCloseButton, *this, [this] { CloseMenu(); });
+    Wire(helperPanelButton, *this, [] {
+        if (auto* hub = World::FindFirst<HelperPanelUI>(true)) hub->TogglePanel();
+    });
+    // Whatever the server announces is shown as it wrote it.
+    if (serverTimeText) serverTimeText->style.markup = false;
+    SetShown(menuPanel, false);
+    SetShown(bossHpPanel, false);
+    SetShown(maxStagePopup, false);
+    HideBossTimer();
+    ClearMechanicNotes();
+    RedrawClock();
+}
+
+void HUDManager::Update() {
+    _timeUpdateTimer -= Time::Delta();
+    if (_timeUpdateTimer <= 0.0f && serverTimeText) {
+        _timeUpdateTimer = CLOCK_REDRAW_SECONDS;
+        RedrawClock();
+    }
+}
+
+void HUDManager::RedrawClock() {
+    const ServerTimeManager* clock = ServerTimeManager::Instance.Get();
+    if (!clock || !serverTimeText) return;
+    if (auto line = ClockLine(clock->Announcement(), clock->IsSynced(), clock->UtcNow())) {
+        serverTimeText->style.markup = false;
+        serverTimeText->SetText(*line);
+    }
+}
+
+void HUDManager::SetHeroName(std::string_view name) {
+    if (!nameText) return;
+    nameText->style.markup = false;
+    nameText->SetText(name);
+}
+
+void HUDManager::SetHeroAvatar(std::string_view icon) {
+    if (heroAvatar) heroAvatar->SetIcon(icon);
+}
+
+void HUDManager::SetBossTimer(float seconds) {
+    if (!bossTimerText) return;
+    bossTimerText->Owner().SetActive(true);
+    bossTimerText->SetText(BossTimerText(seconds));
+    bossTimerText->color = BossTimerColor(seconds);
+}
+
+void HUDManager::HideBossTimer() {
+    if (bossTimerText) bossTimerText->Owner().SetActive(false);
+}
+
+void HUDManager::OnBossReset() {
+    SetShown(bossHpPanel, true);
+    if (bossHpSlider) bossHpSlider->fillAmount = 1.0f;
+    Write(bossNameText, "Boss");
+    ClearMechanicNotes();
+}
+
+void HUDManager::OnNextStageBoss() {
+    OnBossReset();
+}
+
+void HUDManager::OnBossExit() {
+    SetShown(bossHpPanel, false);
+    HideBossTimer();
+    ClearMechanicNotes();
+}
+
+void HUDManager::ToggleMenu() {
+    if (!menuPanel) return;
+    if (menuPanel->ActiveSelf()) {
+        CloseMenu();
+    } else {
+        menuPanel->SetActive(true);
+    }
+}
+
+void HUDManager::CloseMenu() {
+    SetShown(menuPanel, false);
+}
+
+void HUDManager::ClearMechanicNotes() {
+    if (Object* container = bossMechanicContainer.Get())
+        for (int i = container->ChildCount() - 1; i >= 0; --i) {
+            container->Child(i).SetActive(false);
+            Destroy(container->Child(i));
+        }
+    SetShown(bossMechanicPanel, false);
+}
+
+void HUDManager::ShowMechanicNotes(const std::vector<std::string>& notes) {
+    ClearMechanicNotes();
+    Object* container = bossMechanicContainer.Get();
+    if (!container || !bossMechanicPanel || !bossMechanicLine) return;
+    bool any = false;
+    for (const std::string& note : notes) {
+        if (utf8::Trimmed(note).empty() || !bossMechanicLine) continue;
+        Object& line = bossMechanicLine(*container);
+        line.SetActive(true);
+        any = true;
+        if (auto* text = line.GetInChildren<Text>(true)) {
+            text->SetText(note);
+        } else {
+            log::Warning("[HUD] A line of the boss's notes has no text to write into");
+        }
+    }
+    SetShown(bossMechanicPanel, any);
+}
+
+void HUDManager::ShowStage(std::string_view chapterName, std::string_view tierName, int chapterIndex, int stageNumber) {
+    Write(chapterNameLabel, ChapterLabel(chapterName, tierName));
+    Write(stageNumberLabel, StageLabel(chapterIndex, stageNumber));
+}
+
+void HUDManager::ShowHealth(float current, float max) {
+    if (hpSlider) hpSlider->fillAmount = max > 0.0f ? Clamp01(current / max) : 0.0f;
+    Write(hpText, HealthText(current, max));
+}
+
+void HUDManager::ShowExperience(int64_t currentExp, int64_t expToNextLevel) {
+    if (expSlider) expSlider->fillAmount = ExpProgress(currentExp, expToNextLevel);
+    Write(expText, ExpText(currentExp, expToNextLevel));
+}
+
+void HUDManager::ShowMaxStagePopup() {
+    if (!maxStagePopup) return;
+    maxStagePopup->SetActive(true);
+    // Each press keeps it up for its full time again.
+    StopRoutine(_maxStageHide);
+    _maxStageHide = CallLater(MAX_STAGE_POPUP_SECONDS, [popup = maxStagePopup] {
+        if (popup) popup->SetActive(false);
+    });
+}
+
+} // namespace ostras

@@ -1,0 +1,213 @@
+#include "scenes/screens/frame/SettingsScreen.h"
+
+#include <string>
+
+#include "game/frame/GameSettings.h"
+#include "game/frame/SettingsPanelUI.h"
+#include "scenes/kit/Kit.h"
+
+namespace ostras::screens {
+
+using namespace kit;
+
+namespace {
+
+constexpr Vec2 WINDOW{100 * theme::GRID, 66 * theme::GRID};
+constexpr float SWITCH_BUTTON = 15 * theme::GRID;
+constexpr float MARK = 12.0f;
+/// Longer than any address, and more password than anyone types.
+constexpr int EMAIL_LIMIT = 254;
+constexpr int PASSWORD_LIMIT = 128;
+
+/// The words a button shows, for the panel to change.
+Ref<Text> LabelOf(const Ref<ostras::Button>& button) {
+    ControlLook* look = LookOf(button);
+    return look ? look->label : Ref<Text>();
+}
+
+/// A setting: its icon and name, a mark of its state's colour when it has one, and the button that changes it.
+Widget SettingRow(std::string_view icon, std::string_view name, Ref<ostras::Button>& button, Ref<Text>& shown,
+                  Ref<Image>* mark = nullptr) {
+    Widget row =
+        Row(Icon(icon, theme::ICON, theme::GOLD), Label(name).Grow()).Gap(theme::CARD_PADDING).Named(std::string(name));
+    if (mark) {
+        Widget dot = Surface(theme::MUTED, MARK / 2).Size({MARK, MARK}).Named("Mark");
+        *mark = dot.Get().Get<Image>();
+        (*mark)->touchable = false;
+        AddTo(row.Get(), dot);
+    }
+    AddTo(row.Get(), SecondaryButton(button, "ON").Width(SWITCH_BUTTON).Named(std::string(name) + " switch"));
+    shown = LabelOf(button);
+    return row;
+}
+
+Widget Field(Ref<InputField>& field, std::string name, std::string_view placeholder, bool secret, int limit) {
+    Widget box = TextField(field, placeholder).Named(std::move(name));
+    field->characterLimit = limit;
+    if (secret) field->contentType = InputField::ContentType::Password;
+    return box;
+}
+
+Widget Problem(Ref<Text>& text) {
+    return Paragraph(text, "", theme::BODY).Named("Problem");
+}
+
+Widget Profile(SettingsPanelUI& panel) {
+    Widget portrait = Blank("Portrait").Size({9 * theme::GRID, 9 * theme::GRID});
+    Image& ring = portrait.Get().Add<Image>();
+    ring.color = theme::WELL;
+    ring.radius = 4.5f * theme::GRID;
+    ring.borderWidth = 2.0f;
+    ring.borderColor = theme::GOLD.WithAlpha(0.8f);
+    AddTo(portrait.Get(), Icon(panel.avatarImage, "visored-helm", 6 * theme::GRID, theme::GOLD)
+                              .Place({0.5f, 0.5f}, {6 * theme::GRID, 6 * theme::GRID}));
+    Widget words = Column(Row(Label(panel.nameText, "", theme::HEADING).Named("Hero name"),
+                              Label(panel.levelText, "", theme::LABEL).Tint(theme::GOLD), Spacer())
+                              .Gap(theme::CARD_PADDING),
+                          Row(Label(panel.uidText, "", theme::MUTED_TEXT).Named("Code"),
+                              IconButton(panel.copyUIDButton, "id-card").Named("Copy code"), Spacer()))
+                       .Gap(theme::GRID / 2)
+                       .Grow();
+    return Card(Row(portrait, words, SecondaryButton(panel.renameButton, "Rename", "cut-diamond").Named("Rename"))
+                    .Gap(theme::GAP_WIDE))
+        .Named("Profile");
+}
+
+Widget Switches(SettingsPanelUI& panel) {
+    return Card(Row(Column(SettingRow("speaker", "Sound", panel.soundToggleButton, panel.soundToggleText),
+                           SettingRow("id-card", "Name plate", panel.namePlateToggleButton, panel.namePlateToggleText,
+                                      &panel.namePlateToggleFrame))
+                        .Grow(),
+                    Column(SettingRow("photo-camera", "Graphics", panel.graphicsToggleButton, panel.graphicsToggleText,
+                                      &panel.graphicsToggleFrame),
+                           SettingRow("stopwatch", "Frame rate", panel.fpsToggleButton, panel.fpsToggleText))
+                        .Grow())
+                    .Gap(3 * theme::GRID)
+                    .AlignItems(Align::Start))
+        .Named("Switches");
+}
+
+Widget Account(SettingsPanelUI& panel) {
+    Widget hint = Label("Add an e-mail to keep your hero on any device", theme::SMALL).Named("Hint");
+    Ref<Object> hintObject;
+    hint.Into(hintObject);
+    panel.secureAccountHint = hintObject;
+    return Card(Row(Icon("checked-shield", theme::TITLE_ICON, theme::GOLD),
+                    Column(Label(panel.accountStatusText, "", theme::STRONG).Named("Account"),
+                           Label(panel.linkedEmailText, "", theme::SMALL).Named("Email"), hint)
+                        .Gap(2.0f)
+                        .Grow(),
+                    SecondaryButton(panel.secureAccountButton, "Secure account", "envelope").Named("Secure account"),
+                    SecondaryButton(panel.changePasswordButton, "Change password", "key").Named("Change password"))
+                    .Gap(theme::CARD_PADDING))
+        .Named("Account card");
+}
+
+Widget Links(SettingsPanelUI& panel) {
+    Widget row = Row(SecondaryButton(panel.communityButton, "Community", "three-friends").Named("Community"),
+                     SecondaryButton(panel.contactSupportButton, "Support", "help").Named("Support"), Spacer(),
+                     DangerButton(panel.deleteAccountButton, "Delete account", "trash-can").Named("Delete account"),
+                     SecondaryButton(panel.logoutButton, "Log out", "exit-door").Named("Log out"));
+    // A page the deployment did not give leaves its button out.
+    if (panel.communityURL.empty()) panel.communityButton->Owner().SetActive(false);
+    if (panel.contactSupportURL.empty()) panel.contactSupportButton->Owner().SetActive(false);
+    return row;
+}
+
+/// A pop-up of the window's: a title, what it holds, and Cancel (or Escape) beside the one button that acts.
+Widget Actions(Ref<ostras::Button>& cancel, Widget act) {
+    return Row(Spacer(),
+               SecondaryButton(cancel, "Cancel").Named("Cancel").BindKey(Key::Escape).Sound(UISoundType::Cancel),
+               act.BindKey(Key::Enter));
+}
+
+void RenamePopup(SettingsPanelUI& panel) {
+    Popup(panel.renamePopup, theme::DIALOG_WIDTH, Label("Rename your hero", theme::POPUP_TITLE),
+          Paragraph("Up to 16 characters, without spaces. Another hero's name cannot be taken.", theme::MUTED_TEXT),
+          Field(panel.renameInput, "New name", "A new name", false, SettingsPanelUI::MAX_NAME_LENGTH),
+          Row(Icon("cut-diamond", theme::ICON, theme::INFO), Label(panel.renameCostText, "", theme::NUMBER)),
+          Problem(panel.renameErrorText),
+          Actions(panel.renameCancelButton, PrimaryButton(panel.renameConfirmButton, "Rename").Named("Confirm rename")))
+        .Named("Rename");
+    panel.renamePopup->name = "Rename popup";
+}
+
+void SecurePopup(SettingsPanelUI& panel) {
+    Popup(panel.securePopup, theme::DIALOG_WIDTH, Label("Secure your account", theme::POPUP_TITLE),
+          Paragraph("Sign in with this e-mail and password on any device to play the same hero.", theme::MUTED_TEXT),
+          Field(panel.secureEmailField, "Secure email", "you@example.com", false, EMAIL_LIMIT),
+          Field(panel.securePasswordField, "Secure password", "At least 6 characters", true, PASSWORD_LIMIT),
+          Field(panel.secureConfirmField, "Secure confirm", "The same again", true, PASSWORD_LIMIT),
+          Problem(panel.secureErrorText),
+          Actions(panel.secureCancelButton, PrimaryButton(panel.secureConfirmButton, "Link e-mail").Named("Link")))
+        .Named("Secure");
+    panel.securePopup->name = "Secure popup";
+}
+
+void ChangePasswordPopup(SettingsPanelUI& panel) {
+    Popup(panel.changePasswordPopup, theme::DIALOG_WIDTH, Label("Change your password", theme::POPUP_TITLE),
+          Field(panel.changeCurrentField, "Current password", "Your password now", true, PASSWORD_LIMIT),
+          Field(panel.changeNewField, "New password", "At least 6 characters", true, PASSWORD_LIMIT),
+          Field(panel.changeConfirmField, "Confirm password", "The same again", true, PASSWORD_LIMIT),
+          Problem(panel.changeErrorText),
+          Actions(panel.changeCancelButton,
+                  PrimaryButton(panel.changeConfirmButton, "Change password").Named("Confirm change")))
+        .Named("Change password");
+    panel.changePasswordPopup->name = "Change password popup";
+}
+
+void GuestLogoutPopup(SettingsPanelUI& panel) {
+    Popup(panel.guestLogoutPopup, theme::DIALOG_WIDTH, Label("Log out of a guest account?", theme::POPUP_TITLE),
+          Paragraph("A guest account lives on this device alone. Secure it with an e-mail first, or its hero is lost "
+                    "when you log out.",
+                    theme::BODY),
+          Row(SecondaryButton(panel.guestLogoutCancelButton, "Cancel")
+                  .Named("Stay")
+                  .BindKey(Key::Escape)
+                  .Sound(UISoundType::Cancel),
+              Spacer(), DangerButton(panel.guestLogoutAnywayButton, "Log out anyway").Named("Log out anyway"),
+              PrimaryButton(panel.guestLogoutSecureButton, "Secure first").Named("Secure first")))
+        .Named("Guest logout");
+    panel.guestLogoutPopup->name = "Guest logout popup";
+}
+
+void DeletePopup(SettingsPanelUI& panel) {
+    Popup(panel.deleteConfirmPopup, theme::DIALOG_WIDTH, Label("Delete account", theme::POPUP_TITLE),
+          Paragraph(panel.deleteConfirmText, "", theme::BODY),
+          Field(panel.deletePasswordField, "Delete password", "Your password", true, PASSWORD_LIMIT),
+          Problem(panel.deleteErrorText),
+          Row(Spacer(),
+              SecondaryButton(panel.deleteConfirmNo, "No")
+                  .Named("Keep account")
+                  .BindKey(Key::Escape)
+                  .Sound(UISoundType::Cancel),
+              DangerButton(panel.deleteConfirmYes, "Delete for ever").Named("Confirm delete")))
+        .Named("Delete");
+    panel.deleteConfirmPopup->name = "Delete popup";
+}
+
+} // namespace
+
+void BuildSettingsScreen(SettingsPanelUI& panel) {
+    const GameSettings& settings = GameSettings::Current();
+    panel.communityURL = settings.communityUrl;
+    panel.contactSupportURL = settings.contactSupportUrl;
+    Window(panel.panel, "Settings", "cog", panel.closeButton, Profile(panel), Switches(panel), Account(panel), Spacer(),
+           Links(panel), Busy(panel.busyVeil, "Saving your progress…"))
+        .Place({0.5f, 0.5f}, WINDOW);
+    panel.panel->name = "Settings window";
+    RenamePopup(panel);
+    SecurePopup(panel);
+    ChangePasswordPopup(panel);
+    GuestLogoutPopup(panel);
+    DeletePopup(panel);
+    panel.errorColor = theme::BAD;
+    panel.progressColor = theme::TEXT;
+    panel.namePlateOnColor = theme::GOOD;
+    panel.namePlateOffColor = theme::BAD;
+    panel.graphicsLowColor = theme::MUTED;
+    panel.graphicsBalanceColor = theme::INFO;
+    panel.graphicsHighColor = theme::GOLD;
+}
+
+} // namespace ostras::screens
