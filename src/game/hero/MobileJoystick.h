@@ -27,6 +27,8 @@ public:
 
     void OnPointerDown(const PointerData& data) override;
     bool OnBeginDrag(const PointerData& data) override;
+    /// The knob follows the finger from its first move.
+    bool DragsAtOnce() const override { return true; }
     void OnDrag(const PointerData& data) override;
     void OnEndDrag(const PointerData& data) override;
     void OnPointerUp(const PointerData& data, bool cancelled) override;
