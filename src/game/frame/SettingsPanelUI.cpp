@@ -437,9 +437,9 @@ Routine SettingsPanelUI::LogoutRoutine() {
         const double until = Time::PreciseRealNow() + LOGOUT_UPLOAD_WAIT;
         co_await WaitUntil([until] {
             const SaveSystem* waiting = SaveSystem::Instance.Get();
-            return !waiting || !waiting->IsDirty() || Time::PreciseRealNow() >= until;
+            return !waiting || (!waiting->IsDirty() && !waiting->UploadInFlight()) || Time::PreciseRealNow() >= until;
         });
-        if (SaveSystem::Instance && SaveSystem::Instance->IsDirty())
+        if (SaveSystem::Instance && (SaveSystem::Instance->IsDirty() || SaveSystem::Instance->UploadInFlight()))
             log::Warning("[Settings] Logging out before the last upload was confirmed");
     }
     if (auto auth = CirrelAuthManager::Instance) auth->Logout();
