@@ -12,6 +12,7 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/frame/LoadingPanel.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/SettingsPanelUI.h"
@@ -220,6 +221,8 @@ void BuildPlayScreenCheck() {
               .Fit({0.0f, 1.0f}, {0.0f, 1.0f}, {theme::GAP_WIDE, -30 * theme::GRID}))
         .Named("Checks");
     panels.SetActive(true);
+    // Arriving from the map or straight from a login, the scene takes the loading overlay down as the map does.
+    if (auto overlay = LoadingPanel::Instance) overlay->Hide();
 }
 
 } // namespace ostras::playtest

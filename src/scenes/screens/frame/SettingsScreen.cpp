@@ -25,6 +25,21 @@ Ref<Text> LabelOf(const Ref<ostras::Button>& button) {
     return look ? look->label : Ref<Text>();
 }
 
+/// "Name plate" gives "NamePlateSwitch", a name for scripts.
+std::string SwitchName(std::string_view setting) {
+    std::string name;
+    bool capital = true;
+    for (char c : setting) {
+        if (c == ' ') {
+            capital = true;
+            continue;
+        }
+        name += capital && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        capital = false;
+    }
+    return name + "Switch";
+}
+
 /// A setting: its icon and name, a mark of its state's colour when it has one, and the button that changes it.
 Widget SettingRow(std::string_view icon, std::string_view name, Ref<ostras::Button>& button, Ref<Text>& shown,
                   Ref<Image>* mark = nullptr) {
@@ -36,7 +51,7 @@ Widget SettingRow(std::string_view icon, std::string_view name, Ref<ostras::Butt
         (*mark)->touchable = false;
         AddTo(row.Get(), dot);
     }
-    AddTo(row.Get(), SecondaryButton(button, "ON").Width(SWITCH_BUTTON).Named(std::string(name) + " switch"));
+    AddTo(row.Get(), SecondaryButton(button, "ON").Width(SWITCH_BUTTON).Named(SwitchName(name)));
     shown = LabelOf(button);
     return row;
 }
@@ -61,11 +76,11 @@ Widget Profile(SettingsPanelUI& panel) {
     ring.borderColor = theme::GOLD.WithAlpha(0.8f);
     AddTo(portrait.Get(), Icon(panel.avatarImage, "visored-helm", 6 * theme::GRID, theme::GOLD)
                               .Place({0.5f, 0.5f}, {6 * theme::GRID, 6 * theme::GRID}));
-    Widget words = Column(Row(Label(panel.nameText, "", theme::HEADING).Named("Hero name"),
+    Widget words = Column(Row(Label(panel.nameText, "", theme::HEADING).Named("HeroName"),
                               Label(panel.levelText, "", theme::LABEL).Tint(theme::GOLD), Spacer())
                               .Gap(theme::CARD_PADDING),
                           Row(Label(panel.uidText, "", theme::MUTED_TEXT).Named("Code"),
-                              IconButton(panel.copyUIDButton, "id-card").Named("Copy code"), Spacer()))
+                              IconButton(panel.copyUIDButton, "id-card").Named("CopyCode"), Spacer()))
                        .Gap(theme::GRID / 2)
                        .Grow();
     return Card(Row(portrait, words, SecondaryButton(panel.renameButton, "Rename", "cut-diamond").Named("Rename"))
@@ -124,10 +139,10 @@ Widget Actions(Ref<ostras::Button>& cancel, Widget act) {
 void RenamePopup(SettingsPanelUI& panel) {
     Popup(panel.renamePopup, theme::DIALOG_WIDTH, Label("Rename your hero", theme::POPUP_TITLE),
           Paragraph("Up to 16 characters, without spaces. Another hero's name cannot be taken.", theme::MUTED_TEXT),
-          Field(panel.renameInput, "New name", "A new name", false, SettingsPanelUI::MAX_NAME_LENGTH),
+          Field(panel.renameInput, "NewName", "A new name", false, SettingsPanelUI::MAX_NAME_LENGTH),
           Row(Icon("cut-diamond", theme::ICON, theme::INFO), Label(panel.renameCostText, "", theme::NUMBER)),
           Problem(panel.renameErrorText),
-          Actions(panel.renameCancelButton, PrimaryButton(panel.renameConfirmButton, "Rename").Named("Confirm rename")))
+          Actions(panel.renameCancelButton, PrimaryButton(panel.renameConfirmButton, "Rename").Named("ConfirmRename")))
         .Named("Rename");
     panel.renamePopup->name = "Rename popup";
 }
@@ -135,9 +150,9 @@ void RenamePopup(SettingsPanelUI& panel) {
 void SecurePopup(SettingsPanelUI& panel) {
     Popup(panel.securePopup, theme::DIALOG_WIDTH, Label("Secure your account", theme::POPUP_TITLE),
           Paragraph("Sign in with this e-mail and password on any device to play the same hero.", theme::MUTED_TEXT),
-          Field(panel.secureEmailField, "Secure email", "you@example.com", false, EMAIL_LIMIT),
-          Field(panel.securePasswordField, "Secure password", "At least 6 characters", true, PASSWORD_LIMIT),
-          Field(panel.secureConfirmField, "Secure confirm", "The same again", true, PASSWORD_LIMIT),
+          Field(panel.secureEmailField, "SecureEmail", "you@example.com", false, EMAIL_LIMIT),
+          Field(panel.securePasswordField, "SecurePassword", "At least 6 characters", true, PASSWORD_LIMIT),
+          Field(panel.secureConfirmField, "SecureConfirm", "The same again", true, PASSWORD_LIMIT),
           Problem(panel.secureErrorText),
           Actions(panel.secureCancelButton, PrimaryButton(panel.secureConfirmButton, "Link e-mail").Named("Link")))
         .Named("Secure");
@@ -146,12 +161,12 @@ void SecurePopup(SettingsPanelUI& panel) {
 
 void ChangePasswordPopup(SettingsPanelUI& panel) {
     Popup(panel.changePasswordPopup, theme::DIALOG_WIDTH, Label("Change your password", theme::POPUP_TITLE),
-          Field(panel.changeCurrentField, "Current password", "Your password now", true, PASSWORD_LIMIT),
-          Field(panel.changeNewField, "New password", "At least 6 characters", true, PASSWORD_LIMIT),
-          Field(panel.changeConfirmField, "Confirm password", "The same again", true, PASSWORD_LIMIT),
+          Field(panel.changeCurrentField, "CurrentPassword", "Your password now", true, PASSWORD_LIMIT),
+          Field(panel.changeNewField, "NewPassword", "At least 6 characters", true, PASSWORD_LIMIT),
+          Field(panel.changeConfirmField, "ConfirmPassword", "The same again", true, PASSWORD_LIMIT),
           Problem(panel.changeErrorText),
           Actions(panel.changeCancelButton,
-                  PrimaryButton(panel.changeConfirmButton, "Change password").Named("Confirm change")))
+                  PrimaryButton(panel.changeConfirmButton, "Change password").Named("ConfirmChange")))
         .Named("Change password");
     panel.changePasswordPopup->name = "Change password popup";
 }
@@ -174,14 +189,14 @@ void GuestLogoutPopup(SettingsPanelUI& panel) {
 void DeletePopup(SettingsPanelUI& panel) {
     Popup(panel.deleteConfirmPopup, theme::DIALOG_WIDTH, Label("Delete account", theme::POPUP_TITLE),
           Paragraph(panel.deleteConfirmText, "", theme::BODY),
-          Field(panel.deletePasswordField, "Delete password", "Your password", true, PASSWORD_LIMIT),
+          Field(panel.deletePasswordField, "DeletePassword", "Your password", true, PASSWORD_LIMIT),
           Problem(panel.deleteErrorText),
           Row(Spacer(),
               SecondaryButton(panel.deleteConfirmNo, "No")
-                  .Named("Keep account")
+                  .Named("KeepAccount")
                   .BindKey(Key::Escape)
                   .Sound(UISoundType::Cancel),
-              DangerButton(panel.deleteConfirmYes, "Delete for ever").Named("Confirm delete")))
+              DangerButton(panel.deleteConfirmYes, "Delete for ever").Named("ConfirmDelete")))
         .Named("Delete");
     panel.deleteConfirmPopup->name = "Delete popup";
 }

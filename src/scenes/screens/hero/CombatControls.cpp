@@ -60,7 +60,7 @@ Widget CombatButtons(Ref<MobileActionButtons>& out) {
         AddTo(cluster.Get(),
               At(CooldownButton(buttons.skillButtons[slot], buttons.skillIcons[slot], buttons.skillCooldownFills[slot],
                                 buttons.skillCooldownTexts[slot], SWORD_SKILLS[slot], theme::SKILL_BUTTON)
-                     .Named("Skill " + std::to_string(slot + 1))
+                     .Named("Skill" + std::to_string(slot + 1))
                      .BindKey(SKILL_KEYS[slot])
                      .Sound(UISoundType::Skill),
                  SKILL_AT[slot], theme::SKILL_BUTTON));
