@@ -20,6 +20,7 @@
 #include "game/frame/SoundSettings.h"
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/Settlement.h"
+#include "game/hero/PlayerController.h"
 #include "game/hero/view/PlayerNamePlate.h"
 #include "game/stage/HUDManager.h"
 #include "rules/frame/Bodies.h"
@@ -146,38 +147,61 @@ bool SettingsPanelUI::IsOpen() const {
 
 // The hero, as far as this panel reads and changes it.
 
+namespace {
+
+const PlayerSaveData* Record() {
+    return SaveSystem::Instance ? SaveSystem::Instance->CurrentData() : nullptr;
+}
+
+} // namespace
+
+bool SettingsPanelUI::HasHero() const {
+    return PlayerController::Instance || Record();
+}
+
 std::string SettingsPanelUI::HeroName() const {
-    const PlayerSaveData* record = SaveSystem::Instance ? SaveSystem::Instance->CurrentData() : nullptr;
-    return record ? record->heroName : std::string();
+    if (const PlayerController* hero = PlayerController::Instance.Get()) return hero->stats.heroName;
+    return Record() ? Record()->heroName : std::string();
 }
 
 int SettingsPanelUI::HeroLevel() const {
-    const PlayerSaveData* record = SaveSystem::Instance ? SaveSystem::Instance->CurrentData() : nullptr;
-    return record ? record->level : 0;
+    if (const PlayerController* hero = PlayerController::Instance.Get()) return hero->stats.level;
+    return Record() ? Record()->level : 0;
 }
 
 std::string SettingsPanelUI::HeroUid() const {
-    const PlayerSaveData* record = SaveSystem::Instance ? SaveSystem::Instance->CurrentData() : nullptr;
-    if (record && !record->uid.empty()) return record->uid;
-    return CirrelAuthManager::Instance ? CirrelAuthManager::Instance->ServerUID() : std::string();
+    std::string uid;
+    if (const PlayerController* hero = PlayerController::Instance.Get()) {
+        uid = hero->stats.uid;
+    } else if (Record()) {
+        uid = Record()->uid;
+    }
+    if (uid.empty() && CirrelAuthManager::Instance) uid = CirrelAuthManager::Instance->ServerUID();
+    return uid;
 }
 
 int64_t SettingsPanelUI::HeroDiamonds() const {
-    const PlayerSaveData* record = SaveSystem::Instance ? SaveSystem::Instance->CurrentData() : nullptr;
-    return record ? record->diamond : 0;
+    if (const PlayerController* hero = PlayerController::Instance.Get()) return hero->stats.diamond;
+    return Record() ? Record()->diamond : 0;
 }
 
 void SettingsPanelUI::ApplyRename(const std::string& name) {
+    // The hero holds the wallet while it is in the scene, and a save writes it into the record; the record is set
+    // too, so that a scene without a hero saves the same.
+    if (PlayerController* hero = PlayerController::Instance.Get()) {
+        hero->stats.diamond = std::max<int64_t>(0, SaturatingSub(hero->stats.diamond, int64_t{RENAME_COST}));
+        hero->stats.heroName = name;
+    }
     if (PlayerSaveData* record = SaveSystem::Instance ? SaveSystem::Instance->CurrentData() : nullptr) {
         record->diamond = std::max<int64_t>(0, SaturatingSub(record->diamond, int64_t{RENAME_COST}));
         record->heroName = name;
     }
-    if (PlayerNamePlate* plate = NamePlate()) plate->ShowIdentity(name, PlayerNamePlate::NO_TITLE);
+    if (PlayerNamePlate* plate = NamePlate()) plate->RefreshName();
     if (auto* hud = World::FindFirst<HUDManager>(true)) hud->SetHeroName(name);
 }
 
 void SettingsPanelUI::RefreshProfile() {
-    if (!SaveSystem::Instance || !SaveSystem::Instance->CurrentData()) return;
+    if (!HasHero()) return;
     Write(levelText, fmt::format("Lv. {}", HeroLevel()));
     if (nameText) {
         nameText->style.markup = false;
@@ -263,7 +287,7 @@ void SettingsPanelUI::OpenSupport() {
 }
 
 void SettingsPanelUI::CopyUid() {
-    if (!SaveSystem::Instance || !SaveSystem::Instance->CurrentData()) return;
+    if (!HasHero()) return;
     const std::string uid = HeroUid();
     Services::Device().SetClipboard(uid);
     Write(uidText, "Copied!");
@@ -288,7 +312,7 @@ void SettingsPanelUI::CancelRename() {
 }
 
 void SettingsPanelUI::ConfirmRename() {
-    if (!SaveSystem::Instance || !SaveSystem::Instance->CurrentData()) return;
+    if (!HasHero()) return;
     const std::string name(utf8::Trimmed(Typed(renameInput)));
     if (std::string problem = NameProblem(name); !problem.empty()) {
         Write(renameErrorText, problem, errorColor);

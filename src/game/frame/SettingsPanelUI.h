@@ -172,7 +172,8 @@ private:
     void CancelDelete();
     Routine FinishDeleteRoutine(std::string token);
 
-    /// The hero's stat record's name, level, code and diamonds, or the record's while no hero is in the scene.
+    /// The hero's name, level, code and diamonds, or the record's while no hero is in the scene.
+    bool HasHero() const;
     std::string HeroName() const;
     int HeroLevel() const;
     std::string HeroUid() const;

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UiRect.h"
+#include "game/hero/PlayerController.h"
 
 namespace ostras {
 
@@ -88,6 +89,9 @@ void MobileJoystick::Update() {
             Release();
         }
     }
+    // The hero turns the direction by the camera's yaw; on the automatic battle it walks by itself.
+    if (PlayerController* hero = PlayerController::Instance.Get(); hero && !hero->autoAttack)
+        hero->SetMoveInput(_input.x, _input.y);
 }
 
 } // namespace ostras

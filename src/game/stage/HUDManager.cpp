@@ -15,8 +15,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/frame/NumberFormatter.h"
+#include "game/frame/SaveSystem.h"
 #include "game/frame/ServerTimeManager.h"
 #include "game/frame/SettingsPanelUI.h"
+#include "game/hero/PlayerController.h"
 #include "game/stage/HelperPanelUI.h"
 
 namespace ostras {
@@ -80,6 +82,7 @@ void HUDManager::OnStart() {
     Wire(tabSettings, *this, [] {
         if (auto* settings = World::FindFirst<SettingsPanelUI>(true)) settings->OpenPanel();
     });
+    Wire(autoToggleButton, *this, [this] { ToggleAuto(); });
     Wire(menuButton, *this, [this] { ToggleMenu(); });
     Wire(menuCloseButton, *this, [this] { CloseMenu(); });
     Wire(helperPanelButton, *this, [] {
@@ -93,14 +96,83 @@ void HUDManager::OnStart() {
     HideBossTimer();
     ClearMechanicNotes();
     RedrawClock();
+    StartRoutine(HeroHookUp());
+}
+
+Routine HUDManager::HeroHookUp() {
+    co_await WaitUntil([] { return static_cast<bool>(PlayerController::Instance); });
+    PlayerController& hero = *PlayerController::Instance;
+    hero.OnHealthChanged.Subscribe(this, [this](float current, float max) { ShowHealth(current, max); });
+    hero.OnExpChanged.Subscribe(this, [this](float) {
+        if (const PlayerController* shown = PlayerController::Instance.Get())
+            ShowExperience(shown->stats.currentExp, shown->stats.ExpToNextLevel());
+    });
+    hero.OnLevelUp.Subscribe(this, [this](int level) {
+        ShowLevel(level);
+        log::Info("[Level Up] Reached level {}!", level);
+    });
+    hero.OnAutoAttackChanged.Subscribe(this, [this](bool) { RefreshAutoToggle(); });
+    // The restore writes the record into the hero over its first frames.
+    for (int frame = 0; frame < 3; ++frame) co_await WaitFrame();
+    DrawHero();
+    RefreshAutoToggle();
+}
+
+void HUDManager::DrawHero() {
+    const PlayerController* hero = PlayerController::Instance.Get();
+    if (!hero) return;
+    SetHeroName(hero->stats.heroName);
+    ShowLevel(hero->stats.level);
+    ShowExperience(hero->stats.currentExp, hero->stats.ExpToNextLevel());
+    ShowHealth(hero->stats.currentHP, hero->stats.maxHP);
+}
+
+void HUDManager::ShowLevel(int level) {
+    Write(levelText, fmt::format("Lv.{}", level));
+}
+
+void HUDManager::ToggleAuto() {
+    PlayerController* hero = PlayerController::Instance.Get();
+    if (!hero) return;
+    hero->ToggleAutoAttack();
+    RefreshAutoToggle();
+    if (hero->autoAttack && autoTutorialPanel && autoTutorialPanel->ActiveSelf()) autoTutorialPanel->SetActive(false);
+}
+
+void HUDManager::RefreshAutoToggle() {
+    const PlayerController* hero = PlayerController::Instance.Get();
+    if (!hero) return;
+    Write(autoToggleLabel, hero->autoAttack ? "AUTO" : "MANUAL");
+    if (autoToggleIcon) autoToggleIcon->color = hero->autoAttack ? autoOnColor : autoOffColor;
+}
+
+void HUDManager::CheckAutoTutorial() {
+    if (!autoTutorialPanel) return;
+    const PlayerSaveData* record = SaveSystem::Instance ? SaveSystem::Instance->CurrentData() : nullptr;
+    autoTutorialPanel->SetActive(!record || !record->autoTutorialDone);
+    RefreshAutoToggle();
 }
 
 void HUDManager::Update() {
+    const PlayerController* hero = PlayerController::Instance.Get();
+    if (!hero) return;
+    if (shieldSlider) {
+        Object& root = shieldRoot ? *shieldRoot : shieldSlider->Owner();
+        const bool shielded = hero->stats.HasShield();
+        if (shielded != _shieldShown) {
+            _shieldShown = shielded;
+            root.SetActive(shielded);
+        }
+        if (shielded) shieldSlider->fillAmount = hero->stats.ShieldFraction();
+    }
     _timeUpdateTimer -= Time::Delta();
     if (_timeUpdateTimer <= 0.0f && serverTimeText) {
         _timeUpdateTimer = CLOCK_REDRAW_SECONDS;
         RedrawClock();
     }
+    Write(goldText, NumberFormatter::Format(hero->stats.gold));
+    Write(diamondText, NumberFormatter::Format(hero->stats.diamond));
+    Write(combatPowerText, NumberFormatter::Format(hero->stats.CombatPower()));
 }
 
 void HUDManager::RedrawClock() {

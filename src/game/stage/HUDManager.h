@@ -77,6 +77,10 @@ public:
     Ref<Object> menuPanel;
     Ref<Button> helperPanelButton;
 
+    /// The automatic-battle switch: "AUTO" in its on colour while the hero fights on its own, else "MANUAL".
+    void RefreshAutoToggle();
+    /// Shows the switch's first-time hint until the record says the player has used it.
+    void CheckAutoTutorial();
     void SetHeroName(std::string_view name);
     void SetHeroAvatar(std::string_view icon);
     /// The fight's time left: "12s", rounded up, red from 10 s down.
@@ -117,8 +121,13 @@ private:
 
     void RedrawClock();
     void ToggleMenu();
+    void ToggleAuto();
+    Routine HeroHookUp();
+    void DrawHero();
+    void ShowLevel(int level);
 
     float _timeUpdateTimer = 0.0f;
+    bool _shieldShown = false;
     RoutineHandle _maxStageHide;
 };
 

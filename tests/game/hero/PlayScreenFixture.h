@@ -7,6 +7,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"
+#include "game/stage/DivinePowerFeedback.h"
 #include "game/stage/HUDManager.h"
 #include "scenes/screens/stage/PlayScreen.h"
 
@@ -23,7 +24,8 @@ protected:
         Object& panels = Object::Create("Panels");
         panels.SetActive(false);
         hud = &panels.Add<HUDManager>();
-        screen = screens::BuildPlayScreen(*hud);
+        power = &panels.Add<DivinePowerFeedback>();
+        screen = screens::BuildPlayScreen(*hud, *power);
         panels.SetActive(true);
         Frames(2);
     }
@@ -36,6 +38,7 @@ protected:
     static Vec2 CentreOf(const Object& object) { return object.Get<UiRect>()->ScreenArea().Center(); }
 
     HUDManager* hud = nullptr;
+    DivinePowerFeedback* power = nullptr;
     screens::PlayScreen screen;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/hero/PlayerController.h"
 
 namespace ostras {
 namespace {
@@ -27,14 +28,36 @@ void MobileActionButtons::OnStart() {
     RefreshSlotVisuals();
 }
 
-void MobileActionButtons::OnAttackPressed() {}
+void MobileActionButtons::OnAttackPressed() {
+    if (PlayerController* hero = PlayerController::Instance.Get()) hero->TryNormalAttack();
+}
 
 void MobileActionButtons::OnSkillPressed(int slot) {
     const int id = SkillIdForSlot(slot);
-    if (id < 0) return;
+    if (PlayerController* hero = PlayerController::Instance.Get(); hero && id >= 0) hero->TryUseSkill(id);
 }
 
-void MobileActionButtons::OnDashPressed() {}
+void MobileActionButtons::OnDashPressed() {
+    if (PlayerController* hero = PlayerController::Instance.Get()) hero->TryDash();
+}
+
+void MobileActionButtons::Update() {
+    const PlayerController* hero = PlayerController::Instance.Get();
+    if (!hero) return;
+    const bool silenced = hero->IsSilenced();
+    const float silenceLeft = hero->SilenceRemaining();
+    for (int slot = 0; slot < SKILL_COUNT; ++slot) {
+        const int id = SkillIdForSlot(slot);
+        if (id < 0) {
+            if (skillCooldownFills[slot]) skillCooldownFills[slot]->Owner().SetActive(false);
+            if (skillCooldownTexts[slot]) skillCooldownTexts[slot]->SetText("");
+            continue;
+        }
+        ShowCooldown(skillCooldownFills[slot], skillCooldownTexts[slot], hero->GetSkillCooldownRemaining(id),
+                     hero->GetSkillMaxCooldown(id), silenced, silenceLeft);
+    }
+    ShowCooldown(dashCooldownFill, dashCooldownText, hero->DashCooldownRemaining(), DASH_COOLDOWN);
+}
 
 int MobileActionButtons::SkillIdForSlot(int slot) const {
     if (slot < 0 || slot >= SLOT_COUNT) return -1;

@@ -62,6 +62,7 @@ public:
 
 private:
     void OnStart() override;
+    void Update() override;
 
     const std::array<std::string, SKILL_COUNT>& SkillSprites() const;
 

@@ -1,10 +1,14 @@
 #include "game/hero/view/PlayerNamePlate.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/render/WorldCanvas.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/frame/NumberFormatter.h"
+#include "game/hero/PlayerController.h"
 
 namespace ostras {
 namespace {
@@ -27,17 +31,30 @@ void PlayerNamePlate::OnCreate() {
     _anchor = Owner().Get<WorldAnchor>();
 }
 
-void PlayerNamePlate::ShowIdentity(std::string_view name, std::string_view title, Color titleColor) {
-    _name = name;
-    _title = title;
-    _titleColor = titleColor;
+void PlayerNamePlate::OnStart() {
+    StartRoutine(SetUpRoutine());
+}
+
+Routine PlayerNamePlate::SetUpRoutine() {
+    co_await WaitUntil([] { return static_cast<bool>(PlayerController::Instance); });
+    PlayerController::Instance->OnHealthChanged.Subscribe(
+        this, [this](float current, float max) { RefreshHP(current, max); });
+    // The hero's name comes from its record, which the restore writes in after the first frame.
+    co_await WaitFrame();
     RefreshName();
+    RefreshHP();
 }
 
 void PlayerNamePlate::RefreshName() {
-    Literal(nameText, _name);
-    Literal(titleText, _title);
-    if (titleText) titleText->color = _titleColor;
+    const PlayerController* hero = PlayerController::Instance.Get();
+    Literal(nameText, hero ? std::string_view(hero->stats.heroName) : NO_HERO_NAME);
+    Literal(titleText, NO_TITLE);
+    if (titleText) titleText->color = WHITE;
+}
+
+void PlayerNamePlate::RefreshHP() {
+    if (const PlayerController* hero = PlayerController::Instance.Get())
+        RefreshHP(hero->stats.currentHP, hero->stats.maxHP);
 }
 
 void PlayerNamePlate::RefreshHP(float current, float max) {
@@ -47,10 +64,9 @@ void PlayerNamePlate::RefreshHP(float current, float max) {
 
 void PlayerNamePlate::LateUpdate() {
     // The world canvas places the plate over its point after this, so it follows in the same frame.
-    if (_anchor) {
-        _anchor->follow = follow;
-        _anchor->offset = offset;
-    }
+    if (!_anchor) return;
+    if (const PlayerController* hero = PlayerController::Instance.Get()) _anchor->follow = &hero->Owner();
+    _anchor->offset = offset;
 }
 
 } // namespace ostras

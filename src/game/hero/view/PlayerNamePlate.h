@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "base/Color.h"
 #include "base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 
 /// The small plate that floats over the hero and always faces the player: a title, the hero's name, and a bar and
 /// figures of the hit points. It shows the hero's name with the active title, "Mortal" without one. Names are
@@ -15,7 +15,6 @@
 namespace ostras {
 
 class Image;
-class Object;
 class Text;
 class WorldAnchor;
 
@@ -31,27 +30,24 @@ public:
     Ref<Text> hpText;
     /// Above the fighter it follows.
     Vec3 offset{0.0f, 2.2f, 0.0f};
-    /// What it follows; the hero, once there is one.
-    Ref<Object> follow;
 
-    /// Rewrites the title and the name.
+    /// Rewrites the title and the name from the hero.
     void RefreshName();
+    /// The hero's hit points.
+    void RefreshHP();
     /// The bar and the figures: full at or above max, empty for a max of 0.
     void RefreshHP(float current, float max);
-    /// Shows a name and a title as given: the hero's, until a hero with its own stats takes over.
-    void ShowIdentity(std::string_view name, std::string_view title, Color titleColor = WHITE);
 
     /// The share of the bar that `current` of `max` fills: 0..1, and 0 for a max of 0 or below.
     static float Fraction(float current, float max);
 
 private:
     void OnCreate() override;
+    void OnStart() override;
     void LateUpdate() override;
+    Routine SetUpRoutine();
 
     Ref<WorldAnchor> _anchor;
-    std::string _name{NO_HERO_NAME};
-    std::string _title{NO_TITLE};
-    Color _titleColor = WHITE;
 };
 
 } // namespace ostras

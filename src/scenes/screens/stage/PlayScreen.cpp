@@ -1,5 +1,6 @@
 #include "scenes/screens/stage/PlayScreen.h"
 
+#include "game/stage/DivinePowerFeedback.h"
 #include "game/stage/HUDManager.h"
 #include "scenes/kit/Kit.h"
 #include "scenes/screens/hero/CombatControls.h"
@@ -134,12 +135,31 @@ Widget MaxStage(HUDManager& hud) {
         .Fit({0.5f, 0.35f}, {0.5f, 0.5f});
 }
 
+/// The change of the hero's power after its stats were composed again, under the stage.
+Widget PowerToast(DivinePowerFeedback& power) {
+    power.gainColor = theme::GOOD;
+    power.lossColor = theme::BAD;
+    Widget toast = Row(Icon("muscle-up", theme::ICON, theme::GOLD), Label(power.feedbackText, "", theme::STRONG))
+                       .Named("Power")
+                       .Gap(theme::GAP)
+                       .Pad({theme::GAP_WIDE, theme::GAP, theme::GAP_WIDE, theme::GAP})
+                       .Into(power.feedbackPopup)
+                       .Fit({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 22 * theme::GRID});
+    Image& backing = toast.Get().Add<Image>();
+    backing.color = theme::WINDOW_TOP.WithAlpha(0.9f);
+    backing.radius = theme::CONTROL_RADIUS;
+    backing.borderWidth = theme::BORDER;
+    backing.borderColor = theme::GOLD.WithAlpha(0.6f);
+    backing.touchable = false;
+    return toast;
+}
+
 } // namespace
 
-PlayScreen BuildPlayScreen(HUDManager& hud) {
+PlayScreen BuildPlayScreen(HUDManager& hud, DivinePowerFeedback& power) {
     PlayScreen screen;
     Layer(screen.root, theme::LAYER_SCREEN, HeroCard(hud), LeftColumn(hud), StageBlock(hud), Wallet(hud),
-          MenuColumn(hud), Switches(hud), Tabs(hud), MaxStage(hud), MovementStick(screen.stick),
+          MenuColumn(hud), Switches(hud), Tabs(hud), MaxStage(hud), PowerToast(power), MovementStick(screen.stick),
           CombatButtons(screen.combat))
         .Named("Play screen");
     return screen;

@@ -6,6 +6,7 @@
 /// boss at the top middle, the wallet and the guide at the top right, the automatic-battle switch on the right, the
 /// stick and the combat buttons under the thumbs, and the tab of the settings along the bottom.
 namespace ostras {
+class DivinePowerFeedback;
 class HUDManager;
 class MobileActionButtons;
 class MobileJoystick;
@@ -20,7 +21,7 @@ struct PlayScreen {
     Ref<MobileJoystick> stick;
 };
 
-/// Lays the overlay out for `hud`, whose references it fills.
-PlayScreen BuildPlayScreen(HUDManager& hud);
+/// Lays the overlay out for `hud` and the combat-power toast, whose references it fills.
+PlayScreen BuildPlayScreen(HUDManager& hud, DivinePowerFeedback& power);
 
 } // namespace ostras::screens

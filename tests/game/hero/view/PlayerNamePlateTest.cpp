@@ -1,24 +1,22 @@
 #include "game/hero/view/PlayerNamePlate.h"
 
-#include <gtest/gtest.h>
-
 #include "engine/render/WorldCanvas.h"
-#include "engine/scene/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#include "game/frame/NumberFormatter.h"
 #include "scenes/screens/hero/NamePlate.h"
+#include "tests/game/hero/HeroFixture.h"
 
 namespace ostras {
 namespace {
 
-class NamePlate : public testing::Test {
-protected:
+struct NamePlate : test::HeroFixture {
     void SetUp() override {
+        HeroFixture::SetUp();
         Ui::Launch({});
         plate = &screens::BuildNamePlate(WorldCanvas::Create());
     }
-    void TearDown() override { Engine::Shutdown(); }
 
     PlayerNamePlate* plate = nullptr;
 };
@@ -39,14 +37,20 @@ TEST_F(NamePlate, TheBarIsEmptyWithoutAMaximumAndFullAboveIt) {
     }
 }
 
-TEST_F(NamePlate, NamesShowAsTypedWithMortalForAHeroWithoutATitle) {
-    EXPECT_EQ(plate->nameText->Get(), "Hero");
-    EXPECT_EQ(plate->titleText->Get(), "Mortal");
-    plate->ShowIdentity("<color=#ff0000>Vel</color>", "Mortal");
+TEST_F(NamePlate, ItFollowsTheHerosHealthAndShowsItsNameAsTyped) {
+    hero->stats.heroName = "<color=#ff0000>Vel</color>";
+    hero->FullHeal();
+    Step(3);
     EXPECT_EQ(plate->nameText->Get(), "<color=#ff0000>Vel</color>");
     EXPECT_FALSE(plate->nameText->style.markup);
-    EXPECT_FALSE(plate->titleText->style.markup);
+    EXPECT_EQ(plate->titleText->Get(), "Mortal") << "a hero without a title";
     EXPECT_EQ(plate->titleText->color, WHITE);
+    EXPECT_EQ(plate->hpText->Get(),
+              NumberFormatter::Format(hero->stats.maxHP) + "/" + NumberFormatter::Format(hero->stats.maxHP));
+
+    hero->ReceiveDamage({.attack = 500.0f, .silent = true, .trueDamage = true});
+    Step();
+    EXPECT_NEAR(plate->hpBarFill->fillAmount, (hero->stats.maxHP - 500.0f) / hero->stats.maxHP, 1e-4f);
 }
 
 } // namespace
