@@ -1,7 +1,5 @@
 #include "game/frame/SettingsPanelUI.h"
 
-#include <fmt/format.h>
-
 #include "base/Log.h"
 #include "base/Numbers.h"
 #include "base/Utf8.h"

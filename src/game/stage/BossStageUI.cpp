@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
-
+#include "base/Log.h"
 #include "base/Numbers.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Utf8.h"
