@@ -61,6 +61,18 @@ public:
     }
 };
 
+/// Keeps the camera where it stood relative to the hero, as the game's rig does on the map.
+class Follow : public Component {
+public:
+    Ref<Object> target;
+    Vec3 offset{0.0f, 0.0f, 0.0f};
+
+private:
+    void LateUpdate() override {
+        if (target) Owner().localPosition = target->Position() + offset;
+    }
+};
+
 /// Plays the part of what the overlay reads besides the hero: the record that the hero starts from, blows traded
 /// between the goblins and the hero now and then, and the boss fight, which the boss button ends at once with a
 /// result pop-up.
@@ -167,7 +179,10 @@ void BuildPlayScreenCheck() {
         body.bar = &WorldBar::Create(*scene.canvas, "Bar", goblin.root, {0.0f, 2.1f, 0.0f}, {56.0f, 7.0f},
                                      Color::Hex(0xe5484d));
     }
-    battle::FollowCamera({0.0f, 0.0f, 2.0f});
+    Camera& camera = battle::FollowCamera({0.0f, 0.0f, 2.0f});
+    auto& follow = camera.Owner().Add<Follow>();
+    follow.target = root;
+    follow.offset = camera.Owner().localPosition - root.localPosition;
 
     screens::BuildNamePlate(*scene.canvas);
 

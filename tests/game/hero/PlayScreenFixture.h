@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Numbers.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Input.h"
@@ -34,7 +35,7 @@ protected:
     static void Frames(int count) {
         for (int i = 0; i < count; ++i) Engine::Step(FRAME);
     }
-    static void Play(double seconds) { Frames(static_cast<int>(seconds / FRAME + 0.5)); }
+    static void Play(double seconds) { Frames(RoundToInt(seconds / FRAME)); }
     static Vec2 CentreOf(const Object& object) { return object.Get<UiRect>()->ScreenArea().Center(); }
 
     HUDManager* hud = nullptr;

@@ -1,5 +1,6 @@
 #include "game/stage/HoldButton.h"
 
+#include "base/Numbers.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "scenes/kit/Kit.h"
@@ -26,7 +27,7 @@ protected:
     /// A finger down on the button for `seconds`, then up where it was.
     void Hold(double seconds) {
         Input::PointerDown(0, At());
-        Frames(static_cast<int>(seconds * 60 + 0.5));
+        Frames(RoundToInt(seconds * 60));
         Input::PointerUp(0, At());
         Frame();
     }
