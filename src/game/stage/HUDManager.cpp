@@ -17,7 +17,9 @@
 #include "game/frame/ServerTimeManager.h"
 #include "game/frame/SettingsPanelUI.h"
 #include "game/hero/PlayerController.h"
+#include "game/stage/CameraController.h"
 #include "game/stage/HelperPanelUI.h"
+#include "game/stage/StageManager.h"
 
 namespace ostras {
 namespace {
@@ -81,6 +83,8 @@ void HUDManager::OnStart() {
         if (auto* settings = World::FindFirst<SettingsPanelUI>(true)) settings->OpenPanel();
     });
     Wire(autoToggleButton, *this, [this] { ToggleAuto(); });
+    Wire(bossButton, *this, [this] { ChallengeBoss(); });
+    Wire(cameraPresetButton, *this, [this] { CycleCamera(); });
     Wire(menuButton, *this, [this] { ToggleMenu(); });
     Wire(menuCloseButton, *this, [this] { CloseMenu(); });
     Wire(helperPanelButton, *this, [] {
@@ -95,6 +99,53 @@ void HUDManager::OnStart() {
     ClearMechanicNotes();
     RedrawClock();
     StartRoutine(HeroHookUp());
+    StartRoutine(StageHookUp());
+}
+
+Routine HUDManager::StageHookUp() {
+    co_await WaitUntil([] { return static_cast<bool>(StageManager::Instance); });
+    StageManager& stages = *StageManager::Instance;
+    stages.OnStageChanged.Subscribe(this, [this](int chapter, int stage) { RedrawStage(chapter, stage); });
+    stages.OnBossDefeated.Subscribe(this, [this] { HideBossTimer(); });
+    stages.OnBossFailed.Subscribe(this, [this] { OnBossExit(); });
+    RedrawStage(stages.CurrentChapterNumber(), stages.CurrentStageNumber());
+    SetShown(bossHpPanel, false);
+    co_await WaitUntil([] { return static_cast<bool>(PlayerController::Instance); });
+    co_await WaitFrame();
+    co_await WaitFrame();
+    RefreshAutoToggle();
+}
+
+void HUDManager::RedrawStage(int, int stageNumber) {
+    const StageManager* stages = StageManager::Instance.Get();
+    const ChapterDataSO* chapter = stages ? stages->CurrentChapterData() : nullptr;
+    // A tier's name comes with the stage scaling; until then a chapter goes by its own name.
+    ShowStage(chapter ? std::string_view(chapter->chapterName) : std::string_view(), {},
+              chapter ? chapter->chapterIndex : 0, stageNumber);
+}
+
+void HUDManager::ChallengeBoss() {
+    StageManager* stages = StageManager::Instance.Get();
+    if (!stages) return;
+    if (stages->IsMaxStage()) {
+        ShowMaxStagePopup();
+        return;
+    }
+    stages->ChallengeBoss();
+    OnBossReset();
+}
+
+void HUDManager::CycleCamera() {
+    CameraController* rig = World::FindFirst<CameraController>();
+    if (!rig) return;
+    rig->CyclePreset();
+    Write(cameraPresetLabel, fmt::format("Cam {}", rig->CurrentPresetIndex() + 1));
+}
+
+void HUDManager::RefreshBossButton() {
+    const StageManager* stages = StageManager::Instance.Get();
+    if (!bossButton || !stages) return;
+    bossButton->Owner().SetActive(!stages->IsBossFight());
 }
 
 Routine HUDManager::HeroHookUp() {
@@ -171,6 +222,7 @@ void HUDManager::Update() {
     Write(goldText, NumberFormatter::Format(hero->stats.gold));
     Write(diamondText, NumberFormatter::Format(hero->stats.diamond));
     Write(combatPowerText, NumberFormatter::Format(hero->stats.CombatPower()));
+    RefreshBossButton();
 }
 
 void HUDManager::RedrawClock() {

@@ -122,7 +122,13 @@ private:
     void RedrawClock();
     void ToggleMenu();
     void ToggleAuto();
+    void ChallengeBoss();
+    void CycleCamera();
+    /// Hides the boss button while a fight runs.
+    void RefreshBossButton();
+    void RedrawStage(int chapterNumber, int stageNumber);
     Routine HeroHookUp();
+    Routine StageHookUp();
     void DrawHero();
     void ShowLevel(int level);
 

@@ -1,7 +1,9 @@
 #include "game/stage/HUDManager.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/stage/StageManager.h"
 #include "tests/game/hero/PlayScreenFixture.h"
 
 namespace ostras {
@@ -70,6 +72,59 @@ TEST_F(Overlay, NamesAndTheServersWordsArePrintedAsWritten) {
     hud->ShowHealth(12.5f, 40.0f);
     EXPECT_EQ(hud->hpText->Get(), "12.5/40");
     EXPECT_FLOAT_EQ(hud->hpSlider->fillAmount, 0.3125f);
+}
+
+} // namespace
+} // namespace ostras
+
+namespace ostras {
+namespace {
+
+/// The overlay over a ladder of two chapters of ten stages, each with a boss.
+class OverlayOnTheLadder : public PlayScreenFixture {
+protected:
+    void SetUp() override {
+        PlayScreenFixture::SetUp();
+        std::vector<ChapterDataSO> chapters(2);
+        for (int index = 0; index < 2; ++index) {
+            chapters[index].chapterIndex = 10 + index;
+            chapters[index].chapterName = index == 0 ? "Ashen Causeway" : "";
+            auto boss = std::make_shared<EnemyDataSO>();
+            boss->id = boss->enemyName = "chief";
+            boss->isBoss = true;
+            chapters[index].defaultBossTemplate = boss;
+        }
+        Object& holder = Object::Create("Stage");
+        holder.SetActive(false);
+        stages = &holder.Add<StageManager>();
+        stages->allChapters = std::move(chapters);
+        holder.SetActive(true);
+        Frames(2);
+    }
+
+    StageManager* stages = nullptr;
+};
+
+TEST_F(OverlayOnTheLadder, TheStageLabelFollowsTheLadderAndTheBossButtonChallengesItsBoss) {
+    EXPECT_EQ(hud->chapterNameLabel->Get(), "Ashen Causeway");
+    EXPECT_EQ(hud->stageNumberLabel->Get(), "Stage 1 - 1") << "chapter index 10 is the first of its tier";
+    stages->SetProgress(1, 3);
+    EXPECT_EQ(hud->chapterNameLabel->Get(), "Unknown") << "no name, and no tier's name yet";
+    EXPECT_EQ(hud->stageNumberLabel->Get(), "Stage 2 - 4");
+
+    hud->bossButton->Click();
+    EXPECT_TRUE(stages->IsBossFight());
+    EXPECT_TRUE(hud->bossHpPanel->ActiveSelf());
+    EXPECT_EQ(hud->bossNameText->Get(), "Boss");
+    stages->EndBossFight();
+}
+
+TEST_F(OverlayOnTheLadder, AtTheTopTheBossButtonSaysSoInsteadOfChallenging) {
+    stages->SetProgress(1, 9);
+    ASSERT_TRUE(stages->IsMaxStage());
+    hud->bossButton->Click();
+    EXPECT_FALSE(stages->IsBossFight());
+    EXPECT_TRUE(hud->maxStagePopup->ActiveSelf());
 }
 
 } // namespace
