@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
+#include "rules/frame/HeroName.h"
 
 /// The play screen's settings and account window. It shows the hero's level, name and player code; switches the
 /// sound, the hero's name plate, the graphics level and the frame cap; opens the community and support pages;
@@ -27,8 +28,9 @@ class Text;
 
 class SettingsPanelUI : public Component {
 public:
-    static constexpr int RENAME_COST = 2000;
-    static constexpr int MAX_NAME_LENGTH = 16;
+    /// The rules of a name, which the server checks again.
+    static constexpr int RENAME_COST = ostras::RENAME_COST;
+    static constexpr int MAX_NAME_LENGTH = ostras::MAX_NAME_LENGTH;
     /// Real seconds that signing out waits for its last upload.
     static constexpr double LOGOUT_UPLOAD_WAIT = 5.0;
     /// Real seconds between deleting the account and the login scene.
