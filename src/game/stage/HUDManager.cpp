@@ -20,6 +20,7 @@
 #include "game/stage/CameraController.h"
 #include "game/stage/HelperPanelUI.h"
 #include "game/stage/StageManager.h"
+#include "rules/stage/StageScaling.h"
 
 namespace ostras {
 namespace {
@@ -119,8 +120,8 @@ Routine HUDManager::StageHookUp() {
 void HUDManager::RedrawStage(int, int stageNumber) {
     const StageManager* stages = StageManager::Instance.Get();
     const ChapterDataSO* chapter = stages ? stages->CurrentChapterData() : nullptr;
-    // A tier's name comes with the stage scaling; until then a chapter goes by its own name.
-    ShowStage(chapter ? std::string_view(chapter->chapterName) : std::string_view(), {},
+    const int tier = chapter ? chapter->tierIndex : 0;
+    ShowStage(chapter ? std::string_view(chapter->chapterName) : std::string_view(), StageScaling::GetTierName(tier),
               chapter ? chapter->chapterIndex : 0, stageNumber);
 }
 

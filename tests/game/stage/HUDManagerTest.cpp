@@ -80,7 +80,8 @@ TEST_F(Overlay, NamesAndTheServersWordsArePrintedAsWritten) {
 namespace ostras {
 namespace {
 
-/// The overlay over a ladder of two chapters of ten stages, each with a boss.
+/// The overlay over a ladder of two chapters of ten stages, each with a boss: one of the first tier, named, and one
+/// of the tier "Godfall I" without a name of its own.
 class OverlayOnTheLadder : public PlayScreenFixture {
 protected:
     void SetUp() override {
@@ -89,6 +90,8 @@ protected:
         for (int index = 0; index < 2; ++index) {
             chapters[index].chapterIndex = 10 + index;
             chapters[index].chapterName = index == 0 ? "Ashen Causeway" : "";
+            // The first tier goes without a name; the tenth is the first of the gods'.
+            chapters[index].tierIndex = index == 0 ? 0 : 10;
             auto boss = std::make_shared<EnemyDataSO>();
             boss->id = boss->enemyName = "chief";
             boss->isBoss = true;
@@ -109,7 +112,7 @@ TEST_F(OverlayOnTheLadder, TheStageLabelFollowsTheLadderAndTheBossButtonChalleng
     EXPECT_EQ(hud->chapterNameLabel->Get(), "Ashen Causeway");
     EXPECT_EQ(hud->stageNumberLabel->Get(), "Stage 1 - 1") << "chapter index 10 is the first of its tier";
     stages->SetProgress(1, 3);
-    EXPECT_EQ(hud->chapterNameLabel->Get(), "Unknown") << "no name, and no tier's name yet";
+    EXPECT_EQ(hud->chapterNameLabel->Get(), "Godfall I - Godfall I") << "a chapter without a name takes its tier's";
     EXPECT_EQ(hud->stageNumberLabel->Get(), "Stage 2 - 4");
 
     hud->bossButton->Click();
