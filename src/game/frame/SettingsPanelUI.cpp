@@ -28,30 +28,30 @@
 namespace ostras {
 namespace {
 
-void SetShown(const Ref<Object>& object, bool shown) {
+void ShowSetting(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void Write(const Ref<Text>& text, std::string_view words) {
+void Say(const Ref<Text>& text, std::string_view words) {
     if (text) text->SetText(words);
 }
 
-void Write(const Ref<Text>& text, std::string_view words, Color color) {
+void Say(const Ref<Text>& text, std::string_view words, Color color) {
     if (!text) return;
     text->SetText(words);
     text->color = color;
 }
 
-std::string Typed(const Ref<InputField>& field) {
+std::string Entered(const Ref<InputField>& field) {
     return field ? field->Get() : std::string();
 }
 
-void Clear(const Ref<InputField>& field) {
+void ClearEntry(const Ref<InputField>& field) {
     if (field) field->SetTextWithoutNotify("");
 }
 
 /// The name plate of the scene, hidden ones included.
-PlayerNamePlate* NamePlate() {
+PlayerNamePlate* ScenePlate() {
     return World::FindFirst<PlayerNamePlate>(true);
 }
 
@@ -81,13 +81,13 @@ void SettingsPanelUI::OnEnable() {
 void SettingsPanelUI::Initialize() {
     if (_initialized) return;
     _initialized = true;
-    SetShown(panel, false);
-    SetShown(renamePopup, false);
-    SetShown(securePopup, false);
-    SetShown(changePasswordPopup, false);
-    SetShown(guestLogoutPopup, false);
-    SetShown(deleteConfirmPopup, false);
-    SetShown(busyVeil, false);
+    ShowSetting(panel, false);
+    ShowSetting(renamePopup, false);
+    ShowSetting(securePopup, false);
+    ShowSetting(changePasswordPopup, false);
+    ShowSetting(guestLogoutPopup, false);
+    ShowSetting(deleteConfirmPopup, false);
+    ShowSetting(busyVeil, false);
     Wire(openButton, &SettingsPanelUI::OpenPanel);
     Wire(closeButton, &SettingsPanelUI::ClosePanel);
     Wire(copyUIDButton, &SettingsPanelUI::CopyUid);
@@ -119,7 +119,7 @@ void SettingsPanelUI::Initialize() {
     if (preferences.HasKey(SoundSettings::SOUND_KEY))
         AudioListener::SetVolume(preferences.GetInt(SoundSettings::SOUND_KEY) == 1 ? 1.0f : 0.0f);
     if (preferences.HasKey(NAME_PLATE_KEY))
-        if (PlayerNamePlate* plate = NamePlate()) plate->Owner().SetActive(preferences.GetInt(NAME_PLATE_KEY) == 1);
+        if (PlayerNamePlate* plate = ScenePlate()) plate->Owner().SetActive(preferences.GetInt(NAME_PLATE_KEY) == 1);
     RefreshGraphics();
 }
 
@@ -129,14 +129,14 @@ void SettingsPanelUI::Wire(const Ref<Button>& button, void (SettingsPanelUI::*ha
 
 void SettingsPanelUI::OpenPanel() {
     Initialize();
-    SetShown(panel, true);
+    ShowSetting(panel, true);
     RefreshProfile();
     RefreshAccount();
 }
 
 void SettingsPanelUI::ClosePanel() {
-    SetShown(panel, false);
-    SetShown(renamePopup, false);
+    ShowSetting(panel, false);
+    ShowSetting(renamePopup, false);
 }
 
 bool SettingsPanelUI::IsOpen() const {
@@ -147,32 +147,32 @@ bool SettingsPanelUI::IsOpen() const {
 
 namespace {
 
-const PlayerSaveData* Record() {
+const PlayerSaveData* HeldRecord() {
     return SaveSystem::Instance ? SaveSystem::Instance->CurrentData() : nullptr;
 }
 
 } // namespace
 
 bool SettingsPanelUI::HasHero() const {
-    return PlayerController::Instance || Record();
+    return PlayerController::Instance || HeldRecord();
 }
 
 std::string SettingsPanelUI::HeroName() const {
     if (const PlayerController* hero = PlayerController::Instance.Get()) return hero->stats.heroName;
-    return Record() ? Record()->heroName : std::string();
+    return HeldRecord() ? HeldRecord()->heroName : std::string();
 }
 
 int SettingsPanelUI::HeroLevel() const {
     if (const PlayerController* hero = PlayerController::Instance.Get()) return hero->stats.level;
-    return Record() ? Record()->level : 0;
+    return HeldRecord() ? HeldRecord()->level : 0;
 }
 
 std::string SettingsPanelUI::HeroUid() const {
     std::string uid;
     if (const PlayerController* hero = PlayerController::Instance.Get()) {
         uid = hero->stats.uid;
-    } else if (Record()) {
-        uid = Record()->uid;
+    } else if (HeldRecord()) {
+        uid = HeldRecord()->uid;
     }
     if (uid.empty() && CirrelAuthManager::Instance) uid = CirrelAuthManager::Instance->ServerUID();
     return uid;
@@ -180,7 +180,7 @@ std::string SettingsPanelUI::HeroUid() const {
 
 int64_t SettingsPanelUI::HeroDiamonds() const {
     if (const PlayerController* hero = PlayerController::Instance.Get()) return hero->stats.diamond;
-    return Record() ? Record()->diamond : 0;
+    return HeldRecord() ? HeldRecord()->diamond : 0;
 }
 
 void SettingsPanelUI::ApplyRename(const std::string& name) {
@@ -194,18 +194,18 @@ void SettingsPanelUI::ApplyRename(const std::string& name) {
         record->diamond = std::max<int64_t>(0, SaturatingSub(record->diamond, int64_t{RENAME_COST}));
         record->heroName = name;
     }
-    if (PlayerNamePlate* plate = NamePlate()) plate->RefreshName();
+    if (PlayerNamePlate* plate = ScenePlate()) plate->RefreshName();
     if (auto* hud = World::FindFirst<HUDManager>(true)) hud->SetHeroName(name);
 }
 
 void SettingsPanelUI::RefreshProfile() {
     if (!HasHero()) return;
-    Write(levelText, fmt::format("Lv. {}", HeroLevel()));
+    Say(levelText, fmt::format("Lv. {}", HeroLevel()));
     if (nameText) {
         nameText->style.markup = false;
         nameText->SetText(HeroName());
     }
-    Write(uidText, "UID: " + HeroUid());
+    Say(uidText, "UID: " + HeroUid());
     RefreshSound();
     RefreshNamePlate();
 }
@@ -214,20 +214,20 @@ void SettingsPanelUI::RefreshAccount() {
     const CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (!auth) return;
     const bool linked = auth->HasEmailLinked();
-    Write(accountStatusText, auth->IsGuest() ? "Guest Account" : "Linked Account");
+    Say(accountStatusText, auth->IsGuest() ? "Guest Account" : "Linked Account");
     if (linkedEmailText) {
         linkedEmailText->Owner().SetActive(linked);
         if (linked) linkedEmailText->SetText(MaskEmail(auth->Email()));
     }
     if (secureAccountButton) secureAccountButton->Owner().SetActive(!linked);
-    SetShown(secureAccountHint, !linked);
+    ShowSetting(secureAccountHint, !linked);
     if (changePasswordButton) changePasswordButton->Owner().SetActive(linked);
 }
 
 // The switches.
 
 void SettingsPanelUI::RefreshSound() {
-    Write(soundToggleText, AudioListener::Volume() > 0.0f ? "ON" : "OFF");
+    Say(soundToggleText, AudioListener::Volume() > 0.0f ? "ON" : "OFF");
 }
 
 void SettingsPanelUI::ToggleSound() {
@@ -241,12 +241,12 @@ void SettingsPanelUI::ToggleSound() {
 
 void SettingsPanelUI::RefreshNamePlate() {
     const bool shown = Services::Preferences().GetInt(NAME_PLATE_KEY, 1) == 1;
-    Write(namePlateToggleText, shown ? "ON" : "OFF");
+    Say(namePlateToggleText, shown ? "ON" : "OFF");
     if (namePlateToggleFrame) namePlateToggleFrame->color = shown ? namePlateOnColor : namePlateOffColor;
 }
 
 void SettingsPanelUI::ToggleNamePlate() {
-    PlayerNamePlate* plate = NamePlate();
+    PlayerNamePlate* plate = ScenePlate();
     if (!plate) return;
     const bool shown = !plate->Owner().ActiveSelf();
     plate->Owner().SetActive(shown);
@@ -258,12 +258,12 @@ void SettingsPanelUI::ToggleNamePlate() {
 
 void SettingsPanelUI::RefreshGraphics() {
     const int level = GraphicsSettings::CurrentLevel();
-    Write(graphicsToggleText, GraphicsSettings::GetLabel(level));
+    Say(graphicsToggleText, GraphicsSettings::GetLabel(level));
     if (graphicsToggleFrame)
         graphicsToggleFrame->color = level <= 0   ? graphicsLowColor
                                      : level == 1 ? graphicsBalanceColor
                                                   : graphicsHighColor;
-    Write(fpsToggleText, fmt::format("{} FPS", GraphicsSettings::CurrentFrameRate()));
+    Say(fpsToggleText, fmt::format("{} FPS", GraphicsSettings::CurrentFrameRate()));
 }
 
 void SettingsPanelUI::ToggleGraphics() {
@@ -288,39 +288,39 @@ void SettingsPanelUI::CopyUid() {
     if (!HasHero()) return;
     const std::string uid = HeroUid();
     Services::Device().SetClipboard(uid);
-    Write(uidText, "Copied!");
+    Say(uidText, "Copied!");
     StopRoutine(_uidRestore);
-    _uidRestore = CallLaterReal(COPIED_SECONDS, [this, uid] { Write(uidText, "UID: " + uid); });
+    _uidRestore = CallLaterReal(COPIED_SECONDS, [this, uid] { Say(uidText, "UID: " + uid); });
 }
 
 // Renaming.
 
 void SettingsPanelUI::OpenRename() {
-    SetShown(renamePopup, true);
+    ShowSetting(renamePopup, true);
     if (renameInput) {
         renameInput->characterLimit = MAX_NAME_LENGTH;
-        Clear(renameInput);
+        ClearEntry(renameInput);
     }
-    Write(renameCostText, fmt::format("Cost: {} Diamond", RENAME_COST));
-    Write(renameErrorText, "");
+    Say(renameCostText, fmt::format("Cost: {} Diamond", RENAME_COST));
+    Say(renameErrorText, "");
 }
 
 void SettingsPanelUI::CancelRename() {
-    SetShown(renamePopup, false);
+    ShowSetting(renamePopup, false);
 }
 
 void SettingsPanelUI::ConfirmRename() {
     if (!HasHero()) return;
-    const std::string name(utf8::Trimmed(Typed(renameInput)));
+    const std::string name(utf8::Trimmed(Entered(renameInput)));
     if (std::string problem = NameProblem(name); !problem.empty()) {
-        Write(renameErrorText, problem, errorColor);
+        Say(renameErrorText, problem, errorColor);
         return;
     }
     if (HeroDiamonds() < RENAME_COST) {
-        Write(renameErrorText, "Not enough Diamond", errorColor);
+        Say(renameErrorText, "Not enough Diamond", errorColor);
         return;
     }
-    Write(renameErrorText, "Checking name...", progressColor);
+    Say(renameErrorText, "Checking name...", progressColor);
     if (renameConfirmButton) renameConfirmButton->interactable = false;
     StartRoutine(RenameRoutine(name));
 }
@@ -328,7 +328,7 @@ void SettingsPanelUI::ConfirmRename() {
 Routine SettingsPanelUI::RenameRoutine(std::string name) {
     const CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (!auth || auth->IdToken().empty()) {
-        Write(renameErrorText, "Not logged in", errorColor);
+        Say(renameErrorText, "Not logged in", errorColor);
         if (renameConfirmButton) renameConfirmButton->interactable = true;
         co_return;
     }
@@ -339,84 +339,84 @@ Routine SettingsPanelUI::RenameRoutine(std::string name) {
     if (renameConfirmButton) renameConfirmButton->interactable = true;
     if (reply) {
         log::Info("[Settings] Hero renamed to {}", name);
-        SetShown(renamePopup, false);
+        ShowSetting(renamePopup, false);
         RefreshProfile();
         co_return;
     }
     if (reply.http.Status() == 409) {
-        Write(renameErrorText, "Name already taken", errorColor);
+        Say(renameErrorText, "Name already taken", errorColor);
         co_return;
     }
     log::Warning("[Settings] Rename failed: {}", reply.error);
-    Write(renameErrorText, "Server error. Try again.", errorColor);
+    Say(renameErrorText, "Server error. Try again.", errorColor);
 }
 
 // Tying an e-mail to the account, and changing the password.
 
 void SettingsPanelUI::OpenSecure() {
-    SetShown(securePopup, true);
-    Write(secureErrorText, "");
-    Clear(secureEmailField);
-    Clear(securePasswordField);
-    Clear(secureConfirmField);
+    ShowSetting(securePopup, true);
+    Say(secureErrorText, "");
+    ClearEntry(secureEmailField);
+    ClearEntry(securePasswordField);
+    ClearEntry(secureConfirmField);
 }
 
 void SettingsPanelUI::CancelSecure() {
-    SetShown(securePopup, false);
+    ShowSetting(securePopup, false);
 }
 
 void SettingsPanelUI::ConfirmSecure() {
-    const std::string email(utf8::Trimmed(Typed(secureEmailField)));
-    const std::string password = Typed(securePasswordField);
-    if (email.empty()) return Write(secureErrorText, "Enter email address", errorColor);
-    if (utf8::Length(password) < 6) return Write(secureErrorText, "Password must be at least 6 characters", errorColor);
-    if (password != Typed(secureConfirmField)) return Write(secureErrorText, "Passwords do not match", errorColor);
+    const std::string email(utf8::Trimmed(Entered(secureEmailField)));
+    const std::string password = Entered(securePasswordField);
+    if (email.empty()) return Say(secureErrorText, "Enter email address", errorColor);
+    if (utf8::Length(password) < 6) return Say(secureErrorText, "Password must be at least 6 characters", errorColor);
+    if (password != Entered(secureConfirmField)) return Say(secureErrorText, "Passwords do not match", errorColor);
     CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (!auth) return;
-    Write(secureErrorText, "Linking account...", progressColor);
+    Say(secureErrorText, "Linking account...", progressColor);
     auth->LinkEmailToAccount(
         email, password,
         {.owner = this,
          .onSuccess =
              [this] {
-                 SetShown(securePopup, false);
+                 ShowSetting(securePopup, false);
                  RefreshAccount();
                  log::Info("[Settings] Account secured with email");
              },
-         .onError = [this](const std::string& message) { Write(secureErrorText, message, errorColor); }});
+         .onError = [this](const std::string& message) { Say(secureErrorText, message, errorColor); }});
 }
 
 void SettingsPanelUI::OpenChangePassword() {
-    SetShown(changePasswordPopup, true);
-    Write(changeErrorText, "");
-    Clear(changeCurrentField);
-    Clear(changeNewField);
-    Clear(changeConfirmField);
+    ShowSetting(changePasswordPopup, true);
+    Say(changeErrorText, "");
+    ClearEntry(changeCurrentField);
+    ClearEntry(changeNewField);
+    ClearEntry(changeConfirmField);
 }
 
 void SettingsPanelUI::CancelChangePassword() {
-    SetShown(changePasswordPopup, false);
+    ShowSetting(changePasswordPopup, false);
 }
 
 void SettingsPanelUI::ConfirmChangePassword() {
-    const std::string current = Typed(changeCurrentField);
-    const std::string password = Typed(changeNewField);
-    if (current.empty()) return Write(changeErrorText, "Enter current password", errorColor);
+    const std::string current = Entered(changeCurrentField);
+    const std::string password = Entered(changeNewField);
+    if (current.empty()) return Say(changeErrorText, "Enter current password", errorColor);
     if (utf8::Length(password) < 6)
-        return Write(changeErrorText, "New password must be at least 6 characters", errorColor);
-    if (password != Typed(changeConfirmField)) return Write(changeErrorText, "Passwords do not match", errorColor);
+        return Say(changeErrorText, "New password must be at least 6 characters", errorColor);
+    if (password != Entered(changeConfirmField)) return Say(changeErrorText, "Passwords do not match", errorColor);
     CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (!auth) return;
-    Write(changeErrorText, "Changing password...", progressColor);
+    Say(changeErrorText, "Changing password...", progressColor);
     auth->ChangePassword(
         current, password,
         {.owner = this,
          .onSuccess =
              [this] {
-                 SetShown(changePasswordPopup, false);
+                 ShowSetting(changePasswordPopup, false);
                  log::Info("[Settings] Password changed");
              },
-         .onError = [this](const std::string& message) { Write(changeErrorText, message, errorColor); }});
+         .onError = [this](const std::string& message) { Say(changeErrorText, message, errorColor); }});
 }
 
 // Signing out.
@@ -424,24 +424,24 @@ void SettingsPanelUI::ConfirmChangePassword() {
 void SettingsPanelUI::PressLogout() {
     const CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (auth && auth->IsGuest() && !auth->HasEmailLinked() && guestLogoutPopup) {
-        SetShown(guestLogoutPopup, true);
+        ShowSetting(guestLogoutPopup, true);
         return;
     }
     StartLogout();
 }
 
 void SettingsPanelUI::GuestLogoutSecure() {
-    SetShown(guestLogoutPopup, false);
+    ShowSetting(guestLogoutPopup, false);
     OpenSecure();
 }
 
 void SettingsPanelUI::GuestLogoutAnyway() {
-    SetShown(guestLogoutPopup, false);
+    ShowSetting(guestLogoutPopup, false);
     StartLogout();
 }
 
 void SettingsPanelUI::GuestLogoutCancel() {
-    SetShown(guestLogoutPopup, false);
+    ShowSetting(guestLogoutPopup, false);
 }
 
 void SettingsPanelUI::StartLogout() {
@@ -454,7 +454,7 @@ Routine SettingsPanelUI::LogoutRoutine() {
     // What the hero did since the last upload goes to the server before the account is let go of; a server that
     // does not answer in time keeps the player waiting no longer.
     if (SaveSystem* saves = SaveSystem::Instance.Get(); saves && saves->HasSave()) {
-        SetShown(busyVeil, true);
+        ShowSetting(busyVeil, true);
         saves->SaveAndSync();
         const double until = Time::PreciseRealNow() + LOGOUT_UPLOAD_WAIT;
         co_await WaitUntil([until] {
@@ -477,38 +477,38 @@ Routine SettingsPanelUI::LogoutRoutine() {
 void SettingsPanelUI::PressDelete() {
     const CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     const bool guest = auth && auth->IsGuest() && !auth->HasEmailLinked();
-    SetShown(deleteConfirmPopup, true);
-    Write(deleteErrorText, "");
+    ShowSetting(deleteConfirmPopup, true);
+    Say(deleteErrorText, "");
     if (guest) {
-        Write(deleteConfirmText, "Delete your Guest account?\n\nAll progress will be permanently lost.");
+        Say(deleteConfirmText, "Delete your Guest account?\n\nAll progress will be permanently lost.");
         if (deletePasswordField) deletePasswordField->Owner().SetActive(false);
     } else {
-        Write(deleteConfirmText,
-              "Delete your account?\n\nAll progress will be permanently lost.\nEnter your password to confirm.");
+        Say(deleteConfirmText,
+            "Delete your account?\n\nAll progress will be permanently lost.\nEnter your password to confirm.");
         if (deletePasswordField) {
-            Clear(deletePasswordField);
+            ClearEntry(deletePasswordField);
             deletePasswordField->Owner().SetActive(true);
         }
     }
 }
 
 void SettingsPanelUI::CancelDelete() {
-    SetShown(deleteConfirmPopup, false);
+    ShowSetting(deleteConfirmPopup, false);
 }
 
 void SettingsPanelUI::ConfirmDelete() {
     CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (!auth || _leaving) return;
     const bool guest = auth->IsGuest() && !auth->HasEmailLinked();
-    const std::string password = Typed(deletePasswordField);
-    if (!guest && password.empty()) return Write(deleteErrorText, "Enter password to confirm", errorColor);
+    const std::string password = Entered(deletePasswordField);
+    if (!guest && password.empty()) return Say(deleteErrorText, "Enter password to confirm", errorColor);
     // A deletion clears the token, and the game server's half still needs it.
     const std::string token = auth->IdToken();
-    Write(deleteErrorText, "Deleting account...", progressColor);
+    Say(deleteErrorText, "Deleting account...", progressColor);
     AccountCallbacks callbacks{
         .owner = this,
         .onSuccess = [this, token] { StartRoutine(FinishDeleteRoutine(token)); },
-        .onError = [this](const std::string& message) { Write(deleteErrorText, message, errorColor); }};
+        .onError = [this](const std::string& message) { Say(deleteErrorText, message, errorColor); }};
     if (guest) {
         auth->DeleteGuestAccount(std::move(callbacks));
     } else {

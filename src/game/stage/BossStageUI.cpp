@@ -14,11 +14,11 @@
 namespace ostras {
 namespace {
 
-void SetShown(const Ref<Object>& object, bool shown) {
+void ShowResultPart(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void Write(const Ref<Text>& text, std::string_view words) {
+void SayOnPopup(const Ref<Text>& text, std::string_view words) {
     if (text) text->SetText(words);
 }
 
@@ -59,8 +59,8 @@ void BossStageUI::OnStart() {
 }
 
 void BossStageUI::HideAll() {
-    SetShown(victoryPanel, false);
-    SetShown(defeatPanel, false);
+    ShowResultPart(victoryPanel, false);
+    ShowResultPart(defeatPanel, false);
     if (victoryWarningText) victoryWarningText->Owner().SetActive(false);
 }
 
@@ -72,9 +72,9 @@ void BossStageUI::ShowVictory(const std::vector<RewardRow>& rewards, float count
     HideAll();
     if (!victoryPanel) return;
     victoryPanel->SetActive(true);
-    Write(victoryTitle, "Victory");
+    SayOnPopup(victoryTitle, "Victory");
     FillRewards(rewards);
-    Write(victoryExitText, "Exit");
+    SayOnPopup(victoryExitText, "Exit");
     if (nextStageButton) nextStageButton->Owner().SetActive(!isMaxStage);
     _lastCountdown = countdown;
     // At the last stage the player must choose to leave.
@@ -109,7 +109,7 @@ void BossStageUI::ShowDefeat(float countdown) {
     HideAll();
     if (!defeatPanel) return;
     defeatPanel->SetActive(true);
-    Write(defeatTitle, "Defeated");
+    SayOnPopup(defeatTitle, "Defeated");
     StartCountdown(defeatExitText, "Exit", countdown, Next::ExitToMap);
 }
 

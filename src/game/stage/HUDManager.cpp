@@ -25,15 +25,15 @@
 namespace ostras {
 namespace {
 
-void Write(const Ref<Text>& text, std::string_view words) {
+void Put(const Ref<Text>& text, std::string_view words) {
     if (text) text->SetText(words);
 }
 
-void SetShown(const Ref<Object>& object, bool shown) {
+void ShowHudPart(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void Wire(const Ref<Button>& button, Component& owner, std::function<void()> action) {
+void WireHud(const Ref<Button>& button, Component& owner, std::function<void()> action) {
     if (button) button->OnClick.Subscribe(&owner, std::move(action));
 }
 
@@ -80,22 +80,22 @@ std::string HUDManager::HealthText(float current, float max) {
 }
 
 void HUDManager::OnStart() {
-    Wire(tabSettings, *this, [] {
+    WireHud(tabSettings, *this, [] {
         if (auto* settings = World::FindFirst<SettingsPanelUI>(true)) settings->OpenPanel();
     });
-    Wire(autoToggleButton, *this, [this] { ToggleAuto(); });
-    Wire(bossButton, *this, [this] { ChallengeBoss(); });
-    Wire(cameraPresetButton, *this, [this] { CycleCamera(); });
-    Wire(menuButton, *this, [this] { ToggleMenu(); });
-    Wire(menuCloseButton, *this, [this] { CloseMenu(); });
-    Wire(helperPanelButton, *this, [] {
+    WireHud(autoToggleButton, *this, [this] { ToggleAuto(); });
+    WireHud(bossButton, *this, [this] { ChallengeBoss(); });
+    WireHud(cameraPresetButton, *this, [this] { CycleCamera(); });
+    WireHud(menuButton, *this, [this] { ToggleMenu(); });
+    WireHud(menuCloseButton, *this, [this] { CloseMenu(); });
+    WireHud(helperPanelButton, *this, [] {
         if (auto* hub = World::FindFirst<HelperPanelUI>(true)) hub->TogglePanel();
     });
     // Whatever the server announces is shown as it wrote it.
     if (serverTimeText) serverTimeText->style.markup = false;
-    SetShown(menuPanel, false);
-    SetShown(bossHpPanel, false);
-    SetShown(maxStagePopup, false);
+    ShowHudPart(menuPanel, false);
+    ShowHudPart(bossHpPanel, false);
+    ShowHudPart(maxStagePopup, false);
     HideBossTimer();
     ClearMechanicNotes();
     RedrawClock();
@@ -110,7 +110,7 @@ Routine HUDManager::StageHookUp() {
     stages.OnBossDefeated.Subscribe(this, [this] { HideBossTimer(); });
     stages.OnBossFailed.Subscribe(this, [this] { OnBossExit(); });
     RedrawStage(stages.CurrentChapterNumber(), stages.CurrentStageNumber());
-    SetShown(bossHpPanel, false);
+    ShowHudPart(bossHpPanel, false);
     co_await WaitUntil([] { return static_cast<bool>(PlayerController::Instance); });
     co_await WaitFrame();
     co_await WaitFrame();
@@ -140,7 +140,7 @@ void HUDManager::CycleCamera() {
     CameraController* rig = World::FindFirst<CameraController>();
     if (!rig) return;
     rig->CyclePreset();
-    Write(cameraPresetLabel, fmt::format("Cam {}", rig->CurrentPresetIndex() + 1));
+    Put(cameraPresetLabel, fmt::format("Cam {}", rig->CurrentPresetIndex() + 1));
 }
 
 void HUDManager::RefreshBossButton() {
@@ -178,7 +178,7 @@ void HUDManager::DrawHero() {
 }
 
 void HUDManager::ShowLevel(int level) {
-    Write(levelText, fmt::format("Lv.{}", level));
+    Put(levelText, fmt::format("Lv.{}", level));
 }
 
 void HUDManager::ToggleAuto() {
@@ -192,7 +192,7 @@ void HUDManager::ToggleAuto() {
 void HUDManager::RefreshAutoToggle() {
     const PlayerController* hero = PlayerController::Instance.Get();
     if (!hero) return;
-    Write(autoToggleLabel, hero->autoAttack ? "AUTO" : "MANUAL");
+    Put(autoToggleLabel, hero->autoAttack ? "AUTO" : "MANUAL");
     if (autoToggleIcon) autoToggleIcon->color = hero->autoAttack ? autoOnColor : autoOffColor;
 }
 
@@ -220,9 +220,9 @@ void HUDManager::Update() {
         _timeUpdateTimer = CLOCK_REDRAW_SECONDS;
         RedrawClock();
     }
-    Write(goldText, NumberFormatter::Format(hero->stats.gold));
-    Write(diamondText, NumberFormatter::Format(hero->stats.diamond));
-    Write(combatPowerText, NumberFormatter::Format(hero->stats.CombatPower()));
+    Put(goldText, NumberFormatter::Format(hero->stats.gold));
+    Put(diamondText, NumberFormatter::Format(hero->stats.diamond));
+    Put(combatPowerText, NumberFormatter::Format(hero->stats.CombatPower()));
     RefreshBossButton();
 }
 
@@ -257,9 +257,9 @@ void HUDManager::HideBossTimer() {
 }
 
 void HUDManager::OnBossReset() {
-    SetShown(bossHpPanel, true);
+    ShowHudPart(bossHpPanel, true);
     if (bossHpSlider) bossHpSlider->fillAmount = 1.0f;
-    Write(bossNameText, "Boss");
+    Put(bossNameText, "Boss");
     ClearMechanicNotes();
 }
 
@@ -268,7 +268,7 @@ void HUDManager::OnNextStageBoss() {
 }
 
 void HUDManager::OnBossExit() {
-    SetShown(bossHpPanel, false);
+    ShowHudPart(bossHpPanel, false);
     HideBossTimer();
     ClearMechanicNotes();
 }
@@ -283,7 +283,7 @@ void HUDManager::ToggleMenu() {
 }
 
 void HUDManager::CloseMenu() {
-    SetShown(menuPanel, false);
+    ShowHudPart(menuPanel, false);
 }
 
 void HUDManager::ClearMechanicNotes() {
@@ -292,7 +292,7 @@ void HUDManager::ClearMechanicNotes() {
             container->Child(i).SetActive(false);
             Destroy(container->Child(i));
         }
-    SetShown(bossMechanicPanel, false);
+    ShowHudPart(bossMechanicPanel, false);
 }
 
 void HUDManager::ShowMechanicNotes(const std::vector<std::string>& notes) {
@@ -311,22 +311,22 @@ void HUDManager::ShowMechanicNotes(const std::vector<std::string>& notes) {
             log::Warning("[HUD] A line of the boss's notes has no text to write into");
         }
     }
-    SetShown(bossMechanicPanel, any);
+    ShowHudPart(bossMechanicPanel, any);
 }
 
 void HUDManager::ShowStage(std::string_view chapterName, std::string_view tierName, int chapterIndex, int stageNumber) {
-    Write(chapterNameLabel, ChapterLabel(chapterName, tierName));
-    Write(stageNumberLabel, StageLabel(chapterIndex, stageNumber));
+    Put(chapterNameLabel, ChapterLabel(chapterName, tierName));
+    Put(stageNumberLabel, StageLabel(chapterIndex, stageNumber));
 }
 
 void HUDManager::ShowHealth(float current, float max) {
     if (hpSlider) hpSlider->fillAmount = max > 0.0f ? Clamp01(current / max) : 0.0f;
-    Write(hpText, HealthText(current, max));
+    Put(hpText, HealthText(current, max));
 }
 
 void HUDManager::ShowExperience(int64_t currentExp, int64_t expToNextLevel) {
     if (expSlider) expSlider->fillAmount = ExpProgress(currentExp, expToNextLevel);
-    Write(expText, ExpText(currentExp, expToNextLevel));
+    Put(expText, ExpText(currentExp, expToNextLevel));
 }
 
 void HUDManager::ShowMaxStagePopup() {

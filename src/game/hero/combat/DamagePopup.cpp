@@ -18,12 +18,12 @@ constexpr Vec2 NUMBER_BOX{640.0f, 320.0f};
 constexpr Color NUMBER_OUTLINE = Color::Hex(0x140a04);
 
 /// The numbers stand on the scene's world canvas, with the bars and name plates, or on one of their own.
-WorldCanvas& Canvas() {
+WorldCanvas& NumbersCanvas() {
     if (WorldCanvas* canvas = World::FindFirst<WorldCanvas>()) return *canvas;
     return WorldCanvas::Create("Damage numbers");
 }
 
-FontFace FaceOf(const DamagePopupConfig* config) {
+FontFace NumberFace(const DamagePopupConfig* config) {
     if (config && config->fontAsset) return *config->fontAsset;
     const int style = config ? config->fontStyle : 1;
     return (style & 1) != 0 ? FontFace::Bold : FontFace::Regular;
@@ -42,7 +42,7 @@ std::optional<Color> DamagePopupConfig::ConsumeColorOverride() {
 DamagePopup& DamagePopup::Spawn(Vec3 worldPos, std::string_view text, Color color, bool isCrit, bool isPlayerDamage) {
     if (const DamagePopupConfig* config = DamagePopupConfig::Instance.Get())
         worldPos += isPlayerDamage ? config->playerSpawnOffset : config->spawnOffset;
-    Object& shown = Canvas().Add("DamagePopup", NUMBER_BOX, {0.5f, 0.5f});
+    Object& shown = NumbersCanvas().Add("DamagePopup", NUMBER_BOX, {0.5f, 0.5f});
     auto* anchor = shown.Get<WorldAnchor>();
     anchor->position = worldPos;
     anchor->alwaysOnTop = true;
@@ -67,7 +67,7 @@ void DamagePopup::Setup(std::string_view text, Color color, bool isCrit, bool is
     if (Text* label = _tmp.Get()) {
         // Whatever a number says, a damage figure or a word, it is printed as it is.
         label->style.markup = false;
-        label->style.face = FaceOf(config);
+        label->style.face = NumberFace(config);
         label->SetText(text);
         label->color = color;
     }

@@ -13,7 +13,7 @@
 namespace ostras {
 namespace {
 
-void SetSprite(const Ref<Image>& image, const std::string& icon) {
+void ShowSprite(const Ref<Image>& image, const std::string& icon) {
     if (image && !icon.empty()) image->SetIcon(icon);
 }
 
@@ -71,8 +71,8 @@ void MobileActionButtons::OnWeaponTypeChanged(WeaponType type) {
     _lastType = type;
     const bool scythe = type == WeaponType::Scythe;
     const bool staff = type == WeaponType::Staff;
-    SetSprite(attackIcon, scythe ? scytheAttackSprite : staff ? staffAttackSprite : swordAttackSprite);
-    SetSprite(dashIcon, scythe ? scytheDashSprite : staff ? staffDashSprite : swordDashSprite);
+    ShowSprite(attackIcon, scythe ? scytheAttackSprite : staff ? staffAttackSprite : swordAttackSprite);
+    ShowSprite(dashIcon, scythe ? scytheDashSprite : staff ? staffDashSprite : swordDashSprite);
     RefreshSlotVisuals();
     ApplyTutorialLocks();
 }
@@ -87,7 +87,7 @@ void MobileActionButtons::RefreshSlotVisuals() {
     const auto& sprites = SkillSprites();
     for (int slot = 0; slot < SKILL_COUNT; ++slot) {
         const int id = SkillIdForSlot(slot);
-        if (id >= 0 && id < SKILL_COUNT) SetSprite(skillIcons[slot], sprites[id]);
+        if (id >= 0 && id < SKILL_COUNT) ShowSprite(skillIcons[slot], sprites[id]);
     }
 }
 

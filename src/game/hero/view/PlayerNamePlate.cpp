@@ -13,7 +13,7 @@
 namespace ostras {
 namespace {
 
-void Literal(const Ref<Text>& text, std::string_view words) {
+void PlateText(const Ref<Text>& text, std::string_view words) {
     if (!text) return;
     text->style.markup = false;
     text->SetText(words);
@@ -47,8 +47,8 @@ Routine PlayerNamePlate::SetUpRoutine() {
 
 void PlayerNamePlate::RefreshName() {
     const PlayerController* hero = PlayerController::Instance.Get();
-    Literal(nameText, hero ? std::string_view(hero->stats.heroName) : NO_HERO_NAME);
-    Literal(titleText, NO_TITLE);
+    PlateText(nameText, hero ? std::string_view(hero->stats.heroName) : NO_HERO_NAME);
+    PlateText(titleText, NO_TITLE);
     if (titleText) titleText->color = WHITE;
 }
 

@@ -12,15 +12,15 @@ using namespace kit;
 
 namespace {
 
-constexpr Vec2 WINDOW{100 * theme::GRID, 66 * theme::GRID};
+constexpr Vec2 SETTINGS_WINDOW{100 * theme::GRID, 66 * theme::GRID};
 constexpr float SWITCH_BUTTON = 15 * theme::GRID;
-constexpr float MARK = 12.0f;
+constexpr float STATE_MARK = 12.0f;
 /// Longer than any address, and more password than anyone types.
-constexpr int EMAIL_LIMIT = 254;
-constexpr int PASSWORD_LIMIT = 128;
+constexpr int ADDRESS_LIMIT = 254;
+constexpr int SECRET_LIMIT = 128;
 
 /// The words a button shows, for the panel to change.
-Ref<Text> LabelOf(const Ref<ostras::Button>& button) {
+Ref<Text> ButtonWords(const Ref<ostras::Button>& button) {
     ControlLook* look = LookOf(button);
     return look ? look->label : Ref<Text>();
 }
@@ -46,25 +46,25 @@ Widget SettingRow(std::string_view icon, std::string_view name, Ref<ostras::Butt
     Widget row =
         Row(Icon(icon, theme::ICON, theme::GOLD), Label(name).Grow()).Gap(theme::CARD_PADDING).Named(std::string(name));
     if (mark) {
-        Widget dot = Surface(theme::MUTED, MARK / 2).Size({MARK, MARK}).Named("Mark");
+        Widget dot = Surface(theme::MUTED, STATE_MARK / 2).Size({STATE_MARK, STATE_MARK}).Named("Mark");
         *mark = dot.Get().Get<Image>();
         (*mark)->touchable = false;
         AddTo(row.Get(), dot);
     }
     AddTo(row.Get(), SecondaryButton(button, "ON").Width(SWITCH_BUTTON).Named(SwitchName(name)));
-    shown = LabelOf(button);
+    shown = ButtonWords(button);
     return row;
 }
 
-Widget Field(Ref<InputField>& field, std::string name, std::string_view placeholder, bool secret, int limit) {
+Widget SettingsField(Ref<InputField>& field, std::string name, std::string_view placeholder, bool secret, int limit) {
     Widget box = TextField(field, placeholder).Named(std::move(name));
     field->characterLimit = limit;
     if (secret) field->contentType = InputField::ContentType::Password;
     return box;
 }
 
-Widget Problem(Ref<Text>& text) {
-    return Paragraph(text, "", theme::BODY).Named("Problem");
+Widget SettingsProblem(Ref<Text>& text) {
+    return Paragraph(text, "", theme::BODY).Named("SettingsProblem");
 }
 
 Widget Profile(SettingsPanelUI& panel) {
@@ -139,9 +139,9 @@ Widget Actions(Ref<ostras::Button>& cancel, Widget act) {
 void RenamePopup(SettingsPanelUI& panel) {
     Popup(panel.renamePopup, theme::DIALOG_WIDTH, Label("Rename your hero", theme::POPUP_TITLE),
           Paragraph("Up to 16 characters, without spaces. Another hero's name cannot be taken.", theme::MUTED_TEXT),
-          Field(panel.renameInput, "NewName", "A new name", false, SettingsPanelUI::MAX_NAME_LENGTH),
+          SettingsField(panel.renameInput, "NewName", "A new name", false, SettingsPanelUI::MAX_NAME_LENGTH),
           Row(Icon("cut-diamond", theme::ICON, theme::INFO), Label(panel.renameCostText, "", theme::NUMBER)),
-          Problem(panel.renameErrorText),
+          SettingsProblem(panel.renameErrorText),
           Actions(panel.renameCancelButton, PrimaryButton(panel.renameConfirmButton, "Rename").Named("ConfirmRename")))
         .Named("Rename");
     panel.renamePopup->name = "Rename popup";
@@ -150,10 +150,10 @@ void RenamePopup(SettingsPanelUI& panel) {
 void SecurePopup(SettingsPanelUI& panel) {
     Popup(panel.securePopup, theme::DIALOG_WIDTH, Label("Secure your account", theme::POPUP_TITLE),
           Paragraph("Sign in with this e-mail and password on any device to play the same hero.", theme::MUTED_TEXT),
-          Field(panel.secureEmailField, "SecureEmail", "you@example.com", false, EMAIL_LIMIT),
-          Field(panel.securePasswordField, "SecurePassword", "At least 6 characters", true, PASSWORD_LIMIT),
-          Field(panel.secureConfirmField, "SecureConfirm", "The same again", true, PASSWORD_LIMIT),
-          Problem(panel.secureErrorText),
+          SettingsField(panel.secureEmailField, "SecureEmail", "you@example.com", false, ADDRESS_LIMIT),
+          SettingsField(panel.securePasswordField, "SecurePassword", "At least 6 characters", true, SECRET_LIMIT),
+          SettingsField(panel.secureConfirmField, "SecureConfirm", "The same again", true, SECRET_LIMIT),
+          SettingsProblem(panel.secureErrorText),
           Actions(panel.secureCancelButton, PrimaryButton(panel.secureConfirmButton, "Link e-mail").Named("Link")))
         .Named("Secure");
     panel.securePopup->name = "Secure popup";
@@ -161,10 +161,10 @@ void SecurePopup(SettingsPanelUI& panel) {
 
 void ChangePasswordPopup(SettingsPanelUI& panel) {
     Popup(panel.changePasswordPopup, theme::DIALOG_WIDTH, Label("Change your password", theme::POPUP_TITLE),
-          Field(panel.changeCurrentField, "CurrentPassword", "Your password now", true, PASSWORD_LIMIT),
-          Field(panel.changeNewField, "NewPassword", "At least 6 characters", true, PASSWORD_LIMIT),
-          Field(panel.changeConfirmField, "ConfirmPassword", "The same again", true, PASSWORD_LIMIT),
-          Problem(panel.changeErrorText),
+          SettingsField(panel.changeCurrentField, "CurrentPassword", "Your password now", true, SECRET_LIMIT),
+          SettingsField(panel.changeNewField, "NewPassword", "At least 6 characters", true, SECRET_LIMIT),
+          SettingsField(panel.changeConfirmField, "ConfirmPassword", "The same again", true, SECRET_LIMIT),
+          SettingsProblem(panel.changeErrorText),
           Actions(panel.changeCancelButton,
                   PrimaryButton(panel.changeConfirmButton, "Change password").Named("ConfirmChange")))
         .Named("Change password");
@@ -189,8 +189,8 @@ void GuestLogoutPopup(SettingsPanelUI& panel) {
 void DeletePopup(SettingsPanelUI& panel) {
     Popup(panel.deleteConfirmPopup, theme::DIALOG_WIDTH, Label("Delete account", theme::POPUP_TITLE),
           Paragraph(panel.deleteConfirmText, "", theme::BODY),
-          Field(panel.deletePasswordField, "DeletePassword", "Your password", true, PASSWORD_LIMIT),
-          Problem(panel.deleteErrorText),
+          SettingsField(panel.deletePasswordField, "DeletePassword", "Your password", true, SECRET_LIMIT),
+          SettingsProblem(panel.deleteErrorText),
           Row(Spacer(),
               SecondaryButton(panel.deleteConfirmNo, "No")
                   .Named("KeepAccount")
@@ -209,7 +209,7 @@ void BuildSettingsScreen(SettingsPanelUI& panel) {
     panel.contactSupportURL = settings.contactSupportUrl;
     Window(panel.panel, "Settings", "cog", panel.closeButton, Profile(panel), Switches(panel), Account(panel), Spacer(),
            Links(panel), Busy(panel.busyVeil, "Saving your progress…"))
-        .Place({0.5f, 0.5f}, WINDOW);
+        .Place({0.5f, 0.5f}, SETTINGS_WINDOW);
     panel.panel->name = "Settings window";
     RenamePopup(panel);
     SecurePopup(panel);
