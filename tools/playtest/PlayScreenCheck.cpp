@@ -6,7 +6,6 @@
 
 #include "bench/render/BattleScene.h"
 #include "engine/animation/Animation.h"
-#include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
@@ -17,7 +16,6 @@
 #include "game/frame/NumberFormatter.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/SettingsPanelUI.h"
-#include "game/hero/AnimEventRelay.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/DamagePopup.h"
 #include "game/hero/combat/EnemyBody.h"
@@ -25,6 +23,7 @@
 #include "game/stage/DivinePowerFeedback.h"
 #include "game/stage/HUDManager.h"
 #include "game/stage/HelperPanelUI.h"
+#include "scenes/actors/HeroRig.h"
 #include "scenes/kit/Kit.h"
 #include "scenes/screens/frame/SettingsScreen.h"
 #include "scenes/screens/hero/NamePlate.h"
@@ -96,6 +95,7 @@ private:
                 hero->stats.gold = record->gold;
                 hero->stats.diamond = record->diamond;
                 hero->stats.currentExp = record->currentExp;
+                hero->MarkSaveDataApplied(record->playerId.value_or(""));
             }
             hero->FullHeal();
         }
@@ -143,7 +143,6 @@ private:
 void BuildPlayScreenCheck() {
     const AnimationLibrary* cast = Animation::Library();
     if (!cast) return;
-    const int player = Layers::Define("Player");
     const int enemy = Layers::Define("Enemy");
     Physics::SetGroundLevel(0.0f);
 
@@ -152,21 +151,10 @@ void BuildPlayScreenCheck() {
     scene.canvas = &WorldCanvas::Create();
     Object::Create("Damage numbers").Add<DamagePopupConfig>();
 
-    // The hero as every scene with one has it: its mover, its figure with the relay of its clips, its controller.
-    Object& root = Object::Create("Hero");
-    root.tag = "Player";
-    root.layer = player;
-    root.localRotation = AngleAxis(20.0f, UP);
-    auto& mover = root.Add<CharacterMover>();
-    mover.radius = 0.4f;
-    mover.height = 1.8f;
-    mover.center = {0.0f, 0.9f, 0.0f};
-    Object& model = Object::Create("Model", &root);
-    Animation::AddFigure(model, "knight");
-    model.Add<FigureRenderer>();
-    model.Add<BlobShadow>().radius = 0.75f;
-    model.Add<AnimEventRelay>();
-    auto& hero = root.Add<PlayerController>();
+    // The hero as every scene with one has it.
+    const HeroRig rig = BuildHeroRig(ZERO, 20.0f);
+    PlayerController& hero = *rig.controller;
+    Object& root = *rig.root;
     std::vector<Ref<TrainingGoblin>> goblins;
     for (const Vec3& at : {Vec3{2.0f, 0.0f, 2.4f}, Vec3{-2.2f, 0.0f, 2.8f}, Vec3{0.4f, 0.0f, 3.6f}}) {
         const battle::Fighter goblin = battle::AddFighter(scene, *cast, "goblin", at, 200.0f);

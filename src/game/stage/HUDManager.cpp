@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/frame/GameInitializer.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/ServerTimeManager.h"
@@ -162,8 +163,14 @@ Routine HUDManager::HeroHookUp() {
         log::Info("[Level Up] Reached level {}!", level);
     });
     hero.OnAutoAttackChanged.Subscribe(this, [this](bool) { RefreshAutoToggle(); });
-    // The restore writes the record into the hero over its first frames.
-    for (int frame = 0; frame < 3; ++frame) co_await WaitFrame();
+    // The restore writes the record into the hero over its first frames; a scene without one gives it three.
+    if (const GameInitializer* restore = World::FindFirst<GameInitializer>()) {
+        co_await WaitUntil([initializer = Ref<const GameInitializer>(restore)] {
+            return !initializer || initializer->IsInitialized();
+        });
+    } else {
+        for (int frame = 0; frame < 3; ++frame) co_await WaitFrame();
+    }
     DrawHero();
     RefreshAutoToggle();
 }
