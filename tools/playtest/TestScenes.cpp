@@ -3,6 +3,7 @@
 #include "engine/scene/World.h"
 #include "tools/playtest/KitShowcase.h"
 #include "tools/playtest/MapCheck.h"
+#include "tools/playtest/PlayScreenCheck.h"
 #include "tools/playtest/RunnerCheck.h"
 #include "tools/playtest/ServerCheck.h"
 #include "tools/playtest/WorldCheck.h"
@@ -12,6 +13,7 @@ namespace ostras::playtest {
 void RegisterTestScenes() {
     World::RegisterScene("RunnerCheck", BuildRunnerCheck);
     World::RegisterScene("KitShowcase", BuildKitShowcase);
+    World::RegisterScene("PlayScreenCheck", BuildPlayScreenCheck);
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
     RegisterMapChecks();

@@ -94,7 +94,8 @@ void Pointers::Move(int finger, Vec2 screen) {
     const PointerData data{finger, at, state->pressPosition, at - state->last};
     state->last = at;
     if (!state->dragging && !state->dragRefused && state->pressed &&
-        Distance(Vec3(at, 0.0f), Vec3(state->pressPosition, 0.0f)) > DRAG_THRESHOLD) {
+        (Distance(Vec3(at, 0.0f), Vec3(state->pressPosition, 0.0f)) > DRAG_THRESHOLD ||
+         TargetOf(*state->pressed).DragsAtOnce())) {
         Component* taker =
             FindUp(&state->pressed->Owner(), [&](PointerTarget& target) { return target.OnBeginDrag(data); });
         if (!taker) {

@@ -33,6 +33,9 @@ public:
     virtual void OnTap(const PointerData&) {}
     /// True to take the drag; false hands it to the nearest control above that takes it.
     virtual bool OnBeginDrag(const PointerData&) { return false; }
+    /// A control that follows the finger from its first move, such as a stick, rather than once it has moved far
+    /// enough to be a drag.
+    virtual bool DragsAtOnce() const { return false; }
     virtual void OnDrag(const PointerData&) {}
     virtual void OnEndDrag(const PointerData&) {}
     /// True when the wheel was used; otherwise it goes on up.

@@ -4,6 +4,7 @@
 #include "scenes/kit/Busy.h"
 #include "scenes/kit/Buttons.h"
 #include "scenes/kit/Cards.h"
+#include "scenes/kit/Combat.h"
 #include "scenes/kit/Dialogs.h"
 #include "scenes/kit/Fields.h"
 #include "scenes/kit/ItemCell.h"

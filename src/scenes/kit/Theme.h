@@ -154,6 +154,30 @@ inline constexpr float KNOB_INSET = 4.0f;
 inline constexpr float SLIDER_TRACK = GRID;
 inline constexpr float SLIDER_HANDLE = 3 * GRID;
 
+// The battle screen's controls: round, so that a thumb finds them without looking.
+inline constexpr float ATTACK_BUTTON = 15 * GRID;
+inline constexpr float SKILL_BUTTON = 8 * GRID;
+inline constexpr float DASH_BUTTON = 7.5f * GRID;
+inline constexpr float STICK = 20 * GRID;
+inline constexpr float STICK_KNOB = 9 * GRID;
+/// The disc of a round control, its rim, and the wipe of a cooldown over it.
+inline constexpr Color DISC_TOP = Color::Hex(0x232a45);
+inline constexpr Color DISC_BOTTOM = Color::Hex(0x10131f);
+inline constexpr Color DISC_RIM = GOLD.WithAlpha(0.85f);
+inline constexpr Color COOLDOWN_SHADE = BACKDROP.WithAlpha(0.72f);
+inline constexpr Color STICK_BASE = BACKDROP.WithAlpha(0.35f);
+inline constexpr Color STICK_RIM = MUTED.WithAlpha(0.45f);
+inline constexpr Color STICK_KNOB_COLOR = Color::Hex(0xd9d6cf);
+/// The seconds of a cooldown, over its wipe.
+inline constexpr TextLook COOLDOWN_COUNT{FontFace::Bold, 18.0f, TEXT};
+
+// Things of the world drawn by the interface: a fighter's name plate, the numbers a hit throws up.
+inline constexpr Vec2 NAME_PLATE{22 * GRID, 10 * GRID};
+inline constexpr float PLATE_BAR_HEIGHT = LABELLED_BAR_HEIGHT;
+inline constexpr TextLook PLATE_NAME{FontFace::Bold, 15.0f, TEXT};
+inline constexpr TextLook PLATE_TITLE{FontFace::SemiBold, MIN_TEXT, GOLD};
+inline constexpr Color OUTLINE_DARK = Color::Hex(0x07080d);
+
 // The title screen.
 /// The game's name, as large as a title ever is.
 inline constexpr TextLook GAME_NAME{FontFace::Title, 72.0f, GOLD};

@@ -1,0 +1,114 @@
+#include "game/hero/view/MobileActionButtons.h"
+
+#include <algorithm>
+
+#include "base/Format.h"
+#include "base/Math.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/hero/PlayerController.h"
+
+namespace ostras {
+namespace {
+
+void ShowSprite(const Ref<Image>& image, const std::string& icon) {
+    if (image && !icon.empty()) image->SetIcon(icon);
+}
+
+} // namespace
+
+void MobileActionButtons::OnStart() {
+    if (attackButton) attackButton->OnClick.Subscribe(this, [this] { OnAttackPressed(); });
+    for (int slot = 0; slot < SKILL_COUNT; ++slot)
+        if (skillButtons[slot]) skillButtons[slot]->OnClick.Subscribe(this, [this, slot] { OnSkillPressed(slot); });
+    if (dashButton) dashButton->OnClick.Subscribe(this, [this] { OnDashPressed(); });
+    ApplyTutorialLocks();
+    RefreshSlotVisuals();
+}
+
+void MobileActionButtons::OnAttackPressed() {
+    if (PlayerController* hero = PlayerController::Instance.Get()) hero->TryNormalAttack();
+}
+
+void MobileActionButtons::OnSkillPressed(int slot) {
+    const int id = SkillIdForSlot(slot);
+    if (PlayerController* hero = PlayerController::Instance.Get(); hero && id >= 0) hero->TryUseSkill(id);
+}
+
+void MobileActionButtons::OnDashPressed() {
+    if (PlayerController* hero = PlayerController::Instance.Get()) hero->TryDash();
+}
+
+void MobileActionButtons::Update() {
+    const PlayerController* hero = PlayerController::Instance.Get();
+    if (!hero) return;
+    const bool silenced = hero->IsSilenced();
+    const float silenceLeft = hero->SilenceRemaining();
+    for (int slot = 0; slot < SKILL_COUNT; ++slot) {
+        const int id = SkillIdForSlot(slot);
+        if (id < 0) {
+            if (skillCooldownFills[slot]) skillCooldownFills[slot]->Owner().SetActive(false);
+            if (skillCooldownTexts[slot]) skillCooldownTexts[slot]->SetText("");
+            continue;
+        }
+        ShowCooldown(skillCooldownFills[slot], skillCooldownTexts[slot], hero->GetSkillCooldownRemaining(id),
+                     hero->GetSkillMaxCooldown(id), silenced, silenceLeft);
+    }
+    ShowCooldown(dashCooldownFill, dashCooldownText, hero->DashCooldownRemaining(), DASH_COOLDOWN);
+}
+
+int MobileActionButtons::SkillIdForSlot(int slot) const {
+    if (slot < 0 || slot >= SLOT_COUNT) return -1;
+    // Until the skill system says otherwise, the four buttons cast the active weapon's skills 0..3.
+    return slot;
+}
+
+void MobileActionButtons::OnWeaponTypeChanged(WeaponType type) {
+    if (_typeInitialized && type == _lastType) return;
+    _typeInitialized = true;
+    _lastType = type;
+    const bool scythe = type == WeaponType::Scythe;
+    const bool staff = type == WeaponType::Staff;
+    ShowSprite(attackIcon, scythe ? scytheAttackSprite : staff ? staffAttackSprite : swordAttackSprite);
+    ShowSprite(dashIcon, scythe ? scytheDashSprite : staff ? staffDashSprite : swordDashSprite);
+    RefreshSlotVisuals();
+    ApplyTutorialLocks();
+}
+
+const std::array<std::string, MobileActionButtons::SKILL_COUNT>& MobileActionButtons::SkillSprites() const {
+    if (_lastType == WeaponType::Scythe) return scytheSkillSprites;
+    if (_lastType == WeaponType::Staff) return staffSkillSprites;
+    return swordSkillSprites;
+}
+
+void MobileActionButtons::RefreshSlotVisuals() {
+    const auto& sprites = SkillSprites();
+    for (int slot = 0; slot < SKILL_COUNT; ++slot) {
+        const int id = SkillIdForSlot(slot);
+        if (id >= 0 && id < SKILL_COUNT) ShowSprite(skillIcons[slot], sprites[id]);
+    }
+}
+
+void MobileActionButtons::ApplyTutorialLocks() {
+    for (int slot = 0; slot < SKILL_COUNT; ++slot) {
+        if (!skillButtons[slot]) continue;
+        const int id = SkillIdForSlot(slot);
+        skillButtons[slot]->Owner().SetActive(slot < SLOT_COUNT && id >= 0);
+    }
+}
+
+void MobileActionButtons::ShowCooldown(const Ref<Image>& fill, const Ref<Text>& counter, float remaining, float full,
+                                       bool silenced, float silenceLeft) {
+    if (fill) {
+        fill->Owner().SetActive(remaining > 0.0f || silenced);
+        fill->fillAmount = silenced ? 1.0f : full > 0.0f ? Clamp01(remaining / full) : 0.0f;
+    }
+    if (counter) {
+        const float shown = silenced ? silenceLeft : remaining;
+        counter->SetText(shown > 0.1f ? format::Number(shown, "F1") : "");
+    }
+}
+
+} // namespace ostras

@@ -1,0 +1,72 @@
+#include "game/hero/view/PlayerNamePlate.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/render/WorldCanvas.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/frame/NumberFormatter.h"
+#include "game/hero/PlayerController.h"
+
+namespace ostras {
+namespace {
+
+void PlateText(const Ref<Text>& text, std::string_view words) {
+    if (!text) return;
+    text->style.markup = false;
+    text->SetText(words);
+}
+
+} // namespace
+
+float PlayerNamePlate::Fraction(float current, float max) {
+    if (max <= 0.0f) return 0.0f;
+    const float share = current / max;
+    return share >= 0.0f ? std::min(share, 1.0f) : 0.0f;
+}
+
+void PlayerNamePlate::OnCreate() {
+    _anchor = Owner().Get<WorldAnchor>();
+}
+
+void PlayerNamePlate::OnStart() {
+    StartRoutine(SetUpRoutine());
+}
+
+Routine PlayerNamePlate::SetUpRoutine() {
+    co_await WaitUntil([] { return static_cast<bool>(PlayerController::Instance); });
+    PlayerController::Instance->OnHealthChanged.Subscribe(
+        this, [this](float current, float max) { RefreshHP(current, max); });
+    // The hero's name comes from its record, which the restore writes in after the first frame.
+    co_await WaitFrame();
+    RefreshName();
+    RefreshHP();
+}
+
+void PlayerNamePlate::RefreshName() {
+    const PlayerController* hero = PlayerController::Instance.Get();
+    PlateText(nameText, hero ? std::string_view(hero->stats.heroName) : NO_HERO_NAME);
+    PlateText(titleText, NO_TITLE);
+    if (titleText) titleText->color = WHITE;
+}
+
+void PlayerNamePlate::RefreshHP() {
+    if (const PlayerController* hero = PlayerController::Instance.Get())
+        RefreshHP(hero->stats.currentHP, hero->stats.maxHP);
+}
+
+void PlayerNamePlate::RefreshHP(float current, float max) {
+    if (hpBarFill) hpBarFill->fillAmount = Fraction(current, max);
+    if (hpText) hpText->SetText(NumberFormatter::Format(current) + "/" + NumberFormatter::Format(max));
+}
+
+void PlayerNamePlate::LateUpdate() {
+    // The world canvas places the plate over its point after this, so it follows in the same frame.
+    if (!_anchor) return;
+    if (const PlayerController* hero = PlayerController::Instance.Get()) _anchor->follow = &hero->Owner();
+    _anchor->offset = offset;
+}
+
+} // namespace ostras

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string_view>
+
+#include "base/Color.h"
+#include "base/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
+
+/// The small plate that floats over the hero and always faces the player: a title, the hero's name, and a bar and
+/// figures of the hit points. It shows the hero's name with the active title, "Mortal" without one. Names are
+/// printed as they were typed, never read as markup, so a name with tags in it shows its tags. The player may hide
+/// the plate in the settings, which show or hide its object; the plate itself never reads that choice.
+namespace ostras {
+
+class Image;
+class Text;
+class WorldAnchor;
+
+class PlayerNamePlate : public Component {
+public:
+    static constexpr std::string_view NO_HERO_NAME = "Hero";
+    static constexpr std::string_view NO_TITLE = "Mortal";
+
+    Ref<Text> titleText;
+    Ref<Text> nameText;
+    /// The bar's fill, which shrinks toward its left end.
+    Ref<Image> hpBarFill;
+    Ref<Text> hpText;
+    /// Above the fighter it follows.
+    Vec3 offset{0.0f, 2.2f, 0.0f};
+
+    /// Rewrites the title and the name from the hero.
+    void RefreshName();
+    /// The hero's hit points.
+    void RefreshHP();
+    /// The bar and the figures: full at or above max, empty for a max of 0.
+    void RefreshHP(float current, float max);
+
+    /// The share of the bar that `current` of `max` fills: 0..1, and 0 for a max of 0 or below.
+    static float Fraction(float current, float max);
+
+private:
+    void OnCreate() override;
+    void OnStart() override;
+    void LateUpdate() override;
+    Routine SetUpRoutine();
+
+    Ref<WorldAnchor> _anchor;
+};
+
+} // namespace ostras

@@ -1,0 +1,39 @@
+#include "game/stage/HelperPanelUI.h"
+
+#include "engine/scene/Object.h"
+#include "engine/ui/Button.h"
+
+namespace ostras {
+
+void HelperPanelUI::OnStart() {
+    ClosePanel();
+    if (closeButton) closeButton->OnClick.Subscribe(this, [this] { ClosePanel(); });
+}
+
+void HelperPanelUI::OpenPanel() {
+    if (panel) panel->SetActive(true);
+}
+
+void HelperPanelUI::ClosePanel() {
+    if (panel) panel->SetActive(false);
+}
+
+void HelperPanelUI::TogglePanel() {
+    if (!panel) return;
+    if (IsOpen()) {
+        ClosePanel();
+    } else {
+        OpenPanel();
+    }
+}
+
+void HelperPanelUI::Navigate(const std::function<void()>& open) {
+    if (closeOnNavigate) ClosePanel();
+    if (open) open();
+}
+
+bool HelperPanelUI::IsOpen() const {
+    return panel && panel->ActiveSelf();
+}
+
+} // namespace ostras

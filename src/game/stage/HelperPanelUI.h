@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+/// The navigation hub: a panel of shortcuts, opened from the play screen's overlay, each of which closes the hub
+/// (unless told not to) and opens one of the growth panels, at the right tab where the panel has tabs. A shortcut
+/// joins the hub with the panel it opens.
+namespace ostras {
+
+class Button;
+class Object;
+
+class HelperPanelUI : public Component {
+public:
+    Ref<Object> panel;
+    Ref<Button> closeButton;
+    /// Closes the hub before the chosen panel opens.
+    bool closeOnNavigate = true;
+
+    void OpenPanel();
+    void ClosePanel();
+    void TogglePanel();
+    bool IsOpen() const;
+    /// What a shortcut does: closes the hub when `closeOnNavigate` holds, then opens its panel.
+    void Navigate(const std::function<void()>& open);
+
+private:
+    void OnStart() override;
+};
+
+} // namespace ostras

@@ -1,0 +1,43 @@
+#include "scenes/screens/hero/NamePlate.h"
+
+#include "engine/render/WorldCanvas.h"
+#include "game/hero/view/PlayerNamePlate.h"
+#include "scenes/kit/Kit.h"
+
+namespace ostras::screens {
+
+using namespace kit;
+
+namespace {
+
+/// Over the world, a plate's words need an edge to read against bright ground.
+Widget Outlined(Ref<Text>& text, const theme::TextLook& look) {
+    Widget label = Label(text, "", look).AlignText(TextAlign::Center);
+    text->style.outline = 1.5f;
+    text->outlineColor = theme::OUTLINE_DARK;
+    return label;
+}
+
+} // namespace
+
+PlayerNamePlate& BuildNamePlate(WorldCanvas& canvas) {
+    Object& plate = canvas.Add("Name plate", theme::NAME_PLATE);
+    plate.SetActive(false);
+    auto& shown = plate.Add<PlayerNamePlate>();
+    Ref<Image> fill;
+    Ref<Text> hp;
+    Widget bar = Bar(fill, hp, 1.0f, "", theme::GOOD).Height(theme::PLATE_BAR_HEIGHT);
+    Widget column =
+        Column(Outlined(shown.titleText, theme::PLATE_TITLE), Outlined(shown.nameText, theme::PLATE_NAME), bar)
+            .Gap(2.0f)
+            .Justify(Align::End)
+            .Fill();
+    shown.hpBarFill = fill;
+    shown.hpText = hp;
+    AddTo(plate, column);
+    plate.SetActive(true);
+    shown.RefreshName();
+    return shown;
+}
+
+} // namespace ostras::screens

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/scene/Ref.h"
+
+/// The play screen's overlay, as the look's mock-up has it: the hero's card at the top left, the chapter and the
+/// boss at the top middle, the wallet and the guide at the top right, the automatic-battle switch on the right, the
+/// stick and the combat buttons under the thumbs, and the tab of the settings along the bottom.
+namespace ostras {
+class DivinePowerFeedback;
+class HUDManager;
+class MobileActionButtons;
+class MobileJoystick;
+class Object;
+} // namespace ostras
+
+namespace ostras::screens {
+
+struct PlayScreen {
+    Ref<Object> root;
+    Ref<MobileActionButtons> combat;
+    Ref<MobileJoystick> stick;
+};
+
+/// Lays the overlay out for `hud` and the combat-power toast, whose references it fills.
+PlayScreen BuildPlayScreen(HUDManager& hud, DivinePowerFeedback& power);
+
+} // namespace ostras::screens
