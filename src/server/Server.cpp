@@ -7,6 +7,7 @@
 #include "server/frame/FramePaths.h"
 #include "server/identity/IdentityPaths.h"
 #include "server/items/ItemPaths.h"
+#include "server/stage/StagePaths.h"
 
 namespace ostras::server {
 namespace {
@@ -61,16 +62,19 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
       _lock(std::move(lock)),
       _store(std::move(store)),
       _signer(std::move(signer)),
-      _random(options.seed ? *options.seed : SystemSeed()) {
+      _random(options.seed ? *options.seed : SystemSeed()),
+      _bossPay(std::move(options.bossPay)) {
     AddIdentityPaths(_paths);
     AddConfigPaths(_paths);
     AddAuthPaths(_paths);
     AddPlayerPaths(_paths);
     AddItemPaths(_paths);
+    AddStagePaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),
-                                                       .settledTables = _store->SettledTables()});
+                                                       .settledTables = _store->SettledTables(),
+                                                       .bossPay = _bossPay});
     _dispatcher = std::make_unique<Dispatcher>(_paths, *_store, *_parts,
                                                options.clock ? std::move(options.clock) : SystemNow, _random);
 }

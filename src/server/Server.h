@@ -25,6 +25,8 @@ struct ServerOptions {
     /// Seeds the generator of ids and names; empty: a seed from the system.
     std::optional<uint64_t> seed;
     PasswordCost passwordCost = PasswordCost::Interactive();
+    /// What each stage boss pays, from the chapter tables the game plays with; a boss missing from it pays nothing.
+    BossPayTable bossPay;
 };
 
 /// The local game server and sign-in service. It lives in a data folder of its own: the database, the key that
@@ -69,6 +71,7 @@ private:
     std::unique_ptr<Store> _store;
     TokenSigner _signer;
     Random _random;
+    BossPayTable _bossPay;
     PathTable _paths;
     std::unique_ptr<ServerParts> _parts;
     std::unique_ptr<Dispatcher> _dispatcher;

@@ -39,7 +39,8 @@ protected:
         Result<std::unique_ptr<Server>> opened = Server::Open({.dataFolder = folder / "data",
                                                                .clock = [this] { return now; },
                                                                .seed = 7,
-                                                               .passwordCost = PasswordCost::Least()});
+                                                               .passwordCost = PasswordCost::Least(),
+                                                               .bossPay = bossPay});
         ASSERT_TRUE(opened) << opened.error;
         server = *std::move(opened);
     }
@@ -126,6 +127,8 @@ protected:
     }
 
     TemporaryFolder folder;
+    /// What the stage bosses pay; set before Open.
+    BossPayTable bossPay;
     DateTime now = *DateTime::FromCalendar(2026, 3, 2, 10);
     std::unique_ptr<Server> server;
 

@@ -14,6 +14,7 @@
 #include "base/Json.h"
 #include "base/Random.h"
 #include "base/Result.h"
+#include "rules/stage/BossClear.h"
 #include "server/http/Exchange.h"
 #include "server/identity/Secrets.h"
 
@@ -63,6 +64,8 @@ struct ServerParts {
     std::filesystem::path outbox;
     /// The tables whose rows belong to a settlement.
     const std::vector<std::string>& settledTables;
+    /// What each stage boss pays, from the game's chapter tables.
+    const BossPayTable& bossPay;
 };
 
 /// The signed-in user behind a token.

@@ -107,10 +107,23 @@ CREATE TABLE monthly_passes (
 CREATE INDEX monthly_passes_by_player ON monthly_passes (uid, pass_id, id);
 )";
 
+constexpr const char* STAGE_BOSSES = R"(
+-- Each stage boss the server paid for, by the ladder's linear index (chapter × 10 + stage). The highest index is
+-- the player's cleared pointer; a lost claim takes its row with it.
+CREATE TABLE boss_clears (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    stage_index INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL,
+    PRIMARY KEY (uid, stage_index)
+);
+)";
+
 constexpr std::array MIGRATIONS{
     Migration{.version = 1, .name = "sign-in service", .sql = SIGN_IN_SERVICE},
     Migration{.version = 2, .name = "players, sessions, saves and settlements", .sql = GAME_SERVER},
     Migration{.version = 3, .name = "monthly passes", .sql = MONTHLY_PASSES},
+    Migration{.version = 4, .name = "stage boss clears", .sql = STAGE_BOSSES},
 };
 
 } // namespace
