@@ -135,8 +135,9 @@ void BossStageManager::Victory() {
     if (!_bossActive) return;
     Decide(BossOutcome::Victory);
     _rewardSettled = false;
-    StopRoutine(_victoryRoutine);
-    _victoryRoutine = StartRoutine(VictoryRoutine(++_victories));
+    // An earlier victory's claim may still be on its way; it runs on, so that what the server paid reaches the
+    // wallet, and settles nothing of this one.
+    StartRoutine(VictoryRoutine(++_victories));
 }
 
 void BossStageManager::Defeat() {

@@ -111,7 +111,6 @@ private:
     uint64_t _victories = 0;
     uint64_t _heroDeathSubscription = 0;
     Ref<PlayerController> _subscribedHero;
-    RoutineHandle _victoryRoutine;
 };
 
 } // namespace ostras

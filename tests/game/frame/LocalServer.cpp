@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/Services.h"
+#include "rules/stage/BossClear.h"
 
 namespace ostras {
 namespace {
@@ -26,11 +27,14 @@ std::string MethodName(HttpMethod method) {
 } // namespace
 
 LocalServer::LocalServer() {
+    // One chapter of ten stages whose bosses pay 100 gold and 50 experience each.
+    BossPayTable bossPay{.chapters = {std::vector<BossPayBasis>(10, BossPayBasis{.baseGold = 100, .baseExp = 50})}};
     Result<std::unique_ptr<server::Server>> opened =
         server::Server::Open({.dataFolder = _folder / "server",
                               .clock = ServicesNow,
                               .seed = 7,
-                              .passwordCost = server::PasswordCost::Least()});
+                              .passwordCost = server::PasswordCost::Least(),
+                              .bossPay = std::move(bossPay)});
     EXPECT_TRUE(opened) << opened.error;
     if (opened) _server = *std::move(opened);
 }
