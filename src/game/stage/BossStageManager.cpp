@@ -8,6 +8,7 @@
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/Settlement.h"
 #include "game/hero/PlayerController.h"
+#include "game/items/ItemManager.h"
 #include "game/stage/BossArena.h"
 #include "game/stage/BossStageUI.h"
 #include "game/stage/EnemyAI.h"
@@ -205,6 +206,8 @@ Routine BossStageManager::ClaimRoutine(uint64_t victory, int chapter, int stage)
                 Ref<PlayerController> hero = PlayerController::Instance;
                 if (hero && answer.gold > 0) hero->AddGold(answer.gold);
                 if (hero && answer.exp > 0) hero->AddExp(answer.exp);
+                if (!answer.itemId.empty() && answer.amount > 0)
+                    if (Ref<ItemManager> items = ItemManager::Instance) items->AddItem(answer.itemId, answer.amount);
             }
             settled = answer.paid || answer.bossCleared >= index;
             if (*settled && victory == _victories) _rewardSettled = true;

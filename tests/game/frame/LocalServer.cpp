@@ -27,8 +27,9 @@ std::string MethodName(HttpMethod method) {
 } // namespace
 
 LocalServer::LocalServer() {
-    // One chapter of ten stages whose bosses pay 100 gold and 50 experience each.
+    // One chapter of ten stages whose bosses pay 100 gold and 50 experience each, the first one a book besides.
     BossPayTable bossPay{.chapters = {std::vector<BossPayBasis>(10, BossPayBasis{.baseGold = 100, .baseExp = 50})}};
+    bossPay.chapters[0][0].drops = {{"skill_book", 3}};
     Result<std::unique_ptr<server::Server>> opened =
         server::Server::Open({.dataFolder = _folder / "server",
                               .clock = ServicesNow,

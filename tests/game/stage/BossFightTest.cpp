@@ -7,6 +7,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/ui/Text.h"
 #include "game/hero/PlayerController.h"
+#include "game/items/ItemManager.h"
 #include "game/stage/BossArena.h"
 #include "game/stage/BossStageManager.h"
 #include "game/stage/BossStageUI.h"
@@ -57,6 +58,7 @@ protected:
         arena->playerMarker = heroMark;
         arena->bossMarker = bossMark;
         fight = &stage.Add<BossStageManager>();
+        items = &stage.Add<ItemManager>();
 
         Object& popupRoot = Object::Create("Popup");
         popup = &popupRoot.Add<BossStageUI>();
@@ -99,6 +101,7 @@ protected:
     Ref<BossArena> arena;
     Ref<BossStageManager> fight;
     Ref<BossStageUI> popup;
+    Ref<ItemManager> items;
 
 private:
     int _claims = 0;
@@ -156,6 +159,7 @@ TEST_F(BossFight, APaidClaimAddsWhatTheServerPaysAndTheNextStageFollows) {
     Win();
     EXPECT_TRUE(fight->RewardSettled());
     EXPECT_EQ(hero->stats.gold - gold, 100) << "an amount to add, not a balance";
+    EXPECT_EQ(items->GetQuantity("skill_book"), 3);
     EXPECT_FALSE(WarningShows());
 
     fight->OnNextStage();
