@@ -25,10 +25,10 @@
 #include "game/frame/NumberFormatter.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/DamagePopup.h"
+#include "game/hero/combat/OnHitAfflictions.h"
 #include "game/stage/BossStageManager.h"
 #include "game/stage/EnemyProjectile.h"
 #include "game/stage/EnemySpawner.h"
-#include "game/stage/OnHitAfflictions.h"
 
 namespace ostras {
 namespace {

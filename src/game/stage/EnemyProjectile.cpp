@@ -5,7 +5,7 @@
 #include "engine/scene/Time.h"
 #include "engine/services/Services.h"
 #include "game/hero/PlayerController.h"
-#include "game/stage/OnHitAfflictions.h"
+#include "game/hero/combat/OnHitAfflictions.h"
 
 namespace ostras {
 namespace {
