@@ -19,6 +19,7 @@
 #include "game/frame/account/CirrelSessionStore.h"
 #include "game/items/ItemDatabase.h"
 #include "game/stage/StageLibrary.h"
+#include "rules/stage/BossPayTables.h"
 #include "scenes/BootScene.h"
 #include "scenes/Holder.h"
 #include "scenes/LoginScene.h"
@@ -92,6 +93,13 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     // The chapters and enemies name figures, effects and items, so they come after them.
     if (auto loaded = StageLibrary::Load(content); !loaded) return loaded.error;
     return std::nullopt;
+}
+
+Result<BossPayTable> BossPayOfContent(const std::filesystem::path& content) {
+    if (auto failure = LoadContent(content)) return Failure{*failure};
+    const StageLibrary* library = StageLibrary::Current();
+    if (!library) return Failure{std::string("no chapters were read")};
+    return BossPayTableOf(library->chapters);
 }
 
 std::vector<std::string_view> SoundsTheGameNames() {

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Result.h"
 #include "engine/services/Services.h"
+#include "rules/stage/BossClear.h"
 
 /// The game as a whole, started the one way: the window's main and the play-test runner both call LaunchGame, so a
 /// script plays exactly the game a player gets. A launch installs the services it is given (the machine's, or a
@@ -36,6 +38,10 @@ inline constexpr double QUIT_GRACE_SECONDS = 5.0;
 /// order; the first fault, "FILE: where: what", when a file is bad. The game's share/content is Content::Root() for
 /// the programs.
 [[nodiscard]] std::optional<std::string> LoadContent(const std::filesystem::path& content);
+
+/// What each stage boss pays, from the chapters of `content`, for the server to pay by; a fault of the content
+/// is said as LoadContent says it.
+[[nodiscard]] Result<BossPayTable> BossPayOfContent(const std::filesystem::path& content);
 
 /// The sounds and music the game asks for by name, so that a test can see that content/ has them all.
 std::vector<std::string_view> SoundsTheGameNames();

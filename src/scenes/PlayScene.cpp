@@ -2,49 +2,46 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/WorldCanvas.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/Button.h"
 #include "game/frame/GameInitializer.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/SaveSystem.h"
+#include "game/frame/SettingsPanelUI.h"
 #include "game/hero/PlayerController.h"
+#include "game/hero/combat/DamagePopup.h"
+#include "game/hero/view/PlayerNamePlate.h"
+#include "game/stage/BossArena.h"
+#include "game/stage/BossStageManager.h"
+#include "game/stage/BossStageUI.h"
+#include "game/stage/DivinePowerFeedback.h"
+#include "game/stage/EnemySpawner.h"
+#include "game/stage/HUDManager.h"
+#include "game/stage/HelperPanelUI.h"
 #include "game/stage/StageLibrary.h"
 #include "game/stage/StageManager.h"
 #include "scenes/actors/HeroRig.h"
 #include "scenes/actors/MainMap.h"
-#include "scenes/kit/Kit.h"
+#include "scenes/screens/frame/SettingsScreen.h"
+#include "scenes/screens/hero/NamePlate.h"
+#include "scenes/screens/stage/BossResult.h"
+#include "scenes/screens/stage/GuideHub.h"
+#include "scenes/screens/stage/PlayScreen.h"
 
 namespace ostras {
 namespace {
 
-using namespace kit;
-
 /// The place the map first shows: the saved chapter's, before the stage manager loads it.
-const ChapterLook* FirstLook(const PlayerSaveData* record) {
+const ChapterLook* FirstLook() {
     const StageLibrary* library = StageLibrary::Current();
     if (!library || library->chapters.empty()) return nullptr;
+    const PlayerSaveData* record = SaveSystem::Instance ? SaveSystem::Instance->CurrentData() : nullptr;
     const int last = static_cast<int>(library->chapters.size()) - 1;
     const int chapter = record ? std::clamp(record->chapter, 0, last) : 0;
     return &library->chapters[static_cast<size_t>(chapter)].look;
-}
-
-/// The hero's name and level from the record, at the top left.
-void HeroCard(const PlayerSaveData* record) {
-    const PlayerSaveData fresh;
-    const PlayerSaveData& hero = record ? *record : fresh;
-    Ref<Object> screen;
-    Layer(screen, theme::LAYER_SCREEN,
-          Card(Row(Icon("visored-helm", theme::TITLE_ICON, theme::GOLD),
-                   Column(Label(hero.heroName, theme::STRONG).Named("Hero name"),
-                          Label(fmt::format("Lv.{}", hero.level), theme::SMALL).Named("Level"))
-                       .Gap(theme::GRID / 2))
-                   .Gap(theme::CARD_PADDING))
-              .Named("Hero card")
-              .Fit({0.0f, 0.0f}, {0.0f, 0.0f}, {theme::GAP_WIDE, theme::GAP_WIDE}));
-    screen->name = "Map";
 }
 
 } // namespace
@@ -53,20 +50,45 @@ void BuildPlayScene() {
     Layers::Define("Player");
     Layers::Define("Enemy");
     Physics::SetGroundLevel(0.0f);
-    const PlayerSaveData* record = SaveSystem::Instance ? SaveSystem::Instance->CurrentData() : nullptr;
 
     const ChapterLook fallback;
-    const ChapterLook* look = FirstLook(record);
+    const ChapterLook* look = FirstLook();
     MainMap map = BuildMainMap(look ? *look : fallback);
-    auto& stages = Object::Create("StageManager").Add<StageManager>();
-    stages.directionalLight = map.sun;
 
-    // The hero starts where the road begins, running toward −Z, and comes back there after a fall.
+    Object& stage = Object::Create("StageManager");
+    auto& stages = stage.Add<StageManager>();
+    stages.directionalLight = map.sun;
+    auto& spawner = Object::Create("EnemySpawner").Add<EnemySpawner>();
+    spawner.mapCenterX = MainMap::CENTER_X;
+    spawner.mapHalfWidth = MainMap::HALF_WIDTH;
+    auto& arena = Object::Create("BossArena").Add<BossArena>();
+    arena.playerMarker = map.playerMarker;
+    arena.bossMarker = map.bossMarker;
+    arena.wallFront = map.wallFront;
+    arena.wallBack = map.wallBack;
+    auto& fight = Object::Create("BossStageManager").Add<BossStageManager>();
+
     const HeroRig hero = BuildHeroRig(map.spawnPoint->Position(), 180.0f);
     hero.controller->respawnPoint = map.spawnPoint;
     map.camera->SetTarget(hero.root);
 
-    HeroCard(record);
+    WorldCanvas& canvas = WorldCanvas::Create();
+    Object::Create("Damage numbers").Add<DamagePopupConfig>();
+    screens::BuildNamePlate(canvas);
+
+    // The panels first, inactive, so that each wakes with the references its layout gives it.
+    Object& panels = Object::Create("Play screen panels");
+    panels.SetActive(false);
+    auto& hud = panels.Add<HUDManager>();
+    screens::BuildPlayScreen(hud, panels.Add<DivinePowerFeedback>());
+    screens::BuildSettingsScreen(panels.Add<SettingsPanelUI>());
+    screens::BuildBossResult(panels.Add<BossStageUI>());
+    screens::BuildGuideHub(panels.Add<HelperPanelUI>());
+    // Every way out of the scene goes while a boss fight runs.
+    for (const Ref<Button>& way : {hud.tabSettings, hud.menuButton, hud.helperPanelButton})
+        if (way) fight.hideOnBossFight.emplace_back(way->Owner());
+    panels.SetActive(true);
+
     Object::Create("GameManager").Add<GameManager>();
     Object::Create("GameInitializer").Add<GameInitializer>();
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/frame/LoadingPanel.h"
 #include "game/frame/NumberFormatter.h"
+#include "game/frame/PlayerInitHelper.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/SettingsPanelUI.h"
 #include "game/hero/PlayerController.h"
@@ -87,16 +88,8 @@ public:
 private:
     void OnStart() override {
         if (hero) {
-            // As the restore would: the hero of the record the script signed in with.
-            if (const PlayerSaveData* record = SaveSystem::Instance ? SaveSystem::Instance->CurrentData() : nullptr) {
-                hero->stats.heroName = record->heroName;
-                hero->stats.uid = record->uid;
-                hero->stats.level = record->level;
-                hero->stats.gold = record->gold;
-                hero->stats.diamond = record->diamond;
-                hero->stats.currentExp = record->currentExp;
-                hero->MarkSaveDataApplied(record->playerId.value_or(""));
-            }
+            // As a battle scene does: the hero of the record the script signed in with, restored at once.
+            PlayerInitHelper::InitFromSave(SaveSystem::Instance ? SaveSystem::Instance->CurrentData() : nullptr);
             hero->FullHeal();
         }
         if (hud && hud->bossButton) hud->bossButton->OnClick.Subscribe(this, [this] { WinFight(); });

@@ -18,10 +18,12 @@
 #include "rules/frame/SaveTransfer.h"
 #include "rules/frame/ServerLogin.h"
 #include "rules/frame/SignIn.h"
+#include "rules/stage/BossClear.h"
 #include "server/Operator.h"
 #include "server/Server.h"
 #include "server/frame/FramePaths.h"
 #include "server/frame/Players.h"
+#include "server/store/Sql.h"
 
 namespace ostras::playtest {
 namespace {
@@ -47,7 +49,7 @@ std::string Told(const server::Response& response) {
 
 } // namespace
 
-Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock) {
+Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock, BossPayTable bossPay) {
     std::error_code error;
     std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
     if (error) return Failure{fmt::format("no folder for temporary files: {}", error.message())};
@@ -60,7 +62,8 @@ Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock)
         server::Server::Open({.dataFolder = folder / "server",
                               .clock = [clock] { return FromUtc(clock()); },
                               .seed = seed,
-                              .passwordCost = server::PasswordCost::Least()});
+                              .passwordCost = server::PasswordCost::Least(),
+                              .bossPay = std::move(bossPay)});
     if (!server) {
         std::filesystem::remove_all(folder, error);
         return Failure{"the server did not start: " + server.error};
@@ -137,6 +140,14 @@ Result<PlayServer::Guest> PlayServer::StartAs(PlayerSaveData record, bool namesH
         naming.Commit();
     } else {
         record.heroName = login->heroName;
+    }
+    // The bosses of the stages behind the record's were paid for on the way there.
+    if (const int32_t reached = BossClearIndex(record.chapter, record.stage); reached > 0) {
+        server::Store::Transaction paying = _server->GetStore().Begin();
+        for (int32_t index = 0; index < reached; ++index)
+            server::sql::Run(paying.Db(), "INSERT INTO boss_clears (uid, stage_index, at) VALUES (?, ?, ?)", login->uid,
+                             index, FromUtc(_clock()).UnixSeconds());
+        paying.Commit();
     }
 
     Result<std::string> upload = json::Write(SaveUploadRequest<PlayerSaveData>{.saveData = record,

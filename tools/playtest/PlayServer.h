@@ -12,6 +12,7 @@
 #include "base/Result.h"
 #include "engine/services/Http.h"
 #include "rules/frame/PlayerSaveData.h"
+#include "rules/stage/BossClear.h"
 #include "tools/playtest/Script.h"
 
 /// The game server of a play script: the real one, on a scratch folder that goes with it (and keeps the game's own
@@ -36,7 +37,8 @@ public:
     /// UTC now, as seconds since 1970.
     using Clock = std::function<double()>;
 
-    static Result<std::unique_ptr<PlayServer>> Open(uint64_t seed, Clock clock);
+    /// A fresh server on a scratch folder, paying the stage bosses by `bossPay`.
+    static Result<std::unique_ptr<PlayServer>> Open(uint64_t seed, Clock clock, BossPayTable bossPay = {});
     /// Removes the scratch folder.
     ~PlayServer();
     PlayServer(const PlayServer&) = delete;

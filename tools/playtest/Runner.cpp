@@ -477,7 +477,11 @@ Runner::Outcome Runner::PrintRecord() {
 }
 
 Runner::Outcome Runner::StartServer(const Script& script) {
-    Result<std::unique_ptr<PlayServer>> opened = PlayServer::Open(_options.seed, [this] { return Now(); });
+    // The server pays the stage bosses by the chapters the game plays with.
+    Result<BossPayTable> bossPay = BossPayOfContent(_options.share / "content");
+    if (!bossPay) return bossPay.error;
+    Result<std::unique_ptr<PlayServer>> opened =
+        PlayServer::Open(_options.seed, [this] { return Now(); }, *std::move(bossPay));
     if (!opened) return opened.error;
     _server = *std::move(opened);
 

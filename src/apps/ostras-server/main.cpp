@@ -20,6 +20,8 @@
 #include <unistd.h>
 
 #include "base/Log.h"
+#include "engine/content/Content.h"
+#include "scenes/Game.h"
 #include "server/Operator.h"
 #include "server/Server.h"
 
@@ -57,7 +59,11 @@ int Serve(const std::filesystem::path& data, const std::string& listen, const st
     sigaddset(&stopping, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
 
-    Result<std::unique_ptr<server::Server>> opened = server::Server::Open({.dataFolder = data});
+    // The stage bosses are paid by the chapters the game plays with, read from the content beside the program.
+    Result<BossPayTable> bossPay = BossPayOfContent(Content::Root());
+    if (!bossPay) return Fail(bossPay.error);
+    Result<std::unique_ptr<server::Server>> opened =
+        server::Server::Open({.dataFolder = data, .bossPay = *std::move(bossPay)});
     if (!opened) return Fail(opened.error);
     Result<std::string> url = (*opened)->Listen(*options);
     if (!url) return Fail(url.error);

@@ -92,7 +92,11 @@ int main(int argc, char** argv) {
         address = *settings.server;
         while (address.ends_with('/')) address.pop_back();
     } else {
-        Result<std::unique_ptr<server::Server>> opened = server::Server::Open({.dataFolder = data / "server"});
+        // The server pays the stage bosses by the chapters the game plays with.
+        Result<BossPayTable> bossPay = BossPayOfContent(ShareFolder(argv[0]) / "content");
+        if (!bossPay) return Fail("cannot start: " + bossPay.error);
+        Result<std::unique_ptr<server::Server>> opened =
+            server::Server::Open({.dataFolder = data / "server", .bossPay = *std::move(bossPay)});
         if (!opened) return Fail("cannot start the local server: " + opened.error);
         localServer = *std::move(opened);
         Result<std::string> url = localServer->Listen({.host = "127.0.0.1", .port = 0});

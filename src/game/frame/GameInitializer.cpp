@@ -1,10 +1,12 @@
 #include "game/frame/GameInitializer.h"
 
 #include "base/Log.h"
+#include "engine/scene/World.h"
 #include "game/frame/LoadingPanel.h"
 #include "game/frame/PlayerInitHelper.h"
 #include "game/frame/SaveSystem.h"
 #include "game/hero/PlayerController.h"
+#include "game/stage/HUDManager.h"
 #include "game/stage/StageManager.h"
 
 namespace ostras {
@@ -90,6 +92,7 @@ Routine GameInitializer::RestoreRoutine() {
     co_await WaitFrame();
 
     PlayerInitHelper::PostLoadRefresh();
+    if (auto* overlay = World::FindFirst<HUDManager>(true)) overlay->CheckAutoTutorial();
     co_await WaitFrame();
 
     if (auto overlay = LoadingPanel::Instance) overlay->Hide();

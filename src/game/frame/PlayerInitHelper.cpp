@@ -9,8 +9,11 @@
 #include "game/frame/SaveSystem.h"
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/hero/PlayerController.h"
+#include "game/hero/view/PlayerNamePlate.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "game/stage/DivinePowerFeedback.h"
+#include "game/stage/HUDManager.h"
 #include "rules/frame/PlayerSaveData.h"
 
 namespace ostras {
@@ -257,10 +260,13 @@ void PlayerInitHelper::InitFromSave_Phase4(PlayerSaveData* data) {
 // Afterwards
 
 void PlayerInitHelper::PostLoadRefresh() {
+    if (auto power = DivinePowerFeedback::Instance) power->SuppressNext();
     if (PlayerController* hero = Hero()) {
         hero->UnForceIdle();
         hero->RefreshBonusStats();
     }
+    if (auto* plate = World::FindFirst<PlayerNamePlate>(true)) plate->RefreshName();
+    if (auto* overlay = World::FindFirst<HUDManager>(true)) overlay->RefreshAutoToggle();
     LogFinalStats();
 }
 

@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/CombatCalculator.h"
+#include "game/stage/BossStageManager.h"
+#include "game/stage/EnemySpawner.h"
 
 // What hurts and hinders the hero: blows, status effects, death and the way back.
 namespace ostras {
@@ -22,7 +24,7 @@ constexpr float KNOCK_BACK_RECOVERY = 0.2f;
 } // namespace
 
 void PlayerController::ReceiveDamage(const EnemyHit& hit) {
-    if (IsDead() || _isInvincible) return;
+    if (IsDead() || _isInvincible || BossStageManager::DamageLocked()) return;
 
     float damage = hit.attack;
     if (!hit.trueDamage) {
@@ -50,8 +52,10 @@ void PlayerController::Die() {
     SetInputLocked(true);
     ClearAllCombatTriggers();
     if (_anim) _anim->SetTrigger("Die");
+    // A boss fight decides what a death there means.
+    const bool fightHandles = BossStageManager::Instance && BossStageManager::Instance->IsBossActive();
     OnPlayerDied.Raise();
-    if (IsDead() && !_isRespawning) Respawn();
+    if (!fightHandles && IsDead() && !_isRespawning) Respawn();
 }
 
 void PlayerController::ApplySlow(float percent, float duration) {
@@ -261,6 +265,7 @@ Routine PlayerController::RespawnRoutine() {
     }
     if (respawnPopup) respawnPopup->SetActive(false);
     StandAtSpawn();
+    if (auto spawner = EnemySpawner::Instance) spawner->ResetPath();
     OnHealthChanged.Raise(stats.maxHP, stats.maxHP);
     OnPlayerRespawned.Raise();
     _isRespawning = false;

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/stage/BossStageManager.h"
 
 namespace ostras {
 namespace {
@@ -129,7 +130,13 @@ void BossStageUI::Press(Next next) {
     StopRoutine(_countdown);
     HideAll();
     // The boss fight's flow takes it from here: the next stage (or the same boss again), the map, or a retry.
-    (void)next;
+    BossStageManager* fight = BossStageManager::Instance.Get();
+    if (!fight) return;
+    switch (next) {
+        case Next::NextStage: fight->OnNextStage(); break;
+        case Next::ExitToMap: fight->OnExitToMap(); break;
+        case Next::Retry: fight->OnRetry(); break;
+    }
 }
 
 void BossStageUI::StartCountdown(Ref<Text> label, std::string baseText, float seconds, Next next) {

@@ -217,6 +217,10 @@ void EnemyAI::BuildBar() {
     RedrawBar();
 }
 
+void EnemyAI::OnDestroy() {
+    if (hpFill) Destroy(hpFill->Owner());
+}
+
 void EnemyAI::RedrawBar() {
     if (hpFill) hpFill->SetFill(HPPercent());
 }

@@ -158,6 +158,8 @@ public:
 
 protected:
     void OnEnable() override;
+    /// Its bar lives on the world canvas, not under it, so it goes with it by hand.
+    void OnDestroy() override;
     void Update() override;
     bool OnMessage(std::string_view name, const MessageArgument& argument) override;
 

@@ -19,6 +19,7 @@
 #include "game/frame/SettingsPanelUI.h"
 #include "game/hero/PlayerController.h"
 #include "game/stage/CameraController.h"
+#include "game/stage/EnemyAI.h"
 #include "game/stage/HelperPanelUI.h"
 #include "game/stage/StageManager.h"
 #include "rules/stage/StageScaling.h"
@@ -108,8 +109,14 @@ Routine HUDManager::StageHookUp() {
     co_await WaitUntil([] { return static_cast<bool>(StageManager::Instance); });
     StageManager& stages = *StageManager::Instance;
     stages.OnStageChanged.Subscribe(this, [this](int chapter, int stage) { RedrawStage(chapter, stage); });
-    stages.OnBossDefeated.Subscribe(this, [this] { HideBossTimer(); });
-    stages.OnBossFailed.Subscribe(this, [this] { OnBossExit(); });
+    stages.OnBossDefeated.Subscribe(this, [this] {
+        _trackedBoss.Reset();
+        HideBossTimer();
+    });
+    stages.OnBossFailed.Subscribe(this, [this] {
+        _trackedBoss.Reset();
+        OnBossExit();
+    });
     RedrawStage(stages.CurrentChapterNumber(), stages.CurrentStageNumber());
     ShowHudPart(bossHpPanel, false);
     co_await WaitUntil([] { return static_cast<bool>(PlayerController::Instance); });
@@ -124,6 +131,7 @@ void HUDManager::RedrawStage(int, int stageNumber) {
     const int tier = chapter ? chapter->tierIndex : 0;
     ShowStage(chapter ? std::string_view(chapter->chapterName) : std::string_view(), StageScaling::GetTierName(tier),
               chapter ? chapter->chapterIndex : 0, stageNumber);
+    _trackedBoss.Reset();
 }
 
 void HUDManager::ChallengeBoss() {
@@ -135,6 +143,8 @@ void HUDManager::ChallengeBoss() {
     }
     stages->ChallengeBoss();
     OnBossReset();
+    StopRoutine(_bossScan);
+    _bossScan = StartRoutine(BossScan());
 }
 
 void HUDManager::CycleCamera() {
@@ -148,6 +158,38 @@ void HUDManager::RefreshBossButton() {
     const StageManager* stages = StageManager::Instance.Get();
     if (!bossButton || !stages) return;
     bossButton->Owner().SetActive(!stages->IsBossFight());
+}
+
+Routine HUDManager::BossScan() {
+    float left = 3.0f;
+    while (left > 0.0f) {
+        co_await WaitFrame();
+        left -= Time::Delta();
+        for (EnemyAI* enemy : World::FindAll<EnemyAI>()) {
+            if (enemy->Owner().tag != "Enemy" || enemy->IsDead() || !enemy->IsBoss()) continue;
+            TrackBoss(enemy);
+            if (bossHpSlider) bossHpSlider->fillAmount = 1.0f;
+            co_return;
+        }
+    }
+}
+
+void HUDManager::TrackBoss(EnemyAI* boss) {
+    _trackedBoss = boss;
+    Put(bossNameText, boss && boss->baseData ? boss->baseData->enemyName : "Boss");
+    if (boss && boss->baseData && boss->baseData->HasMechanicNotes())
+        ShowMechanicNotes(*boss->baseData->mechanicNotes);
+    else
+        ClearMechanicNotes();
+}
+
+void HUDManager::RedrawBossBar() {
+    if (!bossHpPanel || !bossHpPanel->ActiveSelf()) return;
+    if (const PlayerController* hero = PlayerController::Instance.Get()) {
+        auto* boss = dynamic_cast<EnemyAI*>(hero->LastHitBoss().Get());
+        if (boss && boss->IsBoss() && !boss->IsDead() && boss != _trackedBoss.Get()) TrackBoss(boss);
+    }
+    if (_trackedBoss && bossHpSlider) bossHpSlider->fillAmount = _trackedBoss->HPPercent();
 }
 
 Routine HUDManager::HeroHookUp() {
@@ -231,6 +273,7 @@ void HUDManager::Update() {
     Put(diamondText, NumberFormatter::Format(hero->stats.diamond));
     Put(combatPowerText, NumberFormatter::Format(hero->stats.CombatPower()));
     RefreshBossButton();
+    RedrawBossBar();
 }
 
 void HUDManager::RedrawClock() {

@@ -22,6 +22,7 @@
 namespace ostras {
 
 class Button;
+class EnemyAI;
 class Image;
 class Object;
 class Text;
@@ -131,10 +132,16 @@ private:
     Routine StageHookUp();
     void DrawHero();
     void ShowLevel(int level);
+    /// Finds the boss of a fight just begun, for the bar, until the hero's blows name one.
+    Routine BossScan();
+    void TrackBoss(EnemyAI* boss);
+    void RedrawBossBar();
 
     float _timeUpdateTimer = 0.0f;
     bool _shieldShown = false;
     RoutineHandle _maxStageHide;
+    RoutineHandle _bossScan;
+    Ref<EnemyAI> _trackedBoss;
 };
 
 } // namespace ostras

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/scene/Time.h"
+#include "game/stage/EnemySpawner.h"
 
 namespace ostras {
 
@@ -19,6 +20,11 @@ void MapBoundary::OnTriggerEnter(Collider& other) {
     hero.SetPosition(start);
     if (moving) mover->SetEnabled(true);
     log::Info("[Map] Player looped back to start.");
+    // The spawner clears nothing while a boss fight holds the field.
+    if (auto spawner = EnemySpawner::Instance) {
+        spawner->ClearAll();
+        spawner->ResetPath();
+    }
 }
 
 } // namespace ostras

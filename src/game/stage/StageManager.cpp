@@ -3,7 +3,14 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "game/hero/PlayerController.h"
+#include "game/hero/PlayerStats.h"
+#include "game/hero/combat/CombatCalculator.h"
+#include "game/stage/BossStageManager.h"
+#include "game/stage/EnemyAI.h"
+#include "game/stage/EnemySpawner.h"
 #include "game/stage/StageLibrary.h"
+#include "rules/stage/StageScaling.h"
 
 namespace ostras {
 
@@ -55,9 +62,15 @@ void StageManager::LoadStage() {
         log::Error("[Stage] No chapter data available!");
         return;
     }
+    const int place = chapter->chapterIndex % 10;
+    const StageMultipliers mults = StageScaling::GetMultipliers(chapter->tierIndex, place, _currentStage);
+    const float armor = StageScaling::GetArmorConstant(chapter->tierIndex, place, _currentStage);
+    CombatCalculator::SetArmorConstant(armor);
+    PlayerStats::RaiseArmorReference(armor);
+    if (auto spawner = EnemySpawner::Instance) spawner->Setup(chapter->GetEnemyPool(_currentStage), mults);
     _bossFightActive = false;
-    log::Info("[Stage] {} Stage {} (tier {}, {} kinds of enemy)", chapter->chapterName, _currentStage + 1,
-              chapter->tierIndex, chapter->GetEnemyPool(_currentStage).size());
+    log::Info("[Stage] {} Stage {} (HP×{:.1f} ATK×{:.1f} DEF×{:.1f} Reward×{:.1f})", chapter->chapterName,
+              _currentStage + 1, mults.hp, mults.atk, mults.def, mults.reward);
     if (directionalLight) {
         directionalLight->color = chapter->directionalLightColor;
         directionalLight->intensity = chapter->directionalLightIntensity;
@@ -77,6 +90,57 @@ void StageManager::ChallengeBoss() {
         return;
     }
     _bossFightActive = true;
+    if (auto fight = BossStageManager::Instance) {
+        fight->StartBossFight(_currentChapter, _currentStage);
+        return;
+    }
+    // No fight controller in this scene: the boss is fought where the hero stands.
+    auto spawner = EnemySpawner::Instance;
+    EnemyAI* boss = spawner ? spawner->SpawnBoss(chapter->GetBossTemplate(_currentStage),
+                                                 StageScaling::GetMultipliers(
+                                                     chapter->tierIndex, chapter->chapterIndex % 10, _currentStage))
+                            : nullptr;
+    if (!boss) return;
+    _inPlaceBoss = boss;
+    if (auto hero = PlayerController::Instance) hero->FullHeal();
+    log::Info("[Boss] Challenge started: {}", chapter->GetBossTemplate(_currentStage)->enemyName);
+}
+
+void StageManager::Update() {
+    if (!_bossFightActive || !_inPlaceBoss) return;
+    if (auto fight = BossStageManager::Instance; fight && (fight->IsBossActive() || fight->IsResultShowing())) return;
+    if (_inPlaceBoss->IsDead()) {
+        _inPlaceBoss.Reset();
+        _bossFightActive = false;
+        log::Info("[Boss] Defeated!");
+        OnBossDefeated.Raise();
+        AdvanceStage();
+        return;
+    }
+    if (auto hero = PlayerController::Instance; hero && hero->IsDead()) {
+        _inPlaceBoss.Reset();
+        _bossFightActive = false;
+        log::Info("[Boss] Player lost!");
+        OnBossFailed.Raise();
+        LoadStage();
+        hero->FullHeal();
+    }
+}
+
+void StageManager::AdvanceStage() {
+    const ChapterDataSO* chapter = CurrentChapterData();
+    if (!chapter) return;
+    if (++_currentStage >= chapter->totalStages) {
+        if (_currentChapter + 1 < static_cast<int>(allChapters.size())) {
+            ++_currentChapter;
+            _currentStage = 0;
+            log::Info("[Stage] Advanced to Chapter {}!", _currentChapter + 1);
+        } else {
+            _currentStage = chapter->totalStages - 1;
+            log::Info("[Stage] All chapters completed! Staying at final stage.");
+        }
+    }
+    LoadStage();
 }
 
 void StageManager::EndBossFight() {

@@ -16,6 +16,8 @@
 /// controller when the scene has one.
 namespace ostras {
 
+class EnemyAI;
+
 class StageManager : public Component {
 public:
     static inline Ref<StageManager> Instance;
@@ -53,13 +55,17 @@ private:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
+    void Update() override;
 
+    void AdvanceStage();
     void ClampInto(int chapter, int stage);
     void LoadStage();
 
     int _currentChapter = 0;
     int _currentStage = 0;
     bool _bossFightActive = false;
+    /// The boss of a challenge fought in place, in a scene without a fight controller.
+    Ref<EnemyAI> _inPlaceBoss;
 };
 
 } // namespace ostras

@@ -1,0 +1,10 @@
+# Plays one journey twice with the same seed and fails unless both runs print the same record.
+foreach(run 1 2)
+    execute_process(COMMAND ${PROGRAM} --seed 7 ${SCRIPT} OUTPUT_VARIABLE printed${run} RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "run ${run} of ${SCRIPT} failed:\n${printed${run}}")
+    endif()
+endforeach()
+if(NOT printed1 STREQUAL printed2)
+    message(FATAL_ERROR "the same seed gave two records:\n${printed1}\n${printed2}")
+endif()
