@@ -18,6 +18,7 @@
 #include "game/frame/ServerTimeManager.h"
 #include "game/frame/SettingsPanelUI.h"
 #include "game/hero/PlayerController.h"
+#include "game/stage/BossStageManager.h"
 #include "game/stage/CameraController.h"
 #include "game/stage/EnemyAI.h"
 #include "game/stage/HelperPanelUI.h"
@@ -157,7 +158,9 @@ void HUDManager::CycleCamera() {
 void HUDManager::RefreshBossButton() {
     const StageManager* stages = StageManager::Instance.Get();
     if (!bossButton || !stages) return;
-    bossButton->Owner().SetActive(!stages->IsBossFight());
+    const BossStageManager* fight = BossStageManager::Instance.Get();
+    const bool fighting = stages->IsBossFight() || (fight && (fight->IsBossActive() || fight->IsResultShowing()));
+    bossButton->Owner().SetActive(!fighting);
 }
 
 Routine HUDManager::BossScan() {
