@@ -8,6 +8,7 @@
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/Settlement.h"
 #include "game/hero/PlayerController.h"
+#include "game/items/ItemDatabase.h"
 #include "game/items/ItemManager.h"
 #include "game/stage/BossArena.h"
 #include "game/stage/BossStageUI.h"
@@ -180,9 +181,14 @@ void BossStageManager::ShowVictoryPopup() {
         const BossPay pay = BossPayFor(basis);
         if (pay.gold > 0) rows.push_back({.name = "Gold", .amount = pay.gold, .icon = popup->goldIcon});
         if (pay.exp > 0) rows.push_back({.name = "EXP", .amount = pay.exp, .icon = popup->expIcon});
-        if (!pay.itemId.empty())
-            rows.push_back(
-                {.name = pay.itemId, .amount = pay.amount, .icon = BossDropIcon(*_currentBossData, pay.itemId)});
+        if (!pay.itemId.empty()) {
+            // The player reads the catalogue's name for the drop; the boss's entry may give it an icon of its own.
+            const std::shared_ptr<const ItemDatabase> catalogue = ItemDatabase::Shipped();
+            const ItemSO* item = catalogue ? catalogue->Get(pay.itemId) : nullptr;
+            std::string icon = BossDropIcon(*_currentBossData, pay.itemId);
+            if (icon.empty() && item) icon = item->icon;
+            rows.push_back({.name = item ? item->itemName : pay.itemId, .amount = pay.amount, .icon = std::move(icon)});
+        }
     }
     popup->ShowVictory(rows, resultCountdown, stages && stages->IsMaxStage());
 }
