@@ -5,6 +5,7 @@
 #include "engine/scene/Time.h"
 #include "engine/services/Quality.h"
 #include "game/hero/PlayerController.h"
+#include "game/stage/EnemySpawner.h"
 #include "game/stage/StageManager.h"
 
 namespace ostras {
@@ -21,6 +22,7 @@ void GameManager::OnCreate() {
 
 void GameManager::OnStart() {
     if (!player) player = PlayerController::Instance;
+    if (!spawner) spawner = EnemySpawner::Instance;
     if (player)
         player->OnPlayerDied.Subscribe(this, [this] {
             currentState = GameState::GameOver;

@@ -10,6 +10,7 @@
 /// simple state of the game for on-screen controls to pause, resume and revive by; the game's systems do not read it.
 namespace ostras {
 
+class EnemySpawner;
 class PlayerController;
 class StageManager;
 
@@ -25,6 +26,7 @@ public:
     // Taken from their instances at the start when unset.
     Ref<PlayerController> player;
     Ref<StageManager> stageManager;
+    Ref<EnemySpawner> spawner;
 
     /// Stops game time.
     void PauseGame();

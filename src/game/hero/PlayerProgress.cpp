@@ -5,6 +5,7 @@
 #include "base/Numbers.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/StatGroups.h"
+#include "game/items/EquipmentManager.h"
 
 // The hero's stat composition, its purse and its experience.
 namespace ostras {
@@ -56,15 +57,24 @@ void PlayerController::CaptureBases() {
 void PlayerController::RefreshBonusStats() {
     CaptureBases();
     const WeaponType weapon = HeroWeapon::Equipped().value_or(HeroWeapon{}).type;
-    // The skill tier, the gear and the growth systems each bring their factors here as they join the scene;
+    // The skill tier and the growth systems each bring their factors here as they join the scene;
     // a group without its system stays 1.
     const float tierBonus = 0.0f;
-    const StatGroups attackGroups = StatGroups::New(tierBonus);
-    const StatGroups hpGroups = StatGroups::New(tierBonus);
-    const StatGroups defenseGroups = StatGroups::New(tierBonus);
-    const StatGroups magicResistGroups = StatGroups::New(tierBonus);
-    const StatGroups armorPenGroups = StatGroups::New(0.0f);
-    const StatGroups magicPenGroups = StatGroups::New(0.0f);
+    StatGroups attackGroups = StatGroups::New(tierBonus);
+    StatGroups hpGroups = StatGroups::New(tierBonus);
+    StatGroups defenseGroups = StatGroups::New(tierBonus);
+    StatGroups magicResistGroups = StatGroups::New(tierBonus);
+    StatGroups armorPenGroups = StatGroups::New(0.0f);
+    StatGroups magicPenGroups = StatGroups::New(0.0f);
+    // The gear: each slot's main stat raises its own stat.
+    if (const auto equipment = EquipmentManager::Instance) {
+        attackGroups.gear = 1.0f + equipment->WeaponATKPercent();
+        hpGroups.gear = 1.0f + equipment->HelmetHPPercent();
+        defenseGroups.gear = 1.0f + equipment->ArmorDEFPercent();
+        magicResistGroups.gear = 1.0f + equipment->BootsMRESPercent();
+        armorPenGroups.gear = 1.0f + equipment->BraceletAPENPercent();
+        magicPenGroups.gear = 1.0f + equipment->RingMPENPercent();
+    }
 
     stats.attack = _baseAttack * attackGroups.Total();
     const float hpFraction = stats.maxHP > 0.0f ? stats.currentHP / stats.maxHP : 1.0f;

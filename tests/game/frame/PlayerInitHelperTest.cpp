@@ -13,8 +13,11 @@
 #include "engine/scene/World.h"
 #include "engine/services/Services.h"
 #include "game/frame/SaveSystem.h"
+#include "game/hero/HeroWeapon.h"
 #include "game/hero/PlayerController.h"
+#include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "rules/items/EquipmentTables.h"
 
 namespace ostras {
 namespace {
@@ -188,6 +191,33 @@ TEST_F(PlayerInitHelperTest, TheItemStockComesBackWithTheEquipmentSliceAndIsSave
     const auto stone = std::ranges::find(saved.itemIds, "reforge_stone");
     ASSERT_NE(stone, saved.itemIds.end());
     EXPECT_EQ(saved.quantities[static_cast<size_t>(stone - saved.itemIds.begin())], 12);
+}
+
+TEST_F(PlayerInitHelperTest, TheWornGearComesBackAndTheHeroWearsItByEitherPath) {
+    auto& equipment = Object::Create("EquipmentManager").Add<EquipmentManager>();
+    const std::string fields = R"("characterUpgradeLevels":[0,0,0,0,0,0],"equippedData":{)"
+                               R"("hasItem":[true,true,false,false,false,false],"gradeIndex":[12,4,0,0,0,0],)"
+                               R"("enhanceLevel":[10,0,0,0,0,0],"affinity":[1,2,0,0,0,0],"weaponType":[1,0,0,0,0,0]})";
+    const float weaponBonus = EquipmentTable::WEAPON_ATK_PERCENT[12] * ReforgeTable::GetStatMultiplier(10);
+    for (bool atOnce : {false, true}) {
+        equipment.Unequip(EquipSlot::Weapon);
+        equipment.Unequip(EquipSlot::Helmet);
+        PlayerSaveData& record = Load(fields);
+        if (atOnce)
+            PlayerInitHelper::InitFromSave(&record);
+        else
+            RestoreAll(&record);
+        EXPECT_FLOAT_EQ(hero->stats.attack, 120.0f * (1.0f + weaponBonus)) << atOnce;
+        EXPECT_FLOAT_EQ(hero->stats.maxHP, 3000.0f * (1.0f + EquipmentTable::HELMET_HP_PERCENT[4])) << atOnce;
+        EXPECT_FLOAT_EQ(hero->stats.defense, 60.0f) << "an empty slot adds nothing";
+        EXPECT_EQ(HeroWeapon::Equipped(), (HeroWeapon{WeaponType::Staff, WeaponAffinity::Divine})) << atOnce;
+
+        PlayerInitHelper::WriteToSave(&record);
+        EXPECT_FLOAT_EQ(record.attack, 120.0f) << "the record keeps the base, not the worn attack";
+        ASSERT_TRUE(record.equippedData);
+        EXPECT_EQ(record.equippedData->enhanceLevel[0], 10);
+        EXPECT_EQ(record.equippedData->weaponType[0], WeaponType::Staff);
+    }
 }
 
 TEST_F(PlayerInitHelperTest, AHeroBuiltFromOneRecordIsNeverSavedIntoAnother) {

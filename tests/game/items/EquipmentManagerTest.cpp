@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
+#include "game/hero/HeroWeapon.h"
 #include "game/hero/PlayerController.h"
 #include "rules/items/EquipmentTables.h"
 
@@ -74,14 +75,25 @@ TEST_F(EquippedSlots, PuttingAPieceOnOrTakingItOffRecomposesTheHeroButARestoreDo
     body.Add<Animator>();
     PlayerController& hero = body.Add<PlayerController>();
     hero.SetBaseAttack(300.0f);
+    hero.SetBaseMaxHP(1000.0f);
     hero.stats.attack = 1.0f;
     equipment->FromSaveData(EquipmentSaveData{});
     EXPECT_EQ(hero.stats.attack, 1.0f) << "the restore's last phase recomposes the hero";
-    equipment->Equip(Piece(EquipSlot::Weapon, 0));
-    EXPECT_GE(hero.stats.attack, 300.0f);
+    EXPECT_EQ(HeroWeapon::Equipped(), std::nullopt) << "no weapon in the slot";
+
+    auto staff = Piece(EquipSlot::Weapon, 12, WeaponAffinity::Divine, WeaponType::Staff);
+    staff->enhanceLevel = 10;
+    equipment->Equip(staff);
+    equipment->Equip(Piece(EquipSlot::Helmet, 4));
+    EXPECT_FLOAT_EQ(hero.stats.attack, 300.0f * (1.0f + 0.399779f * ReforgeTable::GetStatMultiplier(10)));
+    EXPECT_FLOAT_EQ(hero.stats.maxHP, 1000.0f * (1.0f + 0.216223f));
+    EXPECT_EQ(HeroWeapon::Equipped(), (HeroWeapon{WeaponType::Staff, WeaponAffinity::Divine}))
+        << "the hero's hand follows the weapon slot";
+
     hero.stats.attack = 1.0f;
     equipment->Unequip(EquipSlot::Weapon);
-    EXPECT_GE(hero.stats.attack, 300.0f);
+    EXPECT_FLOAT_EQ(hero.stats.attack, 300.0f) << "an empty weapon slot multiplies attack by exactly 1";
+    EXPECT_EQ(HeroWeapon::Equipped(), std::nullopt);
 }
 
 TEST_F(EquippedSlots, TheRecordComesBackPieceForPiece) {
