@@ -6,6 +6,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/hero/StatGroups.h"
 #include "game/items/EquipmentManager.h"
+#include "game/stage/DivinePowerFeedback.h"
 
 // The hero's stat composition, its purse and its experience.
 namespace ostras {
@@ -55,6 +56,7 @@ void PlayerController::CaptureBases() {
 }
 
 void PlayerController::RefreshBonusStats() {
+    if (auto toast = DivinePowerFeedback::Instance) toast->SnapshotPower();
     CaptureBases();
     const WeaponType weapon = HeroWeapon::Equipped().value_or(HeroWeapon{}).type;
     // The skill tier and the growth systems each bring their factors here as they join the scene;
@@ -113,6 +115,7 @@ void PlayerController::RefreshBonusStats() {
 
     stats.ClampToHardCaps();
     OnHealthChanged.Raise(stats.currentHP, stats.maxHP);
+    if (auto toast = DivinePowerFeedback::Instance) toast->CheckPowerChange();
 }
 
 void PlayerController::HardRecalcStats() {

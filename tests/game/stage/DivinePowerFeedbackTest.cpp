@@ -62,6 +62,17 @@ TEST_F(PowerToast, TheFirstRecompositionAfterTheRestoreIsQuiet) {
     EXPECT_TRUE(Shown()) << "the next compares against the snapshot right before it";
 }
 
+TEST_F(PowerToast, TheHerosRecompositionShowsWhatItChanged) {
+    hero->RefreshBonusStats();
+    Play(5.0);
+    hero->RefreshBonusStats();
+    EXPECT_FALSE(Shown()) << "nothing changed";
+    hero->SetBaseAttack(hero->BaseAttack() * 2);
+    hero->RefreshBonusStats();
+    ASSERT_TRUE(Shown());
+    EXPECT_TRUE(toast->feedbackText->Get().starts_with("+"));
+}
+
 TEST_F(PowerToast, ASecondChangeKeepsItUpTwoSecondsLonger) {
     toast->ShowChange(10);
     Play(1.0);
