@@ -108,6 +108,7 @@ bool NeedsNoGame(CommandKind kind) {
         case CommandKind::Operator:
         case CommandKind::Device:
         case CommandKind::ExpectRecord:
+        case CommandKind::KeepRecord:
         case CommandKind::PrintRecord: return true;
         default: return false;
     }
@@ -301,6 +302,7 @@ Runner::Outcome Runner::Execute(const Command& command) {
             return std::nullopt;
         }
         case CommandKind::ExpectRecord: return ExpectRecord(command);
+        case CommandKind::KeepRecord: return KeepRecord(command);
         case CommandKind::PrintRecord: return PrintRecord();
     }
     return std::nullopt;
@@ -454,9 +456,15 @@ Runner::Outcome Runner::ExpectRecord(const Command& command) {
     Result<const json::Value*> found = Lookup(*record, command.text);
     if (!found) return found.error;
     const json::Value& value = **found;
+    const json::Value* wanted = &command.value;
+    if (command.kept) {
+        auto kept = _kept.find(command.text);
+        if (kept == _kept.end()) return fmt::format("record {} was never kept", command.text);
+        wanted = &kept->second;
+    }
     bool holds = false;
     if (command.comparison == Comparison::Equal) {
-        holds = SameValue(value, command.value);
+        holds = SameValue(value, *wanted);
     } else {
         if (value.GetKind() != json::Value::Kind::Number)
             return fmt::format("record {} is {}, not a number", command.text, Shown(value));
@@ -464,7 +472,16 @@ Runner::Outcome Runner::ExpectRecord(const Command& command) {
     }
     if (holds) return std::nullopt;
     return fmt::format("record {} is {}, not {} {}", command.text, Shown(value), NameOf(command.comparison),
-                       Shown(command.value));
+                       Shown(*wanted));
+}
+
+Runner::Outcome Runner::KeepRecord(const Command& command) {
+    Result<json::Value> record = Record();
+    if (!record) return record.error;
+    Result<const json::Value*> found = Lookup(*record, command.text);
+    if (!found) return found.error;
+    _kept[command.text] = **found;
+    return std::nullopt;
 }
 
 Runner::Outcome Runner::PrintRecord() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -91,6 +92,7 @@ private:
     Outcome LoadScene(const Command& command);
     Outcome Operate(const Command& command);
     Outcome ExpectRecord(const Command& command);
+    Outcome KeepRecord(const Command& command);
     Outcome PrintRecord();
     /// The record as a save made now would hold it: the game's, with every live system written in, or, while the
     /// game holds none (closed, or nobody signed in), the one the server holds for `me`.
@@ -126,6 +128,8 @@ private:
     /// The control that the last touch went to.
     Ref<Component> _touched;
     std::vector<std::string> _expectedLogs;
+    /// What `keep record` took, by path; it outlives a quit and a launch.
+    std::map<std::string, json::Value> _kept;
     /// The log may be written from any thread.
     std::mutex _mutex;
     std::vector<log::Line> _lines;

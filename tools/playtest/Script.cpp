@@ -138,6 +138,7 @@ private:
     std::optional<Failure> ReadNetwork();
     std::optional<Failure> ReadOperator();
     std::optional<Failure> ReadRecordCheck();
+    std::optional<Failure> ReadRecordKeep();
 
     const std::vector<Word>& _words;
     Command& _command;
@@ -311,6 +312,7 @@ std::optional<Failure> LineReader::Read() {
         _command.kind = CommandKind::Expect;
         return then(TakeTarget("what must show"));
     }
+    if (name == "keep") return ReadRecordKeep();
     if (name == "quit") {
         _command.kind = CommandKind::Quit;
         return End();
@@ -453,6 +455,18 @@ std::optional<json::Value> ReadNumber(const std::string& text) {
     return std::nullopt;
 }
 
+std::optional<Failure> LineReader::ReadRecordKeep() {
+    const Word* next = Peek();
+    if (!next || !next->Is("record")) return Failure{"keep needs what to keep: record PATH"};
+    ++_next;
+    _command.kind = CommandKind::KeepRecord;
+    if (auto failure = TakeName(_command.text, "a dotted path into the record")) return failure;
+    if (!IsRecordPath(_command.text))
+        return Failure{
+            fmt::format("'{}' is no dotted path into the record, such as gold or questData.daily.0", _command.text)};
+    return End();
+}
+
 std::optional<Failure> LineReader::ReadRecordCheck() {
     _command.kind = CommandKind::ExpectRecord;
     if (auto failure = TakeName(_command.text, "a dotted path into the record")) return failure;
@@ -472,7 +486,10 @@ std::optional<Failure> LineReader::ReadRecordCheck() {
     if (!word || !(word->Plain() || word->Quoted()))
         return Failure{"expect record needs a value to compare with: a number, true, false, null or a \"text\""};
     ++_next;
-    if (word->Quoted()) {
+    if (word->Is("kept")) {
+        if (_command.comparison != Comparison::Equal) return Failure{"only == compares with a kept value"};
+        _command.kept = true;
+    } else if (word->Quoted()) {
         _command.value = word->Text();
     } else if (word->Is("true") || word->Is("false")) {
         _command.value = word->Is("true");
@@ -484,7 +501,8 @@ std::optional<Failure> LineReader::ReadRecordCheck() {
         return Failure{
             fmt::format("'{}' is no value: a number, true, false, null or a \"text\" in quotes", word->Text())};
     }
-    if (_command.comparison != Comparison::Equal && _command.value.GetKind() != json::Value::Kind::Number)
+    if (!_command.kept && _command.comparison != Comparison::Equal &&
+        _command.value.GetKind() != json::Value::Kind::Number)
         return Failure{fmt::format("{} compares numbers only", comparison)};
     return End();
 }

@@ -46,6 +46,7 @@ enum class CommandKind {
     Operator,
     Device,
     ExpectRecord,
+    KeepRecord,
     PrintRecord,
 };
 
@@ -105,6 +106,8 @@ struct Command {
     double times = 1.0;
     /// What `expect record` compares with: a number, true, false, null or a text.
     json::Value value;
+    /// `expect record PATH == kept`: the value that `keep record PATH` took, rather than `value`.
+    bool kept = false;
 };
 
 struct ScriptError {

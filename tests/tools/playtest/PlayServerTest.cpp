@@ -202,6 +202,26 @@ TEST_F(PlayOnServer, ALaunchFindsThePreferencesTheLastOneSaved) {
             "expect \"launch 2, found 1\"\n"));
 }
 
+TEST_F(PlayOnServer, AKeptValueOutlivesAQuitAndTellsAChangeFromNone) {
+    WriteFile(folder / "kept.json", R"({"gold": 500, "level": 7})");
+    ExpectPassed(
+        Run("record kept.json\n"
+            "keep record gold\n"
+            "quit\n"
+            "launch\n"
+            "expect record gold == kept\n"));
+    const std::string changed = std::string(SIGNED_IN) +
+                                "tap Save\n"
+                                "until \"Save: 200\" 1\n"
+                                "keep record gold\n"
+                                "tap Save\n"
+                                "until \"Save: 200\" 1\n"
+                                "expect record gold == kept\n";
+    ExpectFailedAt(Run(changed), 11, "record gold is 200, not == 100", changed);
+    const std::string never = "record kept.json\nexpect record level == kept\n";
+    ExpectFailedAt(Run(never), 2, "record level was never kept", never);
+}
+
 TEST_F(PlayOnServer, ARecordStartsAsAGuestWhoseRecordHasDefaultsForWhatItLeavesOut) {
     WriteFile(folder / "partial.json", R"({"gold": 500, "level": 7, "heroName": "Brightblade"})");
     const std::string script =
