@@ -75,7 +75,7 @@ void BossStageManager::StartBossFight(int chapter, int stage) {
     Ref<StageManager> stages = StageManager::Instance;
     const ChapterDataSO* data = stages ? stages->CurrentChapterData() : nullptr;
     if (!data) return;
-    const StageMultipliers mults = StageScaling::GetMultipliers(data->tierIndex, data->chapterIndex % 10, stage);
+    const StageMultipliers mults = data->GetStageMultipliers(stage);
     std::optional<std::vector<EnemyRef>> bosses = data->GetBossTemplates(stage);
     if (!bosses || bosses->empty()) return;
     _currentBossData = bosses->front();

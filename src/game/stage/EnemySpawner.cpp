@@ -206,7 +206,7 @@ void EnemySpawner::SpawnStageBoss() {
     if (Ref<SaveSystem> saves = SaveSystem::Instance)
         if (const PlayerSaveData* record = saves->CurrentData()) stage = record->stage;
     EnemyRef boss = chapter->GetBossTemplate(stage);
-    if (boss) SpawnBoss(boss, StageScaling::GetMultipliers(chapter->tierIndex, chapter->chapterIndex % 10, stage));
+    if (boss) SpawnBoss(boss, chapter->GetStageMultipliers(stage));
 }
 
 void EnemySpawner::ShiftSpawnPoints(float loopDistance) {

@@ -33,6 +33,11 @@ const ChapterDataSO* StageManager::CurrentChapterData() const {
     return &allChapters[static_cast<size_t>(_currentChapter)];
 }
 
+StageMultipliers StageManager::CurrentMultipliers() const {
+    const ChapterDataSO* chapter = CurrentChapterData();
+    return chapter ? chapter->GetStageMultipliers(_currentStage) : NEUTRAL_STAGE;
+}
+
 bool StageManager::IsMaxStage() const {
     const ChapterDataSO* chapter = CurrentChapterData();
     return chapter && _currentChapter >= static_cast<int>(allChapters.size()) - 1 &&
@@ -63,7 +68,7 @@ void StageManager::LoadStage() {
         return;
     }
     const int place = chapter->chapterIndex % 10;
-    const StageMultipliers mults = StageScaling::GetMultipliers(chapter->tierIndex, place, _currentStage);
+    const StageMultipliers mults = chapter->GetStageMultipliers(_currentStage);
     const float armor = StageScaling::GetArmorConstant(chapter->tierIndex, place, _currentStage);
     CombatCalculator::SetArmorConstant(armor);
     PlayerStats::RaiseArmorReference(armor);
@@ -97,8 +102,7 @@ void StageManager::ChallengeBoss() {
     // No fight controller in this scene: the boss is fought where the hero stands.
     auto spawner = EnemySpawner::Instance;
     EnemyAI* boss = spawner ? spawner->SpawnBoss(chapter->GetBossTemplate(_currentStage),
-                                                 StageScaling::GetMultipliers(
-                                                     chapter->tierIndex, chapter->chapterIndex % 10, _currentStage))
+                                                 chapter->GetStageMultipliers(_currentStage))
                             : nullptr;
     if (!boss) return;
     _inPlaceBoss = boss;

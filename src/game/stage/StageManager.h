@@ -38,6 +38,8 @@ public:
     int CurrentChapter() const { return _currentChapter; }
     int CurrentStage() const { return _currentStage; }
     bool IsBossFight() const { return _bossFightActive; }
+    /// The current stage's factors; neutral without chapter data.
+    StageMultipliers CurrentMultipliers() const;
     /// On the last chapter (or past it) at its last stage.
     bool IsMaxStage() const;
 

@@ -30,4 +30,18 @@ int ChapterDataSO::GetBossCount(int stageIndex) const {
     return bosses ? static_cast<int>(bosses->size()) : 1;
 }
 
+StageMultipliers ChapterDataSO::GetStageMultipliers(int stageIndex) const {
+    return StageScaling::GetMultipliers(tierIndex, chapterIndex % 10, stageIndex);
+}
+
+float ChapterDataSO::GetIdleGoldPerMin(int stageIndex) const {
+    return StageScaling::GetRewardMultiplier(tierIndex, chapterIndex % 10, stageIndex) *
+           static_cast<float>(idleGoldBase) * 100.0f * 0.3f;
+}
+
+float ChapterDataSO::GetIdleExpPerMin(int stageIndex) const {
+    return StageScaling::GetRewardMultiplier(tierIndex, chapterIndex % 10, stageIndex) *
+           static_cast<float>(idleExpBase) * 100.0f * 0.3f;
+}
+
 } // namespace ostras

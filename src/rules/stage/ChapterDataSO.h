@@ -9,6 +9,7 @@
 #include "base/Color.h"
 #include "rules/stage/ChapterLook.h"
 #include "rules/stage/EnemyDataSO.h"
+#include "rules/stage/StageScaling.h"
 
 /// One chapter of the main map's ladder: the enemies of its stages, the boss or bosses that end each of them, its
 /// difficulty tier and idle income, its light and its look. The ladder's 120 chapters are twelve tiers of the same
@@ -54,6 +55,11 @@ struct ChapterDataSO {
     /// The first of those, or the default boss; null when there is none.
     EnemyRef GetBossTemplate(int stageIndex) const;
     EnemyRef BossTemplate() const { return defaultBossTemplate; }
+    /// The stage's factors by the chapter's tier and its place within the tier.
+    StageMultipliers GetStageMultipliers(int stageIndex) const;
+    /// What the stage earns a minute while the player is away, before rounding: its reward factor × base × 30.
+    float GetIdleGoldPerMin(int stageIndex) const;
+    float GetIdleExpPerMin(int stageIndex) const;
     /// How many bosses the stage's fight has; 1 when it names none.
     int GetBossCount(int stageIndex) const;
 };

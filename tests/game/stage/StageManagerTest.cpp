@@ -1,5 +1,6 @@
 #include "game/stage/StageManager.h"
 
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -140,6 +141,26 @@ TEST_F(StageManagerTest, WithoutChaptersNothingLoads) {
     EXPECT_TRUE(changes.empty());
     EXPECT_EQ(log.Count(log::Level::Error), 1);
     EXPECT_FALSE(stage->IsMaxStage());
+    EXPECT_EQ(stage->CurrentMultipliers(), NEUTRAL_STAGE);
+}
+
+TEST_F(StageManagerTest, AStageIsScaledByItsChaptersTierAndPlace) {
+    ChapterDataSO& second = stage->allChapters[1];
+    second.tierIndex = 1;
+    second.chapterIndex = 13;
+    stage->SetProgress(1, 4);
+    // Tier 1, the chapter's place 13 mod 10 = 3, stage 4: global index 134.
+    EXPECT_EQ(stage->CurrentMultipliers(), StageScaling::GetMultipliers(1, 3, 4));
+    EXPECT_FLOAT_EQ(stage->CurrentMultipliers().reward, std::sqrt(135.0f));
+
+    // Idle income: the reward factor × base × 100 × 0.3; 240 a minute at the very first stage with the defaults.
+    const ChapterDataSO& first = stage->allChapters[0];
+    EXPECT_FLOAT_EQ(first.GetIdleGoldPerMin(0), 240.0f);
+    EXPECT_FLOAT_EQ(first.GetIdleExpPerMin(0), 240.0f);
+    second.idleGoldBase = 10;
+    second.idleExpBase = 4;
+    EXPECT_FLOAT_EQ(second.GetIdleGoldPerMin(4), std::sqrt(135.0f) * 10.0f * 100.0f * 0.3f);
+    EXPECT_FLOAT_EQ(second.GetIdleExpPerMin(4), std::sqrt(135.0f) * 4.0f * 100.0f * 0.3f);
 }
 
 } // namespace
