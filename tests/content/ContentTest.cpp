@@ -152,6 +152,9 @@ TEST_F(ContentTest, TheLadderHasTwelveTiersOfTenPlacesAndEnemiesThatFightInEvery
             EXPECT_TRUE(kind->HasMechanicNotes()) << id;
             ASSERT_TRUE(kind->bossRewards) << id;
             EXPECT_EQ(kind->bossRewards->size(), 1u) << id;
+            // The server pays a boss its gold and experience besides the drop.
+            EXPECT_GT(kind->baseGoldReward, 0) << id;
+            EXPECT_GT(kind->baseExpReward, 0) << id;
             // What a boss drops goes into the stock: an item of the catalogue that is neither currency nor a piece.
             for (const BossRewardEntry& reward : *kind->bossRewards) {
                 const ItemSO* item = ItemDatabase::Shipped()->Get(reward.itemId);
