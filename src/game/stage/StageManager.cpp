@@ -99,14 +99,21 @@ void StageManager::ChallengeBoss() {
         fight->StartBossFight(_currentChapter, _currentStage);
         return;
     }
-    // No fight controller in this scene: the boss is fought where the hero stands.
+    // No fight controller in this scene: the boss is fought where the hero stands. Not while the hero waits to
+    // respawn, whose reset of the road would clear the boss and leave the challenge hanging.
+    auto hero = PlayerController::Instance;
+    if (hero && hero->IsDead()) {
+        log::Info("[Boss] The hero is down — the challenge waits until they stand again.");
+        _bossFightActive = false;
+        return;
+    }
     auto spawner = EnemySpawner::Instance;
     EnemyAI* boss = spawner ? spawner->SpawnBoss(chapter->GetBossTemplate(_currentStage),
                                                  chapter->GetStageMultipliers(_currentStage))
                             : nullptr;
     if (!boss) return;
     _inPlaceBoss = boss;
-    if (auto hero = PlayerController::Instance) hero->FullHeal();
+    if (hero) hero->FullHeal();
     log::Info("[Boss] Challenge started: {}", chapter->GetBossTemplate(_currentStage)->enemyName);
 }
 

@@ -137,6 +137,28 @@ TEST_F(BossFight, NoFightStartsWhileTheHeroIsDownAndNothingButItsEndClearsItsBos
     EXPECT_TRUE(BossStageManager::DamageLocked());
 }
 
+TEST_F(BossFight, WithoutAFightControllerTheBossIsFoughtInPlaceButNotByAHeroWhoIsDown) {
+    Destroy(*fight);
+    Step();
+    int defeated = 0;
+    stages->OnBossDefeated.SubscribeForever([&defeated] { ++defeated; });
+    hero->stats.currentHP = 0.0f;
+    stages->ChallengeBoss();
+    EXPECT_FALSE(stages->IsBossFight());
+    EXPECT_EQ(spawner->AliveCount(), 0);
+
+    hero->stats.currentHP = 1.0f;
+    stages->ChallengeBoss();
+    ASSERT_TRUE(stages->IsBossFight());
+    ASSERT_EQ(spawner->AliveCount(), 1);
+    EXPECT_FLOAT_EQ(hero->stats.currentHP, hero->stats.maxHP) << "the challenge heals the hero";
+    KillTheBosses();
+    Step();
+    EXPECT_FALSE(stages->IsBossFight());
+    EXPECT_EQ(defeated, 1);
+    EXPECT_EQ(stages->CurrentStage(), 1);
+}
+
 TEST_F(BossFight, AClaimThatCannotBeginStillTellsThePopupAndTheNextFightIsTheSameBoss) {
     log::Recording log;
     fight->StartBossFight(0, 0);
