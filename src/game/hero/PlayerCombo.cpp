@@ -10,17 +10,21 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "game/frame/TessrinTrail.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/CombatCalculator.h"
+#include "game/hero/combat/DamagePopup.h"
 #include "game/hero/combat/EnemyBody.h"
 #include "game/hero/combat/EnemyTarget.h"
+#include "game/stage/CameraController.h"
 
 // The hero's basic attack: three steps in a combo, each resolved by its clip's hit events.
 namespace ostras {
 namespace {
 
 constexpr std::array<std::string_view, 3> STEP_TRIGGERS{"Attack1", "Attack2", "Attack3"};
+constexpr Color MISS_WITHOUT_SETTINGS{0.5f, 0.5f, 0.5f, 1.0f};
 
 uint32_t EnemyMask() {
     return Layers::Mask({"Enemy"});
@@ -115,7 +119,12 @@ void PlayerController::StrikeCone() {
         const DamageResult roll =
             CombatCalculator::CalcPlayerToEnemy(stats, body->defense, stage ? body->evasionChance : 0.0f,
                                                 stage ? body->critResist : 0.0f, body->magicResist, normalAttackTag);
-        if (roll.isMiss) continue;
+        if (roll.isMiss) {
+            const DamagePopupConfig* settings = DamagePopupConfig::Instance.Get();
+            DamagePopup::Spawn(body->Owner().Position(), "MISS", settings ? settings->missColor : MISS_WITHOUT_SETTINGS,
+                               false, false);
+            continue;
+        }
 
         float damage = k * roll.finalDamage;
         damage *= stats.GetOutgoingMultiplier(normalAttackTag, body->Owner().InstanceId(), fraction);
@@ -129,6 +138,7 @@ void PlayerController::StrikeCone() {
         if (!hitVFXTemplate.empty())
             if (Object* spark = Effects::Spawn(hitVFXTemplate, at + Vec3{0.0f, 0.8f, 0.0f}))
                 Destroy(*spark, vfxLifetime);
+        if (CameraController* rig = CameraRig()) rig->Shake(roll.isCrit ? 2.0f * hitShakeMagnitude : hitShakeMagnitude);
 
         const float heal = damage * stats.lifeSteal;
         if (heal > 0.0f && !IsDead()) {
@@ -139,6 +149,12 @@ void PlayerController::StrikeCone() {
     if (!anyDamaged) return;
     ApplyAscensionStack();
     if (config && config->attackSFX && _audioSource) _audioSource->PlayOneShot(config->attackSFX, config->sfxVolume);
+}
+
+CameraController* PlayerController::CameraRig() {
+    // The rig may join the scene after the hero.
+    if (!_camCtrl) _camCtrl = World::FindFirst<CameraController>();
+    return _camCtrl.Get();
 }
 
 void PlayerController::EndAttack() {

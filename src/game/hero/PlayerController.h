@@ -35,6 +35,7 @@ namespace ostras {
 
 class Animator;
 class AudioSource;
+class CameraController;
 class CharacterMover;
 class EnemyBody;
 class TessrinTrail;
@@ -269,15 +270,15 @@ private:
     float StepMultiplier() const;
     void SpawnSlash(const AttackStepConfig& config, int hit);
     void StrikeCone();
+    /// The scene's camera rig, found once it exists.
+    CameraController* CameraRig();
     void StopBasicAttack();
     void EndAttack();
 
     // Damage.
     void Die();
-    void ShowPopup(Vec3 position, const std::string& text, Color color, bool isCrit, bool isPlayerDamage);
     Ref<Object> AttachStatusEffect(const std::string& effect);
     void DestroyStatusEffect(Ref<Object>& effect);
-    void CancelAllSkills();
     void StandAtSpawn();
     Routine KnockBackRoutine(Vec3 direction, float distance, float duration);
     Routine RespawnRoutine();
@@ -288,6 +289,7 @@ private:
     Ref<CharacterMover> _cc;
     Ref<Animator> _anim;
     Ref<AudioSource> _audioSource;
+    Ref<CameraController> _camCtrl;
 
     Vec3 _moveInput = ZERO;
     int _comboStep = 0;

@@ -2,15 +2,19 @@
 #include <cmath>
 #include <string>
 
+#include "base/Format.h"
 #include "base/Math.h"
+#include "base/Numbers.h"
 #include "engine/animation/Animator.h"
 #include "engine/effects/Effects.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Text.h"
+#include "game/frame/NumberFormatter.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/CombatCalculator.h"
+#include "game/hero/combat/DamagePopup.h"
 #include "game/stage/BossStageManager.h"
 #include "game/stage/EnemySpawner.h"
 
@@ -21,17 +25,56 @@ namespace {
 constexpr float HIT_EFFECT_LIFETIME = 1.5f;
 constexpr float KNOCK_BACK_RECOVERY = 0.2f;
 
+// The hero's numbers when the scene has no look for them.
+constexpr Color DODGE_WITHOUT_SETTINGS{0.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color BLOCK_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color SHIELD_WITHOUT_SETTINGS{0.35f, 0.75f, 1.0f, 1.0f};
+constexpr Color CRIT_WITHOUT_SETTINGS{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color HIT_WITHOUT_SETTINGS{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr std::string_view SHIELD_FORMAT = "({0})";
+
+std::string WholeAmount(float amount) {
+    return NumberFormatter::Format(SaturateCast<int64_t>(amount));
+}
+
+/// What the shield took and what HP lost, over the hero.
+void ShowIntake(Vec3 at, const DamageIntake& intake, bool isCrit) {
+    const DamagePopupConfig* settings = DamagePopupConfig::Instance.Get();
+    if (intake.AnyAbsorbed()) {
+        const std::string_view pattern =
+            settings && !settings->shieldAbsorbFormat.empty() ? settings->shieldAbsorbFormat : SHIELD_FORMAT;
+        const Vec3 offset = settings ? settings->shieldAbsorbOffset : Vec3{0.0f, 0.5f, 0.0f};
+        DamagePopup::Spawn(at + offset, format::Fill(pattern, {WholeAmount(intake.absorbedByShield)}),
+                           settings ? settings->shieldAbsorbColor : SHIELD_WITHOUT_SETTINGS, false, true);
+    }
+    if (intake.hpLost > 0.0f) {
+        Color color = isCrit ? CRIT_WITHOUT_SETTINGS : HIT_WITHOUT_SETTINGS;
+        if (settings) color = isCrit ? settings->playerCritColor : settings->playerHitColor;
+        DamagePopup::Spawn(at, WholeAmount(intake.hpLost), color, isCrit, true);
+    }
+}
+
 } // namespace
 
 void PlayerController::ReceiveDamage(const EnemyHit& hit) {
     if (IsDead() || _isInvincible || BossStageManager::DamageLocked()) return;
 
     float damage = hit.attack;
+    bool isCrit = false;
     if (!hit.trueDamage) {
         const DamageResult roll = CombatCalculator::CalcEnemyToPlayer(hit, stats);
-        if (roll.isMiss) return;
+        const DamagePopupConfig* settings = DamagePopupConfig::Instance.Get();
+        if (roll.isMiss) {
+            DamagePopup::Spawn(Owner().Position(), "DODGE", settings ? settings->dodgeColor : DODGE_WITHOUT_SETTINGS,
+                               false, true);
+            return;
+        }
         damage = roll.finalDamage;
-        if (stats.RollBlock()) damage *= PlayerStats::BLOCK_REDUCTION;
+        isCrit = roll.isCrit;
+        if (stats.RollBlock()) {
+            DamagePopup::Spawn(Owner().Position(), "BLOCK", BLOCK_COLOR, false, true);
+            damage *= PlayerStats::BLOCK_REDUCTION;
+        }
     }
     if (Time::PreciseNow() < _mitigationUntil) damage *= _mitigationMultiplier;
 
@@ -44,6 +87,7 @@ void PlayerController::ReceiveDamage(const EnemyHit& hit) {
             Destroy(*effect, HIT_EFFECT_LIFETIME);
 
     OnHealthChanged.Raise(stats.currentHP, stats.maxHP);
+    if (!hit.silent) ShowIntake(Owner().Position(), intake, isCrit);
     if (IsDead()) Die();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/EnemyBody.h"
+#include "game/stage/CameraController.h"
 
 // The hero's frame: creation, the per-frame step, walking by the stick and the automatic battle.
 namespace ostras {
@@ -38,6 +39,7 @@ void PlayerController::OnCreate() {
     if (!animator) animator = root.GetInChildren<Animator>(true);
     _anim = animator;
     if (!_anim) log::Error("[PlayerController] The hero has no animator on its root or under it");
+    _camCtrl = World::FindFirst<CameraController>();
     AudioSource* audio = root.Get<AudioSource>();
     if (!audio) audio = &root.Add<AudioSource>();
     audio->Stop();

@@ -6,13 +6,35 @@
 
 #include "base/Log.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Text.h"
+#include "game/hero/combat/DamagePopup.h"
+#include "game/stage/CameraController.h"
 #include "tests/game/hero/HeroFixture.h"
 
 namespace ostras::test {
 namespace {
 
 using Hero = HeroFixture;
+
+/// The numbers standing in the world now, with their colours and where they stand.
+struct Shown {
+    std::string text;
+    Color color;
+    Vec3 at;
+    bool operator==(const Shown&) const = default;
+};
+std::vector<Shown> NumbersShown() {
+    std::vector<Shown> shown;
+    for (const DamagePopup* popup : World::FindAll<DamagePopup>())
+        shown.push_back({popup->Label()->Get(), popup->Label()->color, popup->Position()});
+    return shown;
+}
+int CountShown(std::string_view text) {
+    int count = 0;
+    for (const Shown& number : NumbersShown()) count += number.text == text ? 1 : 0;
+    return count;
+}
 
 TEST_F(Hero, OnAutoWithNoEnemyRunsDownTheMapAndOtherwiseStopsToSwingAtTheNearest) {
     hero->autoAttack = true;
@@ -102,6 +124,31 @@ TEST_F(Hero, ASwingStrikesTheConeWithItsShareOfTheStepAndStealsLife) {
     EXPECT_EQ(hero->LastHitBoss(), Ref<EnemyBody>(&inside));
 }
 
+TEST_F(Hero, ASwingShakesTheCameraHarderOnACritAndAMissSaysSoOverTheEnemy) {
+    CameraController& rig = Object::Create("Camera").Add<CameraController>();
+    Dummy& near = AddEnemy({0.0f, 0.0f, 1.5f});
+    Root().SetRotation(NO_ROTATION);
+    hero->stats.critChance = 0.5f;
+    int crits = 0;
+    for (int i = 0; i < 20; ++i) {
+        rig.Shake(0.0f);
+        hero->OnAttackHitFrame();
+        const bool crit = near.blows.back().isCrit;
+        crits += crit ? 1 : 0;
+        EXPECT_FLOAT_EQ(rig.ShakeMagnitude(), crit ? 0.3f : hero->hitShakeMagnitude);
+    }
+    EXPECT_GT(crits, 0);
+    EXPECT_LT(crits, 20);
+
+    rig.Shake(0.0f);
+    near.evasionChance = 1.0f;
+    const size_t blows = near.blows.size();
+    hero->OnAttackHitFrame();
+    EXPECT_EQ(near.blows.size(), blows);
+    EXPECT_EQ(CountShown("MISS"), 1);
+    EXPECT_FLOAT_EQ(rig.ShakeMagnitude(), 0.0f) << "a miss shakes nothing";
+}
+
 TEST_F(Hero, AnAttackEndsEarlyOnlyWithAnEnemyNearAndTheClipEndsItAnyway) {
     Dummy& far = AddEnemy({0.0f, 0.0f, 6.0f});
     ASSERT_TRUE(hero->TryNormalAttack());
@@ -160,6 +207,15 @@ TEST_F(Hero, ABlowGoesThroughTheShieldFirstAndTellsItsDealer) {
     EXPECT_FLOAT_EQ(hero->stats.currentHP, 450.0f);
     EXPECT_FLOAT_EQ(dealer.told, 50.0f);
     EXPECT_EQ(heard, std::vector<float>{450.0f});
+    // Without a look for them, the absorbed part in blue a little higher, the HP lost in white.
+    const Vec3 at = Root().Position();
+    EXPECT_EQ(NumbersShown(),
+              (std::vector<Shown>{{"(50)", Color{0.35f, 0.75f, 1.0f, 1.0f}, at + Vec3{0.0f, 0.5f, 0.0f}},
+                                  {"50", WHITE, at}}));
+    Play(1.0);
+    hero->ReceiveDamage({.attack = 10.0f, .silent = true, .trueDamage = true});
+    EXPECT_FLOAT_EQ(hero->stats.currentHP, 440.0f);
+    EXPECT_TRUE(NumbersShown().empty()) << "a silent blow shows nothing";
 
     hero->stats.evasionChance = 0.75f;
     hero->stats.defense = 0.0f;
@@ -170,7 +226,23 @@ TEST_F(Hero, ABlowGoesThroughTheShieldFirstAndTellsItsDealer) {
         dodged += hero->stats.currentHP == before ? 1 : 0;
     }
     EXPECT_NEAR(dodged, 150, 25);
-    EXPECT_EQ(static_cast<int>(heard.size()), 1 + 200 - dodged) << "a dodge tells nobody";
+    EXPECT_EQ(static_cast<int>(heard.size()), 2 + 200 - dodged) << "a dodge tells nobody";
+    EXPECT_EQ(CountShown("DODGE"), dodged);
+    EXPECT_EQ(CountShown("1"), 200 - dodged);
+    Play(1.0);
+
+    hero->stats.evasionChance = 0.0f;
+    hero->stats.blockChance = 0.75f;
+    hero->stats.maxHP = hero->stats.currentHP = 1e6f;
+    int lost = 0;
+    for (int i = 0; i < 40; ++i) {
+        const float before = hero->stats.currentHP;
+        hero->ReceiveDamage({.attack = 100.0f});
+        lost += before - hero->stats.currentHP < 75.0f ? 1 : 0;
+        ASSERT_FALSE(hero->IsDead());
+    }
+    EXPECT_EQ(CountShown("BLOCK"), lost) << "each blocked blow, at half, says so";
+    EXPECT_NEAR(lost, 30, 8);
 }
 
 TEST_F(Hero, DeathOnTheMapCountsDownAndStandsTheHeroAtItsSpawn) {
