@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "game/frame/TessrinMath.h"
+#include "game/hero/HeroWeapon.h"
 #include "game/hero/PlayerStats.h"
 #include "game/hero/combat/CombatCalculator.h"
 #include "game/hero/combat/EnemyTarget.h"
 #include "game/hero/combat/OnHitAfflictions.h"
+#include "game/items/EquipmentManager.h"
 #include "rules/hero/HeroLevels.h"
 #include "tests/game/hero/HeroFixture.h"
 
@@ -146,6 +148,22 @@ TEST_F(Formulas, AnEnemysResistancesFloorAtOneTwentiethAndIdleOnesCostNothing) {
     EXPECT_FLOAT_EQ((EnemyDamageResistance{.physicReduction = 0.5f, .allReduction = 0.2f}.GetMultiplier()), 0.8f)
         << "with no weapon in hand only the overall reduction counts";
     EXPECT_FLOAT_EQ((EnemyDamageResistance{.physicReduction = -2.0f}.GetMultiplier()), 1.0f);
+}
+
+TEST_F(Formulas, EnemiesResistTheWornWeaponByItsKindAndAffinity) {
+    const EnemyDamageResistance resists{.physicReduction = 0.9f, .magicReduction = 0.5f, .godslayerReduction = 0.5f};
+    EXPECT_FLOAT_EQ(resists.GetMultiplier(), 1.0f) << "bare-handed, only the overall reduction counts";
+    // The look-up is kept for a frame; a new run counts its frames from the start again.
+    Engine::Shutdown();
+    EquipmentManager& equipment = Object::Create("Items").Add<EquipmentManager>();
+    EquipmentSaveData worn;
+    const auto weapon = static_cast<size_t>(EquipSlot::Weapon);
+    worn.hasItem[weapon] = true;
+    worn.weaponType[weapon] = WeaponType::Staff;
+    equipment.FromSaveData(worn);
+    ASSERT_EQ(HeroWeapon::Equipped(), (HeroWeapon{WeaponType::Staff, WeaponAffinity::Godslayer}))
+        << "an old piece without an affinity is a godslayer's";
+    EXPECT_FLOAT_EQ(resists.GetMultiplier(), 0.25f);
 }
 
 struct Targets : HeroFixture {};

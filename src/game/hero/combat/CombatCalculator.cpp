@@ -106,6 +106,14 @@ float EnemyDamageResistance::GetMultiplier() const {
 
 void EnemyDamageResistance::RefreshWeaponCache() {
     if (_cacheFrame == Time::Frame()) return;
+    if (!_cacheResetAtShutdown) {
+        // A new run counts its frames from the start again, and must not read the last run's weapon.
+        _cacheResetAtShutdown = true;
+        Engine::AtShutdown([] {
+            _cacheFrame = -1;
+            _cacheResetAtShutdown = false;
+        });
+    }
     _cacheFrame = Time::Frame();
     _haveWeapon = false;
     if (const auto weapon = HeroWeapon::Equipped()) {

@@ -66,6 +66,7 @@ private:
     static void RefreshWeaponCache();
 
     static inline int64_t _cacheFrame = -1;
+    static inline bool _cacheResetAtShutdown = false;
     static inline bool _haveWeapon = false;
     static inline WeaponType _weaponType = WeaponType::Sword;
     static inline WeaponAffinity _affinity = WeaponAffinity::None;
