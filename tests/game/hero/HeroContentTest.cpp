@@ -46,15 +46,18 @@ TEST_F(HeroContent, EveryWeaponsSwingsLandTheirHitsBeforeTheFastestNextSwing) {
         for (int step = 0; step < 3; ++step) {
             const Clip& clip = *controller.States()[controller.StateIndex(fmt::format("Attack{}", step + 1))].clip;
             int hits = 0;
+            int slashes = 0;
             float fullEnd = -1.0f;
             for (const ClipEvent& event : clip.Events()) {
                 if (event.name == "OnAttackHitFrame") ++hits;
+                if (event.name == "OnAttackSlashVFX") ++slashes;
                 if (event.name == "OnAttackFullEnd") fullEnd = event.time;
                 if (event.name == "OnAttackHitFrame" || event.name == "OnAttackEnd" ||
                     event.name == "OnAttackSlashVFX" || event.name == "StopTrail")
                     EXPECT_LT(event.time, fastest) << clip.Name() << " " << event.name;
             }
             EXPECT_EQ(hits, weapon.hits[static_cast<size_t>(step)]) << clip.Name();
+            EXPECT_EQ(slashes, hits) << clip.Name() << ": every hit shows its own slash";
             EXPECT_GT(fullEnd, 0.0f) << clip.Name();
             EXPECT_LT(fullEnd, PlayerController::ATTACK_DEADLINE) << clip.Name();
         }
