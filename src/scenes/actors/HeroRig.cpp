@@ -82,6 +82,9 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
 
     auto& controller = root.Add<PlayerController>();
     controller.weaponTrail = rig.trail;
+    // The swing clips start and stop the trail by name through the relay, and each blow that lands sparks.
+    root.Add<AnimationEvents>().Trail = rig.trail;
+    controller.hitVFXTemplate = "hit_sparks";
     rig.controller = controller;
     return rig;
 }

@@ -58,6 +58,12 @@ TEST_F(HeroRigTest, EverySceneGetsTheWholeHero) {
     EXPECT_TRUE(rig.controller->IsAttacking());
     rig.model->SendMessage("OnAttackFullEnd");
     EXPECT_FALSE(rig.controller->IsAttacking());
+
+    // And so do the swing's trail events.
+    rig.model->SendMessage("StartTrail");
+    EXPECT_TRUE(rig.trail->active);
+    rig.model->SendMessage("StopTrail");
+    EXPECT_TRUE(rig.trail->dying);
 }
 
 } // namespace
