@@ -8,6 +8,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/FigureRenderer.h"
 #include "engine/render/Lights.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Object.h"
 #include "game/frame/BanKickHandler.h"
 #include "game/frame/TessrinTrail.h"
@@ -37,6 +38,10 @@ TessrinTrail* AddTrail(Figure& figure) {
     trail.Steps = 8;
     trail.Interpolation = TrailInterpolation::FOURTHS;
     trail.Edges = TrailEdges::ONE;
+    // A cold blue glow, like the edge of the blade catching the light, rather than a white sheet.
+    auto glow = Material::Create(ShaderKind::Additive);
+    glow->SetColor("color", Color{0.45f, 0.75f, 1.0f, 0.6f});
+    trail.TrailMaterial = glow;
     return &trail;
 }
 
