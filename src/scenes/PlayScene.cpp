@@ -73,7 +73,8 @@ void BuildPlayScene() {
     map.camera->SetTarget(hero.root);
 
     WorldCanvas& canvas = WorldCanvas::Create();
-    Object::Create("Damage numbers").Add<DamagePopupConfig>();
+    // The hero's own numbers rise from above its name plate, so that they never cover it.
+    Object::Create("Damage numbers").Add<DamagePopupConfig>().playerSpawnOffset = {0.0f, 3.0f, 0.0f};
     screens::BuildNamePlate(canvas);
 
     // The panels first, inactive, so that each wakes with the references its layout gives it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Format.h"
 #include "base/Log.h"
 #include "base/Numbers.h"
 #include "engine/animation/Animation.h"
@@ -561,7 +562,7 @@ void EnemyAI::TakeDamage(float amount, bool isCrit, bool silent) {
         const std::string& format =
             settings->shieldAbsorbFormat.empty() ? std::string("({0})") : settings->shieldAbsorbFormat;
         DamagePopup::Spawn(at + settings->shieldAbsorbOffset,
-                           fmt::format(fmt::runtime(format), NumberFormatter::Format(SaturateCast<int64_t>(absorbed))),
+                           format::Fill(format, {NumberFormatter::Format(SaturateCast<int64_t>(absorbed))}),
                            settings->enemyShieldAbsorbColor, false, false);
     }
     if (dmg > 0.0f) {
