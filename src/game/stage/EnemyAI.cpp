@@ -446,16 +446,7 @@ void EnemyAI::OnEnemyAttackHit() {
         return;
     }
     if (d > attackRange * MELEE_REACH || AngleToHero(Owner(), heroPosition) > DEFAULT_ANGLE) return;
-    hero->ReceiveDamage({.attack = attack,
-                         .critChance = critChance,
-                         .critDamage = critDamage,
-                         .tag = normalDamageTag,
-                         .armorPen = armorPenetration,
-                         .magicPen = magicPenetration,
-                         .defIgnorePercent = defenseIgnorePercent,
-                         .dealer = Ref<IPlayerDamageDealer>(this)});
-    TryApplyBleedToPlayer();
-    TryApplyCurseToPlayer();
+    StrikeHero(*hero, attack, normalDamageTag);
 }
 
 void EnemyAI::OnBossHit() {
@@ -475,16 +466,7 @@ void EnemyAI::LandRowHit(int index, float distance) {
     const bool known = index >= 0 && std::cmp_less(index, bossAttacks.size());
     if (!known) {
         if (distance > attackRange * ROW_REACH || AngleToHero(Owner(), heroPosition) > DEFAULT_ANGLE) return;
-        hero->ReceiveDamage({.attack = attack,
-                             .critChance = critChance,
-                             .critDamage = critDamage,
-                             .tag = normalDamageTag,
-                             .armorPen = armorPenetration,
-                             .magicPen = magicPenetration,
-                             .defIgnorePercent = defenseIgnorePercent,
-                             .dealer = Ref<IPlayerDamageDealer>(this)});
-        TryApplyBleedToPlayer();
-        TryApplyCurseToPlayer();
+        StrikeHero(*hero, attack, normalDamageTag);
         return;
     }
     const BossAttackConfig& row = bossAttacks[static_cast<size_t>(index)];
@@ -500,14 +482,18 @@ void EnemyAI::LandRowHit(int index, float distance) {
     if (distance > row.GetRange(attackRange) * ROW_REACH || AngleToHero(Owner(), heroPosition) > row.GetAngle()) return;
     PlaceEffect(row.hitVFX, heroPosition + Vec3{0.0f, 1.0f, 0.0f}, NO_ROTATION, 2.0);
     if (row.knockBack) hero->ApplyKnockBack(Owner().Position(), ROW_KNOCK_BACK_DISTANCE, ROW_KNOCK_BACK_SECONDS);
-    hero->ReceiveDamage({.attack = damage,
-                         .critChance = critChance,
-                         .critDamage = critDamage,
-                         .tag = row.damageTag,
-                         .armorPen = armorPenetration,
-                         .magicPen = magicPenetration,
-                         .defIgnorePercent = defenseIgnorePercent,
-                         .dealer = Ref<IPlayerDamageDealer>(this)});
+    StrikeHero(*hero, damage, row.damageTag);
+}
+
+void EnemyAI::StrikeHero(PlayerController& hero, float damage, DamageTag tag) {
+    hero.ReceiveDamage({.attack = damage,
+                        .critChance = critChance,
+                        .critDamage = critDamage,
+                        .tag = tag,
+                        .armorPen = armorPenetration,
+                        .magicPen = magicPenetration,
+                        .defIgnorePercent = defenseIgnorePercent,
+                        .dealer = Ref<IPlayerDamageDealer>(this)});
     TryApplyBleedToPlayer();
     TryApplyCurseToPlayer();
 }

@@ -36,6 +36,7 @@ class Animator;
 class AudioSource;
 class NavAgent;
 class Object;
+class PlayerController;
 class WorldBar;
 
 class EnemyAI : public EnemyBody, public IPlayerDamageDealer {
@@ -174,6 +175,8 @@ private:
     void SetSpeedParameter(float value);
     void PerformAttack();
     void LandRowHit(int index, float distance);
+    /// A blow of this body's own on the hero, in melee, with its bleed and curse rolls.
+    void StrikeHero(PlayerController& hero, float damage, DamageTag tag);
     void FireProjectile(const BossAttackConfig* row, float damage);
     void Die();
     void Explode();
