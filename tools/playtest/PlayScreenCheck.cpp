@@ -108,7 +108,7 @@ private:
     void WinFight() {
         if (!result) return;
         const std::vector<BossStageUI::Drop> drops{{"reforge_stone", 3, "anvil"}, {"skill_book", 1, "spell-book"}};
-        result->ShowVictory(result->VictoryRewards(55, 53, 0.5f, drops, 1.3), 10.0f, false);
+        result->ShowVictory(result->VictoryRewards(55, 53, 0.5f, drops, 1.3f), 10.0f, false);
     }
 
     void Update() override {

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/stage/BossStageManager.h"
+#include "rules/stage/BossClear.h"
 
 namespace ostras {
 namespace {
@@ -25,25 +26,18 @@ void SayOnPopup(const Ref<Text>& text, std::string_view words) {
 
 } // namespace
 
-int64_t BossStageUI::ScaledReward(double base, double multiplier) {
-    return RoundToLong(base * multiplier);
-}
-
-int64_t BossStageUI::DropAmount(int64_t amount, double dropMultiplier) {
-    return std::max<int64_t>(1, RoundToLong(dropMultiplier * static_cast<double>(amount)));
-}
-
 std::vector<BossStageUI::RewardRow> BossStageUI::VictoryRewards(int64_t baseGold, int64_t baseExp, float rewardMult,
                                                                 const std::vector<Drop>& drops,
-                                                                double dropMultiplier) const {
+                                                                float dropMultiplier) const {
     std::vector<RewardRow> rows;
-    const int64_t gold = ScaledReward(static_cast<double>(baseGold), rewardMult);
+    const int64_t gold = BossRewardAmount(SaturateCast<int32_t>(baseGold), rewardMult);
     if (gold > 0) rows.push_back({"Gold", gold, goldIcon});
-    const int64_t exp = ScaledReward(static_cast<double>(baseExp), rewardMult);
+    const int64_t exp = BossRewardAmount(SaturateCast<int32_t>(baseExp), rewardMult);
     if (exp > 0) rows.push_back({"EXP", exp, expIcon});
     for (const Drop& drop : drops)
         if (!drop.itemId.empty() && drop.amount > 0)
-            rows.push_back({drop.itemId, DropAmount(drop.amount, dropMultiplier), drop.icon});
+            rows.push_back(
+                {drop.itemId, BossDropAmount(SaturateCast<int32_t>(drop.amount), dropMultiplier), drop.icon});
     return rows;
 }
 

@@ -57,19 +57,15 @@ public:
     std::string goldIcon = "two-coins";
     std::string expIcon = "upgrade";
 
-    /// An amount of a boss's reward times a multiplier, to the nearest whole number, halves to the even one.
-    static int64_t ScaledReward(double base, double multiplier);
-    /// A drop's amount times the stage's drop multiplier, rounded the same way, and never below 1.
-    static int64_t DropAmount(int64_t amount, double dropMultiplier);
     /// The victory's rows, in order: gold and experience (each only above 0), then each drop with an item id and
-    /// an amount above 0.
+    /// an amount above 0, worked out as the server pays them (`BossRewardAmount`, `BossDropAmount`).
     struct Drop {
         std::string itemId;
         int64_t amount = 0;
         std::string icon;
     };
     std::vector<RewardRow> VictoryRewards(int64_t baseGold, int64_t baseExp, float rewardMult,
-                                          const std::vector<Drop>& drops, double dropMultiplier) const;
+                                          const std::vector<Drop>& drops, float dropMultiplier) const;
 
     /// The victory panel with these rows. At the last stage there is no next-stage button and no countdown.
     void ShowVictory(const std::vector<RewardRow>& rewards, float countdown, bool isMaxStage);
