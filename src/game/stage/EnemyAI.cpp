@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Format.h"
 #include "base/Log.h"
 #include "base/Numbers.h"
 #include "engine/animation/Animation.h"
@@ -12,8 +11,6 @@
 #include "engine/animation/Figure.h"
 #include "engine/animation/FigureModel.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/Sounds.h"
-#include "engine/effects/Effects.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -23,55 +20,14 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "game/frame/NumberFormatter.h"
 #include "game/hero/PlayerController.h"
-#include "game/hero/combat/DamagePopup.h"
-#include "game/hero/combat/OnHitAfflictions.h"
-#include "game/stage/BossStageManager.h"
-#include "game/stage/EnemyProjectile.h"
-#include "game/stage/EnemySpawner.h"
 
 namespace ostras {
 namespace {
 
 constexpr std::string_view ENEMY = "Enemy";
-constexpr std::string_view BUILT_IN_BURST = "enemy_death_built_in";
-constexpr Color CRIT_WITHOUT_SETTINGS{1.0f, 0.1f, 0.1f, 1.0f};
-constexpr Color HIT_WITHOUT_SETTINGS{0.9f, 0.35f, 0.1f, 1.0f};
 constexpr Vec2 BAR_SIZE{64.0f, 7.0f};
 constexpr Color BAR_COLOR{0.9f, 0.28f, 0.3f, 1.0f};
-
-/// The burst a body without its own leaves: white motes that shrink and fade in under a second.
-std::shared_ptr<const EffectTemplate> BuiltInBurst() {
-    if (auto look = Effects::Find(BUILT_IN_BURST)) return look;
-    ParticleSettings motes;
-    motes.name = "motes";
-    motes.duration = 0.5f;
-    motes.bursts = {{.time = 0.0f, .count = 40}};
-    motes.emitter = {.shape = EmitterShape::Sphere, .radius = 0.5f};
-    motes.lifetime = 0.8f;
-    motes.speed = 3.0f;
-    motes.size = 0.15f;
-    motes.color = ColorGradient::Constant(WHITE);
-    motes.gravity = 0.5f;
-    motes.sizeOverLife = Curve::Line(1.0f, 0.0f);
-    motes.colorOverLife = ColorGradient::Line(WHITE, Color{0.7f, 0.7f, 0.7f, 0.0f});
-    motes.space = ParticleSpace::World;
-    Effects::Add(std::string(BUILT_IN_BURST), EffectTemplate{.particles = {motes}});
-    return Effects::Find(BUILT_IN_BURST);
-}
-
-/// The angle between the body's facing and the way to the hero, on the ground; 0 when they stand on one spot.
-float AngleToHero(const Object& body, Vec3 heroPosition) {
-    const Vec3 toward = Flat(heroPosition - body.Position());
-    if (SquaredLength(toward) <= 0.0f) return 0.0f;
-    return Angle(Flat(body.Forward()), toward);
-}
-
-void PlaceEffect(std::string_view name, Vec3 at, Quat rotation, double seconds) {
-    if (name.empty()) return;
-    if (Object* shown = Effects::Spawn(name, at, rotation)) Destroy(*shown, seconds);
-}
 
 } // namespace
 
@@ -270,20 +226,6 @@ void EnemyAI::OnDamageDealtToPlayer(float finalDamage) {
     if (finalDamage > 0.0f && lifeSteal > 0.0f) Heal(lifeSteal * finalDamage);
 }
 
-bool EnemyAI::TryApplyBleedToPlayer() {
-    return TryBleedHero(onHitBleed, attack);
-}
-
-bool EnemyAI::TryApplyCurseToPlayer() {
-    return TryCurseHero(onHitCurse, {.attack = attack,
-                                     .critChance = critChance,
-                                     .critDamage = critDamage,
-                                     .tag = normalDamageTag,
-                                     .armorPen = armorPenetration,
-                                     .magicPen = magicPenetration,
-                                     .defIgnorePercent = defenseIgnorePercent});
-}
-
 float EnemyAI::NextAttackRange() const {
     if (bossAttacks.empty()) return attackRange;
     const size_t next = static_cast<size_t>(_lastBossAttackIndex + 1) % bossAttacks.size();
@@ -401,229 +343,6 @@ void EnemyAI::FaceHero(Vec3 heroPosition) {
 
 void EnemyAI::SetSpeedParameter(float value) {
     if (_anim) _anim->SetFloat("Speed", value);
-}
-
-void EnemyAI::PerformAttack() {
-    if (_player) FaceHero(_player->Position());
-    if (bossAttacks.empty()) {
-        if (_anim) _anim->SetTrigger("Attack");
-        _isAttacking = true;
-        return;
-    }
-    _isAttacking = true;
-    const int index = (_lastBossAttackIndex + 1) % static_cast<int>(bossAttacks.size());
-    _lastBossAttackIndex = index;
-    _currentAttackIndex = index;
-    if (!_anim) return;
-    for (const BossAttackConfig& row : bossAttacks)
-        if (!row.triggerName.empty()) _anim->ResetTrigger(row.triggerName);
-    const std::string& trigger = bossAttacks[static_cast<size_t>(index)].triggerName;
-    if (!trigger.empty()) {
-        _anim->SetTrigger(trigger);
-        return;
-    }
-    if (!_warnedBlankTrigger) {
-        _warnedBlankTrigger = true;
-        log::Warning(
-            "[EnemyAI] {}: Boss Attacks element {} has an empty Trigger Name. Falling back to the default "
-            "\"Attack\" trigger so the enemy still attacks — set the name on that row.",
-            Owner().name, index);
-    }
-    _anim->SetTrigger("Attack");
-}
-
-void EnemyAI::OnEnemyAttackHit() {
-    if (!bossAttacks.empty()) {
-        OnBossAttackHit(_currentAttackIndex);
-        return;
-    }
-    Ref<PlayerController> hero = PlayerController::Instance;
-    if (!hero || IsDead()) return;
-    const Vec3 heroPosition = hero->Owner().Position();
-    const float d = Distance(Owner().Position(), heroPosition);
-    if (normalDamageTag.range == DamageRange::Ranged && !projectilePrefab.empty()) {
-        if (d <= attackRange * SHOT_REACH) FireProjectile(nullptr, attack);
-        return;
-    }
-    if (d > attackRange * MELEE_REACH || AngleToHero(Owner(), heroPosition) > DEFAULT_ANGLE) return;
-    StrikeHero(*hero, attack, normalDamageTag);
-}
-
-void EnemyAI::OnBossHit() {
-    OnBossAttackHit(_currentAttackIndex);
-}
-
-void EnemyAI::OnBossAttackHit(int attackIndex) {
-    Ref<PlayerController> hero = PlayerController::Instance;
-    if (!hero || IsDead()) return;
-    const float d = Distance(Owner().Position(), hero->Owner().Position());
-    LandRowHit(attackIndex, d);
-}
-
-void EnemyAI::LandRowHit(int index, float distance) {
-    Ref<PlayerController> hero = PlayerController::Instance;
-    const Vec3 heroPosition = hero->Owner().Position();
-    const bool known = index >= 0 && std::cmp_less(index, bossAttacks.size());
-    if (!known) {
-        if (distance > attackRange * ROW_REACH || AngleToHero(Owner(), heroPosition) > DEFAULT_ANGLE) return;
-        StrikeHero(*hero, attack, normalDamageTag);
-        return;
-    }
-    const BossAttackConfig& row = bossAttacks[static_cast<size_t>(index)];
-    const float damage = attack * row.damageMultiplier;
-    PlaceEffect(row.attackVFX, Owner().Position() + Owner().Forward() * 1.5f, Owner().Rotation(), 2.0);
-    if (!row.attackSFX.empty() && _audio) {
-        if (auto sound = Sounds::Find(row.attackSFX)) _audio->PlayOneShot(sound, row.sfxVolume);
-    }
-    if (row.useProjectile && !row.projectilePrefab.empty()) {
-        FireProjectile(&row, damage);
-        return;
-    }
-    if (distance > row.GetRange(attackRange) * ROW_REACH || AngleToHero(Owner(), heroPosition) > row.GetAngle()) return;
-    PlaceEffect(row.hitVFX, heroPosition + Vec3{0.0f, 1.0f, 0.0f}, NO_ROTATION, 2.0);
-    if (row.knockBack) hero->ApplyKnockBack(Owner().Position(), ROW_KNOCK_BACK_DISTANCE, ROW_KNOCK_BACK_SECONDS);
-    StrikeHero(*hero, damage, row.damageTag);
-}
-
-void EnemyAI::StrikeHero(PlayerController& hero, float damage, DamageTag tag) {
-    hero.ReceiveDamage({.attack = damage,
-                        .critChance = critChance,
-                        .critDamage = critDamage,
-                        .tag = tag,
-                        .armorPen = armorPenetration,
-                        .magicPen = magicPenetration,
-                        .defIgnorePercent = defenseIgnorePercent,
-                        .dealer = Ref<IPlayerDamageDealer>(this)});
-    TryApplyBleedToPlayer();
-    TryApplyCurseToPlayer();
-}
-
-void EnemyAI::FireProjectile(const BossAttackConfig* row, float damage) {
-    Ref<PlayerController> hero = PlayerController::Instance;
-    if (!hero) return;
-    Vec3 from = Owner().Position() + Vec3{0.0f, SHOT_HEIGHT, 0.0f};
-    std::optional<Vec3> point;
-    if (row && !row->projectileSpawnPoint.empty()) {
-        if (Figure* figure = Owner().Get<Figure>())
-            if (auto pose = figure->PointPose(row->projectileSpawnPoint)) point = pose->position;
-    }
-    if (!point && projectileSpawnPoint) point = projectileSpawnPoint->Position();
-    if (point) from = *point;
-    ProjectileLaunch launch{.target = &hero->Owner(),
-                            .attack = damage,
-                            .critChance = critChance,
-                            .critDamage = critDamage,
-                            .tag = row ? row->damageTag : normalDamageTag,
-                            .speed = row ? row->projectileSpeed : projectileSpeed,
-                            .hitVFX = row ? row->projectileHitVFX : projectileHitVFX,
-                            .mode = row ? row->projectileMode : projectileMode,
-                            .maxRange = row ? row->projectileMaxRange : projectileMaxRange,
-                            .armorPen = armorPenetration,
-                            .magicPen = magicPenetration,
-                            .slowPercent = projectileSlowPercent,
-                            .slowDuration = projectileSlowDuration,
-                            .bleedSourceAttack = attack,
-                            .curseSourceAttack = attack,
-                            .owner = Ref<IPlayerDamageDealer>(this),
-                            .defIgnorePercent = defenseIgnorePercent};
-    if (onHitBleed.Enabled()) launch.bleed = onHitBleed.Clone();
-    if (onHitCurse.Enabled()) launch.curse = onHitCurse.Clone();
-    EnemyProjectile::Fire(row ? row->projectilePrefab : projectilePrefab, from, std::move(launch));
-}
-
-void EnemyAI::TakeDamage(float amount, bool isCrit, bool silent) {
-    if (_state == State::Spawning || _state == State::Dead || BossStageManager::DamageLocked()) return;
-    float dmg = amount * resistances.GetMultiplier() * GetMitigationMultiplier();
-    const float absorbed = std::min(dmg, _shieldHP);
-    _shieldHP -= absorbed;
-    dmg -= absorbed;
-    currentHP -= dmg;
-    RedrawBar();
-
-    Ref<DamagePopupConfig> settings = DamagePopupConfig::Instance;
-    std::optional<Color> pending;
-    if (settings) pending = settings->ConsumeColorOverride();
-    const Vec3 at = Owner().Position();
-    if (absorbed > 0.0f && settings) {
-        const std::string& format =
-            settings->shieldAbsorbFormat.empty() ? std::string("({0})") : settings->shieldAbsorbFormat;
-        DamagePopup::Spawn(at + settings->shieldAbsorbOffset,
-                           format::Fill(format, {NumberFormatter::Format(SaturateCast<int64_t>(absorbed))}),
-                           settings->enemyShieldAbsorbColor, false, false);
-    }
-    if (dmg > 0.0f) {
-        Color color = isCrit ? CRIT_WITHOUT_SETTINGS : HIT_WITHOUT_SETTINGS;
-        if (settings) color = isCrit ? settings->critHitColor : settings->normalHitColor;
-        if (pending) color = *pending;
-        DamagePopup::Spawn(at, NumberFormatter::Format(SaturateCast<int64_t>(dmg)), color, isCrit, false);
-    }
-    if (currentHP <= 0.0f) {
-        Die();
-        return;
-    }
-    if (silent || IsBoss()) return;
-    _isAttacking = false;
-    if (_anim) _anim->SetTrigger("GetHit");
-}
-
-void EnemyAI::Die() {
-    if (_state == State::Dead) return;
-    _state = State::Dead;
-    _isAttacking = false;
-    Explode();
-    OnDeath.Raise();
-
-    if (_agent && _agent->IsActiveAndEnabled()) _agent->ResetPath();
-    if (_agent) _agent->SetEnabled(false);
-    for (Collider* collider : Owner().GetAllInChildren<Collider>(true)) collider->SetEnabled(false);
-
-    Ref<PlayerController> hero = PlayerController::Instance;
-    if (!IsBoss() && hero) {
-        const int64_t gold =
-            RoundToLong(static_cast<double>(goldReward) * (1.0 + static_cast<double>(hero->stats.goldBonusPercent)));
-        const int64_t exp =
-            RoundToLong(static_cast<double>(expReward) * (1.0 + static_cast<double>(hero->stats.expBonusPercent)));
-        hero->AddGold(gold);
-        // Gold may have raised a level and a save; the hero is asked again.
-        if (hero) hero->AddExp(exp);
-    }
-    if (Ref<EnemySpawner> spawner = EnemySpawner::Instance) spawner->OnEnemyDied(*this);
-
-    if (_anim) _anim->SetEnabled(false);
-    SpawnDeathBurst();
-    Owner().SetActive(false);
-    Destroy(Owner(), REMOVE_AFTER_DEATH);
-}
-
-void EnemyAI::Explode() {
-    if (!baseData || !baseData->HasDeathExplosion()) return;
-    const float damage = maxHP * baseData->deathExplosionPercent;
-    if (damage <= 0.0f) return;
-    PlaceEffect(baseData->deathExplosionVFX, Owner().Position(), NO_ROTATION, 3.0);
-    Ref<PlayerController> hero = PlayerController::Instance;
-    if (!hero || hero->IsDead()) return;
-    if (Distance(hero->Owner().Position(), Owner().Position()) > std::max(baseData->deathExplosionRadius, 0.1f)) return;
-    hero->ReceiveDamage({.attack = damage,
-                         .critChance = 0.0f,
-                         .critDamage = 1.0f,
-                         .tag = baseData->deathExplosionTag,
-                         .dealer = Ref<IPlayerDamageDealer>(this)});
-}
-
-void EnemyAI::SpawnDeathBurst() {
-    const Vec3 at = Owner().Position() + Vec3{0.0f, 0.8f, 0.0f};
-    Object* burst = nullptr;
-    if (!deathParticlePrefab.empty() && Effects::Find(deathParticlePrefab)) {
-        burst = Effects::Spawn(deathParticlePrefab, at);
-    } else {
-        burst = &Effects::Spawn(BuiltInBurst(), "Death burst", at);
-    }
-    if (burst) Destroy(*burst, 3.0);
-}
-
-void EnemyAI::OnDeathAnimEnd() {
-    Owner().SetActive(false);
-    Destroy(Owner(), REMOVE_AFTER_DEATH);
 }
 
 bool EnemyAI::OnMessage(std::string_view name, const MessageArgument& argument) {

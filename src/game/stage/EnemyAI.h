@@ -30,6 +30,9 @@
 /// It hurts the hero only through `PlayerController::ReceiveDamage` and the hero's status operations, naming itself
 /// as the dealer so that its life steal hears of the HP it took. Its clips drive its hits by animation events:
 /// "OnEnemyAttackHit", "OnBossHit", "OnBossAttackHit" (with the row) and "OnDeathAnimEnd".
+///
+/// Its code is split by concern: making it and its frame of chasing (EnemyAI.cpp), what it does to the hero
+/// (EnemyAttacks.cpp), and what the hero does to it, to its death (EnemyDeath.cpp).
 namespace ostras {
 
 class Animator;
@@ -175,6 +178,8 @@ private:
     void SetSpeedParameter(float value);
     void PerformAttack();
     void LandRowHit(int index, float distance);
+    /// Shows an effect by name for a while; an empty name shows nothing.
+    static void PlaceEffect(std::string_view name, Vec3 at, Quat rotation, double seconds);
     /// A blow of this body's own on the hero, in melee, with its bleed and curse rolls.
     void StrikeHero(PlayerController& hero, float damage, DamageTag tag);
     void FireProjectile(const BossAttackConfig* row, float damage);
