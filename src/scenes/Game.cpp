@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/Sounds.h"
+#include "engine/content/Content.h"
 #include "engine/effects/Effects.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -100,6 +101,14 @@ Result<BossPayTable> BossPayOfContent(const std::filesystem::path& content) {
     const StageLibrary* library = StageLibrary::Current();
     if (!library) return Failure{std::string("no chapters were read")};
     return BossPayTableOf(library->chapters);
+}
+
+Result<TutorialRewardTable> TutorialRewardsOfContent(const std::filesystem::path& content) {
+    Result<std::string> text = Content::ReadText(content, TUTORIAL_REWARDS_FILE);
+    if (!text) return Failure{std::move(text.error)};
+    Result<TutorialRewardTable> table = ParseTutorialRewards(*text);
+    if (!table) return Failure{std::string(TUTORIAL_REWARDS_FILE) + ": " + table.error};
+    return table;
 }
 
 std::vector<std::string_view> SoundsTheGameNames() {

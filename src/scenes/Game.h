@@ -8,6 +8,7 @@
 
 #include "base/Result.h"
 #include "engine/services/Services.h"
+#include "rules/liveops/TutorialRewards.h"
 #include "rules/stage/BossClear.h"
 
 /// The game as a whole, started the one way: the window's main and the play-test runner both call LaunchGame, so a
@@ -42,6 +43,10 @@ inline constexpr double QUIT_GRACE_SECONDS = 5.0;
 /// What each stage boss pays, from the chapters of `content`, for the server to pay by; a fault of the content
 /// is said as LoadContent says it.
 [[nodiscard]] Result<BossPayTable> BossPayOfContent(const std::filesystem::path& content);
+
+/// What each tutorial quest pays, from content/liveops/tutorial.json under `content`, for the server to pay by; a
+/// fault is said as "liveops/tutorial.json: where: what".
+[[nodiscard]] Result<TutorialRewardTable> TutorialRewardsOfContent(const std::filesystem::path& content);
 
 /// The sounds and music the game asks for by name, so that a test can see that content/ has them all.
 std::vector<std::string_view> SoundsTheGameNames();

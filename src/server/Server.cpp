@@ -7,6 +7,7 @@
 #include "server/frame/FramePaths.h"
 #include "server/identity/IdentityPaths.h"
 #include "server/items/ItemPaths.h"
+#include "server/liveops/TutorialPaths.h"
 #include "server/stage/StagePaths.h"
 
 namespace ostras::server {
@@ -63,18 +64,21 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
       _store(std::move(store)),
       _signer(std::move(signer)),
       _random(options.seed ? *options.seed : SystemSeed()),
-      _bossPay(std::move(options.bossPay)) {
+      _bossPay(std::move(options.bossPay)),
+      _tutorialRewards(std::move(options.tutorialRewards)) {
     AddIdentityPaths(_paths);
     AddConfigPaths(_paths);
     AddAuthPaths(_paths);
     AddPlayerPaths(_paths);
     AddItemPaths(_paths);
     AddStagePaths(_paths);
+    AddTutorialPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),
                                                        .settledTables = _store->SettledTables(),
-                                                       .bossPay = _bossPay});
+                                                       .bossPay = _bossPay,
+                                                       .tutorialRewards = _tutorialRewards});
     _dispatcher = std::make_unique<Dispatcher>(_paths, *_store, *_parts,
                                                options.clock ? std::move(options.clock) : SystemNow, _random);
 }

@@ -27,6 +27,8 @@ struct ServerOptions {
     PasswordCost passwordCost = PasswordCost::Interactive();
     /// What each stage boss pays, from the chapter tables the game plays with; a boss missing from it pays nothing.
     BossPayTable bossPay;
+    /// What each tutorial quest pays, from the game's content; a quest missing from it pays nothing.
+    TutorialRewardTable tutorialRewards;
 };
 
 /// The local game server and sign-in service. It lives in a data folder of its own: the database, the key that
@@ -72,6 +74,7 @@ private:
     TokenSigner _signer;
     Random _random;
     BossPayTable _bossPay;
+    TutorialRewardTable _tutorialRewards;
     PathTable _paths;
     std::unique_ptr<ServerParts> _parts;
     std::unique_ptr<Dispatcher> _dispatcher;

@@ -1,13 +1,17 @@
 #include "engine/content/Content.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/Json.h"
 #include "base/Log.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationLibrary.h"
@@ -19,6 +23,7 @@
 #include "engine/scene/Object.h"
 #include "game/items/ItemDatabase.h"
 #include "game/stage/StageLibrary.h"
+#include "rules/liveops/TutorialRewards.h"
 #include "scenes/Game.h"
 #include "tests/host/services/TemporaryFolder.h"
 
@@ -69,6 +74,47 @@ constexpr std::string_view ITEMS_THE_GAME_NAMES[] = {
     "divinesword_b1",
 };
 
+/// The tables whose rewards the client delivers with GrantItem, the one grant that makes a piece of equipment; any
+/// other grant would leave the piece as junk in the item stock.
+constexpr std::string_view GRANTED_AS_CATALOGUE_ITEMS[] = {"liveops/tutorial.json", "liveops/mail.json",
+                                                           "liveops/checkin.json"};
+/// The tables whose "exp" the client hands to the hero as experience.
+constexpr std::string_view PAYING_EXPERIENCE[] = {"liveops/tutorial.json", "liveops/idle.json"};
+
+void CollectStrings(const json::Value& value, std::vector<std::string_view>& out) {
+    if (auto text = value.AsString()) out.push_back(*text);
+    for (const json::Value& item : value.Items()) CollectStrings(item, out);
+}
+
+/// Every place under `root`, outside the catalogue itself, that pays a piece of equipment or "exp" where nothing
+/// would deliver it, as "FILE: ID"; a file that cannot be read is named too.
+std::vector<std::string> MisplacedRewards(const std::filesystem::path& root, const ItemDatabase& catalogue) {
+    std::vector<std::string> misplaced;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        const std::string file = entry.path().lexically_relative(root).generic_string();
+        if (file.starts_with("items/")) continue;
+        std::ifstream stream(entry.path());
+        const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+        Result<json::Value> document = json::Parse(text);
+        if (!document) {
+            misplaced.push_back(file + ": " + document.error);
+            continue;
+        }
+        std::vector<std::string_view> strings;
+        CollectStrings(*document, strings);
+        const bool grants = std::ranges::find(GRANTED_AS_CATALOGUE_ITEMS, file) != std::end(GRANTED_AS_CATALOGUE_ITEMS);
+        const bool paysExp = std::ranges::find(PAYING_EXPERIENCE, file) != std::end(PAYING_EXPERIENCE);
+        for (std::string_view id : strings) {
+            const ItemSO* item = catalogue.Get(id);
+            const bool equipment = item && item->category == ItemCategory::Equipment;
+            if ((id == "exp" && !paysExp) || (equipment && !grants)) misplaced.push_back(file + ": " + std::string(id));
+        }
+    }
+    std::ranges::sort(misplaced);
+    return misplaced;
+}
+
 class ContentTest : public testing::Test {
 protected:
     void TearDown() override { Engine::Shutdown(); }
@@ -112,6 +158,35 @@ TEST_F(ContentTest, EverythingShippedLoadsAndEveryNameItUsesIsThere) {
     for (std::string_view id : ITEMS_THE_GAME_NAMES) EXPECT_TRUE(catalogue->Get(id)) << id;
     EXPECT_EQ(log.Count(log::Level::Error), 0);
     EXPECT_EQ(log.Count(log::Level::Warning), 0);
+}
+
+// Equipment is delivered only where the client grants catalogue items, and experience only where it turns "exp"
+// into it; elsewhere both would sit in the item stock as junk. The tutorial's pay reads, and names only catalogue
+// items.
+TEST_F(ContentTest, EquipmentAndExperienceArePaidOnlyWhereTheClientCanDeliverThem) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    std::shared_ptr<const ItemDatabase> catalogue = ItemDatabase::Shipped();
+    EXPECT_EQ(MisplacedRewards(Content::Root(), *catalogue), std::vector<std::string>{});
+
+    Result<TutorialRewardTable> tutorial = TutorialRewardsOfContent(Content::Root());
+    ASSERT_TRUE(tutorial) << tutorial.error;
+    EXPECT_EQ(tutorial->quests.size(), 39u);
+    for (const TutorialQuestPay& quest : tutorial->quests)
+        for (const TutorialRewardEntry& reward : quest.rewards)
+            EXPECT_TRUE(catalogue->Get(reward.itemId)) << "quest " << quest.id << " pays " << reward.itemId;
+
+    // The check finds what it is for: a quest table paying a sword and experience, a stage paying a sword.
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "liveops");
+    std::filesystem::create_directories(folder / "chapters");
+    std::ofstream(folder / "liveops" / "quests.json")
+        << R"({"quests": [{"id": "d_kill", "itemRewardId": "exp"}, {"id": "w_kill", "reward": "divinesword_b1"}]})";
+    std::ofstream(folder / "liveops" / "idle.json") << R"({"rates": [{"itemId": "exp"}]})";
+    std::ofstream(folder / "liveops" / "mail.json") << R"({"daily": [{"itemId": "divinesword_b1"}]})";
+    std::ofstream(folder / "chapters" / "one.json") << R"({"drops": [{"itemId": "divinesword_b1"}]})";
+    EXPECT_EQ(MisplacedRewards(folder.Path(), *catalogue),
+              (std::vector<std::string>{"chapters/one.json: divinesword_b1", "liveops/quests.json: divinesword_b1",
+                                        "liveops/quests.json: exp"}));
 }
 
 // The ladder is ten places over twelve tiers, and its enemies are families and bosses that look apart and between

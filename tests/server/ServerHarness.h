@@ -40,7 +40,8 @@ protected:
                                                                .clock = [this] { return now; },
                                                                .seed = 7,
                                                                .passwordCost = PasswordCost::Least(),
-                                                               .bossPay = bossPay});
+                                                               .bossPay = bossPay,
+                                                               .tutorialRewards = tutorialRewards});
         ASSERT_TRUE(opened) << opened.error;
         server = *std::move(opened);
     }
@@ -129,6 +130,8 @@ protected:
     TemporaryFolder folder;
     /// What the stage bosses pay; set before Open.
     BossPayTable bossPay;
+    /// What the tutorial's quests pay; set before Open.
+    TutorialRewardTable tutorialRewards;
     DateTime now = *DateTime::FromCalendar(2026, 3, 2, 10);
     std::unique_ptr<Server> server;
 

@@ -49,7 +49,8 @@ std::string Told(const server::Response& response) {
 
 } // namespace
 
-Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock, BossPayTable bossPay) {
+Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock, BossPayTable bossPay,
+                                                     TutorialRewardTable tutorialRewards) {
     std::error_code error;
     std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
     if (error) return Failure{fmt::format("no folder for temporary files: {}", error.message())};
@@ -63,7 +64,8 @@ Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock,
                               .clock = [clock] { return FromUtc(clock()); },
                               .seed = seed,
                               .passwordCost = server::PasswordCost::Least(),
-                              .bossPay = std::move(bossPay)});
+                              .bossPay = std::move(bossPay),
+                              .tutorialRewards = std::move(tutorialRewards)});
     if (!server) {
         std::filesystem::remove_all(folder, error);
         return Failure{"the server did not start: " + server.error};

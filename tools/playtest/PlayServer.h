@@ -12,6 +12,7 @@
 #include "base/Result.h"
 #include "engine/services/Http.h"
 #include "rules/frame/PlayerSaveData.h"
+#include "rules/liveops/TutorialRewards.h"
 #include "rules/stage/BossClear.h"
 #include "tools/playtest/Script.h"
 
@@ -37,8 +38,10 @@ public:
     /// UTC now, as seconds since 1970.
     using Clock = std::function<double()>;
 
-    /// A fresh server on a scratch folder, paying the stage bosses by `bossPay`.
-    static Result<std::unique_ptr<PlayServer>> Open(uint64_t seed, Clock clock, BossPayTable bossPay = {});
+    /// A fresh server on a scratch folder, paying the stage bosses by `bossPay` and the tutorial's quests by
+    /// `tutorialRewards`.
+    static Result<std::unique_ptr<PlayServer>> Open(uint64_t seed, Clock clock, BossPayTable bossPay = {},
+                                                    TutorialRewardTable tutorialRewards = {});
     /// Removes the scratch folder.
     ~PlayServer();
     PlayServer(const PlayServer&) = delete;

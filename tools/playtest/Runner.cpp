@@ -497,8 +497,10 @@ Runner::Outcome Runner::StartServer(const Script& script) {
     // The server pays the stage bosses by the chapters the game plays with.
     Result<BossPayTable> bossPay = BossPayOfContent(_options.share / "content");
     if (!bossPay) return bossPay.error;
+    Result<TutorialRewardTable> tutorialRewards = TutorialRewardsOfContent(_options.share / "content");
+    if (!tutorialRewards) return tutorialRewards.error;
     Result<std::unique_ptr<PlayServer>> opened =
-        PlayServer::Open(_options.seed, [this] { return Now(); }, *std::move(bossPay));
+        PlayServer::Open(_options.seed, [this] { return Now(); }, *std::move(bossPay), *std::move(tutorialRewards));
     if (!opened) return opened.error;
     _server = *std::move(opened);
 

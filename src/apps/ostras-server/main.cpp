@@ -62,8 +62,10 @@ int Serve(const std::filesystem::path& data, const std::string& listen, const st
     // The stage bosses are paid by the chapters the game plays with, read from the content beside the program.
     Result<BossPayTable> bossPay = BossPayOfContent(Content::Root());
     if (!bossPay) return Fail(bossPay.error);
-    Result<std::unique_ptr<server::Server>> opened =
-        server::Server::Open({.dataFolder = data, .bossPay = *std::move(bossPay)});
+    Result<TutorialRewardTable> tutorialRewards = TutorialRewardsOfContent(Content::Root());
+    if (!tutorialRewards) return Fail(tutorialRewards.error);
+    Result<std::unique_ptr<server::Server>> opened = server::Server::Open(
+        {.dataFolder = data, .bossPay = *std::move(bossPay), .tutorialRewards = *std::move(tutorialRewards)});
     if (!opened) return Fail(opened.error);
     Result<std::string> url = (*opened)->Listen(*options);
     if (!url) return Fail(url.error);

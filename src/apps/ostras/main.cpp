@@ -95,8 +95,12 @@ int main(int argc, char** argv) {
         // The server pays the stage bosses by the chapters the game plays with.
         Result<BossPayTable> bossPay = BossPayOfContent(ShareFolder(argv[0]) / "content");
         if (!bossPay) return Fail("cannot start: " + bossPay.error);
+        Result<TutorialRewardTable> tutorialRewards = TutorialRewardsOfContent(ShareFolder(argv[0]) / "content");
+        if (!tutorialRewards) return Fail("cannot start: " + tutorialRewards.error);
         Result<std::unique_ptr<server::Server>> opened =
-            server::Server::Open({.dataFolder = data / "server", .bossPay = *std::move(bossPay)});
+            server::Server::Open({.dataFolder = data / "server",
+                                  .bossPay = *std::move(bossPay),
+                                  .tutorialRewards = *std::move(tutorialRewards)});
         if (!opened) return Fail("cannot start the local server: " + opened.error);
         localServer = *std::move(opened);
         Result<std::string> url = localServer->Listen({.host = "127.0.0.1", .port = 0});

@@ -12,6 +12,7 @@
 #include "game/hero/view/PlayerNamePlate.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "game/liveops/TutorialQuestManager.h"
 #include "game/stage/DivinePowerFeedback.h"
 #include "game/stage/HUDManager.h"
 #include "rules/frame/PlayerSaveData.h"
@@ -98,6 +99,7 @@ void PlayerInitHelper::WriteToSave(PlayerSaveData* data) {
     }
     if (auto equipment = EquipmentManager::Instance) data->equippedData = equipment->ToSaveData();
     if (auto items = ItemManager::Instance) data->itemInventoryData = items->ToSaveData();
+    if (auto tutorial = TutorialQuestManager::Instance) tutorial->WriteToSave(data);
 }
 
 void PlayerInitHelper::WritePlayerStats(PlayerController& player, PlayerSaveData& data) {
@@ -223,6 +225,7 @@ void PlayerInitHelper::InitFromSave(PlayerSaveData* data) {
     ApplyStats(*hero, *data);
     ApplyBaseStats(*hero, *data);
     RestoreItems(*data);
+    if (auto tutorial = TutorialQuestManager::Instance) tutorial->FromSaveData(data);
 
     hero->autoAttack = data->autoAttack;
 
@@ -251,8 +254,9 @@ void PlayerInitHelper::InitFromSave_Phase3(PlayerSaveData* data) {
 void PlayerInitHelper::InitFromSave_Phase4(PlayerSaveData* data) {
     if (!data) return;
     PlayerController* hero = Hero();
+    if (hero) hero->HardRecalcStats();
+    if (auto tutorial = TutorialQuestManager::Instance) tutorial->FromSaveData(data);
     if (!hero) return;
-    hero->HardRecalcStats();
     hero->MarkSaveDataApplied(data->playerId.value_or(std::string()));
     LogPlayerInitialized(*hero);
 }

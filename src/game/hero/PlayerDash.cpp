@@ -4,6 +4,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "game/hero/PlayerController.h"
+#include "game/liveops/TutorialQuestManager.h"
 
 // The hero's dash and the start of its weapon skills.
 namespace ostras {
@@ -28,6 +29,9 @@ float PlayerController::DashCooldownRemaining() const {
 
 bool PlayerController::TryUseSkill(int index) {
     if (_inputLocked || index < 0 || index >= SKILL_SLOTS || IsSilenced()) return false;
+    if (Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance;
+        tutorial && !tutorial->IsSkillUnlocked(index))
+        return false;
     if (_isUsingSkill || _isDashing) return false;
     // Pressing a skill ends the basic attack even when the skill then turns out to be cooling.
     StopBasicAttack();

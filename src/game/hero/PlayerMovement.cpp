@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/EnemyBody.h"
+#include "game/liveops/TutorialQuestManager.h"
 #include "game/stage/CameraController.h"
 
 // The hero's frame: creation, the per-frame step, walking by the stick and the automatic battle.
@@ -213,6 +214,9 @@ Object* PlayerController::FindNearestEnemy() const {
 void PlayerController::ToggleAutoAttack() {
     autoAttack = !autoAttack;
     OnAutoAttackChanged.Raise(autoAttack);
+    if (autoAttack)
+        if (Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance)
+            tutorial->ReportEvent(TutorialEvent::AutoToggledOn, 1);
 }
 
 void PlayerController::ForceIdle() {

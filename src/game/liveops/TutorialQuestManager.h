@@ -125,6 +125,7 @@ public:
     static constexpr int32_t ATT_PROMPT_QUEST_ID = 2;
     static constexpr int64_t ATT_PROMPT_AT_COUNT = 8;
     static constexpr std::string_view CLAIM_PATH = "/tutorial/claim";
+    static constexpr std::string_view ALREADY_PAID = TUTORIAL_ALREADY_PAID;
     /// The largest quantity a single grant or toast takes.
     static constexpr int64_t MAX_GRANT = 2147483647;
 

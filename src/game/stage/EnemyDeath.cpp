@@ -10,6 +10,8 @@
 #include "game/frame/NumberFormatter.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/DamagePopup.h"
+#include "game/liveops/RewardFeedbackUI.h"
+#include "game/liveops/TutorialQuestManager.h"
 #include "game/stage/BossStageManager.h"
 #include "game/stage/EnemyAI.h"
 #include "game/stage/EnemySpawner.h"
@@ -86,6 +88,8 @@ void EnemyAI::Die() {
     _isAttacking = false;
     Explode();
     OnDeath.Raise();
+    if (Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance)
+        tutorial->ReportEvent(TutorialEvent::EnemyKilled, 1);
 
     if (_agent && _agent->IsActiveAndEnabled()) _agent->ResetPath();
     if (_agent) _agent->SetEnabled(false);
@@ -100,6 +104,10 @@ void EnemyAI::Die() {
         hero->AddGold(gold);
         // Gold may have raised a level and a save; the hero is asked again.
         if (hero) hero->AddExp(exp);
+        if (Ref<RewardFeedbackUI> toasts = RewardFeedbackUI::Instance) {
+            toasts->ShowGold(gold);
+            toasts->ShowExp(exp);
+        }
     }
     if (Ref<EnemySpawner> spawner = EnemySpawner::Instance) spawner->OnEnemyDied(*this);
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,8 +44,13 @@ struct TutorialRewardTable {
     std::optional<std::string> Problem() const;
 };
 
-/// Reads content/liveops/tutorial.json under `content`, refusing misspelt keys and an unsound table.
-Result<TutorialRewardTable> LoadTutorialRewards(const std::filesystem::path& content);
+/// Where the table is, under content/.
+inline constexpr std::string_view TUTORIAL_REWARDS_FILE = "liveops/tutorial.json";
+/// Reads the text of that file, refusing misspelt keys and an unsound table.
+Result<TutorialRewardTable> ParseTutorialRewards(std::string_view text);
+
+/// The server's refusal text of a quest it has paid already, the one 409 of a claim.
+inline constexpr std::string_view TUTORIAL_ALREADY_PAID = "this tutorial quest was paid already";
 
 struct TutorialClaimRequest {
     int32_t questId = 0;

@@ -14,6 +14,7 @@
 #include "base/Json.h"
 #include "base/Random.h"
 #include "base/Result.h"
+#include "rules/liveops/TutorialRewards.h"
 #include "rules/stage/BossClear.h"
 #include "server/http/Exchange.h"
 #include "server/identity/Secrets.h"
@@ -66,6 +67,8 @@ struct ServerParts {
     const std::vector<std::string>& settledTables;
     /// What each stage boss pays, from the game's chapter tables.
     const BossPayTable& bossPay;
+    /// What each tutorial quest pays, from the game's content.
+    const TutorialRewardTable& tutorialRewards;
 };
 
 /// The signed-in user behind a token.

@@ -119,11 +119,23 @@ CREATE TABLE boss_clears (
 );
 )";
 
+constexpr const char* TUTORIAL_CLAIMS = R"(
+-- Each quest of the guided tutorial the server paid, once per player; a lost claim takes its row with it.
+CREATE TABLE tutorial_claims (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    quest_id INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL,
+    PRIMARY KEY (uid, quest_id)
+);
+)";
+
 constexpr std::array MIGRATIONS{
     Migration{.version = 1, .name = "sign-in service", .sql = SIGN_IN_SERVICE},
     Migration{.version = 2, .name = "players, sessions, saves and settlements", .sql = GAME_SERVER},
     Migration{.version = 3, .name = "monthly passes", .sql = MONTHLY_PASSES},
     Migration{.version = 4, .name = "stage boss clears", .sql = STAGE_BOSSES},
+    Migration{.version = 6, .name = "tutorial claims", .sql = TUTORIAL_CLAIMS},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/hero/PlayerController.h"
+#include "game/liveops/TutorialQuestManager.h"
 
 namespace ostras {
 namespace {
@@ -24,6 +25,8 @@ void MobileActionButtons::OnStart() {
     for (int slot = 0; slot < SKILL_COUNT; ++slot)
         if (skillButtons[slot]) skillButtons[slot]->OnClick.Subscribe(this, [this, slot] { OnSkillPressed(slot); });
     if (dashButton) dashButton->OnClick.Subscribe(this, [this] { OnDashPressed(); });
+    if (Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance)
+        tutorial->OnTutorialStateChanged.Subscribe(this, [this] { ApplyTutorialLocks(); });
     ApplyTutorialLocks();
     RefreshSlotVisuals();
 }
@@ -95,7 +98,9 @@ void MobileActionButtons::ApplyTutorialLocks() {
     for (int slot = 0; slot < SKILL_COUNT; ++slot) {
         if (!skillButtons[slot]) continue;
         const int id = SkillIdForSlot(slot);
-        skillButtons[slot]->Owner().SetActive(slot < SLOT_COUNT && id >= 0);
+        Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance;
+        const bool unlocked = !tutorial || tutorial->IsSkillUnlocked(id);
+        skillButtons[slot]->Owner().SetActive(slot < SLOT_COUNT && id >= 0 && unlocked);
     }
 }
 
