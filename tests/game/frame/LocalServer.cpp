@@ -30,10 +30,10 @@ LocalServer::LocalServer() {
     // One chapter of ten stages whose bosses pay 100 gold and 50 experience each, the first one a book besides.
     BossPayTable bossPay{.chapters = {std::vector<BossPayBasis>(10, BossPayBasis{.baseGold = 100, .baseExp = 50})}};
     bossPay.chapters[0][0].drops = {{"skill_book", 3}};
-    // The tutorial's first quest pays gold and experience, its second a sword and an id the catalogue lacks, its
+    // The tutorial's first quest pays gold and experience, its second books and an id the catalogue lacks, its
     // third nothing.
     TutorialRewardTable tutorial{.quests = {{.id = 1, .rewards = {{"gold", 100}, {"exp", 40}}},
-                                            {.id = 2, .rewards = {{"divinesword_b1", 1}, {"old_token", 2}}},
+                                            {.id = 2, .rewards = {{"skill_book", 3}, {"old_token", 2}}},
                                             {.id = 3, .rewards = {}}}};
     Result<std::unique_ptr<server::Server>> opened =
         server::Server::Open({.dataFolder = _folder / "server",
