@@ -14,6 +14,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/DamagePopup.h"
 #include "game/hero/view/PlayerNamePlate.h"
+#include "game/liveops/RewardFeedbackUI.h"
 #include "game/stage/BossArena.h"
 #include "game/stage/BossStageManager.h"
 #include "game/stage/BossStageUI.h"
@@ -27,6 +28,7 @@
 #include "scenes/actors/MainMap.h"
 #include "scenes/screens/frame/SettingsScreen.h"
 #include "scenes/screens/hero/NamePlate.h"
+#include "scenes/screens/liveops/RewardToasts.h"
 #include "scenes/screens/stage/BossResult.h"
 #include "scenes/screens/stage/GuideHub.h"
 #include "scenes/screens/stage/PlayScreen.h"
@@ -85,6 +87,7 @@ void BuildPlayScene() {
     screens::BuildSettingsScreen(panels.Add<SettingsPanelUI>());
     screens::BuildBossResult(panels.Add<BossStageUI>());
     screens::BuildGuideHub(panels.Add<HelperPanelUI>());
+    screens::BuildRewardToasts(panels.Add<RewardFeedbackUI>());
     // Every way out of the scene goes while a boss fight runs.
     for (const Ref<Button>& way : {hud.tabSettings, hud.menuButton, hud.helperPanelButton})
         if (way) fight.hideOnBossFight.emplace_back(way->Owner());

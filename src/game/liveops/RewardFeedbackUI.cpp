@@ -16,7 +16,7 @@ namespace {
 /// A part of a row by name: a direct child first, then the first of that name, depth-first in child order, that
 /// has the wanted component.
 template <class T>
-T* RowPart(Object& row, std::string_view name) {
+T* ToastPart(Object& row, std::string_view name) {
     for (int i = 0; i < row.ChildCount(); ++i) {
         Object& child = row.Child(i);
         if (child.name == name)
@@ -26,7 +26,7 @@ T* RowPart(Object& row, std::string_view name) {
         Object& child = row.Child(i);
         if (child.name == name)
             if (T* found = child.Get<T>()) return found;
-        if (T* found = RowPart<T>(child, name)) return found;
+        if (T* found = ToastPart<T>(child, name)) return found;
     }
     return nullptr;
 }
@@ -80,19 +80,21 @@ void RewardFeedbackUI::AddRow(std::string_view icon, std::string_view name, Colo
     if (!group) group = &row.Add<OpacityGroup>();
     group->blocksTouches = false;
 
-    if (Image* image = RowPart<Image>(row, "Icon")) {
+    if (Image* image = ToastPart<Image>(row, "Icon")) {
         if (icon.empty()) {
             image->Owner().SetActive(false);
         } else {
             image->SetIcon(icon);
+            // The icon takes the name's colour: a gold coin, a green star, a rune in its rarity's colour.
+            image->color = nameColor;
             image->Owner().SetActive(true);
         }
     }
-    if (Text* label = RowPart<Text>(row, "NameText")) {
+    if (Text* label = ToastPart<Text>(row, "NameText")) {
         label->SetText(name);
         label->color = nameColor;
     }
-    if (Text* label = RowPart<Text>(row, "AmountText")) label->SetText("x" + NumberFormatter::Format(amount));
+    if (Text* label = ToastPart<Text>(row, "AmountText")) label->SetText("x" + NumberFormatter::Format(amount));
 
     group->opacity = 1.0f;
     row.SetActive(true);

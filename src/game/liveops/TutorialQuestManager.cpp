@@ -19,17 +19,17 @@
 namespace ostras {
 namespace {
 
-constexpr int HTTP_CONFLICT = 409;
+constexpr int TUTORIAL_CONFLICT = 409;
 
 /// The claim's own 409, which alone means that the server paid the quest before: the settlement's upload may be
 /// refused with a 409 of its own when another device has taken the account over.
-bool PaidBefore(const HttpReply& reply) {
-    if (reply.Status() != HTTP_CONFLICT) return false;
+bool TutorialPaidBefore(const HttpReply& reply) {
+    if (reply.Status() != TUTORIAL_CONFLICT) return false;
     Result<ErrorReply> body = json::Read<ErrorReply>(reply.Text());
     return body && body->error == TutorialQuestManager::ALREADY_PAID;
 }
 
-PlayerSaveData* CurrentRecord() {
+PlayerSaveData* TutorialRecord() {
     Ref<SaveSystem> saves = SaveSystem::Instance;
     return saves ? saves->CurrentData() : nullptr;
 }
@@ -82,7 +82,7 @@ TutorialQuestManager::QuestDef TutorialQuestManager::StateQuest(int32_t id, std:
 // What the state quests read
 
 bool TutorialQuestManager::StageReached(int32_t chapterIdx, int32_t stageIdx) {
-    const PlayerSaveData* record = CurrentRecord();
+    const PlayerSaveData* record = TutorialRecord();
     if (!record) return false;
     return record->chapter > chapterIdx || (record->chapter == chapterIdx && record->stage >= stageIdx);
 }
@@ -108,7 +108,7 @@ bool TutorialQuestManager::ATierWeaponEquipped() {
 }
 
 bool TutorialQuestManager::CrucibleAttempted() {
-    const PlayerSaveData* record = CurrentRecord();
+    const PlayerSaveData* record = TutorialRecord();
     return record && record->crucibleBestDamage > 0;
 }
 
@@ -243,7 +243,7 @@ Routine TutorialQuestManager::ClaimRoutine(int32_t questId, std::function<void(b
         reply2xx = reply.http.Succeeded();
         if (!reached) {
             log::Warning("[Tutorial] claim of quest {} did not reach the server: {}", questId, reply.error);
-        } else if (PaidBefore(reply.http) && !advanced) {
+        } else if (TutorialPaidBefore(reply.http) && !advanced) {
             // Paid before: the chain moves on and nothing is granted twice.
             Advance(questId);
             advanced = true;
