@@ -17,6 +17,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "game/liveops/TutorialQuestManager.h"
 #include "rules/items/EquipmentTables.h"
 
 namespace ostras {
@@ -191,6 +192,27 @@ TEST_F(PlayerInitHelperTest, TheItemStockComesBackWithTheEquipmentSliceAndIsSave
     const auto stone = std::ranges::find(saved.itemIds, "reforge_stone");
     ASSERT_NE(stone, saved.itemIds.end());
     EXPECT_EQ(saved.quantities[static_cast<size_t>(stone - saved.itemIds.begin())], 12);
+}
+
+TEST_F(PlayerInitHelperTest, TheTutorialChainComesBackWithTheLastSliceOrAtOnceAndIsSavedAsItStands) {
+    auto& tutorial = Object::Create("Tutorial").Add<TutorialQuestManager>();
+    tutorial.quests = {TutorialQuestManager::CounterQuest(1, "Defeat 5 monsters", 5, TutorialEvent::EnemyKilled,
+                                                          TutorialQuestManager::GuideAction::None)};
+    PlayerSaveData& record = Load(R"("tutorialQuestIndex":1,"tutorialCounter":2)");
+    PlayerInitHelper::InitFromSave_Phase1(&record);
+    PlayerInitHelper::InitFromSave_Phase2(&record);
+    PlayerInitHelper::InitFromSave_Phase3(&record);
+    EXPECT_FALSE(tutorial.IsLoaded()) << "the tutorial belongs to the last slice";
+    PlayerInitHelper::InitFromSave_Phase4(&record);
+    EXPECT_EQ(tutorial.Counter(), 2);
+    PlayerInitHelper::AttachTo(*saves);
+    tutorial.ReportEvent(TutorialEvent::EnemyKilled, 1);
+    EXPECT_EQ(saves->CurrentData()->tutorialCounter, 3) << "a count saves the record in memory";
+
+    // A battle scene's restore all at once keeps the further of the two.
+    record.tutorialCounter = 1;
+    PlayerInitHelper::InitFromSave(&record);
+    EXPECT_EQ(tutorial.Counter(), 3);
 }
 
 TEST_F(PlayerInitHelperTest, TheWornGearComesBackAndTheHeroWearsItByEitherPath) {
