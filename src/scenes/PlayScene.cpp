@@ -14,6 +14,8 @@
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/DamagePopup.h"
 #include "game/hero/view/PlayerNamePlate.h"
+#include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/liveops/NewcomerCheckinUI.h"
 #include "game/liveops/RewardFeedbackUI.h"
 #include "game/stage/BossArena.h"
 #include "game/stage/BossStageManager.h"
@@ -28,6 +30,7 @@
 #include "scenes/actors/MainMap.h"
 #include "scenes/screens/frame/SettingsScreen.h"
 #include "scenes/screens/hero/NamePlate.h"
+#include "scenes/screens/liveops/CheckinPanel.h"
 #include "scenes/screens/liveops/RewardToasts.h"
 #include "scenes/screens/stage/BossResult.h"
 #include "scenes/screens/stage/GuideHub.h"
@@ -69,6 +72,8 @@ void BuildPlayScene() {
     arena.wallFront = map.wallFront;
     arena.wallBack = map.wallBack;
     auto& fight = Object::Create("BossStageManager").Add<BossStageManager>();
+    Object::Create("NewcomerCheckinSystem").Add<NewcomerCheckinSystem>().rewards =
+        NewcomerCheckinSystem::ShippedCalendar()->days;
 
     const HeroRig hero = BuildHeroRig(map.spawnPoint->Position(), 180.0f);
     hero.controller->respawnPoint = map.spawnPoint;
@@ -83,13 +88,15 @@ void BuildPlayScene() {
     Object& panels = Object::Create("Play screen panels");
     panels.SetActive(false);
     auto& hud = panels.Add<HUDManager>();
-    screens::BuildPlayScreen(hud, panels.Add<DivinePowerFeedback>());
+    const screens::PlayScreen screen = screens::BuildPlayScreen(hud, panels.Add<DivinePowerFeedback>());
     screens::BuildSettingsScreen(panels.Add<SettingsPanelUI>());
     screens::BuildBossResult(panels.Add<BossStageUI>());
     screens::BuildGuideHub(panels.Add<HelperPanelUI>());
     screens::BuildRewardToasts(panels.Add<RewardFeedbackUI>());
+    auto& checkin = panels.Add<NewcomerCheckinUI>();
+    if (screen.menus) screens::BuildCheckinPanel(checkin, *screen.menus);
     // Every way out of the scene goes while a boss fight runs.
-    for (const Ref<Button>& way : {hud.tabSettings, hud.menuButton, hud.helperPanelButton})
+    for (const Ref<Button>& way : {hud.tabSettings, hud.menuButton, hud.helperPanelButton, checkin.hudButton})
         if (way) fight.hideOnBossFight.emplace_back(way->Owner());
     panels.SetActive(true);
 

@@ -7,6 +7,7 @@
 #include "server/frame/FramePaths.h"
 #include "server/identity/IdentityPaths.h"
 #include "server/items/ItemPaths.h"
+#include "server/liveops/CheckinPaths.h"
 #include "server/liveops/TutorialPaths.h"
 #include "server/stage/StagePaths.h"
 
@@ -65,7 +66,9 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
       _signer(std::move(signer)),
       _random(options.seed ? *options.seed : SystemSeed()),
       _bossPay(std::move(options.bossPay)),
-      _tutorialRewards(std::move(options.tutorialRewards)) {
+      _tutorialRewards(std::move(options.tutorialRewards)),
+
+      _checkin(std::move(options.checkin)) {
     AddIdentityPaths(_paths);
     AddConfigPaths(_paths);
     AddAuthPaths(_paths);
@@ -73,12 +76,15 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddItemPaths(_paths);
     AddStagePaths(_paths);
     AddTutorialPaths(_paths);
+    AddCheckinPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),
                                                        .settledTables = _store->SettledTables(),
                                                        .bossPay = _bossPay,
-                                                       .tutorialRewards = _tutorialRewards});
+                                                       .tutorialRewards = _tutorialRewards,
+
+                                                       .checkin = _checkin});
     _dispatcher = std::make_unique<Dispatcher>(_paths, *_store, *_parts,
                                                options.clock ? std::move(options.clock) : SystemNow, _random);
 }

@@ -29,6 +29,8 @@ struct ServerOptions {
     BossPayTable bossPay;
     /// What each tutorial quest pays, from the game's content; a quest missing from it pays nothing.
     TutorialRewardTable tutorialRewards;
+    /// The newcomer check-in's calendar the game shows; empty, no day pays.
+    CheckinCalendar checkin;
 };
 
 /// The local game server and sign-in service. It lives in a data folder of its own: the database, the key that
@@ -75,6 +77,7 @@ private:
     Random _random;
     BossPayTable _bossPay;
     TutorialRewardTable _tutorialRewards;
+    CheckinCalendar _checkin;
     PathTable _paths;
     std::unique_ptr<ServerParts> _parts;
     std::unique_ptr<Dispatcher> _dispatcher;

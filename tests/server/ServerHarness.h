@@ -41,7 +41,9 @@ protected:
                                                                .seed = 7,
                                                                .passwordCost = PasswordCost::Least(),
                                                                .bossPay = bossPay,
-                                                               .tutorialRewards = tutorialRewards});
+                                                               .tutorialRewards = tutorialRewards,
+
+                                                               .checkin = checkin});
         ASSERT_TRUE(opened) << opened.error;
         server = *std::move(opened);
     }
@@ -132,6 +134,8 @@ protected:
     BossPayTable bossPay;
     /// What the tutorial's quests pay; set before Open.
     TutorialRewardTable tutorialRewards;
+    /// The check-in's days; set before Open.
+    CheckinCalendar checkin;
     DateTime now = *DateTime::FromCalendar(2026, 3, 2, 10);
     std::unique_ptr<Server> server;
 

@@ -50,7 +50,9 @@ std::string Told(const server::Response& response) {
 } // namespace
 
 Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock, BossPayTable bossPay,
-                                                     TutorialRewardTable tutorialRewards) {
+                                                     TutorialRewardTable tutorialRewards,
+
+                                                     CheckinCalendar checkin) {
     std::error_code error;
     std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
     if (error) return Failure{fmt::format("no folder for temporary files: {}", error.message())};
@@ -65,7 +67,9 @@ Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock,
                               .seed = seed,
                               .passwordCost = server::PasswordCost::Least(),
                               .bossPay = std::move(bossPay),
-                              .tutorialRewards = std::move(tutorialRewards)});
+                              .tutorialRewards = std::move(tutorialRewards),
+
+                              .checkin = std::move(checkin)});
     if (!server) {
         std::filesystem::remove_all(folder, error);
         return Failure{"the server did not start: " + server.error};

@@ -12,6 +12,7 @@
 #include "base/Result.h"
 #include "engine/services/Http.h"
 #include "rules/frame/PlayerSaveData.h"
+#include "rules/liveops/Checkin.h"
 #include "rules/liveops/TutorialRewards.h"
 #include "rules/stage/BossClear.h"
 #include "tools/playtest/Script.h"
@@ -38,10 +39,11 @@ public:
     /// UTC now, as seconds since 1970.
     using Clock = std::function<double()>;
 
-    /// A fresh server on a scratch folder, paying the stage bosses by `bossPay` and the tutorial's quests by
-    /// `tutorialRewards`.
+    /// A fresh server on a scratch folder, paying the stage bosses by `bossPay`, the tutorial's quests by
+    /// `tutorialRewards` and the check-in by `checkin`.
     static Result<std::unique_ptr<PlayServer>> Open(uint64_t seed, Clock clock, BossPayTable bossPay = {},
-                                                    TutorialRewardTable tutorialRewards = {});
+                                                    TutorialRewardTable tutorialRewards = {},
+                                                    CheckinCalendar checkin = {});
     /// Removes the scratch folder.
     ~PlayServer();
     PlayServer(const PlayServer&) = delete;

@@ -24,6 +24,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/account/CirrelSessionStore.h"
+#include "game/liveops/NewcomerCheckinSystem.h"
 #include "scenes/Game.h"
 #include "tools/playtest/Look.h"
 #include "tools/playtest/Screen.h"
@@ -499,8 +500,11 @@ Runner::Outcome Runner::StartServer(const Script& script) {
     if (!bossPay) return bossPay.error;
     Result<TutorialRewardTable> tutorialRewards = TutorialRewardsOfContent(_options.share / "content");
     if (!tutorialRewards) return tutorialRewards.error;
-    Result<std::unique_ptr<PlayServer>> opened =
-        PlayServer::Open(_options.seed, [this] { return Now(); }, *std::move(bossPay), *std::move(tutorialRewards));
+    // And the check-in's days by the calendar the game shows.
+    Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(_options.share / "content");
+    if (!checkin) return checkin.error;
+    Result<std::unique_ptr<PlayServer>> opened = PlayServer::Open(
+        _options.seed, [this] { return Now(); }, *std::move(bossPay), *std::move(tutorialRewards), *std::move(checkin));
     if (!opened) return opened.error;
     _server = *std::move(opened);
 

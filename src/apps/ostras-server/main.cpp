@@ -21,6 +21,7 @@
 
 #include "base/Log.h"
 #include "engine/content/Content.h"
+#include "game/liveops/NewcomerCheckinSystem.h"
 #include "scenes/Game.h"
 #include "server/Operator.h"
 #include "server/Server.h"
@@ -64,8 +65,14 @@ int Serve(const std::filesystem::path& data, const std::string& listen, const st
     if (!bossPay) return Fail(bossPay.error);
     Result<TutorialRewardTable> tutorialRewards = TutorialRewardsOfContent(Content::Root());
     if (!tutorialRewards) return Fail(tutorialRewards.error);
-    Result<std::unique_ptr<server::Server>> opened = server::Server::Open(
-        {.dataFolder = data, .bossPay = *std::move(bossPay), .tutorialRewards = *std::move(tutorialRewards)});
+    // And the check-in's days by the calendar the game shows.
+    Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(Content::Root());
+    if (!checkin) return Fail(checkin.error);
+    Result<std::unique_ptr<server::Server>> opened =
+        server::Server::Open({.dataFolder = data,
+                              .bossPay = *std::move(bossPay),
+                              .tutorialRewards = *std::move(tutorialRewards),
+                              .checkin = *std::move(checkin)});
     if (!opened) return Fail(opened.error);
     Result<std::string> url = (*opened)->Listen(*options);
     if (!url) return Fail(url.error);

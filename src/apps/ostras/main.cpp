@@ -21,6 +21,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/scene/Engine.h"
 #include "engine/services/Device.h"
+#include "game/liveops/NewcomerCheckinSystem.h"
 #include "host/audio/OpenAlDevice.h"
 #include "host/services/DataFolder.h"
 #include "host/services/MachineServices.h"
@@ -97,10 +98,14 @@ int main(int argc, char** argv) {
         if (!bossPay) return Fail("cannot start: " + bossPay.error);
         Result<TutorialRewardTable> tutorialRewards = TutorialRewardsOfContent(ShareFolder(argv[0]) / "content");
         if (!tutorialRewards) return Fail("cannot start: " + tutorialRewards.error);
+        // And the check-in's days by the calendar the game shows.
+        Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(ShareFolder(argv[0]) / "content");
+        if (!checkin) return Fail("cannot start: " + checkin.error);
         Result<std::unique_ptr<server::Server>> opened =
             server::Server::Open({.dataFolder = data / "server",
                                   .bossPay = *std::move(bossPay),
-                                  .tutorialRewards = *std::move(tutorialRewards)});
+                                  .tutorialRewards = *std::move(tutorialRewards),
+                                  .checkin = *std::move(checkin)});
         if (!opened) return Fail("cannot start the local server: " + opened.error);
         localServer = *std::move(opened);
         Result<std::string> url = localServer->Listen({.host = "127.0.0.1", .port = 0});

@@ -12,6 +12,7 @@
 #include "game/hero/view/PlayerNamePlate.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/liveops/TutorialQuestManager.h"
 #include "game/stage/DivinePowerFeedback.h"
 #include "game/stage/HUDManager.h"
@@ -78,6 +79,11 @@ void RestoreItems(const PlayerSaveData& data) {
         items->FromSaveData(data.itemInventoryData);
 }
 
+/// The systems of the third slice, each only when the scene has it.
+void RestoreOthers(const PlayerSaveData& data) {
+    if (auto checkin = NewcomerCheckinSystem::Instance) checkin->FromSaveData(data.checkinData);
+}
+
 void LogPlayerInitialized(const PlayerController& hero) {
     log::Info("[PlayerInitHelper] Player initialized: {} Lv.{}", hero.stats.heroName, hero.stats.level);
 }
@@ -100,6 +106,7 @@ void PlayerInitHelper::WriteToSave(PlayerSaveData* data) {
     if (auto equipment = EquipmentManager::Instance) data->equippedData = equipment->ToSaveData();
     if (auto items = ItemManager::Instance) data->itemInventoryData = items->ToSaveData();
     if (auto tutorial = TutorialQuestManager::Instance) tutorial->WriteToSave(data);
+    if (auto checkin = NewcomerCheckinSystem::Instance) data->checkinData = checkin->ToSaveData();
 }
 
 void PlayerInitHelper::WritePlayerStats(PlayerController& player, PlayerSaveData& data) {
@@ -225,6 +232,7 @@ void PlayerInitHelper::InitFromSave(PlayerSaveData* data) {
     ApplyStats(*hero, *data);
     ApplyBaseStats(*hero, *data);
     RestoreItems(*data);
+    RestoreOthers(*data);
     if (auto tutorial = TutorialQuestManager::Instance) tutorial->FromSaveData(data);
 
     hero->autoAttack = data->autoAttack;
@@ -248,6 +256,7 @@ void PlayerInitHelper::InitFromSave_Phase2(PlayerSaveData* data) {
 
 void PlayerInitHelper::InitFromSave_Phase3(PlayerSaveData* data) {
     if (!data) return;
+    RestoreOthers(*data);
     if (PlayerController* hero = Hero()) hero->autoAttack = data->autoAttack;
 }
 

@@ -14,6 +14,7 @@
 #include "base/Json.h"
 #include "base/Random.h"
 #include "base/Result.h"
+#include "rules/liveops/Checkin.h"
 #include "rules/liveops/TutorialRewards.h"
 #include "rules/stage/BossClear.h"
 #include "server/http/Exchange.h"
@@ -69,6 +70,8 @@ struct ServerParts {
     const BossPayTable& bossPay;
     /// What each tutorial quest pays, from the game's content.
     const TutorialRewardTable& tutorialRewards;
+    /// The newcomer check-in's days, from the game's content.
+    const CheckinCalendar& checkin;
 };
 
 /// The signed-in user behind a token.

@@ -130,12 +130,24 @@ CREATE TABLE tutorial_claims (
 );
 )";
 
+constexpr const char* CHECKIN_CLAIMS = R"(
+-- Each newcomer check-in day the server paid, once a player; a lost claim takes its row with it.
+CREATE TABLE checkin_claims (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    day_index INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL,
+    PRIMARY KEY (uid, day_index)
+);
+)";
+
 constexpr std::array MIGRATIONS{
     Migration{.version = 1, .name = "sign-in service", .sql = SIGN_IN_SERVICE},
     Migration{.version = 2, .name = "players, sessions, saves and settlements", .sql = GAME_SERVER},
     Migration{.version = 3, .name = "monthly passes", .sql = MONTHLY_PASSES},
     Migration{.version = 4, .name = "stage boss clears", .sql = STAGE_BOSSES},
     Migration{.version = 6, .name = "tutorial claims", .sql = TUTORIAL_CLAIMS},
+    Migration{.version = 9, .name = "newcomer check-in claims", .sql = CHECKIN_CLAIMS},
 };
 
 } // namespace

@@ -69,9 +69,10 @@ Widget Wallet(HUDManager& hud) {
 }
 
 /// The tiles down the right edge: the guide to where the hero can grow.
-Widget MenuColumn(HUDManager& hud) {
+Widget MenuColumn(HUDManager& hud, Ref<Object>& menus) {
     return Column(TileButton(hud.helperPanelButton, "Guide", "compass"))
         .Named("Menus")
+        .Into(menus)
         .Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-theme::GAP_WIDE, theme::GAP_WIDE});
 }
 
@@ -159,8 +160,8 @@ Widget PowerToast(DivinePowerFeedback& power) {
 PlayScreen BuildPlayScreen(HUDManager& hud, DivinePowerFeedback& power) {
     PlayScreen screen;
     Layer(screen.root, theme::LAYER_SCREEN, HeroCard(hud), LeftColumn(hud), StageBlock(hud), Wallet(hud),
-          MenuColumn(hud), Switches(hud), Tabs(hud), MaxStage(hud), PowerToast(power), MovementStick(screen.stick),
-          CombatButtons(screen.combat))
+          MenuColumn(hud, screen.menus), Switches(hud), Tabs(hud), MaxStage(hud), PowerToast(power),
+          MovementStick(screen.stick), CombatButtons(screen.combat))
         .Named("Play screen");
     return screen;
 }

@@ -19,6 +19,8 @@ struct PlayScreen {
     Ref<Object> root;
     Ref<MobileActionButtons> combat;
     Ref<MobileJoystick> stick;
+    /// The column of menu tiles down the right edge, which later panels add their tiles to.
+    Ref<Object> menus;
 };
 
 /// Lays the overlay out for `hud` and the combat-power toast, whose references it fills.
