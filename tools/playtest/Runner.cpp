@@ -538,7 +538,8 @@ Runner::Outcome Runner::Launch() {
                                    .services = {.clock = std::make_unique<SteppedClock>(_utc),
                                                 .http = _server->Client(),
                                                 .preferences = std::make_unique<KeptPreferences>(_preferences),
-                                                .seed = _options.seed},
+                                                // The same seed again would deal the same settlement ids.
+                                                .seed = _options.seed + _launches++},
                                    .dataFolder = _server->GameFolder(),
                                    .serverAddress = std::string(PlayServer::ADDRESS)})) {
         Engine::Shutdown();

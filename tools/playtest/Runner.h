@@ -120,6 +120,8 @@ private:
     /// The device's preferences, kept from one launch to the next.
     Preferences::Values _preferences;
     bool _running = false;
+    /// Launches so far: each seeds the game afresh, as a device's next start would, from the run's seed on.
+    uint64_t _launches = 0;
     /// The line being run, and the one at which the game last closed.
     int _line = 0;
     int _quitAt = 0;

@@ -142,6 +142,7 @@ Routine NewcomerCheckinSystem::ClaimRoutine(int32_t dayIndex, std::function<void
     }
     if (reply.Result() == HttpResult::HttpError && reply.Status() == 409) {
         // Paid before, on this device or another: the day is done, and nothing more comes of it.
+        log::Info("[Checkin] Day {} was claimed before", dayIndex + 1);
         MarkClaimed(dayIndex);
         OnCheckinChanged.Raise();
         SaveNow();

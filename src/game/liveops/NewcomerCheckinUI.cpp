@@ -1,5 +1,6 @@
 #include "game/liveops/NewcomerCheckinUI.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,8 +121,18 @@ void NewcomerCheckinUI::Refresh() {
 void NewcomerCheckinUI::RebuildGrid() {
     if (!gridContainer || !slotTemplate || !_system) return;
     Object& grid = *gridContainer;
-    for (int index = grid.ChildCount() - 1; index >= 0; --index) Destroy(grid.Child(index));
-    for (int day = 0; day < _system->TotalDays(); ++day) DrawSlot(slotTemplate(grid), day);
+    const int days = std::max(_system->TotalDays(), 0);
+    // The slots are drawn again where they stand while the calendar keeps its length, so that a redraw (a reply
+    // coming in) never takes a button from under a finger that is pressing it.
+    if (grid.ChildCount() != days) {
+        for (int index = grid.ChildCount() - 1; index >= 0; --index) Destroy(grid.Child(index));
+        for (int day = 0; day < days; ++day) slotTemplate(grid);
+    }
+    int day = 0;
+    for (int index = 0; index < grid.ChildCount() && day < days; ++index) {
+        Object& slot = grid.Child(index);
+        if (!slot.IsDoomed()) DrawSlot(slot, day++);
+    }
 }
 
 void NewcomerCheckinUI::DrawSlot(Object& slot, int dayIndex) {
@@ -129,7 +140,7 @@ void NewcomerCheckinUI::DrawSlot(Object& slot, int dayIndex) {
     if (!reward) return;
     const bool claimed = _system->IsClaimed(dayIndex);
     const bool claimable = _system->CanClaim(dayIndex);
-    slot.name = format::Fill("Day {0}", {dayIndex + 1});
+    slot.name = format::Fill("Day{0}", {dayIndex + 1});
 
     if (Text* day = PartOf<Text>(slot, "DayText")) day->SetText(format::Fill("Day {0}", {dayIndex + 1}));
     if (Image* icon = PartOf<Image>(slot, "Icon")) {

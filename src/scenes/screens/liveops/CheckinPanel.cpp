@@ -14,7 +14,7 @@ constexpr Vec2 SLOT{17 * theme::GRID, 31 * theme::GRID};
 constexpr int DAYS_A_ROW = 7;
 constexpr float WINDOW_WIDTH = DAYS_A_ROW * SLOT.x + (DAYS_A_ROW - 1) * theme::GAP + 2 * theme::RING_REACH +
                                2 * theme::WINDOW_PADDING + 2 * theme::GRID;
-constexpr float WINDOW_HEIGHT = 64 * theme::GRID;
+constexpr float WINDOW_HEIGHT = 58 * theme::GRID;
 constexpr float REWARD_ICON = 6 * theme::GRID;
 
 /// One day: its number, the reward's picture, name and count, and its claim button, or the word that it is
@@ -58,6 +58,7 @@ void BuildCheckinPanel(NewcomerCheckinUI& checkin, Object& menus) {
 
     Widget tile = TileButton(checkin.hudButton, "Check-in", "calendar").Named("Check-in").Dot(checkin.notificationDot);
     checkin.hudButtonObj = tile.Get();
+    if (checkin.notificationDot) checkin.notificationDot->name = "CheckinDot";
     AddTo(menus, tile);
 
     Window(checkin.panel, "Daily Check-in", "calendar", checkin.closeButton,
