@@ -197,8 +197,11 @@ void NewcomerCheckinSystem::FetchClaims(std::function<void()> onDone) {
 }
 
 Routine NewcomerCheckinSystem::FetchRoutine(std::function<void()> onDone) {
-    HttpReply reply = co_await ServerManager::Send(
-        {.method = HttpMethod::Get, .path = std::string(CLAIMS_PATH), .label = "Check-in claims"});
+    // The token is renewed first: a calendar opened after an hour's play would otherwise never hear the server.
+    HttpReply reply = co_await ServerManager::Send({.method = HttpMethod::Get,
+                                                    .path = std::string(CLAIMS_PATH),
+                                                    .token = TokenUse::Fresh,
+                                                    .label = "Check-in claims"});
     ApplyClaims(reply);
     if (onDone) onDone();
 }

@@ -27,7 +27,8 @@ std::string MethodName(HttpMethod method) {
 } // namespace
 
 LocalServer::LocalServer() {
-    // One chapter of ten stages whose bosses pay 100 gold and 50 experience each, the first one a book besides.
+    // One chapter of ten stages whose bosses pay 100 gold and 50 experience each, the first one a book besides; a
+    // check-in of four days.
     BossPayTable bossPay{.chapters = {std::vector<BossPayBasis>(10, BossPayBasis{.baseGold = 100, .baseExp = 50})}};
     bossPay.chapters[0][0].drops = {{"skill_book", 3}};
     // The tutorial's first quest pays gold and experience, its second books and an id the catalogue lacks, its
@@ -41,7 +42,12 @@ LocalServer::LocalServer() {
                               .seed = 7,
                               .passwordCost = server::PasswordCost::Least(),
                               .bossPay = std::move(bossPay),
-                              .tutorialRewards = std::move(tutorial)});
+                              .tutorialRewards = std::move(tutorial),
+
+                              .checkin = {.days = {{"diamond", "Diamonds", 100, ""},
+                                                   {"gold", "Gold", 5000, ""},
+                                                   {"reforge_stone", "Reforge Stones", 10, ""},
+                                                   {"crystal", "Crystals", 30, ""}}}});
     EXPECT_TRUE(opened) << opened.error;
     if (opened) _server = *std::move(opened);
 }
