@@ -92,9 +92,9 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     if (auto loaded = Effects::Load(content); !loaded) return loaded.error;
     if (auto loaded = Sounds::Load(content); !loaded) return loaded.error;
     if (auto loaded = ItemDatabase::Load(content); !loaded) return loaded.error;
-    if (auto loaded = NewcomerCheckinSystem::LoadCalendar(content); !loaded) return loaded.error;
     // The chapters and enemies name figures, effects and items, so they come after them.
     if (auto loaded = StageLibrary::Load(content); !loaded) return loaded.error;
+    if (auto loaded = NewcomerCheckinSystem::LoadCalendar(content); !loaded) return loaded.error;
     return std::nullopt;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "game/items/ItemDatabase.h"
+#include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/stage/StageLibrary.h"
 #include "rules/liveops/TutorialRewards.h"
 #include "scenes/Game.h"
@@ -187,6 +188,36 @@ TEST_F(ContentTest, EquipmentAndExperienceArePaidOnlyWhereTheClientCanDeliverThe
     EXPECT_EQ(MisplacedRewards(folder.Path(), *catalogue),
               (std::vector<std::string>{"chapters/one.json: divinesword_b1", "liveops/quests.json: divinesword_b1",
                                         "liveops/quests.json: exp"}));
+}
+
+// The newcomer's week: seven days, the first paying diamonds, each an item of the catalogue drawn with an icon the
+// build extracts, and never experience, which the check-in cannot deliver.
+TEST_F(ContentTest, TheCheckinCalendarPaysAWeekOfCatalogueItems) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    const std::shared_ptr<const CheckinCalendar> calendar = NewcomerCheckinSystem::ShippedCalendar();
+    ASSERT_EQ(calendar->TotalDays(), 7);
+    EXPECT_EQ(calendar->days.front().itemId, "diamond");
+    const std::shared_ptr<const ItemDatabase> catalogue = ItemDatabase::Shipped();
+    const std::set<std::string> icons = IconsTheBuildExtracts();
+    for (const CheckinReward& day : calendar->days) {
+        const ItemSO* item = catalogue->Get(day.itemId);
+        EXPECT_TRUE(item) << day.itemId;
+        EXPECT_NE(day.itemId, "exp");
+        EXPECT_TRUE(icons.contains(day.icon.empty() && item ? item->icon : day.icon)) << day.itemId;
+    }
+
+    // A calendar that would pay nothing, or is no calendar, stops the load with its place.
+    for (auto [text, said] : {std::pair{R"({"days": [{"itemId": "gold", "displayName": "Gold", "quantity": 0}]})",
+                                        "liveops/checkin.json: days[0].quantity"},
+                              {R"({"days": []})", "liveops/checkin.json: days"},
+                              {R"({"dyas": []})", "liveops/checkin.json: dyas"}}) {
+        TemporaryFolder content;
+        std::filesystem::create_directories(content / "liveops");
+        WriteFile(content / "liveops/checkin.json", text);
+        Result<CheckinCalendar> read = NewcomerCheckinSystem::ReadCalendar(content.Path());
+        ASSERT_FALSE(read) << text;
+        EXPECT_NE(read.error.find(said), std::string::npos) << read.error;
+    }
 }
 
 // The ladder is ten places over twelve tiers, and its enemies are families and bosses that look apart and between
