@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/liveops/TutorialQuestManager.h"
 
 namespace ostras {
 namespace {
@@ -55,6 +56,7 @@ Routine NewcomerCheckinUI::BindRoutine() {
     while (!NewcomerCheckinSystem::Instance) co_await WaitFrame();
     co_await WaitFrame();
     Bind();
+    if (IsActiveAndEnabled()) ListenToTutorial();
     RefreshHUDButton();
 }
 
@@ -69,12 +71,24 @@ void NewcomerCheckinUI::OnEnable() {
     Initialise();
     if (_system && !_system->OnCheckinChanged.IsSubscribed(_changed))
         _changed = _system->OnCheckinChanged.Subscribe(this, [this] { Refresh(); });
+    ListenToTutorial();
     RefreshHUDButton();
 }
 
 void NewcomerCheckinUI::OnDisable() {
     if (_system) _system->OnCheckinChanged.Unsubscribe(_changed);
     _changed = 0;
+    if (_tutorialManager) _tutorialManager->OnTutorialStateChanged.Unsubscribe(_tutorial);
+    _tutorial = 0;
+    _tutorialManager.Reset();
+}
+
+void NewcomerCheckinUI::ListenToTutorial() {
+    Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance;
+    if (!tutorial || (tutorial == _tutorialManager && tutorial->OnTutorialStateChanged.IsSubscribed(_tutorial))) return;
+    if (_tutorialManager) _tutorialManager->OnTutorialStateChanged.Unsubscribe(_tutorial);
+    _tutorialManager = tutorial;
+    _tutorial = tutorial->OnTutorialStateChanged.Subscribe(this, [this] { RefreshHUDButton(); });
 }
 
 void NewcomerCheckinUI::Update() {
@@ -88,8 +102,9 @@ void NewcomerCheckinUI::Update() {
 void NewcomerCheckinUI::RefreshHUDButton() {
     if (!hudButtonObj) return;
     NewcomerCheckinSystem* system = _system.Get();
-    // The tutorial opens the check-in; until it is part of the game, it is open from the start.
-    const bool unlocked = true;
+    // The tutorial opens the check-in; without a tutorial in the scene it is open from the start.
+    Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance;
+    const bool unlocked = !tutorial || tutorial->IsFeatureUnlocked(TutorialFeature::NewcomerCheckin);
     const bool shown = unlocked && system && system->ShouldShowButton();
     hudButtonObj->SetActive(shown);
     if (notificationDot) notificationDot->SetActive(shown && system->HasAnyClaimable());

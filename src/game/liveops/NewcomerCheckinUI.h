@@ -20,6 +20,7 @@ namespace ostras {
 
 class Button;
 class NewcomerCheckinSystem;
+class TutorialQuestManager;
 class Object;
 
 class NewcomerCheckinUI : public Component {
@@ -56,6 +57,8 @@ private:
     void Update() override;
 
     void Initialise();
+    /// Redraws the button whenever the tutorial moves on, while enabled.
+    void ListenToTutorial();
     /// The system, once it exists.
     NewcomerCheckinSystem* Bind();
     Routine BindRoutine();
@@ -65,6 +68,7 @@ private:
     void ClaimFromSlot(int dayIndex, Ref<Button> button);
 
     Ref<NewcomerCheckinSystem> _system;
+    Ref<TutorialQuestManager> _tutorialManager;
     bool _initialised = false;
     bool _claimingAll = false;
     SubscriptionId _changed = 0;

@@ -43,7 +43,6 @@ LocalServer::LocalServer() {
                               .passwordCost = server::PasswordCost::Least(),
                               .bossPay = std::move(bossPay),
                               .tutorialRewards = std::move(tutorial),
-
                               .checkin = {.days = {{"diamond", "Diamonds", 100, ""},
                                                    {"gold", "Gold", 5000, ""},
                                                    {"reforge_stone", "Reforge Stones", 10, ""},
