@@ -35,6 +35,13 @@ ShippedSlot& TheShipped() {
     return slot;
 }
 
+/// The server's word that the day was paid before: a 409 of the claim itself, not of the settlement's upload.
+bool PaidBefore(const HttpReply& reply) {
+    if (reply.Result() != HttpResult::HttpError || reply.Status() != 409) return false;
+    Result<json::Value> body = json::Parse(reply.Text());
+    return body && (*body)["error"].AsString() == CHECKIN_ALREADY_CLAIMED;
+}
+
 bool IsWalletId(std::string_view itemId) {
     return itemId == "gold" || itemId == "diamond" || itemId == "crystal";
 }
@@ -140,7 +147,7 @@ Routine NewcomerCheckinSystem::ClaimRoutine(int32_t dayIndex, std::function<void
         answer(true);
         co_return;
     }
-    if (reply.Result() == HttpResult::HttpError && reply.Status() == 409) {
+    if (PaidBefore(reply)) {
         // Paid before, on this device or another: the day is done, and nothing more comes of it.
         log::Info("[Checkin] Day {} was claimed before", dayIndex + 1);
         MarkClaimed(dayIndex);

@@ -42,6 +42,10 @@ struct CheckinCalendar {
     int32_t TotalDays() const;
 };
 
+/// The error of the 409 that refuses a day paid before. The settlement's own upload may meet a 409 of its own (the
+/// account taken over by another device), so only this text says that the day is done.
+inline constexpr std::string_view CHECKIN_ALREADY_CLAIMED = "This day was claimed already";
+
 /// The body of POST "/checkin/claim".
 struct CheckinClaimRequest {
     int32_t dayIndex = 0;

@@ -56,7 +56,7 @@ Answer<CheckinClaimResponse> Claim(Call& call, const CheckinClaimRequest& reques
     if (!reward) return Refusal::Error(400, "No such check-in day");
     const Window window = WindowOf(call);
     if (request.dayIndex > window.eligibleDay) return Refusal::Error(400, "That day has not come yet");
-    if (Claimed(call.db, call.uid, request.dayIndex)) return Refusal::Error(409, "Already claimed");
+    if (Claimed(call.db, call.uid, request.dayIndex)) return Refusal::Error(409, CHECKIN_ALREADY_CLAIMED);
 
     std::array<int64_t, 3> balances{};
     constexpr std::array<std::string_view, 3> WALLET{"gold", "diamond", "crystal"};

@@ -159,8 +159,13 @@ TEST_F(Checkin, AnAlreadyPaidDayIsMarkedAndAnUnusableReplyPaysNothing) {
     EXPECT_EQ(hero->stats.diamond, 40);
     EXPECT_FALSE(checkin->IsClaimed(0));
 
+    // The settlement's upload refused: the account went to another device, and the day is still owed.
+    server.Answer("/player/save", 409, R"({"error":"another device holds this account"})");
+    EXPECT_EQ(Claim(0), false);
+    EXPECT_FALSE(checkin->IsClaimed(0));
+
     // Another device claimed it: marked, nothing granted.
-    server.Answer("/checkin/claim", 409, R"({"error":"Already claimed"})");
+    server.Answer("/checkin/claim", 409, fmt::format(R"({{"error":"{}"}})", CHECKIN_ALREADY_CLAIMED));
     const int before = changes;
     EXPECT_EQ(Claim(0), false);
     EXPECT_TRUE(checkin->IsClaimed(0));

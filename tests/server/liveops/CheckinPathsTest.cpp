@@ -77,7 +77,9 @@ TEST_F(CheckinServer, OpensADayEachGameDayAndPaysEachOnceIntoTheStoredWallet) {
     EXPECT_EQ(first.crystal, 3);
     EXPECT_EQ(first.grantedItemId, "diamond");
     EXPECT_EQ(first.grantedQuantity, 100);
-    EXPECT_EQ(Claim(player, 0).status, 409);
+    Response again = Claim(player, 0);
+    EXPECT_EQ(again.status, 409);
+    EXPECT_NE(again.body.find(CHECKIN_ALREADY_CLAIMED), std::string::npos) << again.body;
 
     // 08:30 UTC next day is still game day 0; 09:10 is game day 1.
     Later(22.5 * 3600, {&newcomer});
