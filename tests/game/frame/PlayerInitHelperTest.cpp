@@ -17,6 +17,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/liveops/TutorialQuestManager.h"
 #include "rules/items/EquipmentTables.h"
 
@@ -213,6 +214,33 @@ TEST_F(PlayerInitHelperTest, TheTutorialChainComesBackWithTheLastSliceOrAtOnceAn
     record.tutorialCounter = 1;
     PlayerInitHelper::InitFromSave(&record);
     EXPECT_EQ(tutorial.Counter(), 3);
+}
+
+TEST_F(PlayerInitHelperTest, TheCheckinComesBackWithTheThirdSliceOrAtOnceAndIsSavedAsItStands) {
+    auto& checkin = Object::Create("Checkin").Add<NewcomerCheckinSystem>();
+    checkin.rewards.resize(7, CheckinReward{.itemId = "gold", .displayName = "Gold", .quantity = 1});
+    PlayerSaveData& record = Load(R"("checkinData":{"claimed":[true,false,true],"firstLoginDate":"2026-02-27"})");
+    PlayerInitHelper::InitFromSave_Phase1(&record);
+    PlayerInitHelper::InitFromSave_Phase2(&record);
+    EXPECT_FALSE(checkin.IsClaimed(0)) << "the check-in belongs to the third slice";
+    PlayerInitHelper::InitFromSave_Phase3(&record);
+    EXPECT_TRUE(checkin.IsClaimed(2));
+    EXPECT_EQ(checkin.EligibleDay(), 3);
+    PlayerInitHelper::InitFromSave_Phase4(&record);
+    PlayerInitHelper::AttachTo(*saves);
+    saves->Save();
+    ASSERT_TRUE(saves->CurrentData()->checkinData);
+    EXPECT_EQ(saves->CurrentData()->checkinData->claimed, (std::vector<bool>{true, false, true}));
+
+    // A battle scene restores it too: a record without the check-in leaves it empty, and one without a date starts
+    // the calendar today.
+    PlayerSaveData& fresh = Load("");
+    PlayerInitHelper::InitFromSave(&fresh);
+    EXPECT_TRUE(checkin.ToSaveData().claimed.empty());
+    EXPECT_EQ(checkin.FirstLoginDate(), "");
+    fresh.checkinData = CheckinSaveData{};
+    PlayerInitHelper::InitFromSave(&fresh);
+    EXPECT_EQ(checkin.FirstLoginDate(), "2026-03-02");
 }
 
 TEST_F(PlayerInitHelperTest, TheWornGearComesBackAndTheHeroWearsItByEitherPath) {
