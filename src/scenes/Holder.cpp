@@ -13,6 +13,7 @@
 #include "game/frame/ServerTimeManager.h"
 #include "game/frame/ShaderWarmupLoader.h"
 #include "game/frame/account/CirrelAuthManager.h"
+#include "game/liveops/QuestSystem.h"
 #include "scenes/screens/frame/LoadingScreen.h"
 
 namespace ostras {
@@ -52,6 +53,8 @@ Object& MakeHolder() {
     auto& analytics = Object::Create("AnalyticsManager", &holder).Add<AnalyticsManager>();
     if (const auto& folder = TheFiles().folder) analytics.eventLogFile = *folder / "analytics-events.log";
     Object::Create("ShaderWarmupLoader", &holder).Add<ShaderWarmupLoader>();
+    // Every battle scene counts quests, so the counters live as long as the account is signed in.
+    Object::Create("QuestSystem", &holder).Add<QuestSystem>();
     screens::BuildLoadingScreen(Object::Create("LoadingPanel", &holder).Add<LoadingPanel>());
     return holder;
 }

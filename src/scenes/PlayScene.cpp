@@ -16,6 +16,7 @@
 #include "game/hero/view/PlayerNamePlate.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/liveops/NewcomerCheckinUI.h"
+#include "game/liveops/QuestPanelUI.h"
 #include "game/liveops/RewardFeedbackUI.h"
 #include "game/stage/BossArena.h"
 #include "game/stage/BossStageManager.h"
@@ -31,6 +32,7 @@
 #include "scenes/screens/frame/SettingsScreen.h"
 #include "scenes/screens/hero/NamePlate.h"
 #include "scenes/screens/liveops/CheckinPanel.h"
+#include "scenes/screens/liveops/QuestPanel.h"
 #include "scenes/screens/liveops/RewardToasts.h"
 #include "scenes/screens/stage/BossResult.h"
 #include "scenes/screens/stage/GuideHub.h"
@@ -95,8 +97,13 @@ void BuildPlayScene() {
     screens::BuildRewardToasts(panels.Add<RewardFeedbackUI>());
     auto& checkin = panels.Add<NewcomerCheckinUI>();
     if (screen.menus) screens::BuildCheckinPanel(checkin, *screen.menus);
+    auto& quests = panels.Add<QuestPanelUI>();
+    screens::BuildQuestPanel(quests);
+    quests.openButtonDot = hud.tabQuestsDot;
+    hud.questPanel = quests;
     // Every way out of the scene goes while a boss fight runs.
-    for (const Ref<Button>& way : {hud.tabSettings, hud.menuButton, hud.helperPanelButton, checkin.hudButton})
+    for (const Ref<Button>& way :
+         {hud.tabSettings, hud.tabQuests, hud.menuButton, hud.helperPanelButton, checkin.hudButton})
         if (way) fight.hideOnBossFight.emplace_back(way->Owner());
     panels.SetActive(true);
 

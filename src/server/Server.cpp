@@ -8,6 +8,7 @@
 #include "server/identity/IdentityPaths.h"
 #include "server/items/ItemPaths.h"
 #include "server/liveops/CheckinPaths.h"
+#include "server/liveops/QuestPaths.h"
 #include "server/liveops/TutorialPaths.h"
 #include "server/stage/StagePaths.h"
 
@@ -77,6 +78,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddStagePaths(_paths);
     AddTutorialPaths(_paths);
     AddCheckinPaths(_paths);
+    AddQuestPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),

@@ -47,8 +47,9 @@ TEST(Store, MigratesOnceInWalModeAndKeepsWhatItCommitted) {
     EXPECT_EQ(sql::OneText(db, "SELECT value FROM settings WHERE key = 'kept'"), "yes");
     EXPECT_EQ(sql::OneText(db, "SELECT value FROM settings WHERE key = 'dropped'"), "yes");
     EXPECT_FALSE(sql::OneText(db, "SELECT value FROM settings WHERE key = 'never'"));
-    EXPECT_EQ((*again)->SettledTables(), (std::vector<std::string>{"boss_clears", "checkin_claims", "hero_names",
-                                                                   "monthly_passes", "tutorial_claims"}));
+    EXPECT_EQ((*again)->SettledTables(),
+              (std::vector<std::string>{"boss_clears", "checkin_claims", "hero_names", "monthly_passes", "quest_claims",
+                                        "tutorial_claims"}));
 }
 
 TEST(Store, RefusesAFileThatANewerServerMigrated) {

@@ -13,6 +13,7 @@
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/liveops/QuestSystem.h"
 #include "game/liveops/TutorialQuestManager.h"
 #include "game/stage/DivinePowerFeedback.h"
 #include "game/stage/HUDManager.h"
@@ -107,6 +108,7 @@ void PlayerInitHelper::WriteToSave(PlayerSaveData* data) {
     if (auto items = ItemManager::Instance) data->itemInventoryData = items->ToSaveData();
     if (auto tutorial = TutorialQuestManager::Instance) tutorial->WriteToSave(data);
     if (auto checkin = NewcomerCheckinSystem::Instance) data->checkinData = checkin->ToSaveData();
+    if (auto quests = QuestSystem::Instance) data->questData = quests->ToSaveData();
 }
 
 void PlayerInitHelper::WritePlayerStats(PlayerController& player, PlayerSaveData& data) {
@@ -238,6 +240,7 @@ void PlayerInitHelper::InitFromSave(PlayerSaveData* data) {
     hero->autoAttack = data->autoAttack;
 
     hero->HardRecalcStats();
+    if (auto quests = QuestSystem::Instance) quests->FromSaveData(data->questData);
     hero->MarkSaveDataApplied(data->playerId.value_or(std::string()));
     if (auto saves = SaveSystem::Instance) AttachTo(*saves);
     LogPlayerInitialized(*hero);
@@ -264,6 +267,7 @@ void PlayerInitHelper::InitFromSave_Phase4(PlayerSaveData* data) {
     if (!data) return;
     PlayerController* hero = Hero();
     if (hero) hero->HardRecalcStats();
+    if (auto quests = QuestSystem::Instance) quests->FromSaveData(data->questData);
     if (auto tutorial = TutorialQuestManager::Instance) tutorial->FromSaveData(data);
     if (!hero) return;
     hero->MarkSaveDataApplied(data->playerId.value_or(std::string()));

@@ -73,6 +73,8 @@ public:
     /// Whether any quest or milestone of the period can be claimed now: the tab's red dot.
     bool HasClaimable(QuestType type) const;
     bool HasAnyClaimable() const { return HasClaimable(QuestType::Daily) || HasClaimable(QuestType::Weekly); }
+    /// A claim is waiting on the server.
+    bool IsClaiming() const { return !_inFlight.empty(); }
 
     /// The one entry for gameplay: adds a positive amount to a quest's counter, up to its target.
     void AddProgress(const std::string& questId, int32_t amount);
@@ -115,8 +117,9 @@ private:
     Routine SyncClaimsRoutine(std::function<void(bool)> onResult);
 
     std::map<std::string, int32_t, std::less<>> _progress;
-    std::set<std::string, std::less<>> _claimedQuests;
-    std::set<std::string, std::less<>> _claimedMilestones;
+    /// In the order they were claimed, as the record keeps them.
+    std::vector<std::string> _claimedQuests;
+    std::vector<std::string> _claimedMilestones;
     int32_t _dailyPoints = 0;
     int32_t _weeklyPoints = 0;
     std::string _dailyResetDate;

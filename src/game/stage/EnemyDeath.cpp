@@ -10,6 +10,7 @@
 #include "game/frame/NumberFormatter.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/DamagePopup.h"
+#include "game/liveops/QuestSystem.h"
 #include "game/liveops/RewardFeedbackUI.h"
 #include "game/liveops/TutorialQuestManager.h"
 #include "game/stage/BossStageManager.h"
@@ -95,6 +96,10 @@ void EnemyAI::Die() {
     if (_agent) _agent->SetEnabled(false);
     for (Collider* collider : Owner().GetAllInChildren<Collider>(true)) collider->SetEnabled(false);
 
+    if (Ref<QuestSystem> quests = QuestSystem::Instance) {
+        quests->AddProgress("d_kill", 1);
+        quests->AddProgress("w_kill", 1);
+    }
     Ref<PlayerController> hero = PlayerController::Instance;
     if (!IsBoss() && hero) {
         const int64_t gold =

@@ -18,6 +18,7 @@
 #include "game/frame/ServerTimeManager.h"
 #include "game/frame/SettingsPanelUI.h"
 #include "game/hero/PlayerController.h"
+#include "game/liveops/QuestPanelUI.h"
 #include "game/stage/BossStageManager.h"
 #include "game/stage/CameraController.h"
 #include "game/stage/EnemyAI.h"
@@ -83,6 +84,9 @@ std::string HUDManager::HealthText(float current, float max) {
 }
 
 void HUDManager::OnStart() {
+    WireHud(tabQuests, *this, [this] {
+        if (questPanel) questPanel->Open();
+    });
     WireHud(tabSettings, *this, [] {
         if (auto* settings = World::FindFirst<SettingsPanelUI>(true)) settings->OpenPanel();
     });

@@ -25,6 +25,7 @@ class Button;
 class EnemyAI;
 class Image;
 class Object;
+class QuestPanelUI;
 class Text;
 
 class HUDManager : public Component {
@@ -73,6 +74,10 @@ public:
     Ref<Text> cameraPresetLabel;
     // The menu.
     Ref<Button> tabSettings;
+    /// Opens the quests; its dot shows while a quest or milestone can be claimed.
+    Ref<Button> tabQuests;
+    Ref<Object> tabQuestsDot;
+    Ref<QuestPanelUI> questPanel;
     Ref<Button> menuButton;
     Ref<Button> menuCloseButton;
     Ref<Object> menuPanel;

@@ -77,8 +77,7 @@ inline constexpr std::array<QuestDef, 11> WEEKLY_QUESTS{{
     {"w_upgrade", "Upgrade equipment 300 times", QuestType::Weekly, 300, QUEST_POINTS, "diamond",
      WEEKLY_QUEST_DIAMONDS},
     {"w_arena", "Complete 15 Arena battles", QuestType::Weekly, 15, QUEST_POINTS, "diamond", WEEKLY_QUEST_DIAMONDS},
-    {"w_summon", "Summon equipment 300 times", QuestType::Weekly, 300, QUEST_POINTS, "diamond",
-     WEEKLY_QUEST_DIAMONDS},
+    {"w_summon", "Summon equipment 300 times", QuestType::Weekly, 300, QUEST_POINTS, "diamond", WEEKLY_QUEST_DIAMONDS},
     {"w_kill", "Defeat 1000 enemies", QuestType::Weekly, 1000, QUEST_POINTS, "diamond", WEEKLY_QUEST_DIAMONDS},
 }};
 

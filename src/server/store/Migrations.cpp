@@ -119,6 +119,21 @@ CREATE TABLE boss_clears (
 );
 )";
 
+constexpr const char* QUESTS = R"(
+-- Each daily or weekly quest and milestone the server paid, booked under the game day or the Monday that the
+-- player's record named; a milestone's row earns no points. A lost claim takes its row with it.
+CREATE TABLE quest_claims (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    period TEXT NOT NULL,
+    period_key TEXT NOT NULL,
+    claim TEXT NOT NULL,
+    points INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL,
+    PRIMARY KEY (uid, period, period_key, claim)
+);
+)";
+
 constexpr const char* TUTORIAL_CLAIMS = R"(
 -- Each quest of the guided tutorial the server paid, once per player; a lost claim takes its row with it.
 CREATE TABLE tutorial_claims (
@@ -146,6 +161,7 @@ constexpr std::array MIGRATIONS{
     Migration{.version = 2, .name = "players, sessions, saves and settlements", .sql = GAME_SERVER},
     Migration{.version = 3, .name = "monthly passes", .sql = MONTHLY_PASSES},
     Migration{.version = 4, .name = "stage boss clears", .sql = STAGE_BOSSES},
+    Migration{.version = 5, .name = "quest claims", .sql = QUESTS},
     Migration{.version = 6, .name = "tutorial claims", .sql = TUTORIAL_CLAIMS},
     Migration{.version = 9, .name = "newcomer check-in claims", .sql = CHECKIN_CLAIMS},
 };

@@ -1,0 +1,118 @@
+#include "scenes/screens/liveops/QuestPanel.h"
+
+#include "engine/ui/UiRect.h"
+#include "game/liveops/QuestPanelUI.h"
+#include "scenes/kit/Kit.h"
+
+namespace ostras::screens {
+
+using namespace kit;
+
+namespace {
+
+constexpr float QUEST_TAB_WIDTH = 22 * theme::GRID;
+constexpr float MILESTONE_WIDTH = 19 * theme::GRID;
+constexpr float QUEST_CLAIM_WIDTH = 14 * theme::GRID;
+constexpr float REWARD_WIDTH = 12 * theme::GRID;
+constexpr float CHECK = 22.0f;
+
+/// The look of a row or node whose fill the panel tints by its state: an outline that shows whatever the tint.
+void Tintable(Widget& widget) {
+    Image& face = widget.Get().Add<Image>();
+    face.color = theme::CARD;
+    face.radius = theme::CONTROL_RADIUS;
+    face.borderWidth = theme::BORDER;
+    face.borderColor = theme::LINE;
+    face.touchable = false;
+}
+
+/// One quest: what to do and how far it is, the diamonds it pays, and its claim button or the word that it was.
+Object& QuestRow(Object& container) {
+    Ref<ostras::Button> claim;
+    Widget row =
+        Row(Icon("scroll-unfurled", theme::ICON, theme::GOLD),
+            Column(Label("", theme::STRONG).Named("QuestDescription"), Label("", theme::SMALL).Named("ProgressText"))
+                .Gap(2.0f)
+                .Grow(),
+            Row(Icon("cut-diamond", theme::ICON, theme::INFO), Label("", theme::NUMBER).Named("RewardText"))
+                .Width(REWARD_WIDTH),
+            SecondaryButton(claim, "Claim").Named("ClaimButton").Width(QUEST_CLAIM_WIDTH),
+            Label("Claimed", theme::STRONG)
+                .Tint(theme::GOOD)
+                .AlignText(TextAlign::Center)
+                .Named("ClaimedLabel")
+                .Width(QUEST_CLAIM_WIDTH)
+                .Hidden())
+            .Gap(theme::GAP_WIDE)
+            .Pad({theme::CARD_PADDING, theme::GAP, theme::CARD_PADDING, theme::GAP})
+            .Named("QuestRow");
+    Tintable(row);
+    return AddTo(container, row);
+}
+
+/// One milestone: the points it needs, what it pays, its claim button, and a tick once claimed.
+Object& MilestoneNode(Object& bar) {
+    Ref<ostras::Button> claim;
+    Widget node = Column(Row(Icon("open-treasure-chest", 28.0f, theme::GOLD).Named("RewardIcon"),
+                             Column(Label("", theme::LABEL).Tint(theme::GOLD).Named("ThresholdText"),
+                                    Label("", theme::SMALL).Named("QuantityText"))
+                                 .Gap(0.0f)
+                                 .Grow())
+                             .Gap(theme::GAP),
+                         SecondaryButton(claim, "Claim").Named("MilestoneClaimButton"))
+                      .Gap(theme::GAP)
+                      .Pad(theme::CARD_PADDING)
+                      .Width(MILESTONE_WIDTH)
+                      .Named("MilestoneNode");
+    Tintable(node);
+    Widget tick = Icon("check-mark", CHECK, theme::GOOD).Named("Checkmark").Hidden();
+    UiRect& place = tick.Rect();
+    place.ignoreLayout = true;
+    place.Place({1.0f, 0.0f}, {CHECK, CHECK}, {0.5f, 0.5f}, {-theme::GAP, theme::GAP});
+    AddTo(node.Get(), tick);
+    return AddTo(bar, node);
+}
+
+/// A tab's body: the points and claim-all, the milestones, and the quests.
+Widget Period(std::string name, Ref<Object>& body, Ref<Text>& points, Ref<ostras::Button>& claimAll,
+              Ref<Object>& milestones, Ref<Object>& list) {
+    Widget pointsCard = Card(Row(Icon("star-medal", theme::TITLE_ICON, theme::GOLD),
+                                 Label(points, "Points: 0", theme::HEADING).Named("Points"), Spacer(),
+                                 PrimaryButton(claimAll, "Claim all", "check-mark").Named("ClaimAll"))
+                                 .Gap(theme::GAP_WIDE));
+    return Column(pointsCard, Row().Into(milestones).Gap(theme::GAP).Named("Milestones"),
+                  Scroll(list).Grow().Named("QuestList"))
+        .Gap(theme::GAP_WIDE)
+        .Grow()
+        .Named(std::move(name))
+        .Into(body);
+}
+
+} // namespace
+
+void BuildQuestPanel(QuestPanelUI& panel) {
+    Ref<TabStrip> tabs;
+    Widget side = VerticalTabs(tabs, {{"Daily", "hourglass"}, {"Weekly", "calendar"}}).Width(QUEST_TAB_WIDTH);
+    panel.dailyTab = tabs->Tab(0);
+    panel.weeklyTab = tabs->Tab(1);
+    panel.dailyTabDot = RedDot(panel.dailyTab->Owner());
+    panel.weeklyTabDot = RedDot(panel.weeklyTab->Owner());
+    Window(panel.panel, "Quests", "scroll-unfurled", panel.closeButton,
+           Row(Column(side, Spacer()).Width(QUEST_TAB_WIDTH),
+               Period("Daily quests", panel.dailyTabContent, panel.dailyPointsText, panel.claimAllDailyButton,
+                      panel.dailyMilestoneBar, panel.dailyQuestListContainer),
+               Period("Weekly quests", panel.weeklyTabContent, panel.weeklyPointsText, panel.claimAllWeeklyButton,
+                      panel.weeklyMilestoneBar, panel.weeklyQuestListContainer)
+                   .Hidden())
+               .Gap(theme::GAP_WIDE)
+               .AlignItems(Align::Stretch)
+               .Grow(),
+           Busy(panel.busyVeil, "Claiming…"))
+        .Named("Quests");
+    panel.panel->name = "Quest window";
+    panel.panel->SetActive(false);
+    panel.questRowTemplate = QuestRow;
+    panel.milestoneNodeTemplate = MilestoneNode;
+}
+
+} // namespace ostras::screens
