@@ -1,0 +1,287 @@
+#include "game/liveops/QuestSystem.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "game/hero/PlayerController.h"
+#include "game/items/ItemManager.h"
+#include "rules/frame/PlayerSaveData.h"
+#include "tests/game/frame/AccountFixture.h"
+
+namespace ostras {
+namespace {
+
+constexpr double HOUR = 3600.0;
+
+/// The quest system, a hero and its item stock against the real local server. The record the settlements upload
+/// is the hero's wallet and the quests as they stand, so that the server pays from what the client counted.
+class QuestClaims : public AccountFixture {
+protected:
+    void SetUp() override {
+        AccountFixture::SetUp();
+        Launch();
+        Object& body = Object::Create("Hero");
+        body.Add<Animator>();
+        hero = &body.Add<PlayerController>();
+        items = &Object::Create("Items").Add<ItemManager>();
+        quests = &Object::Create("Quests").Add<QuestSystem>();
+        quests->OnQuestChanged.SubscribeForever([this] { ++changes; });
+        Step();
+        hero->stats.gold = 1000;
+        hero->stats.diamond = 500;
+        hero->stats.crystal = 7;
+    }
+
+    void SignIn() {
+        SignInGuest();
+        Upload();
+    }
+
+    /// What the next settlement uploads: the live wallet and quests.
+    void Upload() {
+        PlayerSaveData record;
+        record.gold = hero->stats.gold;
+        record.diamond = hero->stats.diamond;
+        record.crystal = hero->stats.crystal;
+        record.questData = quests->ToSaveData();
+        partners->record = *json::Write(record);
+    }
+
+    /// Today's quests with these counters.
+    void Counters(std::vector<std::pair<std::string, int32_t>> counters) {
+        QuestSaveData data{.dailyResetDate = QuestSystem::TodayKey(), .weeklyResetDate = QuestSystem::ThisWeekKey()};
+        for (auto& [id, value] : counters) {
+            data.progressKeys.push_back(id);
+            data.progressValues.push_back(value);
+        }
+        quests->FromSaveData(data);
+        Upload();
+    }
+
+    /// Claims and plays until the answer; none when it never came.
+    std::optional<bool> Claim(const std::string& id) {
+        std::optional<bool> answer;
+        quests->ClaimQuest(id, [&answer](bool paid) { answer = paid; });
+        PlayUntil([&answer] { return answer.has_value(); }, 15);
+        Upload();
+        return answer;
+    }
+
+    std::optional<bool> ClaimMilestone(QuestType type, int32_t threshold) {
+        std::optional<bool> answer;
+        quests->ClaimMilestone(type, threshold, [&answer](bool paid) { answer = paid; });
+        PlayUntil([&answer] { return answer.has_value(); }, 15);
+        Upload();
+        return answer;
+    }
+
+    Ref<PlayerController> hero;
+    Ref<ItemManager> items;
+    Ref<QuestSystem> quests;
+    int changes = 0;
+};
+
+TEST_F(QuestClaims, ANewPlayerLogsInOnceADayAndTheDayTurnsAtNineUtc) {
+    quests->FromSaveData(std::nullopt);
+    EXPECT_EQ(quests->GetProgress("d_login"), 1);
+    EXPECT_EQ(quests->GetProgress("w_login"), 1) << "the week's reset, not the day's, on a first restore";
+    EXPECT_TRUE(quests->CanClaim("d_login"));
+    EXPECT_EQ(quests->ToSaveData().dailyResetDate, "2026-03-02");
+    EXPECT_EQ(quests->ToSaveData().weeklyResetDate, "2026-03-02");
+
+    // Some of the day and the week is played, and the same day's restore changes nothing.
+    quests->AddProgress("d_kill", 20);
+    quests->AddProgress("w_kill", 20);
+    QuestSaveData played = quests->ToSaveData();
+    played.claimedQuests = {"d_login", "w_login"};
+    played.claimedMilestones = {"d_ms_20", "w_ms_20"};
+    played.dailyPoints = 30;
+    played.weeklyPoints = 40;
+    quests->FromSaveData(played);
+    EXPECT_EQ(quests->ToSaveData(), played);
+
+    Step(22 * HOUR + 59 * 60); // 08:59 UTC on Tuesday: still Monday's game day
+    quests->FromSaveData(played);
+    EXPECT_EQ(quests->ToSaveData(), played);
+
+    Step(2 * 60);
+    quests->FromSaveData(played);
+    const QuestSaveData tuesday = quests->ToSaveData();
+    EXPECT_EQ(tuesday.dailyResetDate, "2026-03-03");
+    EXPECT_EQ(tuesday.weeklyResetDate, "2026-03-02");
+    EXPECT_EQ(quests->GetProgress("d_kill"), 0);
+    EXPECT_EQ(quests->GetProgress("d_login"), 1);
+    EXPECT_FALSE(quests->IsClaimed("d_login"));
+    EXPECT_FALSE(quests->IsMilestoneClaimed(QuestType::Daily, 20));
+    EXPECT_EQ(quests->DailyPoints(), 0);
+    // The week goes on, one login day more.
+    EXPECT_EQ(quests->GetProgress("w_kill"), 20);
+    EXPECT_EQ(quests->GetProgress("w_login"), 2);
+    EXPECT_TRUE(quests->IsClaimed("w_login"));
+    EXPECT_TRUE(quests->IsMilestoneClaimed(QuestType::Weekly, 20));
+    EXPECT_EQ(quests->WeeklyPoints(), 40);
+
+    Step(6 * 24 * HOUR); // the next Monday's game day
+    quests->FromSaveData(tuesday);
+    EXPECT_EQ(quests->ToSaveData().weeklyResetDate, "2026-03-09");
+    EXPECT_EQ(quests->GetProgress("w_login"), 1);
+    EXPECT_EQ(quests->GetProgress("w_kill"), 0);
+    EXPECT_FALSE(quests->IsMilestoneClaimed(QuestType::Weekly, 20));
+    EXPECT_EQ(quests->WeeklyPoints(), 0);
+}
+
+TEST_F(QuestClaims, ProgressCountsUpToTheTargetAndOnlyForQuestsOfTheTables) {
+    Counters({});
+    changes = 0;
+    quests->AddProgress("d_kill", 100);
+    EXPECT_EQ(quests->GetProgress("d_kill"), 50);
+    EXPECT_EQ(changes, 1);
+    for (int amount : {1, 0, -5}) quests->AddProgress("d_kill", amount);
+    quests->AddProgress("w_kill", 0);
+    quests->AddProgress("w_kill", -1);
+    quests->AddProgress("d_everything", 3);
+    EXPECT_EQ(changes, 1) << "a finished quest, a non-positive amount and an unknown id raise nothing";
+    EXPECT_EQ(quests->GetProgress("w_kill"), 0);
+    EXPECT_EQ(quests->GetProgress("d_everything"), 0);
+    EXPECT_FALSE(quests->IsComplete("d_everything"));
+    EXPECT_TRUE(quests->IsComplete("d_kill"));
+
+    // Parallel lists of different lengths are read as far as both go.
+    QuestSaveData uneven{.dailyResetDate = QuestSystem::TodayKey(),
+                         .weeklyResetDate = QuestSystem::ThisWeekKey(),
+                         .progressKeys = {"d_kill", "w_kill"},
+                         .progressValues = {7}};
+    quests->FromSaveData(uneven);
+    EXPECT_EQ(quests->GetProgress("d_kill"), 7);
+    EXPECT_EQ(quests->GetProgress("w_kill"), 0);
+}
+
+TEST_F(QuestClaims, APaidClaimTakesTheServersWalletAndAddsItsPoints) {
+    SignIn();
+    Counters({{"d_login", 1}, {"d_crucible", 1}, {"d_kill", 49}});
+    hero->stats.gold = 1450; // farmed since the last upload: the settlement's own upload carries it
+    Upload();
+    EXPECT_EQ(Claim("d_kill"), false) << "not complete";
+    EXPECT_EQ(server.Count("/quest/claim"), 0) << "refused before any request";
+
+    EXPECT_EQ(Claim("d_login"), true);
+    EXPECT_EQ(Claim("d_crucible"), true);
+    EXPECT_TRUE(quests->IsClaimed("d_login"));
+    EXPECT_FALSE(quests->CanClaim("d_login"));
+    EXPECT_EQ(quests->DailyPoints(), 20);
+    EXPECT_EQ(quests->WeeklyPoints(), 0);
+    EXPECT_EQ(quests->GetProgress("w_crucible"), 1) << "the Crucible's claim counts for the week";
+    EXPECT_EQ(hero->stats.gold, 1450);
+    EXPECT_EQ(hero->stats.diamond, 500 + 2 * 1200);
+    EXPECT_EQ(hero->stats.crystal, 7);
+    EXPECT_EQ(items->GetQuantity("diamond"), 0) << "diamonds come in the balances, never the stock";
+}
+
+TEST_F(QuestClaims, AQuestPaidBeforeIsMarkedWithoutPointsAndAnsweredFalse) {
+    SignIn();
+    Counters({{"d_login", 1}});
+    const QuestSaveData before = quests->ToSaveData();
+    ASSERT_EQ(Claim("d_login"), true);
+    // The mark is lost on this device (an older record), but the server remembers.
+    quests->FromSaveData(before);
+    Upload();
+    changes = 0;
+    EXPECT_EQ(Claim("d_login"), false);
+    EXPECT_TRUE(quests->IsClaimed("d_login"));
+    EXPECT_EQ(quests->DailyPoints(), 0);
+    EXPECT_EQ(hero->stats.diamond, 500 + 1200);
+    EXPECT_GT(changes, 0) << "the panel redraws the row as claimed";
+}
+
+TEST_F(QuestClaims, AFailedOrUnreadableAnswerPaysNothingAndLeavesTheQuestClaimable) {
+    SignIn();
+    Counters({{"d_login", 1}});
+    struct Case {
+        int status;
+        const char* body;
+    };
+    for (auto [status, body] : {Case{200, "not a reply"}, Case{200, "[]"}, Case{500, R"({"error":"down"})"}}) {
+        server.Answer("/quest/claim", status, body);
+        EXPECT_EQ(Claim("d_login"), false) << body;
+        EXPECT_TRUE(quests->CanClaim("d_login")) << body;
+        EXPECT_EQ(quests->DailyPoints(), 0) << body;
+        EXPECT_EQ(hero->stats.gold, 1000) << "zero balances of an unreadable reply are never applied: " << body;
+        EXPECT_EQ(hero->stats.diamond, 500) << body;
+    }
+    EXPECT_EQ(Claim("d_login"), true) << "and a claim afterwards is paid once";
+    EXPECT_EQ(hero->stats.diamond, 500 + 1200);
+}
+
+TEST_F(QuestClaims, AMilestoneNeedsThePeriodsPointsAndPaysWithoutSpendingThem) {
+    SignIn();
+    Counters({{"d_login", 1}, {"d_kill", 50}});
+    EXPECT_EQ(ClaimMilestone(QuestType::Daily, 20), false) << "no points yet";
+    EXPECT_EQ(server.Count("/quest/claim-milestone"), 0);
+    ASSERT_EQ(Claim("d_login"), true);
+    ASSERT_EQ(Claim("d_kill"), true);
+    EXPECT_TRUE(quests->CanClaimMilestone(QuestType::Daily, 20));
+    EXPECT_EQ(ClaimMilestone(QuestType::Daily, 30), false) << "no milestone of that threshold";
+    EXPECT_EQ(ClaimMilestone(QuestType::Daily, 40), false) << "20 points are not 40";
+
+    EXPECT_EQ(ClaimMilestone(QuestType::Daily, 20), true);
+    EXPECT_TRUE(quests->IsMilestoneClaimed(QuestType::Daily, 20));
+    EXPECT_EQ(quests->DailyPoints(), 20);
+    EXPECT_EQ(hero->stats.diamond, 500 + 2 * 1200 + 1100);
+    EXPECT_FALSE(quests->HasClaimable(QuestType::Daily));
+
+    // A designer's own list takes the place of the defaults, and an item that is not the wallet's reaches the stock.
+    quests->dailyMilestones = {{.pointThreshold = 10, .itemId = "reroll_stone", .quantity = 3}};
+    EXPECT_EQ(quests->DailyMilestones().size(), 1u);
+    server.Answer("/quest/claim-milestone", 200,
+                  R"({"gold":1000,"diamond":4000,"crystal":7,"grantedItemId":"","grantedQuantity":0})");
+    EXPECT_EQ(ClaimMilestone(QuestType::Daily, 10), true);
+    EXPECT_EQ(items->GetQuantity("reroll_stone"), 3) << "the milestone's own reward when the reply names none";
+}
+
+TEST_F(QuestClaims, TheServersItemIsMirroredUnlessItIsTheWallets) {
+    SignIn();
+    Counters({{"d_login", 1}, {"d_shrine", 1}});
+    server.Answer("/quest/claim", 200,
+                  R"({"gold":1000,"diamond":1700,"crystal":7,"grantedItemId":"diamond","grantedQuantity":1200})");
+    ASSERT_EQ(Claim("d_login"), true);
+    EXPECT_EQ(hero->stats.diamond, 1700);
+    EXPECT_EQ(items->GetQuantity("diamond"), 0);
+    server.Answer("/quest/claim", 200,
+                  R"({"gold":1000,"diamond":1700,"crystal":7,"grantedItemId":"reroll_stone","grantedQuantity":2})");
+    ASSERT_EQ(Claim("d_shrine"), true);
+    EXPECT_EQ(items->GetQuantity("reroll_stone"), 2);
+}
+
+TEST_F(QuestClaims, TheServersListReplacesTheClaimMarksAndSigningOutForgetsEverything) {
+    SignIn();
+    Counters({{"d_login", 1}, {"w_login", 1}});
+    ASSERT_EQ(Claim("d_login"), true);
+    quests->FromSaveData(QuestSaveData{.dailyResetDate = QuestSystem::TodayKey(),
+                                       .weeklyResetDate = QuestSystem::ThisWeekKey(),
+                                       .claimedQuests = {"d_kill"},
+                                       .claimedMilestones = {"w_ms_40"}});
+    std::optional<bool> synced;
+    quests->SyncClaimsFromServer([&synced](bool done) { synced = done; });
+    PlayUntil([&synced] { return synced.has_value(); }, 5);
+    EXPECT_EQ(synced, true);
+    EXPECT_TRUE(quests->IsClaimed("d_login"));
+    EXPECT_FALSE(quests->IsClaimed("d_kill"));
+    EXPECT_FALSE(quests->IsMilestoneClaimed(QuestType::Weekly, 40));
+    EXPECT_EQ(quests->DailyPoints(), 10);
+
+    server.Answer("/quest/claims", 500, "{}");
+    synced.reset();
+    quests->SyncClaimsFromServer([&synced](bool done) { synced = done; });
+    PlayUntil([&synced] { return synced.has_value(); }, 5);
+    EXPECT_EQ(synced, false);
+    EXPECT_TRUE(logged.Contains("[Quest] Could not reconcile claims with the server; keeping the local list."));
+    EXPECT_TRUE(quests->IsClaimed("d_login"));
+
+    CirrelAuthManager::SignedOut().Raise();
+    EXPECT_EQ(quests->ToSaveData(), QuestSaveData{});
+}
+
+} // namespace
+} // namespace ostras
