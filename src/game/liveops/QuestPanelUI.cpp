@@ -18,34 +18,34 @@ namespace ostras {
 namespace {
 
 template <class T>
-T* Part(Object& clone, std::string_view name) {
+T* QuestPart(Object& clone, std::string_view name) {
     Object* found = clone.FindDeep(name);
     return found ? found->Get<T>() : nullptr;
 }
 
-void SetText(Object& clone, std::string_view name, std::string_view text) {
-    if (Text* part = Part<Text>(clone, name)) part->SetText(text);
+void SetQuestText(Object& clone, std::string_view name, std::string_view text) {
+    if (Text* part = QuestPart<Text>(clone, name)) part->SetText(text);
 }
 
-void Show(Object* object, bool shown) {
+void ShowQuestPart(Object* object, bool shown) {
     if (object && object->ActiveSelf() != shown) object->SetActive(shown);
 }
 
-void Show(const Ref<Object>& object, bool shown) {
-    Show(object.Get(), shown);
+void ShowQuestPart(const Ref<Object>& object, bool shown) {
+    ShowQuestPart(object.Get(), shown);
 }
 
 /// The button's words: the first text inside it.
-void SetButtonLabel(Button& button, std::string_view label) {
+void SetQuestButtonLabel(Button& button, std::string_view label) {
     if (Text* text = button.Owner().GetInChildren<Text>(true)) text->SetText(label);
 }
 
-void Tint(Object& clone, Color color) {
+void TintQuestRow(Object& clone, Color color) {
     if (Image* image = clone.Get<Image>()) image->color = color;
 }
 
 /// A node shows its state in its edge, over a faint fill of the same colour.
-void TintNode(Object& node, Color color) {
+void TintQuestNode(Object& node, Color color) {
     if (Image* image = node.Get<Image>()) {
         image->color = color.WithAlpha(color.a * 0.18f);
         image->borderColor = color;
@@ -77,8 +77,8 @@ void QuestPanelUI::OnStart() {
     wire(claimAllDailyButton, [this] { OnClaimAll(true); });
     wire(claimAllWeeklyButton, [this] { OnClaimAll(false); });
     wire(closeButton, [this] { Close(); });
-    Show(dailyTabContent, true);
-    Show(weeklyTabContent, false);
+    ShowQuestPart(dailyTabContent, true);
+    ShowQuestPart(weeklyTabContent, false);
     RefreshDots();
 }
 
@@ -92,7 +92,7 @@ void QuestPanelUI::OnDisable() {
 }
 
 void QuestPanelUI::Update() {
-    Show(busyVeil, IsOpen() && (_claimingAll || (_sys && _sys->IsClaiming())));
+    ShowQuestPart(busyVeil, IsOpen() && (_claimingAll || (_sys && _sys->IsClaiming())));
 }
 
 void QuestPanelUI::Bind() {
@@ -115,7 +115,7 @@ void QuestPanelUI::Open() {
 }
 
 void QuestPanelUI::Close() {
-    Show(panel, false);
+    ShowQuestPart(panel, false);
 }
 
 bool QuestPanelUI::IsOpen() const {
@@ -124,11 +124,11 @@ bool QuestPanelUI::IsOpen() const {
 
 void QuestPanelUI::SwitchTab(bool daily) {
     _isDaily = daily;
-    Show(dailyTabContent, daily);
-    Show(weeklyTabContent, !daily);
+    ShowQuestPart(dailyTabContent, daily);
+    ShowQuestPart(weeklyTabContent, !daily);
     for (const Ref<Toggle>& tab : {dailyTab, weeklyTab}) {
         if (!tab) continue;
-        Show(&tab->Owner(), true);
+        ShowQuestPart(&tab->Owner(), true);
         tab->SetIsOnWithoutNotify(tab == (daily ? dailyTab : weeklyTab));
     }
     Refresh();
@@ -150,9 +150,9 @@ void QuestPanelUI::Refresh() {
 
 void QuestPanelUI::RefreshDots() {
     const QuestSystem* quests = _sys.Get();
-    Show(dailyTabDot, quests && quests->HasClaimable(QuestType::Daily));
-    Show(weeklyTabDot, quests && quests->HasClaimable(QuestType::Weekly));
-    Show(openButtonDot, quests && quests->HasAnyClaimable());
+    ShowQuestPart(dailyTabDot, quests && quests->HasClaimable(QuestType::Daily));
+    ShowQuestPart(weeklyTabDot, quests && quests->HasClaimable(QuestType::Weekly));
+    ShowQuestPart(openButtonDot, quests && quests->HasAnyClaimable());
 }
 
 void QuestPanelUI::RefreshClaimAllButtons() {
@@ -194,8 +194,8 @@ void QuestPanelUI::DrawMilestones(QuestType type, Object& bar, std::vector<Ref<O
         node.name = fmt::format("Milestone{}", threshold);
         const bool claimed = _sys->IsMilestoneClaimed(type, threshold);
         const bool claimable = _sys->CanClaimMilestone(type, threshold);
-        SetText(node, "ThresholdText", fmt::format("{}", threshold));
-        if (Image* icon = Part<Image>(node, "RewardIcon")) {
+        SetQuestText(node, "ThresholdText", fmt::format("{}", threshold));
+        if (Image* icon = QuestPart<Image>(node, "RewardIcon")) {
             // The milestone's own icon, else the item's from the catalogue.
             std::string name = milestone.icon;
             if (name.empty())
@@ -203,13 +203,13 @@ void QuestPanelUI::DrawMilestones(QuestType type, Object& bar, std::vector<Ref<O
                     if (const ItemSO* item = items->GetItem(milestone.itemId)) name = item->icon;
             if (!name.empty()) icon->SetIcon(name);
         }
-        SetText(node, "QuantityText", fmt::format("x{}", milestone.quantity));
-        Show(node.FindDeep("Checkmark"), claimed);
-        if (Button* button = Part<Button>(node, "MilestoneClaimButton")) {
-            Show(&button->Owner(), true);
+        SetQuestText(node, "QuantityText", fmt::format("x{}", milestone.quantity));
+        ShowQuestPart(node.FindDeep("Checkmark"), claimed);
+        if (Button* button = QuestPart<Button>(node, "MilestoneClaimButton")) {
+            ShowQuestPart(&button->Owner(), true);
             button->OnClick.Clear();
             button->interactable = claimable;
-            SetButtonLabel(*button, claimed ? "Claimed" : "Claim");
+            SetQuestButtonLabel(*button, claimed ? "Claimed" : "Claim");
             if (claimable) {
                 Ref<Button> pressed = button;
                 button->OnClick.Subscribe(this, [this, pressed, type, threshold] {
@@ -218,7 +218,7 @@ void QuestPanelUI::DrawMilestones(QuestType type, Object& bar, std::vector<Ref<O
                 });
             }
         }
-        TintNode(node, claimed ? completedColor : claimable ? claimableColor : lockedColor);
+        TintQuestNode(node, claimed ? completedColor : claimable ? claimableColor : lockedColor);
     }
 }
 
@@ -233,27 +233,27 @@ void QuestPanelUI::DrawQuests(QuestType type, Object& container, std::vector<Ref
         const int32_t progress = _sys->GetProgress(id);
         const bool claimed = _sys->IsClaimed(id);
         const bool complete = progress >= quest.targetCount;
-        SetText(row, "QuestDescription", quest.description);
-        SetText(row, "ProgressText", fmt::format("{}/{}", std::min(progress, quest.targetCount), quest.targetCount));
-        SetText(row, "RewardText", fmt::format("x{}", quest.itemRewardQty));
+        SetQuestText(row, "QuestDescription", quest.description);
+        SetQuestText(row, "ProgressText", fmt::format("{}/{}", std::min(progress, quest.targetCount), quest.targetCount));
+        SetQuestText(row, "RewardText", fmt::format("x{}", quest.itemRewardQty));
         Object* claimedLabel = row.FindDeep("ClaimedLabel");
-        Button* button = Part<Button>(row, "ClaimButton");
+        Button* button = QuestPart<Button>(row, "ClaimButton");
         if (button) {
             button->OnClick.Clear();
             button->interactable = false;
-            SetButtonLabel(*button, "Claim");
+            SetQuestButtonLabel(*button, "Claim");
         }
         if (claimed) {
-            if (button) Show(&button->Owner(), false);
-            Show(claimedLabel, true);
-            SetText(row, "ClaimedLabel", "Claimed");
-            Tint(row, completedColor.WithAlpha(0.15f));
+            if (button) ShowQuestPart(&button->Owner(), false);
+            ShowQuestPart(claimedLabel, true);
+            SetQuestText(row, "ClaimedLabel", "Claimed");
+            TintQuestRow(row, completedColor.WithAlpha(0.15f));
             continue;
         }
-        Show(claimedLabel, false);
-        if (button) Show(&button->Owner(), true);
+        ShowQuestPart(claimedLabel, false);
+        if (button) ShowQuestPart(&button->Owner(), true);
         if (!complete) {
-            Tint(row, Color{1.0f, 1.0f, 1.0f, 0.0f});
+            TintQuestRow(row, Color{1.0f, 1.0f, 1.0f, 0.0f});
             continue;
         }
         if (button) {
@@ -264,7 +264,7 @@ void QuestPanelUI::DrawQuests(QuestType type, Object& container, std::vector<Ref
                 if (_sys) _sys->ClaimQuest(id);
             });
         }
-        Tint(row, claimableColor.WithAlpha(0.2f));
+        TintQuestRow(row, claimableColor.WithAlpha(0.2f));
     }
 }
 

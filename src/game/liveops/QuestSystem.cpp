@@ -16,23 +16,23 @@
 namespace ostras {
 namespace {
 
-void Answer(const std::function<void(bool)>& onResult, bool paid) {
+void AnswerQuest(const std::function<void(bool)>& onResult, bool paid) {
     if (onResult) onResult(paid);
 }
 
-bool IsWalletId(std::string_view itemId) {
+bool IsQuestWalletId(std::string_view itemId) {
     return itemId == "gold" || itemId == "diamond" || itemId == "crystal";
 }
 
-bool Holds(const std::vector<std::string>& keys, std::string_view key) {
+bool QuestHolds(const std::vector<std::string>& keys, std::string_view key) {
     return std::ranges::find(keys, key) != keys.end();
 }
 
-void Mark(std::vector<std::string>& keys, std::string_view key) {
-    if (!Holds(keys, key)) keys.emplace_back(key);
+void MarkQuest(std::vector<std::string>& keys, std::string_view key) {
+    if (!QuestHolds(keys, key)) keys.emplace_back(key);
 }
 
-std::string_view PrefixOf(QuestType type) {
+std::string_view QuestPrefixOf(QuestType type) {
     return type == QuestType::Weekly ? QuestSystem::WEEKLY_MILESTONE_PREFIX : QuestSystem::DAILY_MILESTONE_PREFIX;
 }
 
@@ -72,7 +72,7 @@ bool QuestSystem::IsComplete(std::string_view questId) const {
 }
 
 bool QuestSystem::IsClaimed(std::string_view questId) const {
-    return Holds(_claimedQuests, questId);
+    return QuestHolds(_claimedQuests, questId);
 }
 
 bool QuestSystem::CanClaim(std::string_view questId) const {
@@ -80,7 +80,7 @@ bool QuestSystem::CanClaim(std::string_view questId) const {
 }
 
 bool QuestSystem::IsMilestoneClaimed(QuestType type, int32_t threshold) const {
-    return Holds(_claimedMilestones, MilestoneKey(type, threshold));
+    return QuestHolds(_claimedMilestones, MilestoneKey(type, threshold));
 }
 
 bool QuestSystem::CanClaimMilestone(QuestType type, int32_t threshold) const {
@@ -188,7 +188,7 @@ void QuestSystem::ResetPeriod(QuestType type) {
         _progress.erase(std::string(quest.id));
         std::erase(_claimedQuests, quest.id);
     }
-    const std::string_view prefix = PrefixOf(type);
+    const std::string_view prefix = QuestPrefixOf(type);
     std::erase_if(_claimedMilestones, [prefix](const std::string& key) { return key.starts_with(prefix); });
     (type == QuestType::Daily ? _dailyPoints : _weeklyPoints) = 0;
 }
@@ -197,7 +197,7 @@ void QuestSystem::ResetPeriod(QuestType type) {
 
 void QuestSystem::ClaimQuest(const std::string& questId, std::function<void(bool)> onResult) {
     if (!CanClaim(questId) || _inFlight.contains(questId) || !FindQuest(questId) || !CirrelAuthManager::Instance) {
-        Answer(onResult, false);
+        AnswerQuest(onResult, false);
         return;
     }
     _inFlight.insert(questId);
@@ -208,7 +208,7 @@ void QuestSystem::ClaimMilestone(QuestType type, int32_t threshold, std::functio
     const std::string key = MilestoneKey(type, threshold);
     if (!CanClaimMilestone(type, threshold) || !FindMilestone(MilestonesOf(type), threshold) ||
         _inFlight.contains(key) || !CirrelAuthManager::Instance) {
-        Answer(onResult, false);
+        AnswerQuest(onResult, false);
         return;
     }
     _inFlight.insert(key);
@@ -227,7 +227,7 @@ void QuestSystem::ApplyClaimReply(const QuestClaimResponse& reply, const std::st
 }
 
 void QuestSystem::MirrorItemReward(const std::string& itemId, int64_t quantity) {
-    if (quantity <= 0 || itemId.empty() || IsWalletId(itemId)) return;
+    if (quantity <= 0 || itemId.empty() || IsQuestWalletId(itemId)) return;
     if (Ref<ItemManager> items = ItemManager::Instance) {
         items->AddItem(itemId, quantity);
         return;
@@ -248,7 +248,7 @@ Routine QuestSystem::ClaimQuestRoutine(std::string questId, std::function<void(b
          .body = body ? *body : "{}",
          .label = "Quest claim"},
         [this, &quest, &questId, &paid](const QuestClaimResponse& answer) {
-            Mark(_claimedQuests, questId);
+            MarkQuest(_claimedQuests, questId);
             (quest.type == QuestType::Daily ? _dailyPoints : _weeklyPoints) += quest.pointReward;
             if (questId == "d_crucible") AddProgress("w_crucible", 1);
             ApplyClaimReply(answer, std::string(quest.itemReward), quest.itemRewardQty);
@@ -261,14 +261,14 @@ Routine QuestSystem::ClaimQuestRoutine(std::string questId, std::function<void(b
         SaveNow();
     } else if (reply.http.Status() == 409) {
         log::Info("[Quest] {} was already claimed", questId);
-        Mark(_claimedQuests, questId);
+        MarkQuest(_claimedQuests, questId);
         OnQuestChanged.Raise();
         SaveNow();
     } else {
         log::Warning("[Quest] Claim of {} failed: {}", questId, reply.error);
         OnQuestChanged.Raise();
     }
-    Answer(onResult, paid);
+    AnswerQuest(onResult, paid);
 }
 
 Routine QuestSystem::ClaimMilestoneRoutine(QuestType type, int32_t threshold, std::function<void(bool)> onResult) {
@@ -283,7 +283,7 @@ Routine QuestSystem::ClaimMilestoneRoutine(QuestType type, int32_t threshold, st
          .body = body ? *body : "{}",
          .label = "Milestone claim"},
         [this, &milestone, &key, &paid](const QuestClaimResponse& answer) {
-            Mark(_claimedMilestones, key);
+            MarkQuest(_claimedMilestones, key);
             ApplyClaimReply(answer, milestone.itemId, milestone.quantity);
             paid = true;
         });
@@ -294,19 +294,19 @@ Routine QuestSystem::ClaimMilestoneRoutine(QuestType type, int32_t threshold, st
         SaveNow();
     } else if (reply.http.Status() == 409) {
         log::Info("[Quest] Milestone {} was already claimed", key);
-        Mark(_claimedMilestones, key);
+        MarkQuest(_claimedMilestones, key);
         OnQuestChanged.Raise();
         SaveNow();
     } else {
         log::Warning("[Quest] Claim of milestone {} failed: {}", key, reply.error);
         OnQuestChanged.Raise();
     }
-    Answer(onResult, paid);
+    AnswerQuest(onResult, paid);
 }
 
 void QuestSystem::SyncClaimsFromServer(std::function<void(bool)> onResult) {
     if (!CirrelAuthManager::Instance) {
-        Answer(onResult, false);
+        AnswerQuest(onResult, false);
         return;
     }
     StartRoutine(SyncClaimsRoutine(std::move(onResult)));
@@ -317,7 +317,7 @@ Routine QuestSystem::SyncClaimsRoutine(std::function<void(bool)> onResult) {
     if (!reply) {
         if (!reply.http.Succeeded())
             log::Warning("[Quest] Could not reconcile claims with the server; keeping the local list.");
-        Answer(onResult, false);
+        AnswerQuest(onResult, false);
         co_return;
     }
     _claimedQuests.clear();
@@ -325,7 +325,7 @@ Routine QuestSystem::SyncClaimsRoutine(std::function<void(bool)> onResult) {
     const auto take = [this](const std::vector<std::string>& keys, std::string_view prefix) {
         for (const std::string& key : keys) {
             if (key.empty()) continue;
-            Mark(key.starts_with(prefix) ? _claimedMilestones : _claimedQuests, key);
+            MarkQuest(key.starts_with(prefix) ? _claimedMilestones : _claimedQuests, key);
         }
     };
     take(reply->daily, DAILY_MILESTONE_PREFIX);
@@ -333,7 +333,7 @@ Routine QuestSystem::SyncClaimsRoutine(std::function<void(bool)> onResult) {
     _dailyPoints = reply->dailyPoints;
     _weeklyPoints = reply->weeklyPoints;
     OnQuestChanged.Raise();
-    Answer(onResult, true);
+    AnswerQuest(onResult, true);
 }
 
 // Store and restore
@@ -369,8 +369,8 @@ void QuestSystem::FromSaveData(const std::optional<QuestSaveData>& data) {
     _weeklyPoints = data->weeklyPoints;
     const size_t pairs = std::min(data->progressKeys.size(), data->progressValues.size());
     for (size_t i = 0; i < pairs; ++i) _progress[data->progressKeys[i]] = data->progressValues[i];
-    for (const std::string& id : data->claimedQuests) Mark(_claimedQuests, id);
-    for (const std::string& key : data->claimedMilestones) Mark(_claimedMilestones, key);
+    for (const std::string& id : data->claimedQuests) MarkQuest(_claimedQuests, id);
+    for (const std::string& key : data->claimedMilestones) MarkQuest(_claimedMilestones, key);
     _isLoadingFromSave = true;
     CheckReset();
     _isLoadingFromSave = false;

@@ -12,7 +12,7 @@ namespace ostras::server {
 namespace {
 
 /// The stored record, as the settlement's own upload has just left it; none for a player without one.
-std::optional<PlayerSaveData> StoredRecord(Call& call) {
+std::optional<PlayerSaveData> StoredQuestRecord(Call& call) {
     std::optional<std::string> text = StoredSaveText(call.db, call.uid);
     if (!text) return std::nullopt;
     Result<PlayerSaveData> record = json::Read<PlayerSaveData>(*text);
@@ -20,13 +20,13 @@ std::optional<PlayerSaveData> StoredRecord(Call& call) {
     return *std::move(record);
 }
 
-std::string_view PeriodName(QuestType type) {
+std::string_view QuestPeriodName(QuestType type) {
     return type == QuestType::Weekly ? "weekly" : "daily";
 }
 
 /// The period a claim is booked under: the record's own day or Monday, which may be the one before the server's
 /// if the game stayed in one scene past the turn, but no older and never ahead.
-std::optional<std::string> BookedPeriod(const Call& call, const QuestSaveData& quests, QuestType type) {
+std::optional<std::string> QuestBookedPeriod(const Call& call, const QuestSaveData& quests, QuestType type) {
     const DateTime gameNow = call.now.AddTicks(-9 * 3600 * DateTime::TICKS_PER_SECOND);
     if (type == QuestType::Daily) {
         const std::string& key = quests.dailyResetDate;
@@ -38,34 +38,34 @@ std::optional<std::string> BookedPeriod(const Call& call, const QuestSaveData& q
     return std::nullopt;
 }
 
-const std::string& BookedKeyOf(const QuestSaveData& quests, QuestType type) {
+const std::string& QuestBookedKeyOf(const QuestSaveData& quests, QuestType type) {
     return type == QuestType::Weekly ? quests.weeklyResetDate : quests.dailyResetDate;
 }
 
-bool AlreadyClaimed(Call& call, QuestType type, const std::string& period, std::string_view key) {
+bool QuestAlreadyClaimed(Call& call, QuestType type, const std::string& period, std::string_view key) {
     return sql::OneInteger(call.db,
                            "SELECT 1 FROM quest_claims WHERE uid = ? AND period = ? AND period_key = ? AND claim = ?",
-                           call.uid, PeriodName(type), period, key)
+                           call.uid, QuestPeriodName(type), period, key)
         .has_value();
 }
 
 /// The points the period's paid quests earned: counted from the rows, which no upload can raise.
-int32_t PaidPoints(Call& call, QuestType type, const std::string& period) {
+int32_t QuestPaidPoints(Call& call, QuestType type, const std::string& period) {
     std::optional<int64_t> points =
         sql::OneInteger(call.db, "SELECT SUM(points) FROM quest_claims WHERE uid = ? AND period = ? AND period_key = ?",
-                        call.uid, PeriodName(type), period);
+                        call.uid, QuestPeriodName(type), period);
     return static_cast<int32_t>(std::clamp<int64_t>(points.value_or(0), 0, INT32_MAX));
 }
 
-void Book(Call& call, QuestType type, const std::string& period, std::string_view key, int32_t points) {
+void BookQuestClaim(Call& call, QuestType type, const std::string& period, std::string_view key, int32_t points) {
     sql::Run(call.db,
              "INSERT INTO quest_claims (uid, period, period_key, claim, points, settlement, at) "
              "VALUES (?, ?, ?, ?, ?, ?, ?)",
-             call.uid, PeriodName(type), period, key, points, call.settlement, call.now.UnixSeconds());
+             call.uid, QuestPeriodName(type), period, key, points, call.settlement, call.now.UnixSeconds());
 }
 
 /// The record's wallet with the reward added: all three balances, always.
-QuestClaimResponse Paying(const PlayerSaveData& record, const std::string& itemId, int32_t quantity) {
+QuestClaimResponse QuestPaying(const PlayerSaveData& record, const std::string& itemId, int32_t quantity) {
     QuestClaimResponse reply{.gold = std::max<int64_t>(record.gold, 0),
                              .diamond = std::max<int64_t>(record.diamond, 0),
                              .crystal = std::max<int64_t>(record.crystal, 0),
@@ -78,16 +78,16 @@ QuestClaimResponse Paying(const PlayerSaveData& record, const std::string& itemI
 }
 
 /// A settlement: pays a quest whose uploaded counter has reached its target, once in its period.
-Answer<QuestClaimResponse> ClaimQuest(Call& call, const QuestClaimRequest& request) {
+Answer<QuestClaimResponse> ClaimQuestPath(Call& call, const QuestClaimRequest& request) {
     std::optional<QuestDef> quest = FindQuest(request.questId);
     if (!quest) return Refusal::Error(400, "No such quest");
-    std::optional<PlayerSaveData> record = StoredRecord(call);
+    std::optional<PlayerSaveData> record = StoredQuestRecord(call);
     if (!record || !record->questData) return Refusal::Error(400, "The record holds no quests");
     const QuestSaveData& quests = *record->questData;
-    std::optional<std::string> period = BookedPeriod(call, quests, quest->type);
+    std::optional<std::string> period = QuestBookedPeriod(call, quests, quest->type);
     if (!period) return Refusal::Error(400, "The record's quests are of another period");
     const std::string id(quest->id);
-    if (AlreadyClaimed(call, quest->type, *period, id)) return Refusal::Error(409, "Already claimed");
+    if (QuestAlreadyClaimed(call, quest->type, *period, id)) return Refusal::Error(409, "Already claimed");
 
     int32_t counter = 0;
     const size_t pairs = std::min(quests.progressKeys.size(), quests.progressValues.size());
@@ -95,43 +95,43 @@ Answer<QuestClaimResponse> ClaimQuest(Call& call, const QuestClaimRequest& reque
         if (quests.progressKeys[i] == id) counter = quests.progressValues[i];
     if (counter < quest->targetCount) return Refusal::Error(400, "The quest is not complete");
 
-    Book(call, quest->type, *period, id, quest->pointReward);
-    return Paying(*record, std::string(quest->itemReward), quest->itemRewardQty);
+    BookQuestClaim(call, quest->type, *period, id, quest->pointReward);
+    return QuestPaying(*record, std::string(quest->itemReward), quest->itemRewardQty);
 }
 
 /// A settlement: pays a milestone of the period once the period's paid quests have earned its points.
-Answer<QuestClaimResponse> ClaimMilestone(Call& call, const QuestMilestoneClaimRequest& request) {
+Answer<QuestClaimResponse> ClaimMilestonePath(Call& call, const QuestMilestoneClaimRequest& request) {
     std::optional<QuestType> type = QuestTypeNamed(request.type);
     if (!type) return Refusal::Error(400, "type: expected \"Daily\" or \"Weekly\"");
     std::optional<MilestoneReward> milestone = FindMilestone(DefaultMilestones(*type), request.threshold);
     if (!milestone) return Refusal::Error(400, "No such milestone");
-    std::optional<PlayerSaveData> record = StoredRecord(call);
+    std::optional<PlayerSaveData> record = StoredQuestRecord(call);
     if (!record || !record->questData) return Refusal::Error(400, "The record holds no quests");
-    std::optional<std::string> period = BookedPeriod(call, *record->questData, *type);
+    std::optional<std::string> period = QuestBookedPeriod(call, *record->questData, *type);
     if (!period) return Refusal::Error(400, "The record's quests are of another period");
     const std::string key = MilestoneKey(*type, request.threshold);
-    if (AlreadyClaimed(call, *type, *period, key)) return Refusal::Error(409, "Already claimed");
-    if (PaidPoints(call, *type, *period) < request.threshold) return Refusal::Error(400, "Not enough points");
+    if (QuestAlreadyClaimed(call, *type, *period, key)) return Refusal::Error(409, "Already claimed");
+    if (QuestPaidPoints(call, *type, *period) < request.threshold) return Refusal::Error(400, "Not enough points");
 
-    Book(call, *type, *period, key, 0);
-    return Paying(*record, milestone->itemId, milestone->quantity);
+    BookQuestClaim(call, *type, *period, key, 0);
+    return QuestPaying(*record, milestone->itemId, milestone->quantity);
 }
 
 /// What was paid in the record's day and week.
-Answer<QuestClaimsResponse> ListClaims(Call& call) {
+Answer<QuestClaimsResponse> ListQuestClaims(Call& call) {
     QuestClaimsResponse reply;
-    std::optional<PlayerSaveData> record = StoredRecord(call);
+    std::optional<PlayerSaveData> record = StoredQuestRecord(call);
     if (!record || !record->questData) return reply;
     for (const QuestType type : {QuestType::Daily, QuestType::Weekly}) {
-        const std::string& period = BookedKeyOf(*record->questData, type);
+        const std::string& period = QuestBookedKeyOf(*record->questData, type);
         std::vector<std::string>& keys = type == QuestType::Daily ? reply.daily : reply.weekly;
         SQLite::Statement rows =
             sql::Query(call.db,
                        "SELECT claim FROM quest_claims WHERE uid = ? AND period = ? AND period_key = ? ORDER BY at, "
                        "rowid",
-                       call.uid, PeriodName(type), period);
+                       call.uid, QuestPeriodName(type), period);
         while (rows.executeStep()) keys.push_back(rows.getColumn(0).getString());
-        (type == QuestType::Daily ? reply.dailyPoints : reply.weeklyPoints) = PaidPoints(call, type, period);
+        (type == QuestType::Daily ? reply.dailyPoints : reply.weeklyPoints) = QuestPaidPoints(call, type, period);
     }
     return reply;
 }
@@ -139,9 +139,9 @@ Answer<QuestClaimsResponse> ListClaims(Call& call) {
 } // namespace
 
 void AddQuestPaths(PathTable& paths) {
-    paths.Post("/quest/claim", Access::Settlement, ClaimQuest);
-    paths.Post("/quest/claim-milestone", Access::Settlement, ClaimMilestone);
-    paths.Get("/quest/claims", Access::Player, ListClaims);
+    paths.Post("/quest/claim", Access::Settlement, ClaimQuestPath);
+    paths.Post("/quest/claim-milestone", Access::Settlement, ClaimMilestonePath);
+    paths.Get("/quest/claims", Access::Player, ListQuestClaims);
 }
 
 } // namespace ostras::server

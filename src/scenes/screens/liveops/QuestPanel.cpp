@@ -11,13 +11,13 @@ using namespace kit;
 namespace {
 
 constexpr float QUEST_TAB_WIDTH = 22 * theme::GRID;
-constexpr float MILESTONE_WIDTH = 19 * theme::GRID;
+constexpr float QUEST_MILESTONE_WIDTH = 19 * theme::GRID;
 constexpr float QUEST_CLAIM_WIDTH = 14 * theme::GRID;
-constexpr float REWARD_WIDTH = 12 * theme::GRID;
-constexpr float CHECK = 22.0f;
+constexpr float QUEST_REWARD_WIDTH = 12 * theme::GRID;
+constexpr float QUEST_CHECK = 22.0f;
 
 /// The look of a row or node whose fill the panel tints by its state: an outline that shows whatever the tint.
-void Tintable(Widget& widget) {
+void QuestTintable(Widget& widget) {
     Image& face = widget.Get().Add<Image>();
     face.color = theme::CARD;
     face.radius = theme::CONTROL_RADIUS;
@@ -35,7 +35,7 @@ Object& QuestRow(Object& container) {
                 .Gap(2.0f)
                 .Grow(),
             Row(Icon("cut-diamond", theme::ICON, theme::INFO), Label("", theme::NUMBER).Named("RewardText"))
-                .Width(REWARD_WIDTH),
+                .Width(QUEST_REWARD_WIDTH),
             SecondaryButton(claim, "Claim").Named("ClaimButton").Width(QUEST_CLAIM_WIDTH),
             Label("Claimed", theme::STRONG)
                 .Tint(theme::GOOD)
@@ -46,7 +46,7 @@ Object& QuestRow(Object& container) {
             .Gap(theme::GAP_WIDE)
             .Pad({theme::CARD_PADDING, theme::GAP, theme::CARD_PADDING, theme::GAP})
             .Named("QuestRow");
-    Tintable(row);
+    QuestTintable(row);
     return AddTo(container, row);
 }
 
@@ -62,19 +62,19 @@ Object& MilestoneNode(Object& bar) {
                          SecondaryButton(claim, "Claim").Named("MilestoneClaimButton"))
                       .Gap(theme::GAP)
                       .Pad(theme::CARD_PADDING)
-                      .Width(MILESTONE_WIDTH)
+                      .Width(QUEST_MILESTONE_WIDTH)
                       .Named("MilestoneNode");
-    Tintable(node);
-    Widget tick = Icon("check-mark", CHECK, theme::GOOD).Named("Checkmark").Hidden();
+    QuestTintable(node);
+    Widget tick = Icon("check-mark", QUEST_CHECK, theme::GOOD).Named("Checkmark").Hidden();
     UiRect& place = tick.Rect();
     place.ignoreLayout = true;
-    place.Place({1.0f, 0.0f}, {CHECK, CHECK}, {0.5f, 0.5f}, {-theme::GAP, theme::GAP});
+    place.Place({1.0f, 0.0f}, {QUEST_CHECK, QUEST_CHECK}, {0.5f, 0.5f}, {-theme::GAP, theme::GAP});
     AddTo(node.Get(), tick);
     return AddTo(bar, node);
 }
 
 /// A tab's body: the points and claim-all, the milestones, and the quests.
-Widget Period(std::string name, Ref<Object>& body, Ref<Text>& points, Ref<ostras::Button>& claimAll,
+Widget QuestPeriod(std::string name, Ref<Object>& body, Ref<Text>& points, Ref<ostras::Button>& claimAll,
               Ref<Object>& milestones, Ref<Object>& list) {
     Widget pointsCard = Card(Row(Icon("star-medal", theme::TITLE_ICON, theme::GOLD),
                                  Label(points, "Points: 0", theme::HEADING).Named("Points"), Spacer(),
@@ -99,9 +99,9 @@ void BuildQuestPanel(QuestPanelUI& panel) {
     panel.weeklyTabDot = RedDot(panel.weeklyTab->Owner());
     Window(panel.panel, "Quests", "scroll-unfurled", panel.closeButton,
            Row(Column(side, Spacer()).Width(QUEST_TAB_WIDTH),
-               Period("Daily quests", panel.dailyTabContent, panel.dailyPointsText, panel.claimAllDailyButton,
+               QuestPeriod("Daily quests", panel.dailyTabContent, panel.dailyPointsText, panel.claimAllDailyButton,
                       panel.dailyMilestoneBar, panel.dailyQuestListContainer),
-               Period("Weekly quests", panel.weeklyTabContent, panel.weeklyPointsText, panel.claimAllWeeklyButton,
+               QuestPeriod("Weekly quests", panel.weeklyTabContent, panel.weeklyPointsText, panel.claimAllWeeklyButton,
                       panel.weeklyMilestoneBar, panel.weeklyQuestListContainer)
                    .Hidden())
                .Gap(theme::GAP_WIDE)
