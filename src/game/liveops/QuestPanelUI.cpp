@@ -234,7 +234,8 @@ void QuestPanelUI::DrawQuests(QuestType type, Object& container, std::vector<Ref
         const bool claimed = _sys->IsClaimed(id);
         const bool complete = progress >= quest.targetCount;
         SetQuestText(row, "QuestDescription", quest.description);
-        SetQuestText(row, "ProgressText", fmt::format("{}/{}", std::min(progress, quest.targetCount), quest.targetCount));
+        SetQuestText(row, "ProgressText",
+                     fmt::format("{}/{}", std::min(progress, quest.targetCount), quest.targetCount));
         SetQuestText(row, "RewardText", fmt::format("x{}", quest.itemRewardQty));
         Object* claimedLabel = row.FindDeep("ClaimedLabel");
         Button* button = QuestPart<Button>(row, "ClaimButton");

@@ -10,7 +10,6 @@
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/ServerManager.h"
 #include "game/frame/net/Settlement.h"
-#include "game/hero/PlayerController.h"
 #include "game/items/ItemManager.h"
 
 namespace ostras {
@@ -217,8 +216,7 @@ void QuestSystem::ClaimMilestone(QuestType type, int32_t threshold, std::functio
 
 void QuestSystem::ApplyClaimReply(const QuestClaimResponse& reply, const std::string& fallbackItem,
                                   int64_t fallbackQty) {
-    if (Ref<PlayerController> hero = PlayerController::Instance)
-        hero->ApplyServerCurrency(reply.gold, reply.diamond, reply.crystal, "Quest claim");
+    Settlement::ApplyBalances(reply.gold, reply.diamond, reply.crystal, "Quest claim");
     if (!reply.grantedItemId.empty()) {
         MirrorItemReward(reply.grantedItemId, reply.grantedQuantity);
     } else {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/frame/net/Settlement.h"
 #include "tests/game/liveops/QuestFixture.h"
 
 namespace ostras {
@@ -105,6 +106,24 @@ TEST_F(QuestClaims, APaidClaimTakesTheServersWalletAndAddsItsPoints) {
     EXPECT_EQ(hero->stats.diamond, 500 + 2 * 1200);
     EXPECT_EQ(hero->stats.crystal, 7);
     EXPECT_EQ(items->GetQuantity("diamond"), 0) << "diamonds come in the balances, never the stock";
+}
+
+TEST_F(QuestClaims, WhatTheHeroEarnsWhileTheAnswerIsOnItsWayIsKept) {
+    SignIn();
+    Counters({{"d_login", 1}});
+    server.Hold("/quest/claim");
+    std::optional<bool> answer;
+    quests->ClaimQuest("d_login", [&answer](bool paid) { answer = paid; });
+    PlayUntil([this] { return server.Count("/quest/claim") == 1; }, 5);
+    hero->AddGold(75);       // a kill
+    hero->stats.crystal = 5; // and a spend
+    server.Release();
+    PlayUntil([&answer] { return answer.has_value(); }, 5);
+    EXPECT_EQ(answer, true);
+    EXPECT_EQ(hero->stats.gold, 1000 + 75);
+    EXPECT_EQ(hero->stats.diamond, 500 + 1200);
+    EXPECT_EQ(hero->stats.crystal, 5);
+    EXPECT_FALSE(Settlement::UploadedWallet()) << "only while a reply is applied";
 }
 
 TEST_F(QuestClaims, AQuestPaidBeforeIsMarkedWithoutPointsAndAnsweredFalse) {

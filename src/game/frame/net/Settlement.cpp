@@ -5,12 +5,14 @@
 
 #include "base/Guid.h"
 #include "base/Log.h"
+#include "base/Numbers.h"
 #include "base/ScopeExit.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "engine/services/Services.h"
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/SettlementSaves.h"
+#include "game/hero/PlayerController.h"
 #include "rules/frame/Settlement.h"
 
 namespace ostras {
@@ -21,6 +23,8 @@ struct Ledger {
     /// Tickets of the settlements begun, in their order; the front one is being served.
     std::deque<uint64_t> queue;
     uint64_t lastTicket = 0;
+    /// The wallet of the upload of the settlement whose reply is being applied.
+    std::optional<Settlement::Wallet> uploaded;
     bool resetAtShutdown = false;
 };
 
@@ -39,7 +43,41 @@ HttpReply Refused(std::string error) {
     return reply;
 }
 
+/// The wallet in an upload's body, the record's own three balances; none when it holds none.
+std::optional<Settlement::Wallet> WalletOf(const std::string& body) {
+    Result<json::Value> parsed = json::Parse(body);
+    if (!parsed) return std::nullopt;
+    const json::Value& record = (*parsed)["saveData"];
+    std::optional<int64_t> gold = record["gold"].AsInt64();
+    std::optional<int64_t> diamond = record["diamond"].AsInt64();
+    std::optional<int64_t> crystal = record["crystal"].AsInt64();
+    if (!gold || !diamond || !crystal) return std::nullopt;
+    return Settlement::Wallet{.gold = *gold, .diamond = *diamond, .crystal = *crystal};
+}
+
+/// A balance of the reply with the change since the upload carried onto it, saturating and never below 0.
+int64_t Carried(int64_t reply, int64_t now, int64_t uploaded) {
+    const int64_t change = SaturatingSub(now, uploaded);
+    return std::max<int64_t>(SaturatingAdd(reply, change), 0);
+}
+
 } // namespace
+
+std::optional<Settlement::Wallet> Settlement::UploadedWallet() {
+    return TheLedger().uploaded;
+}
+
+bool Settlement::ApplyBalances(int64_t gold, int64_t diamond, int64_t crystal, std::string_view source) {
+    Ref<PlayerController> hero = PlayerController::Instance;
+    if (!hero) return false;
+    std::optional<Wallet> uploaded = UploadedWallet();
+    if (!uploaded || gold < 0 || diamond < 0 || crystal < 0)
+        return hero->ApplyServerCurrency(gold, diamond, crystal, source);
+    const PlayerStats& now = hero->stats;
+    return hero->ApplyServerCurrency(Carried(gold, now.gold, uploaded->gold),
+                                     Carried(diamond, now.diamond, uploaded->diamond),
+                                     Carried(crystal, now.crystal, uploaded->crystal), source);
+}
 
 const std::vector<std::string>& Settlement::LostIds() {
     return TheLedger().lost;
@@ -96,6 +134,7 @@ Task<HttpReply> Settlement::Run(ServerRequest request, std::function<bool(const 
 
     std::optional<std::string> body = saves->PrepareUpload();
     if (!body) co_return Refused("There is no record to settle against");
+    const std::optional<Wallet> uploaded = WalletOf(*body);
     HttpReply upload = co_await ServerManager::Send({.method = HttpMethod::Post,
                                                      .path = std::string(UPLOAD_PATH),
                                                      .body = *std::move(body),
@@ -129,7 +168,10 @@ Task<HttpReply> Settlement::Run(ServerRequest request, std::function<bool(const 
         co_return reply;
     }
     if (!reply.Succeeded() || !saves) co_return reply;
-    if (!apply(reply.Text())) co_return reply;
+    TheLedger().uploaded = uploaded;
+    const bool applied = apply(reply.Text());
+    TheLedger().uploaded.reset();
+    if (!applied) co_return reply;
     settled = true;
 
     locked = false;

@@ -66,6 +66,20 @@ public:
     /// reply that comes back is the upload's when that failed, else the request's.
     static Task<HttpReply> Run(ServerRequest request, std::function<bool(const std::string& text)> apply);
 
+    /// The wallet that the settlement's own upload carried, while its reply is being applied; none outside that, or
+    /// when the upload held no wallet.
+    struct Wallet {
+        int64_t gold = 0;
+        int64_t diamond = 0;
+        int64_t crystal = 0;
+    };
+    static std::optional<Wallet> UploadedWallet();
+
+    /// Hands a reply's absolute balances to the hero, carrying onto each what the hero earned or spent since the
+    /// settlement's upload (a kill while the reply was on its way), never below 0. A reply with a negative balance
+    /// is refused as PlayerController::ApplyServerCurrency refuses it. False without a hero, or when refused.
+    static bool ApplyBalances(int64_t gold, int64_t diamond, int64_t crystal, std::string_view source);
+
     /// The settlements lost since the last successful upload, oldest first; at most MAX_LOST_SETTLEMENTS, the
     /// oldest giving way.
     static const std::vector<std::string>& LostIds();
