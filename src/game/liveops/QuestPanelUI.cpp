@@ -66,12 +66,12 @@ void QuestPanelUI::OnStart() {
     const auto wire = [this](const Ref<Button>& button, std::function<void()> call) {
         if (button) button->OnClick.Subscribe(this, std::move(call));
     };
-    if (dailyTab)
-        dailyTab->OnValueChanged.Subscribe(this, [this](bool on) {
+    if (dailyTabButton)
+        dailyTabButton->OnValueChanged.Subscribe(this, [this](bool on) {
             if (on) SwitchTab(true);
         });
-    if (weeklyTab)
-        weeklyTab->OnValueChanged.Subscribe(this, [this](bool on) {
+    if (weeklyTabButton)
+        weeklyTabButton->OnValueChanged.Subscribe(this, [this](bool on) {
             if (on) SwitchTab(false);
         });
     wire(claimAllDailyButton, [this] { OnClaimAll(true); });
@@ -126,10 +126,10 @@ void QuestPanelUI::SwitchTab(bool daily) {
     _isDaily = daily;
     ShowQuestPart(dailyTabContent, daily);
     ShowQuestPart(weeklyTabContent, !daily);
-    for (const Ref<Toggle>& tab : {dailyTab, weeklyTab}) {
+    for (const Ref<Toggle>& tab : {dailyTabButton, weeklyTabButton}) {
         if (!tab) continue;
         ShowQuestPart(&tab->Owner(), true);
-        tab->SetIsOnWithoutNotify(tab == (daily ? dailyTab : weeklyTab));
+        tab->SetIsOnWithoutNotify(tab == (daily ? dailyTabButton : weeklyTabButton));
     }
     Refresh();
 }

@@ -43,8 +43,8 @@ public:
 
     Ref<Object> panel;
     /// The two tabs, of one group.
-    Ref<Toggle> dailyTab;
-    Ref<Toggle> weeklyTab;
+    Ref<Toggle> dailyTabButton;
+    Ref<Toggle> weeklyTabButton;
     Ref<Button> closeButton;
     Ref<Button> claimAllDailyButton;
     Ref<Button> claimAllWeeklyButton;

@@ -86,11 +86,20 @@ bool QuestSystem::CanClaimMilestone(QuestType type, int32_t threshold) const {
     return PointsOf(type) >= threshold && !IsMilestoneClaimed(type, threshold);
 }
 
+std::vector<MilestoneReward> QuestSystem::DefaultDailyMilestones() {
+    std::span<const MilestoneReward> defaults = DefaultMilestones(QuestType::Daily);
+    return {defaults.begin(), defaults.end()};
+}
+
+std::vector<MilestoneReward> QuestSystem::DefaultWeeklyMilestones() {
+    std::span<const MilestoneReward> defaults = DefaultMilestones(QuestType::Weekly);
+    return {defaults.begin(), defaults.end()};
+}
+
 std::vector<MilestoneReward> QuestSystem::MilestonesOf(QuestType type) const {
     const std::vector<MilestoneReward>& own = type == QuestType::Daily ? dailyMilestones : weeklyMilestones;
     if (!own.empty()) return own;
-    std::span<const MilestoneReward> defaults = DefaultMilestones(type);
-    return {defaults.begin(), defaults.end()};
+    return type == QuestType::Daily ? DefaultDailyMilestones() : DefaultWeeklyMilestones();
 }
 
 std::vector<MilestoneReward> QuestSystem::DailyMilestones() const {
@@ -163,7 +172,7 @@ void QuestSystem::CheckReset() {
     const std::string today = TodayKey();
     if (_dailyResetDate != today) {
         const std::string previous = _dailyResetDate;
-        ResetPeriod(QuestType::Daily);
+        ResetDaily();
         _dailyResetDate = today;
         AddProgress("d_login", 1);
         if (!previous.empty()) AddProgress("w_login", 1);
@@ -171,7 +180,7 @@ void QuestSystem::CheckReset() {
     }
     const std::string week = ThisWeekKey();
     if (_weeklyResetDate != week) {
-        ResetPeriod(QuestType::Weekly);
+        ResetWeekly();
         _weeklyResetDate = week;
         AddProgress("w_login", 1);
         reset = true;

@@ -56,6 +56,9 @@ public:
     static std::span<const QuestDef> DailyQuests() { return QuestsOf(QuestType::Daily); }
     static std::span<const QuestDef> WeeklyQuests() { return QuestsOf(QuestType::Weekly); }
     static std::optional<QuestDef> FindQuest(std::string_view id) { return ostras::FindQuest(id); }
+    /// The milestones of a period whose designer-set list is empty.
+    static std::vector<MilestoneReward> DefaultDailyMilestones();
+    static std::vector<MilestoneReward> DefaultWeeklyMilestones();
 
     int32_t GetProgress(std::string_view questId) const;
     bool IsComplete(std::string_view questId) const;
@@ -106,6 +109,9 @@ private:
 
     /// A new day or week since the record's: start the period afresh.
     void CheckReset();
+    void ResetDaily() { ResetPeriod(QuestType::Daily); }
+    void ResetWeekly() { ResetPeriod(QuestType::Weekly); }
+    /// Forgets the period's counters, claim marks, milestones and points; counters of other ids stay.
     void ResetPeriod(QuestType type);
     void SaveSoon();
     void SaveNow();

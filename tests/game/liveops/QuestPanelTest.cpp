@@ -53,7 +53,7 @@ TEST_F(QuestPanel, RowsAndNodesShowEachStateOfTheirQuest) {
     Step();
     EXPECT_TRUE(panel->IsOpen());
     EXPECT_TRUE(panel->IsDailyTab());
-    EXPECT_TRUE(panel->dailyTab->IsOn());
+    EXPECT_TRUE(panel->dailyTabButton->IsOn());
     EXPECT_TRUE(panel->dailyTabContent->ActiveSelf());
     EXPECT_FALSE(panel->weeklyTabContent->ActiveSelf());
     EXPECT_EQ(panel->dailyPointsText->Get(), "Points: 20");
@@ -86,7 +86,7 @@ TEST_F(QuestPanel, RowsAndNodesShowEachStateOfTheirQuest) {
     EXPECT_FALSE(Shows(*forty, "Checkmark"));
     EXPECT_EQ(forty->Get<Image>()->borderColor, panel->lockedColor);
 
-    panel->weeklyTab->SetIsOn(true);
+    panel->weeklyTabButton->SetIsOn(true);
     Step();
     EXPECT_FALSE(panel->IsDailyTab());
     EXPECT_TRUE(panel->weeklyTabContent->ActiveSelf());

@@ -75,7 +75,7 @@ Object& MilestoneNode(Object& bar) {
 
 /// A tab's body: the points and claim-all, the milestones, and the quests.
 Widget QuestPeriod(std::string name, Ref<Object>& body, Ref<Text>& points, Ref<ostras::Button>& claimAll,
-              Ref<Object>& milestones, Ref<Object>& list) {
+                   Ref<Object>& milestones, Ref<Object>& list) {
     Widget pointsCard = Card(Row(Icon("star-medal", theme::TITLE_ICON, theme::GOLD),
                                  Label(points, "Points: 0", theme::HEADING).Named("Points"), Spacer(),
                                  PrimaryButton(claimAll, "Claim all", "check-mark").Named("ClaimAll"))
@@ -93,16 +93,16 @@ Widget QuestPeriod(std::string name, Ref<Object>& body, Ref<Text>& points, Ref<o
 void BuildQuestPanel(QuestPanelUI& panel) {
     Ref<TabStrip> tabs;
     Widget side = VerticalTabs(tabs, {{"Daily", "hourglass"}, {"Weekly", "calendar"}}).Width(QUEST_TAB_WIDTH);
-    panel.dailyTab = tabs->Tab(0);
-    panel.weeklyTab = tabs->Tab(1);
-    panel.dailyTabDot = RedDot(panel.dailyTab->Owner());
-    panel.weeklyTabDot = RedDot(panel.weeklyTab->Owner());
+    panel.dailyTabButton = tabs->Tab(0);
+    panel.weeklyTabButton = tabs->Tab(1);
+    panel.dailyTabDot = RedDot(panel.dailyTabButton->Owner());
+    panel.weeklyTabDot = RedDot(panel.weeklyTabButton->Owner());
     Window(panel.panel, "Quests", "scroll-unfurled", panel.closeButton,
            Row(Column(side, Spacer()).Width(QUEST_TAB_WIDTH),
                QuestPeriod("Daily quests", panel.dailyTabContent, panel.dailyPointsText, panel.claimAllDailyButton,
-                      panel.dailyMilestoneBar, panel.dailyQuestListContainer),
+                           panel.dailyMilestoneBar, panel.dailyQuestListContainer),
                QuestPeriod("Weekly quests", panel.weeklyTabContent, panel.weeklyPointsText, panel.claimAllWeeklyButton,
-                      panel.weeklyMilestoneBar, panel.weeklyQuestListContainer)
+                           panel.weeklyMilestoneBar, panel.weeklyQuestListContainer)
                    .Hidden())
                .Gap(theme::GAP_WIDE)
                .AlignItems(Align::Stretch)
