@@ -21,6 +21,7 @@ protected:
         holder.SetActive(false);
         panel = &holder.Add<QuestPanelUI>();
         screens::BuildQuestPanel(*panel);
+        panel->openButtonDot = Object::Create("Quests tab dot");
         holder.SetActive(true);
         Step();
     }
@@ -73,6 +74,7 @@ TEST_F(QuestPanel, RowsAndNodesShowEachStateOfTheirQuest) {
     EXPECT_FALSE(panel->claimAllWeeklyButton->interactable);
     EXPECT_TRUE(panel->dailyTabDot->ActiveSelf());
     EXPECT_FALSE(panel->weeklyTabDot->ActiveSelf());
+    EXPECT_TRUE(panel->openButtonDot->ActiveSelf());
 
     Object* twenty = panel->dailyMilestoneBar->FindDeep("Milestone20");
     ASSERT_TRUE(twenty);
@@ -123,6 +125,10 @@ TEST_F(QuestPanel, ClaimAllGoesOnPastAClaimThatGetsNoAnswerAndCountsWhatWasPaid)
     EXPECT_EQ(hero->stats.diamond, 500 + 2 * 1200);
     EXPECT_TRUE(panel->claimAllDailyButton->interactable) << "the one left is claimable again";
     EXPECT_TRUE(ButtonOf(Row("d_shrine"), "ClaimButton").interactable);
+    EXPECT_TRUE(panel->openButtonDot->ActiveSelf());
+    ASSERT_EQ(Claim("d_shrine"), true);
+    ASSERT_EQ(ClaimMilestone(QuestType::Daily, 20), true);
+    EXPECT_FALSE(panel->openButtonDot->ActiveSelf()) << "nothing left to claim";
 }
 
 } // namespace
