@@ -18,6 +18,7 @@
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/liveops/QuestSystem.h"
 #include "game/liveops/TutorialQuestManager.h"
 #include "rules/items/EquipmentTables.h"
 
@@ -241,6 +242,42 @@ TEST_F(PlayerInitHelperTest, TheCheckinComesBackWithTheThirdSliceOrAtOnceAndIsSa
     fresh.checkinData = CheckinSaveData{};
     PlayerInitHelper::InitFromSave(&fresh);
     EXPECT_EQ(checkin.FirstLoginDate(), "2026-03-02");
+}
+
+TEST_F(PlayerInitHelperTest, TheQuestsComeBackInTheLastSliceOrAtOnceAndAreSavedAsTheyStand) {
+    auto& quests = Object::Create("QuestSystem").Add<QuestSystem>();
+    const std::string held =
+        R"("questData":{"dailyResetDate":"2026-03-02","weeklyResetDate":"2026-03-02","progressKeys":["d_kill"],)"
+        R"("progressValues":[12]})";
+    PlayerSaveData& record = Load(held);
+    PlayerInitHelper::InitFromSave_Phase1(&record);
+    PlayerInitHelper::InitFromSave_Phase2(&record);
+    PlayerInitHelper::InitFromSave_Phase3(&record);
+    EXPECT_EQ(quests.GetProgress("d_kill"), 0) << "the quests belong to the last slice";
+    PlayerInitHelper::InitFromSave_Phase4(&record);
+    EXPECT_EQ(quests.GetProgress("d_kill"), 12);
+    PlayerInitHelper::AttachTo(*saves);
+    quests.AddProgress("d_kill", 3);
+    ASSERT_TRUE(saves->CurrentData()->questData);
+    EXPECT_EQ(saves->CurrentData()->questData->progressValues, std::vector<int32_t>{15}) << "saved in memory";
+
+    PlayerSaveData& again = Load(held);
+    PlayerInitHelper::InitFromSave(&again);
+    EXPECT_EQ(quests.GetProgress("d_kill"), 12) << "a battle scene's restore";
+}
+
+TEST_F(PlayerInitHelperTest, ARecordWithoutQuestsStartsTheDayAndTheNextSaveWritesIt) {
+    auto& quests = Object::Create("QuestSystem").Add<QuestSystem>();
+    PlayerSaveData& record = Load("");
+    RestoreAll(&record);
+    EXPECT_EQ(quests.GetProgress("d_login"), 1);
+    EXPECT_GT(logged.Count("WriteToSave BLOCKED"), 0) << "the reset's own save came before the hero was restored";
+    EXPECT_FALSE(record.questData);
+    PlayerInitHelper::AttachTo(*saves);
+    saves->Save();
+    ASSERT_TRUE(record.questData);
+    EXPECT_EQ(record.questData->dailyResetDate, "2026-03-02");
+    EXPECT_EQ(record.questData->progressKeys, (std::vector<std::string>{"d_login", "w_login"}));
 }
 
 TEST_F(PlayerInitHelperTest, TheWornGearComesBackAndTheHeroWearsItByEitherPath) {
