@@ -1,5 +1,6 @@
 #include "game/liveops/QuestPanelUI.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -236,6 +237,11 @@ void QuestPanelUI::DrawQuests(QuestType type, Object& container, std::vector<Ref
         SetQuestText(row, "QuestDescription", quest.description);
         SetQuestText(row, "ProgressText",
                      fmt::format("{}/{}", std::min(progress, quest.targetCount), quest.targetCount));
+        // A row that has a bar shows the same share on it.
+        if (Object* bar = row.FindDeep("ProgressBar"))
+            if (Image* fill = QuestPart<Image>(*bar, "Fill"))
+                fill->fillAmount =
+                    std::clamp(static_cast<float>(progress) / static_cast<float>(quest.targetCount), 0.0f, 1.0f);
         SetQuestText(row, "RewardText", fmt::format("x{}", quest.itemRewardQty));
         Object* claimedLabel = row.FindDeep("ClaimedLabel");
         Button* button = QuestPart<Button>(row, "ClaimButton");

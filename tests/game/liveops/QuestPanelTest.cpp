@@ -62,6 +62,7 @@ TEST_F(QuestPanel, RowsAndNodesShowEachStateOfTheirQuest) {
     Object& kills = Row("d_kill");
     EXPECT_EQ(TextOf(kills, "QuestDescription"), "Defeat 50 enemies");
     EXPECT_EQ(TextOf(kills, "ProgressText"), "30/50");
+    EXPECT_FLOAT_EQ(kills.FindDeep("ProgressBar")->FindDeep("Fill")->Get<Image>()->fillAmount, 0.6f);
     EXPECT_EQ(TextOf(kills, "RewardText"), "x1200");
     EXPECT_FALSE(ButtonOf(kills, "ClaimButton").interactable);
     EXPECT_FALSE(Shows(kills, "ClaimedLabel"));

@@ -15,6 +15,7 @@ constexpr float QUEST_MILESTONE_WIDTH = 19 * theme::GRID;
 constexpr float QUEST_CLAIM_WIDTH = 14 * theme::GRID;
 constexpr float QUEST_REWARD_WIDTH = 12 * theme::GRID;
 constexpr float QUEST_CHECK = 22.0f;
+constexpr float QUEST_BAR_WIDTH = 24 * theme::GRID;
 
 /// The look of a row or node whose fill the panel tints by its state: an outline that shows whatever the tint.
 void QuestTintable(Widget& widget) {
@@ -26,26 +27,30 @@ void QuestTintable(Widget& widget) {
     face.touchable = false;
 }
 
-/// One quest: what to do and how far it is, the diamonds it pays, and its claim button or the word that it was.
+/// One quest: what to do and how far it is (a bar whose fill the panel sets), the diamonds it pays, and its claim
+/// button or the word that it was.
 Object& QuestRow(Object& container) {
     Ref<ostras::Button> claim;
-    Widget row =
-        Row(Icon("scroll-unfurled", theme::ICON, theme::GOLD),
-            Column(Label("", theme::STRONG).Named("QuestDescription"), Label("", theme::SMALL).Named("ProgressText"))
-                .Gap(2.0f)
-                .Grow(),
-            Row(Icon("cut-diamond", theme::ICON, theme::INFO), Label("", theme::NUMBER).Named("RewardText"))
-                .Width(QUEST_REWARD_WIDTH),
-            SecondaryButton(claim, "Claim").Named("ClaimButton").Width(QUEST_CLAIM_WIDTH),
-            Label("Claimed", theme::STRONG)
-                .Tint(theme::GOOD)
-                .AlignText(TextAlign::Center)
-                .Named("ClaimedLabel")
-                .Width(QUEST_CLAIM_WIDTH)
-                .Hidden())
-            .Gap(theme::GAP_WIDE)
-            .Pad({theme::CARD_PADDING, theme::GAP, theme::CARD_PADDING, theme::GAP})
-            .Named("QuestRow");
+    Ref<Image> fill;
+    Widget row = Row(Icon("scroll-unfurled", theme::ICON, theme::GOLD),
+                     Column(Label("", theme::STRONG).Named("QuestDescription"),
+                            Row(Bar(fill, 0.0f).Named("ProgressBar").Width(QUEST_BAR_WIDTH),
+                                Label("", theme::SMALL).Named("ProgressText"))
+                                .Gap(theme::GAP))
+                         .Gap(4.0f)
+                         .Grow(),
+                     Row(Icon("cut-diamond", theme::ICON, theme::INFO), Label("", theme::NUMBER).Named("RewardText"))
+                         .Width(QUEST_REWARD_WIDTH),
+                     SecondaryButton(claim, "Claim").Named("ClaimButton").Width(QUEST_CLAIM_WIDTH),
+                     Label("Claimed", theme::STRONG)
+                         .Tint(theme::GOOD)
+                         .AlignText(TextAlign::Center)
+                         .Named("ClaimedLabel")
+                         .Width(QUEST_CLAIM_WIDTH)
+                         .Hidden())
+                     .Gap(theme::GAP_WIDE)
+                     .Pad({theme::CARD_PADDING, theme::GAP, theme::CARD_PADDING, theme::GAP})
+                     .Named("QuestRow");
     QuestTintable(row);
     return AddTo(container, row);
 }
