@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "engine/scene/Object.h"
 #include "game/frame/GameTime.h"
 #include "game/frame/PlayerInitHelper.h"
 #include "game/frame/SaveSystem.h"
@@ -38,6 +39,11 @@ std::string_view QuestPrefixOf(QuestType type) {
 } // namespace
 
 void QuestSystem::OnCreate() {
+    // A second holder's quests would take the counting over and then die with their holder.
+    if (Instance && Instance.Get() != this) {
+        Destroy(Owner());
+        return;
+    }
     Instance = this;
     // What was counted belongs to the account: the next one on the device starts from its own record.
     CirrelAuthManager::SignedOut().Subscribe(this, [this] {

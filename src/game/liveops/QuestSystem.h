@@ -26,7 +26,7 @@
 /// Monday. That is noticed only when the state is restored from the record (every scene's restore), so a player who
 /// stayed in one scene past the turn still claims the old day's quests, and the server books them under the day the
 /// record names. The system lives on the holder kept across scene loads, so the battle scenes count too, and it
-/// forgets everything at sign-out.
+/// forgets everything at sign-out; a second one, as a second holder would bring, destroys its own object.
 namespace ostras {
 
 struct PlayerSaveData;

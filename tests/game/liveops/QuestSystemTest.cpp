@@ -228,6 +228,13 @@ TEST_F(QuestClaims, TheServersListReplacesTheClaimMarksAndSigningOutForgetsEvery
 
     CirrelAuthManager::SignedOut().Raise();
     EXPECT_EQ(quests->ToSaveData(), QuestSaveData{});
+
+    // A second holder's quest system goes, and the first counts on.
+    Ref<Object> second = &Object::Create("Second quests");
+    second->Add<QuestSystem>();
+    Step();
+    EXPECT_EQ(QuestSystem::Instance.Get(), quests.Get());
+    EXPECT_FALSE(second);
 }
 
 } // namespace
