@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/Content.h"
 #include "game/frame/net/Settlement.h"
+#include "game/items/ItemDatabase.h"
+#include "scenes/Game.h"
 #include "tests/game/liveops/QuestFixture.h"
 
 namespace ostras {
@@ -235,6 +238,25 @@ TEST_F(QuestClaims, TheServersListReplacesTheClaimMarksAndSigningOutForgetsEvery
     Step();
     EXPECT_EQ(QuestSystem::Instance.Get(), quests.Get());
     EXPECT_FALSE(second);
+}
+
+// Quests and milestones are paid through the wallet and AddItem, which can deliver neither a piece of equipment nor
+// experience: every reward is an item of the catalogue that is neither.
+TEST(QuestRewards, AreCatalogueItemsThatTheStockCanHold) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    std::shared_ptr<const ItemDatabase> catalogue = ItemDatabase::Shipped();
+    std::vector<std::string> paid;
+    for (const QuestType type : {QuestType::Daily, QuestType::Weekly}) {
+        for (const QuestDef& quest : QuestsOf(type)) paid.emplace_back(quest.itemReward);
+        for (const MilestoneReward& milestone : DefaultMilestones(type)) paid.push_back(milestone.itemId);
+    }
+    for (const std::string& id : paid) {
+        const ItemSO* item = catalogue->Get(id);
+        ASSERT_TRUE(item) << id;
+        EXPECT_NE(item->category, ItemCategory::Equipment) << id;
+        EXPECT_NE(id, "exp");
+    }
+    Engine::Shutdown();
 }
 
 } // namespace
