@@ -14,6 +14,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/items/ItemManager.h"
 #include "game/liveops/QuestSystem.h"
+#include "game/liveops/TutorialQuestManager.h"
 
 namespace ostras {
 namespace {
@@ -106,7 +107,8 @@ void QuestPanelUI::Bind() {
 }
 
 void QuestPanelUI::Open() {
-    // The tutorial's "check the daily quests" hears of it once its quest line is part of the play scene.
+    if (Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance)
+        tutorial->ReportEvent(TutorialEvent::QuestPanelOpened, 1);
     Bind();
     if (panel) {
         panel->SetActive(true);

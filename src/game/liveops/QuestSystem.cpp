@@ -12,6 +12,7 @@
 #include "game/frame/net/ServerManager.h"
 #include "game/frame/net/Settlement.h"
 #include "game/items/ItemManager.h"
+#include "rules/frame/Bodies.h"
 
 namespace ostras {
 namespace {
@@ -30,6 +31,13 @@ bool QuestHolds(const std::vector<std::string>& keys, std::string_view key) {
 
 void MarkQuest(std::vector<std::string>& keys, std::string_view key) {
     if (!QuestHolds(keys, key)) keys.emplace_back(key);
+}
+
+/// The server's answer that it paid this before: a 409 with its own text, not the 409 of a taken-over upload.
+bool QuestPaidBefore(const HttpReply& reply) {
+    if (reply.Status() != 409) return false;
+    Result<ErrorReply> body = json::Read<ErrorReply>(reply.Text());
+    return body && body->error == QUEST_ALREADY_CLAIMED;
 }
 
 std::string_view QuestPrefixOf(QuestType type) {
@@ -272,7 +280,7 @@ Routine QuestSystem::ClaimQuestRoutine(std::string questId, std::function<void(b
         log::Info("[Quest] Claimed {}", questId);
         OnQuestChanged.Raise();
         SaveNow();
-    } else if (reply.http.Status() == 409) {
+    } else if (QuestPaidBefore(reply.http)) {
         log::Info("[Quest] {} was already claimed", questId);
         MarkQuest(_claimedQuests, questId);
         OnQuestChanged.Raise();
@@ -305,7 +313,7 @@ Routine QuestSystem::ClaimMilestoneRoutine(QuestType type, int32_t threshold, st
         log::Info("[Quest] Claimed milestone {}", key);
         OnQuestChanged.Raise();
         SaveNow();
-    } else if (reply.http.Status() == 409) {
+    } else if (QuestPaidBefore(reply.http)) {
         log::Info("[Quest] Milestone {} was already claimed", key);
         MarkQuest(_claimedMilestones, key);
         OnQuestChanged.Raise();

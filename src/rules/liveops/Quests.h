@@ -104,6 +104,10 @@ std::string QuestWeekKey(DateTime gameTime);
 /// The Monday of the week of a day key; none for a text that is no date.
 std::optional<std::string> QuestWeekKeyOfDay(std::string_view dayKey);
 
+/// The error text of the 409 with which both claims answer a quest or milestone paid before. The settlement's own
+/// upload may meet a 409 of its own (another device took the account over), which must not read as paid.
+inline constexpr std::string_view QUEST_ALREADY_CLAIMED = "this quest was claimed already";
+
 /// The body of POST "/quest/claim".
 struct QuestClaimRequest {
     std::string questId;

@@ -87,7 +87,7 @@ Answer<QuestClaimResponse> ClaimQuestPath(Call& call, const QuestClaimRequest& r
     std::optional<std::string> period = QuestBookedPeriod(call, quests, quest->type);
     if (!period) return Refusal::Error(400, "The record's quests are of another period");
     const std::string id(quest->id);
-    if (QuestAlreadyClaimed(call, quest->type, *period, id)) return Refusal::Error(409, "Already claimed");
+    if (QuestAlreadyClaimed(call, quest->type, *period, id)) return Refusal::Error(409, QUEST_ALREADY_CLAIMED);
 
     int32_t counter = 0;
     const size_t pairs = std::min(quests.progressKeys.size(), quests.progressValues.size());
@@ -110,7 +110,7 @@ Answer<QuestClaimResponse> ClaimMilestonePath(Call& call, const QuestMilestoneCl
     std::optional<std::string> period = QuestBookedPeriod(call, *record->questData, *type);
     if (!period) return Refusal::Error(400, "The record's quests are of another period");
     const std::string key = MilestoneKey(*type, request.threshold);
-    if (QuestAlreadyClaimed(call, *type, *period, key)) return Refusal::Error(409, "Already claimed");
+    if (QuestAlreadyClaimed(call, *type, *period, key)) return Refusal::Error(409, QUEST_ALREADY_CLAIMED);
     if (QuestPaidPoints(call, *type, *period) < request.threshold) return Refusal::Error(400, "Not enough points");
 
     BookQuestClaim(call, *type, *period, key, 0);

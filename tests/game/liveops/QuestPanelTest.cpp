@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/liveops/QuestPanelUI.h"
+#include "game/liveops/TutorialQuestManager.h"
 #include "tests/game/liveops/QuestFixture.h"
 
 namespace ostras {
@@ -101,6 +102,20 @@ TEST_F(QuestPanel, RowsAndNodesShowEachStateOfTheirQuest) {
     panel->Close();
     panel->Open();
     EXPECT_TRUE(panel->IsDailyTab()) << "the window always opens on the day";
+}
+
+TEST_F(QuestPanel, OpeningTheWindowCountsForTheTutorialsLookAtTheQuests) {
+    auto& tutorial = Object::Create("Tutorial").Add<TutorialQuestManager>();
+    tutorial.quests = {TutorialQuestManager::CounterQuest(
+        1, "Check the daily quests", 2, TutorialEvent::QuestPanelOpened, TutorialQuestManager::GuideAction::None)};
+    PlayerSaveData record;
+    record.tutorialQuestIndex = 1;
+    tutorial.FromSaveData(&record);
+    panel->Open();
+    EXPECT_EQ(tutorial.Counter(), 1);
+    panel->Close();
+    panel->Open();
+    EXPECT_EQ(tutorial.Counter(), 2);
 }
 
 TEST_F(QuestPanel, ClaimAllGoesOnPastAClaimThatGetsNoAnswerAndCountsWhatWasPaid) {

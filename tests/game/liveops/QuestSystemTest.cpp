@@ -160,6 +160,9 @@ TEST_F(QuestClaims, AFailedOrUnreadableAnswerPaysNothingAndLeavesTheQuestClaimab
         EXPECT_EQ(hero->stats.gold, 1000) << "zero balances of an unreadable reply are never applied: " << body;
         EXPECT_EQ(hero->stats.diamond, 500) << body;
     }
+    server.Answer("/player/save", 409, R"({"error":"Another device holds this account"})");
+    EXPECT_EQ(Claim("d_login"), false);
+    EXPECT_FALSE(quests->IsClaimed("d_login")) << "the upload's 409 is a takeover, not a payment";
     EXPECT_EQ(Claim("d_login"), true) << "and a claim afterwards is paid once";
     EXPECT_EQ(hero->stats.diamond, 500 + 1200);
 }
