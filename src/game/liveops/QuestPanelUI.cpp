@@ -142,6 +142,8 @@ void QuestPanelUI::Refresh() {
     RefreshDots();
     if (!_sys) return;
     if (!_claimingAll) RefreshClaimAllButtons();
+    // Every kill changes a counter: a closed window keeps only its dots, and draws the rest as it opens.
+    if (!IsOpen()) return;
     const QuestType type = _isDaily ? QuestType::Daily : QuestType::Weekly;
     const Ref<Text>& points = _isDaily ? dailyPointsText : weeklyPointsText;
     if (points) points->SetText(fmt::format("Points: {}", _sys->PointsOf(type)));

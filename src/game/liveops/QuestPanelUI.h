@@ -76,7 +76,7 @@ public:
     bool ClaimingAll() const { return _claimingAll; }
     void SwitchTab(bool daily);
     void OnClaimAll(bool daily);
-    /// Redraws the tab that shows, and the dots.
+    /// Redraws the dots, and while open the tab that shows.
     void Refresh();
 
 private:
