@@ -205,6 +205,15 @@ TEST_F(QuestClaims, TheServersItemIsMirroredUnlessItIsTheWallets) {
                   R"({"gold":1000,"diamond":1700,"crystal":7,"grantedItemId":"reroll_stone","grantedQuantity":2})");
     ASSERT_EQ(Claim("d_shrine"), true);
     EXPECT_EQ(items->GetQuantity("reroll_stone"), 2);
+
+    // A negative balance is refused and the wallet kept, but the server has paid: the claim stands.
+    Counters({{"d_loot", 1}});
+    server.Answer("/quest/claim", 200,
+                  R"({"gold":-1,"diamond":1700,"crystal":7,"grantedItemId":"","grantedQuantity":0})");
+    EXPECT_EQ(Claim("d_loot"), true);
+    EXPECT_TRUE(quests->IsClaimed("d_loot"));
+    EXPECT_EQ(hero->stats.gold, 1000);
+    EXPECT_TRUE(logged.Contains("[Currency] Quest claim returned a negative balance — refused."));
 }
 
 TEST_F(QuestClaims, TheServersListReplacesTheClaimMarksAndSigningOutForgetsEverything) {
