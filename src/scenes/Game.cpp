@@ -105,6 +105,13 @@ Result<BossPayTable> BossPayOfContent(const std::filesystem::path& content) {
     return BossPayTableOf(library->chapters);
 }
 
+Result<IdlePayTable> IdlePayOfContent(const std::filesystem::path& content) {
+    if (auto failure = LoadContent(content)) return Failure{*failure};
+    const StageLibrary* library = StageLibrary::Current();
+    if (!library) return Failure{std::string("no chapters were read")};
+    return IdlePayTableOf(library->chapters);
+}
+
 Result<TutorialRewardTable> TutorialRewardsOfContent(const std::filesystem::path& content) {
     Result<std::string> text = Content::ReadText(content, TUTORIAL_REWARDS_FILE);
     if (!text) return Failure{std::move(text.error)};

@@ -8,6 +8,7 @@
 
 #include "base/Result.h"
 #include "engine/services/Services.h"
+#include "rules/liveops/IdleReward.h"
 #include "rules/liveops/TutorialRewards.h"
 #include "rules/stage/BossClear.h"
 
@@ -43,6 +44,8 @@ inline constexpr double QUIT_GRACE_SECONDS = 5.0;
 /// What each stage boss pays, from the chapters of `content`, for the server to pay by; a fault of the content
 /// is said as LoadContent says it.
 [[nodiscard]] Result<BossPayTable> BossPayOfContent(const std::filesystem::path& content);
+/// What each stage earns a minute of idle time, from the same chapters, for the server to pay by.
+[[nodiscard]] Result<IdlePayTable> IdlePayOfContent(const std::filesystem::path& content);
 
 /// What each tutorial quest pays, from content/liveops/tutorial.json under `content`, for the server to pay by; a
 /// fault is said as "liveops/tutorial.json: where: what".

@@ -8,6 +8,7 @@
 #include "server/identity/IdentityPaths.h"
 #include "server/items/ItemPaths.h"
 #include "server/liveops/CheckinPaths.h"
+#include "server/liveops/IdlePaths.h"
 #include "server/liveops/QuestPaths.h"
 #include "server/liveops/TutorialPaths.h"
 #include "server/stage/StagePaths.h"
@@ -68,7 +69,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
       _random(options.seed ? *options.seed : SystemSeed()),
       _bossPay(std::move(options.bossPay)),
       _tutorialRewards(std::move(options.tutorialRewards)),
-
+      _idlePay(std::move(options.idlePay)),
       _checkin(std::move(options.checkin)) {
     AddIdentityPaths(_paths);
     AddConfigPaths(_paths);
@@ -77,6 +78,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddItemPaths(_paths);
     AddStagePaths(_paths);
     AddTutorialPaths(_paths);
+    AddIdlePaths(_paths);
     AddCheckinPaths(_paths);
     AddQuestPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
@@ -85,7 +87,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
                                                        .settledTables = _store->SettledTables(),
                                                        .bossPay = _bossPay,
                                                        .tutorialRewards = _tutorialRewards,
-
+                                                       .idlePay = _idlePay,
                                                        .checkin = _checkin});
     _dispatcher = std::make_unique<Dispatcher>(_paths, *_store, *_parts,
                                                options.clock ? std::move(options.clock) : SystemNow, _random);

@@ -29,6 +29,8 @@ struct ServerOptions {
     BossPayTable bossPay;
     /// What each tutorial quest pays, from the game's content; a quest missing from it pays nothing.
     TutorialRewardTable tutorialRewards;
+    /// What each stage earns a minute of idle time, from the chapter tables; empty pays the fallback rates.
+    IdlePayTable idlePay;
     /// The newcomer check-in's calendar the game shows; empty, no day pays.
     CheckinCalendar checkin;
 };
@@ -77,6 +79,7 @@ private:
     Random _random;
     BossPayTable _bossPay;
     TutorialRewardTable _tutorialRewards;
+    IdlePayTable _idlePay;
     CheckinCalendar _checkin;
     PathTable _paths;
     std::unique_ptr<ServerParts> _parts;

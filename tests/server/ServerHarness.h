@@ -42,7 +42,7 @@ protected:
                                                                .passwordCost = PasswordCost::Least(),
                                                                .bossPay = bossPay,
                                                                .tutorialRewards = tutorialRewards,
-
+                                                               .idlePay = idlePay,
                                                                .checkin = checkin});
         ASSERT_TRUE(opened) << opened.error;
         server = *std::move(opened);
@@ -134,6 +134,8 @@ protected:
     BossPayTable bossPay;
     /// What the tutorial's quests pay; set before Open.
     TutorialRewardTable tutorialRewards;
+    /// What each stage earns a minute of idle time; set before Open.
+    IdlePayTable idlePay;
     /// The check-in's days; set before Open.
     CheckinCalendar checkin;
     DateTime now = *DateTime::FromCalendar(2026, 3, 2, 10);

@@ -50,8 +50,7 @@ std::string Told(const server::Response& response) {
 } // namespace
 
 Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock, BossPayTable bossPay,
-                                                     TutorialRewardTable tutorialRewards,
-
+                                                     TutorialRewardTable tutorialRewards, IdlePayTable idlePay,
                                                      CheckinCalendar checkin) {
     std::error_code error;
     std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
@@ -68,7 +67,7 @@ Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock,
                               .passwordCost = server::PasswordCost::Least(),
                               .bossPay = std::move(bossPay),
                               .tutorialRewards = std::move(tutorialRewards),
-
+                              .idlePay = std::move(idlePay),
                               .checkin = std::move(checkin)});
     if (!server) {
         std::filesystem::remove_all(folder, error);

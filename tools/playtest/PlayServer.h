@@ -13,6 +13,7 @@
 #include "engine/services/Http.h"
 #include "rules/frame/PlayerSaveData.h"
 #include "rules/liveops/Checkin.h"
+#include "rules/liveops/IdleReward.h"
 #include "rules/liveops/TutorialRewards.h"
 #include "rules/stage/BossClear.h"
 #include "tools/playtest/Script.h"
@@ -40,9 +41,9 @@ public:
     using Clock = std::function<double()>;
 
     /// A fresh server on a scratch folder, paying the stage bosses by `bossPay`, the tutorial's quests by
-    /// `tutorialRewards` and the check-in by `checkin`.
+    /// `tutorialRewards`, idle time by `idlePay` and the check-in by `checkin`.
     static Result<std::unique_ptr<PlayServer>> Open(uint64_t seed, Clock clock, BossPayTable bossPay = {},
-                                                    TutorialRewardTable tutorialRewards = {},
+                                                    TutorialRewardTable tutorialRewards = {}, IdlePayTable idlePay = {},
                                                     CheckinCalendar checkin = {});
     /// Removes the scratch folder.
     ~PlayServer();

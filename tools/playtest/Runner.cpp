@@ -502,11 +502,14 @@ Runner::Outcome Runner::StartServer(const Script& script) {
     if (!bossPay) return bossPay.error;
     Result<TutorialRewardTable> tutorialRewards = TutorialRewardsOfContent(_options.share / "content");
     if (!tutorialRewards) return tutorialRewards.error;
+    Result<IdlePayTable> idlePay = IdlePayOfContent(_options.share / "content");
+    if (!idlePay) return idlePay.error;
     // And the check-in's days by the calendar the game shows.
     Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(_options.share / "content");
     if (!checkin) return checkin.error;
     Result<std::unique_ptr<PlayServer>> opened = PlayServer::Open(
-        _options.seed, [this] { return Now(); }, *std::move(bossPay), *std::move(tutorialRewards), *std::move(checkin));
+        _options.seed, [this] { return Now(); }, *std::move(bossPay), *std::move(tutorialRewards), *std::move(idlePay),
+        *std::move(checkin));
     if (!opened) return opened.error;
     _server = *std::move(opened);
 

@@ -65,6 +65,8 @@ int Serve(const std::filesystem::path& data, const std::string& listen, const st
     if (!bossPay) return Fail(bossPay.error);
     Result<TutorialRewardTable> tutorialRewards = TutorialRewardsOfContent(Content::Root());
     if (!tutorialRewards) return Fail(tutorialRewards.error);
+    Result<IdlePayTable> idlePay = IdlePayOfContent(Content::Root());
+    if (!idlePay) return Fail(idlePay.error);
     // And the check-in's days by the calendar the game shows.
     Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(Content::Root());
     if (!checkin) return Fail(checkin.error);
@@ -72,6 +74,7 @@ int Serve(const std::filesystem::path& data, const std::string& listen, const st
         server::Server::Open({.dataFolder = data,
                               .bossPay = *std::move(bossPay),
                               .tutorialRewards = *std::move(tutorialRewards),
+                              .idlePay = *std::move(idlePay),
                               .checkin = *std::move(checkin)});
     if (!opened) return Fail(opened.error);
     Result<std::string> url = (*opened)->Listen(*options);

@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
         if (!bossPay) return Fail("cannot start: " + bossPay.error);
         Result<TutorialRewardTable> tutorialRewards = TutorialRewardsOfContent(ShareFolder(argv[0]) / "content");
         if (!tutorialRewards) return Fail("cannot start: " + tutorialRewards.error);
+        Result<IdlePayTable> idlePay = IdlePayOfContent(ShareFolder(argv[0]) / "content");
+        if (!idlePay) return Fail("cannot start: " + idlePay.error);
         // And the check-in's days by the calendar the game shows.
         Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(ShareFolder(argv[0]) / "content");
         if (!checkin) return Fail("cannot start: " + checkin.error);
@@ -105,6 +107,7 @@ int main(int argc, char** argv) {
             server::Server::Open({.dataFolder = data / "server",
                                   .bossPay = *std::move(bossPay),
                                   .tutorialRewards = *std::move(tutorialRewards),
+                                  .idlePay = *std::move(idlePay),
                                   .checkin = *std::move(checkin)});
         if (!opened) return Fail("cannot start the local server: " + opened.error);
         localServer = *std::move(opened);

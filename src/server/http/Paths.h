@@ -15,6 +15,7 @@
 #include "base/Random.h"
 #include "base/Result.h"
 #include "rules/liveops/Checkin.h"
+#include "rules/liveops/IdleReward.h"
 #include "rules/liveops/TutorialRewards.h"
 #include "rules/stage/BossClear.h"
 #include "server/http/Exchange.h"
@@ -70,6 +71,8 @@ struct ServerParts {
     const BossPayTable& bossPay;
     /// What each tutorial quest pays, from the game's content.
     const TutorialRewardTable& tutorialRewards;
+    /// What each stage earns a minute of idle time.
+    const IdlePayTable& idlePay;
     /// The newcomer check-in's days, from the game's content.
     const CheckinCalendar& checkin;
 };

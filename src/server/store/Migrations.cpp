@@ -145,6 +145,20 @@ CREATE TABLE tutorial_claims (
 );
 )";
 
+constexpr const char* IDLE_CLAIMS = R"(
+-- Each idle reward the server paid: the newest row's moment is the player's last claim, so an upload never moves
+-- the clock, and a lost claim takes its row with it and leaves the time to be claimed again.
+CREATE TABLE idle_claims (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    gold INTEGER NOT NULL,
+    exp INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+CREATE INDEX idle_claims_by_player ON idle_claims (uid, at);
+)";
+
 constexpr const char* CHECKIN_CLAIMS = R"(
 -- Each newcomer check-in day the server paid, once a player; a lost claim takes its row with it.
 CREATE TABLE checkin_claims (
@@ -163,6 +177,7 @@ constexpr std::array MIGRATIONS{
     Migration{.version = 4, .name = "stage boss clears", .sql = STAGE_BOSSES},
     Migration{.version = 5, .name = "quest claims", .sql = QUESTS},
     Migration{.version = 6, .name = "tutorial claims", .sql = TUTORIAL_CLAIMS},
+    Migration{.version = 7, .name = "idle reward claims", .sql = IDLE_CLAIMS},
     Migration{.version = 9, .name = "newcomer check-in claims", .sql = CHECKIN_CLAIMS},
 };
 
