@@ -14,6 +14,8 @@
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/DamagePopup.h"
 #include "game/hero/view/PlayerNamePlate.h"
+#include "game/liveops/IdleRewardSystem.h"
+#include "game/liveops/IdleRewardUI.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/liveops/NewcomerCheckinUI.h"
 #include "game/liveops/QuestPanelUI.h"
@@ -32,6 +34,7 @@
 #include "scenes/screens/frame/SettingsScreen.h"
 #include "scenes/screens/hero/NamePlate.h"
 #include "scenes/screens/liveops/CheckinPanel.h"
+#include "scenes/screens/liveops/IdleReward.h"
 #include "scenes/screens/liveops/QuestPanel.h"
 #include "scenes/screens/liveops/RewardToasts.h"
 #include "scenes/screens/stage/BossResult.h"
@@ -101,6 +104,7 @@ void BuildPlayScene() {
     screens::BuildQuestPanel(quests);
     quests.openButtonDot = hud.tabQuestsDot;
     hud.questPanel = quests;
+    screens::BuildIdleReward(panels.Add<IdleRewardUI>());
     // Every way out of the scene goes while a boss fight runs.
     for (const Ref<Button>& way :
          {hud.tabSettings, hud.tabQuests, hud.menuButton, hud.helperPanelButton, checkin.hudButton})
@@ -109,6 +113,7 @@ void BuildPlayScene() {
 
     Object::Create("GameManager").Add<GameManager>();
     Object::Create("GameInitializer").Add<GameInitializer>();
+    Object::Create("IdleRewardSystem").Add<IdleRewardSystem>();
 }
 
 } // namespace ostras

@@ -12,6 +12,7 @@
 #include "game/hero/view/PlayerNamePlate.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "game/liveops/IdleRewardSystem.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/liveops/QuestSystem.h"
 #include "game/liveops/TutorialQuestManager.h"
@@ -83,6 +84,7 @@ void RestoreItems(const PlayerSaveData& data) {
 /// The systems of the third slice, each only when the scene has it.
 void RestoreOthers(const PlayerSaveData& data) {
     if (auto checkin = NewcomerCheckinSystem::Instance) checkin->FromSaveData(data.checkinData);
+    if (auto idle = IdleRewardSystem::Instance) idle->FromSaveData(data.idleRewardData);
 }
 
 void LogPlayerInitialized(const PlayerController& hero) {
@@ -108,6 +110,7 @@ void PlayerInitHelper::WriteToSave(PlayerSaveData* data) {
     if (auto items = ItemManager::Instance) data->itemInventoryData = items->ToSaveData();
     if (auto tutorial = TutorialQuestManager::Instance) tutorial->WriteToSave(data);
     if (auto checkin = NewcomerCheckinSystem::Instance) data->checkinData = checkin->ToSaveData();
+    if (auto idle = IdleRewardSystem::Instance) data->idleRewardData = idle->ToSaveData();
     if (auto quests = QuestSystem::Instance) data->questData = quests->ToSaveData();
 }
 

@@ -17,6 +17,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "game/liveops/IdleRewardSystem.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/liveops/QuestSystem.h"
 #include "game/liveops/TutorialQuestManager.h"
@@ -278,6 +279,25 @@ TEST_F(PlayerInitHelperTest, ARecordWithoutQuestsStartsTheDayAndTheNextSaveWrite
     ASSERT_TRUE(record.questData);
     EXPECT_EQ(record.questData->dailyResetDate, "2026-03-02");
     EXPECT_EQ(record.questData->progressKeys, (std::vector<std::string>{"d_login", "w_login"}));
+}
+
+TEST_F(PlayerInitHelperTest, TheIdleClockComesBackWithTheThirdSliceOrAtOnceAndIsSaved) {
+    auto& idle = Object::Create("IdleRewardSystem").Add<IdleRewardSystem>();
+    PlayerSaveData& record = Load(R"("idleRewardData":{"lastClaimTicks":639000000000000000})");
+    PlayerInitHelper::InitFromSave_Phase2(&record);
+    EXPECT_FALSE(idle.LastClaimKnown()) << "the idle clock belongs to the third slice";
+    PlayerInitHelper::InitFromSave_Phase3(&record);
+    EXPECT_EQ(idle.LastClaim().Ticks(), 639000000000000000);
+    PlayerInitHelper::InitFromSave_Phase4(&record);
+    idle.FromSaveData(IdleRewardSaveData{.lastClaimTicks = 639000000000000001});
+    PlayerInitHelper::AttachTo(*saves);
+    saves->Save();
+    ASSERT_TRUE(saves->CurrentData()->idleRewardData);
+    EXPECT_EQ(saves->CurrentData()->idleRewardData->lastClaimTicks, 639000000000000001);
+
+    PlayerSaveData& fresh = Load("");
+    PlayerInitHelper::InitFromSave(&fresh);
+    EXPECT_EQ(idle.LastClaim(), IdleRewardSystem::CurrentTime()) << "a record without one starts the count now";
 }
 
 TEST_F(PlayerInitHelperTest, TheWornGearComesBackAndTheHeroWearsItByEitherPath) {

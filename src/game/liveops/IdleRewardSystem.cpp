@@ -1,0 +1,149 @@
+#include "game/liveops/IdleRewardSystem.h"
+
+#include <utility>
+
+#include "base/Log.h"
+#include "engine/scene/Object.h"
+#include "game/frame/GameTime.h"
+#include "game/frame/PlayerInitHelper.h"
+#include "game/frame/SaveSystem.h"
+#include "game/frame/ServerTimeManager.h"
+#include "game/frame/account/CirrelAuthManager.h"
+#include "game/frame/net/ServerManager.h"
+#include "game/frame/net/Settlement.h"
+#include "game/hero/PlayerController.h"
+#include "game/stage/StageManager.h"
+#include "rules/frame/PlayerSaveData.h"
+
+namespace ostras {
+
+void IdleRewardSystem::OnCreate() {
+    if (Instance && Instance.Get() != this) {
+        Destroy(Owner());
+        return;
+    }
+    Instance = this;
+}
+
+void IdleRewardSystem::OnDestroy() {
+    OnIdleRewardChanged.Clear();
+}
+
+DateTime IdleRewardSystem::CurrentTime() {
+    const ServerTimeManager* clock = ServerTimeManager::Instance.Get();
+    return clock && clock->IsSynced() ? clock->UtcNow() : GameTime::DeviceUtcNow();
+}
+
+float IdleRewardSystem::ElapsedSeconds() const {
+    if (!LastClaimKnown()) return 0.0f;
+    return IdleElapsedSeconds(CurrentTime().SecondsSince(_lastClaim));
+}
+
+std::string IdleRewardSystem::ElapsedFormatted() const {
+    return IdleElapsedText(ElapsedSeconds());
+}
+
+IdleRates IdleRewardSystem::CurrentRates() const {
+    const StageManager* stages = StageManager::Instance.Get();
+    return stages ? IdleRatesOf(stages->CurrentChapterData(), stages->CurrentStage()) : IdleRates{};
+}
+
+int64_t IdleRewardSystem::GetGoldPerMin() const {
+    return CurrentRates().goldPerMin;
+}
+
+int64_t IdleRewardSystem::GetExpPerMin() const {
+    return CurrentRates().expPerMin;
+}
+
+int64_t IdleRewardSystem::PendingGold() const {
+    return IdleAmount(GetGoldPerMin(), ElapsedSeconds());
+}
+
+int64_t IdleRewardSystem::PendingExp() const {
+    return IdleAmount(GetExpPerMin(), ElapsedSeconds());
+}
+
+void IdleRewardSystem::Claim(std::function<void(bool, int64_t, int64_t)> onResult) {
+    if (ElapsedSeconds() <= 0.0f) {
+        if (onResult) onResult(false, 0, 0);
+        return;
+    }
+    StartRoutine(ClaimRoutine(std::move(onResult)));
+}
+
+Routine IdleRewardSystem::ClaimRoutine(std::function<void(bool, int64_t, int64_t)> onResult) {
+    auto report = [&onResult](bool success, int64_t gold, int64_t exp) {
+        if (onResult) onResult(success, gold, exp);
+    };
+    if (!CirrelAuthManager::Instance) {
+        report(false, 0, 0);
+        co_return;
+    }
+    ServerReply<IdleClaimResponse> reply = co_await Settlement::Settle<IdleClaimResponse>(
+        {.method = HttpMethod::Post, .path = "/idle/claim", .body = "{}", .label = "Idle claim"},
+        [this](const IdleClaimResponse& paid) {
+            if (Ref<PlayerController> hero = PlayerController::Instance) {
+                const IdleWallet held{
+                    .gold = hero->stats.gold, .diamond = hero->stats.diamond, .crystal = hero->stats.crystal};
+                const IdleWallet after = IdleBalancesAfter(paid, held);
+                hero->ApplyServerCurrency(after.gold, after.diamond, after.crystal, "Idle claim");
+                if (paid.expEarned > 0) hero->AddExp(paid.expEarned);
+            }
+            std::optional<DateTime> server = DateTime::ParseIso8601(paid.lastClaimUtc);
+            _lastClaim = server ? *server : CurrentTime();
+            OnIdleRewardChanged.Raise();
+            // The settlement saves and uploads the record as soon as this returns.
+        });
+    if (!reply) {
+        if (!reply.http.Succeeded())
+            log::Warning("[IdleReward] Claim refused or unreachable ({}). Nothing granted.", reply.http.Status());
+        else
+            log::Warning("[IdleReward] Claim reply could not be read: {}. Nothing granted.", reply.error);
+        report(false, 0, 0);
+        co_return;
+    }
+    log::Info("[IdleReward] Claimed {} gold and {} EXP", reply->goldEarned, reply->expEarned);
+    report(true, reply->goldEarned, reply->expEarned);
+}
+
+void IdleRewardSystem::SyncTimerFromServer(std::function<void(bool)> onResult) {
+    StartRoutine(SyncRoutine(std::move(onResult)));
+}
+
+Routine IdleRewardSystem::SyncRoutine(std::function<void(bool)> onResult) {
+    auto report = [&onResult](bool success) {
+        if (onResult) onResult(success);
+    };
+    if (!CirrelAuthManager::Instance) {
+        report(false);
+        co_return;
+    }
+    ServerReply<IdleClaimResponse> reply = co_await ServerManager::Fetch<IdleClaimResponse>(
+        {.method = HttpMethod::Get, .path = "/idle/status", .label = "Idle status"});
+    std::optional<DateTime> server = reply ? DateTime::ParseIso8601(reply->lastClaimUtc) : std::nullopt;
+    if (!server) {
+        report(false);
+        co_return;
+    }
+    _lastClaim = *server;
+    OnIdleRewardChanged.Raise();
+    report(true);
+}
+
+IdleRewardSaveData IdleRewardSystem::ToSaveData() const {
+    return IdleRewardSaveData{.lastClaimTicks = LastClaimKnown() ? _lastClaim.Ticks() : 0};
+}
+
+void IdleRewardSystem::FromSaveData(const std::optional<IdleRewardSaveData>& data) {
+    _lastClaim = data && data->lastClaimTicks > 0 ? DateTime::FromTicks(data->lastClaimTicks) : CurrentTime();
+}
+
+void IdleRewardSystem::SaveNow() {
+    Ref<SaveSystem> saves = SaveSystem::Instance;
+    if (!saves) return;
+    PlayerInitHelper::WriteToSave(saves->CurrentData());
+    saves->SaveAndSync();
+}
+
+} // namespace ostras

@@ -1,0 +1,113 @@
+#include "game/liveops/IdleRewardUI.h"
+
+#include <string>
+
+#include "engine/scene/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/frame/NumberFormatter.h"
+#include "game/liveops/IdleRewardSystem.h"
+
+namespace ostras {
+namespace {
+
+void Show(const Ref<Object>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void Write(const Ref<Text>& text, const std::string& words) {
+    if (text) text->SetText(words);
+}
+
+} // namespace
+
+void IdleRewardUI::OnCreate() {
+    Initialise();
+}
+
+void IdleRewardUI::OnEnable() {
+    Initialise();
+}
+
+void IdleRewardUI::Initialise() {
+    if (_initialised) return;
+    _initialised = true;
+    Show(claimPopup, false);
+    Show(claimedFeedback, false);
+    Show(busyVeil, false);
+    if (hudButton) hudButton->OnClick.Subscribe(this, [this] { OpenPopup(); });
+    if (claimButton) claimButton->OnClick.Subscribe(this, [this] { OnClaim(); });
+    if (closeButton) closeButton->OnClick.Subscribe(this, [this] { ClosePopup(); });
+    StartRoutine(BindWhenReady());
+}
+
+Routine IdleRewardUI::BindWhenReady() {
+    while (!IdleRewardSystem::Instance) co_await WaitFrame();
+    co_await WaitFrame();
+    if (!_system) _system = IdleRewardSystem::Instance;
+    if (_system) _system->SyncTimerFromServer();
+}
+
+void IdleRewardUI::Update() {
+    if (!_system) _system = IdleRewardSystem::Instance;
+    if (!_system) return;
+    Write(hudTimerText, _system->ElapsedFormatted());
+    Write(hudGoldPreview, NumberFormatter::Format(_system->PendingGold()));
+    if (claimPopup && claimPopup->ActiveSelf()) RefreshPopup();
+}
+
+void IdleRewardUI::RefreshPopup() {
+    const IdleRewardSystem* system = _system.Get();
+    const std::string elapsed = system ? system->ElapsedFormatted() : std::string("00:00:00");
+    const int64_t gold = system ? system->PendingGold() : 0;
+    const int64_t exp = system ? system->PendingExp() : 0;
+    Write(popupTimerText, "Idle Time: " + elapsed);
+    Write(popupGoldText, "Gold: " + NumberFormatter::Format(gold));
+    Write(popupExpText, "EXP: " + NumberFormatter::Format(exp));
+    if (claimButton) claimButton->interactable = !_claimInFlight && (gold > 0 || exp > 0);
+}
+
+void IdleRewardUI::OpenPopup() {
+    Show(claimPopup, true);
+    Show(claimedFeedback, false);
+    RefreshPopup();
+}
+
+void IdleRewardUI::ClosePopup() {
+    Show(claimPopup, false);
+}
+
+void IdleRewardUI::OnClaim() {
+    if (!_system || _claimInFlight) return;
+    SetClaimInFlight(true);
+    Ref<IdleRewardUI> self = this;
+    _system->Claim([self](bool success, int64_t gold, int64_t exp) {
+        if (self) self->ClaimEnded(success, gold, exp);
+    });
+}
+
+void IdleRewardUI::SetClaimInFlight(bool inFlight) {
+    _claimInFlight = inFlight;
+    if (claimButton) claimButton->interactable = !inFlight;
+    Show(busyVeil, inFlight);
+}
+
+void IdleRewardUI::ClaimEnded(bool success, int64_t gold, int64_t exp) {
+    SetClaimInFlight(false);
+    if (!success) return;
+    ClosePopup();
+    // The daily and weekly loot quests and the tutorial's idle step hear of the claim here, once their systems are
+    // part of the game.
+    if (!claimedFeedback) return;
+    Write(claimedGoldText, "+" + NumberFormatter::Format(gold) + " Gold");
+    Write(claimedExpText, "+" + NumberFormatter::Format(exp) + " EXP");
+    Show(claimedFeedback, true);
+    StopRoutine(_feedbackHide);
+    _feedbackHide = CallLater(FEEDBACK_SECONDS, [this] { HideFeedback(); });
+}
+
+void IdleRewardUI::HideFeedback() {
+    Show(claimedFeedback, false);
+}
+
+} // namespace ostras
