@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "base/Json.h"
+#include "base/Numbers.h"
 #include "base/ScopeExit.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
@@ -464,6 +465,13 @@ Runner::Outcome Runner::ExpectRecord(const Command& command) {
         auto kept = _kept.find(command.text);
         if (kept == _kept.end()) return fmt::format("record {} was never kept", command.text);
         wanted = &kept->second;
+    }
+    json::Value added;
+    if (command.kept && command.keptPlus) {
+        std::optional<int64_t> base = wanted->AsInt64();
+        if (!base) return fmt::format("record {} was kept as {}, not a whole number", command.text, Shown(*wanted));
+        added = SaturatingAdd(*base, *command.keptPlus);
+        wanted = &added;
     }
     bool holds = false;
     if (command.comparison == Comparison::Equal) {

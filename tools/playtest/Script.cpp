@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include "base/Numbers.h"
+
 namespace ostras::playtest {
 namespace {
 
@@ -489,6 +491,15 @@ std::optional<Failure> LineReader::ReadRecordCheck() {
     if (word->Is("kept")) {
         if (_command.comparison != Comparison::Equal) return Failure{"only == compares with a kept value"};
         _command.kept = true;
+        if (const Word* plus = Peek(); plus && plus->Is("+")) {
+            ++_next;
+            const Word* amount = Peek();
+            std::optional<int64_t> whole =
+                amount && amount->Plain() ? ParseInteger<int64_t>(amount->Text()) : std::nullopt;
+            if (!whole) return Failure{"kept + needs a whole number to add"};
+            ++_next;
+            _command.keptPlus = *whole;
+        }
     } else if (word->Quoted()) {
         _command.value = word->Text();
     } else if (word->Is("true") || word->Is("false")) {

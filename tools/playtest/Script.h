@@ -108,6 +108,8 @@ struct Command {
     json::Value value;
     /// `expect record PATH == kept`: the value that `keep record PATH` took, rather than `value`.
     bool kept = false;
+    /// `expect record PATH == kept + N`: a whole number added to the kept one.
+    std::optional<int64_t> keptPlus;
 };
 
 struct ScriptError {

@@ -209,7 +209,8 @@ TEST_F(PlayOnServer, AKeptValueOutlivesAQuitAndTellsAChangeFromNone) {
             "keep record gold\n"
             "quit\n"
             "launch\n"
-            "expect record gold == kept\n"));
+            "expect record gold == kept\n"
+            "expect record gold == kept + 0\n"));
     const std::string changed = std::string(SIGNED_IN) +
                                 "tap Save\n"
                                 "until \"Save: 200\" 1\n"
@@ -218,6 +219,10 @@ TEST_F(PlayOnServer, AKeptValueOutlivesAQuitAndTellsAChangeFromNone) {
                                 "until \"Save: 200\" 1\n"
                                 "expect record gold == kept\n";
     ExpectFailedAt(Run(changed), 11, "record gold is 200, not == 100", changed);
+    const std::string added = std::string(changed).replace(changed.rfind("kept"), 4, "kept + 100");
+    ExpectPassed(Run(added));
+    const std::string short_ = std::string(changed).replace(changed.rfind("kept"), 4, "kept + 99");
+    ExpectFailedAt(Run(short_), 11, "record gold is 200, not == 199", short_);
     const std::string never = "record kept.json\nexpect record level == kept\n";
     ExpectFailedAt(Run(never), 2, "record level was never kept", never);
 }

@@ -114,6 +114,9 @@ TEST(PlayScript, ReadsTheNetworkTheOperatorAndTheRecordsChecks) {
     }
     EXPECT_EQ(Only("expect record gold == 9007199254740993").value.AsInt64(), 9007199254740993)
         << "a 64-bit value stays exact";
+    const Command more = Only("expect record gold == kept + 345600");
+    EXPECT_TRUE(more.kept);
+    EXPECT_EQ(more.keptPlus, 345600);
 }
 
 TEST(PlayScript, ATargetSplitsIntoNamesAboveAndALastPart) {
@@ -210,6 +213,8 @@ TEST(PlayScript, EveryBadLineIsNamedWithItsNumberAndWhatIsWrong) {
              {"expect record gold == 1e999", "'1e999' is no value"},
              {"expect record heroName > \"A\"", "> compares numbers only"},
              {"expect record gold == 1 2", "expect takes nothing after this"},
+             {"expect record gold == kept +", "kept + needs a whole number to add"},
+             {"expect record gold == kept + 2.5", "kept + needs a whole number to add"},
          }) {
         const Script script = ParseScript(std::string("wait 1\n") + line);
         ASSERT_EQ(script.errors.size(), 1u) << line;
