@@ -5,7 +5,7 @@
 namespace ostras {
 namespace {
 
-TEST(IdleReward, RatesFollowTheChapterAndFallBackWhenItGivesNone) {
+TEST(IdleRewardRules, RatesFollowTheChapterAndFallBackWhenItGivesNone) {
     ChapterDataSO first{.chapterName = "Causeway"};
     ChapterDataSO poor{.chapterName = "Barren", .idleGoldBase = 0, .idleExpBase = -3};
     ChapterDataSO rich{.chapterName = "Vault", .idleGoldBase = 10, .idleExpBase = 2};
@@ -24,7 +24,7 @@ TEST(IdleReward, RatesFollowTheChapterAndFallBackWhenItGivesNone) {
         EXPECT_EQ(IdleRatesOf(chapter, stage), rates) << (chapter ? chapter->chapterName : "none") << " " << stage;
 }
 
-TEST(IdleReward, AmountsCountWholeMinutesOfAtMostADayAndTruncate) {
+TEST(IdleRewardRules, AmountsCountWholeMinutesOfAtMostADayAndTruncate) {
     EXPECT_EQ(IdleElapsedSeconds(-5.0), 0.0f) << "a last claim ahead of the clock";
     EXPECT_EQ(IdleElapsedSeconds(600.5), 600.5f);
     EXPECT_EQ(IdleElapsedSeconds(30 * 3600.0), IDLE_MAX_SECONDS);
@@ -54,7 +54,7 @@ TEST(IdleReward, AmountsCountWholeMinutesOfAtMostADayAndTruncate) {
         EXPECT_EQ(IdleElapsedText(seconds), text) << seconds;
 }
 
-TEST(IdleReward, TheReplysBalancesKeepWhatTheHeroEarnedOrSpentSinceTheUpload) {
+TEST(IdleRewardRules, TheReplysBalancesKeepWhatTheHeroEarnedOrSpentSinceTheUpload) {
     // The claim was settled against an upload of 1,000 gold, 50 diamonds and 7 crystals, and paid 500 gold.
     const IdleClaimResponse reply{.goldEarned = 500, .gold = 1500, .diamond = 50, .crystal = 7};
     EXPECT_EQ(IdleBalancesAfter(reply, {1000, 50, 7}), (IdleWallet{1500, 50, 7})) << "nothing happened meanwhile";
@@ -65,7 +65,7 @@ TEST(IdleReward, TheReplysBalancesKeepWhatTheHeroEarnedOrSpentSinceTheUpload) {
         << "never below 0";
 }
 
-TEST(IdleReward, ThePayTableClampsPointersAsTheLadderDoes) {
+TEST(IdleRewardRules, ThePayTableClampsPointersAsTheLadderDoes) {
     ChapterDataSO first{.chapterName = "Causeway", .totalStages = 3};
     ChapterDataSO second{.chapterIndex = 1, .chapterName = "Vault", .totalStages = 2};
     const IdlePayTable table = IdlePayTableOf({first, second});
