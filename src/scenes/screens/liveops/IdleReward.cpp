@@ -17,7 +17,7 @@ constexpr float AMOUNT_ICON = 20.0f;
 /// The button: a chest, the time idle, and the gold it has earned.
 Widget HudButton(IdleRewardUI& ui) {
     Widget button =
-        FacedButton(ui.hudButton, theme::SECONDARY_FACE, "00:00:00", "open-treasure-chest").Named("Idle loot");
+        FacedButton(ui.hudButton, theme::SECONDARY_FACE, "00:00:00", "open-treasure-chest").Named("IdleLoot");
     if (ControlLook* look = LookOf(ui.hudButton)) {
         ui.hudTimerText = look->label;
         if (look->icon) look->icon->color = theme::GOLD;
@@ -37,7 +37,7 @@ Widget Amount(Ref<Text>& text, std::string_view icon, Color tint, std::string_vi
         .Named(std::string(name));
 }
 
-/// What the claim paid, for a moment, under the button.
+/// What the claim paid, for a moment, over the button.
 Widget Feedback(IdleRewardUI& ui) {
     Widget toast = Row(Icon("open-treasure-chest", theme::ICON, theme::GOLD),
                        Label(ui.claimedGoldText, "", theme::STRONG).Tint(theme::GOLD).Named("Claimed gold"),
@@ -46,7 +46,7 @@ Widget Feedback(IdleRewardUI& ui) {
                        .Pad({theme::GAP_WIDE, theme::GAP, theme::GAP_WIDE, theme::GAP})
                        .Named("Idle claimed")
                        .Into(ui.claimedFeedback)
-                       .Fit({0.0f, 0.62f}, {0.0f, 0.5f}, {theme::GAP_WIDE, 8 * theme::GRID});
+                       .Fit({0.0f, 0.62f}, {0.0f, 0.5f}, {theme::GAP_WIDE, -8 * theme::GRID});
     Image& backing = toast.Get().Add<Image>();
     backing.color = theme::WINDOW_TOP.WithAlpha(0.9f);
     backing.radius = theme::CONTROL_RADIUS;
