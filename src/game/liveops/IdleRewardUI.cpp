@@ -11,11 +11,11 @@
 namespace ostras {
 namespace {
 
-void Show(const Ref<Object>& object, bool shown) {
+void ShowIdlePart(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void Write(const Ref<Text>& text, const std::string& words) {
+void WriteIdleText(const Ref<Text>& text, const std::string& words) {
     if (text) text->SetText(words);
 }
 
@@ -32,9 +32,9 @@ void IdleRewardUI::OnEnable() {
 void IdleRewardUI::Initialise() {
     if (_initialised) return;
     _initialised = true;
-    Show(claimPopup, false);
-    Show(claimedFeedback, false);
-    Show(busyVeil, false);
+    ShowIdlePart(claimPopup, false);
+    ShowIdlePart(claimedFeedback, false);
+    ShowIdlePart(busyVeil, false);
     if (hudButton) hudButton->OnClick.Subscribe(this, [this] { OpenPopup(); });
     if (claimButton) claimButton->OnClick.Subscribe(this, [this] { OnClaim(); });
     if (closeButton) closeButton->OnClick.Subscribe(this, [this] { ClosePopup(); });
@@ -51,8 +51,8 @@ Routine IdleRewardUI::BindWhenReady() {
 void IdleRewardUI::Update() {
     if (!_system) _system = IdleRewardSystem::Instance;
     if (!_system) return;
-    Write(hudTimerText, _system->ElapsedFormatted());
-    Write(hudGoldPreview, NumberFormatter::Format(_system->PendingGold()));
+    WriteIdleText(hudTimerText, _system->ElapsedFormatted());
+    WriteIdleText(hudGoldPreview, NumberFormatter::Format(_system->PendingGold()));
     if (claimPopup && claimPopup->ActiveSelf()) RefreshPopup();
 }
 
@@ -61,20 +61,20 @@ void IdleRewardUI::RefreshPopup() {
     const std::string elapsed = system ? system->ElapsedFormatted() : std::string("00:00:00");
     const int64_t gold = system ? system->PendingGold() : 0;
     const int64_t exp = system ? system->PendingExp() : 0;
-    Write(popupTimerText, "Idle Time: " + elapsed);
-    Write(popupGoldText, "Gold: " + NumberFormatter::Format(gold));
-    Write(popupExpText, "EXP: " + NumberFormatter::Format(exp));
+    WriteIdleText(popupTimerText, "Idle Time: " + elapsed);
+    WriteIdleText(popupGoldText, "Gold: " + NumberFormatter::Format(gold));
+    WriteIdleText(popupExpText, "EXP: " + NumberFormatter::Format(exp));
     if (claimButton) claimButton->interactable = !_claimInFlight && (gold > 0 || exp > 0);
 }
 
 void IdleRewardUI::OpenPopup() {
-    Show(claimPopup, true);
-    Show(claimedFeedback, false);
+    ShowIdlePart(claimPopup, true);
+    ShowIdlePart(claimedFeedback, false);
     RefreshPopup();
 }
 
 void IdleRewardUI::ClosePopup() {
-    Show(claimPopup, false);
+    ShowIdlePart(claimPopup, false);
 }
 
 void IdleRewardUI::OnClaim() {
@@ -89,7 +89,7 @@ void IdleRewardUI::OnClaim() {
 void IdleRewardUI::SetClaimInFlight(bool inFlight) {
     _claimInFlight = inFlight;
     if (claimButton) claimButton->interactable = !inFlight;
-    Show(busyVeil, inFlight);
+    ShowIdlePart(busyVeil, inFlight);
 }
 
 void IdleRewardUI::ClaimEnded(bool success, int64_t gold, int64_t exp) {
@@ -99,15 +99,15 @@ void IdleRewardUI::ClaimEnded(bool success, int64_t gold, int64_t exp) {
     // The daily and weekly loot quests and the tutorial's idle step hear of the claim here, once their systems are
     // part of the game.
     if (!claimedFeedback) return;
-    Write(claimedGoldText, "+" + NumberFormatter::Format(gold) + " Gold");
-    Write(claimedExpText, "+" + NumberFormatter::Format(exp) + " EXP");
-    Show(claimedFeedback, true);
+    WriteIdleText(claimedGoldText, "+" + NumberFormatter::Format(gold) + " Gold");
+    WriteIdleText(claimedExpText, "+" + NumberFormatter::Format(exp) + " EXP");
+    ShowIdlePart(claimedFeedback, true);
     StopRoutine(_feedbackHide);
     _feedbackHide = CallLater(FEEDBACK_SECONDS, [this] { HideFeedback(); });
 }
 
 void IdleRewardUI::HideFeedback() {
-    Show(claimedFeedback, false);
+    ShowIdlePart(claimedFeedback, false);
 }
 
 } // namespace ostras

@@ -14,7 +14,7 @@ namespace ostras::server {
 namespace {
 
 /// What the stored record says of the claim: the stage it pays by and the balances it adds to.
-struct StoredWallet {
+struct IdleStoredWallet {
     int32_t chapter = 0;
     int32_t stage = 0;
     int64_t gold = 0;
@@ -22,8 +22,8 @@ struct StoredWallet {
     int64_t crystal = 0;
 };
 
-StoredWallet ReadStored(SQLite::Database& db, std::string_view uid) {
-    StoredWallet stored;
+IdleStoredWallet ReadIdleWallet(SQLite::Database& db, std::string_view uid) {
+    IdleStoredWallet stored;
     std::optional<std::string> text = StoredSaveText(db, uid);
     if (!text) return stored;
     Result<json::Value> record = json::Parse(*text);
@@ -39,14 +39,14 @@ StoredWallet ReadStored(SQLite::Database& db, std::string_view uid) {
 
 /// Unix seconds of the last claim the server paid, from the rows, or of the player's first login before any: an
 /// upload never moves the clock, and a lost claim takes its row with it.
-int64_t LastClaim(SQLite::Database& db, std::string_view uid) {
+int64_t LastIdleClaim(SQLite::Database& db, std::string_view uid) {
     if (std::optional<int64_t> at = sql::OneInteger(db, "SELECT MAX(at) FROM idle_claims WHERE uid = ?", uid))
         return *at;
     return sql::OneInteger(db, "SELECT created_at FROM players WHERE uid = ?", uid).value_or(0);
 }
 
 /// What a claim made now would pay, at the stored stage's rates, with the stored balances.
-IdleClaimResponse Pending(const Call& call, const StoredWallet& stored, int64_t lastClaim) {
+IdleClaimResponse PendingIdle(const Call& call, const IdleStoredWallet& stored, int64_t lastClaim) {
     const IdleRates rates = call.server.idlePay.Find(stored.chapter, stored.stage);
     const float elapsed = IdleElapsedSeconds(static_cast<double>(SaturatingSub(call.now.UnixSeconds(), lastClaim)));
     return IdleClaimResponse{.goldEarned = IdleAmount(rates.goldPerMin, elapsed),
@@ -57,16 +57,16 @@ IdleClaimResponse Pending(const Call& call, const StoredWallet& stored, int64_t 
                              .crystal = stored.crystal};
 }
 
-Answer<IdleClaimResponse> Status(Call& call) {
+Answer<IdleClaimResponse> IdleStatus(Call& call) {
     if (call.uid.empty()) return Refusal::Error(404, "No player");
-    return Pending(call, ReadStored(call.db, call.uid), LastClaim(call.db, call.uid));
+    return PendingIdle(call, ReadIdleWallet(call.db, call.uid), LastIdleClaim(call.db, call.uid));
 }
 
 /// A settlement: pays the time since the last claim, at most a day, and restarts the count from now. The reply's
 /// balances are the stored record's, which the settlement uploaded just before, with the gold added.
-Answer<IdleClaimResponse> Claim(Call& call, const EmptyBody&) {
-    const StoredWallet stored = ReadStored(call.db, call.uid);
-    IdleClaimResponse reply = Pending(call, stored, LastClaim(call.db, call.uid));
+Answer<IdleClaimResponse> IdleClaim(Call& call, const EmptyBody&) {
+    const IdleStoredWallet stored = ReadIdleWallet(call.db, call.uid);
+    IdleClaimResponse reply = PendingIdle(call, stored, LastIdleClaim(call.db, call.uid));
     const int64_t now = call.now.UnixSeconds();
     sql::Run(call.db, "INSERT INTO idle_claims (uid, gold, exp, settlement, at) VALUES (?, ?, ?, ?, ?)", call.uid,
              reply.goldEarned, reply.expEarned, call.settlement, now);
@@ -78,8 +78,8 @@ Answer<IdleClaimResponse> Claim(Call& call, const EmptyBody&) {
 } // namespace
 
 void AddIdlePaths(PathTable& paths) {
-    paths.Get("/idle/status", Access::Player, Status);
-    paths.Post("/idle/claim", Access::Settlement, Claim);
+    paths.Get("/idle/status", Access::Player, IdleStatus);
+    paths.Post("/idle/claim", Access::Settlement, IdleClaim);
 }
 
 } // namespace ostras::server

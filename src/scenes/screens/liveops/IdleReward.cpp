@@ -11,11 +11,11 @@ using namespace kit;
 
 namespace {
 
-constexpr float POPUP_WIDTH = 52 * theme::GRID;
-constexpr float AMOUNT_ICON = 20.0f;
+constexpr float IDLE_POPUP_WIDTH = 52 * theme::GRID;
+constexpr float IDLE_AMOUNT_ICON = 20.0f;
 
 /// The button: a chest, the time idle, and the gold it has earned.
-Widget HudButton(IdleRewardUI& ui) {
+Widget IdleHudButton(IdleRewardUI& ui) {
     Widget button =
         FacedButton(ui.hudButton, theme::SECONDARY_FACE, "00:00:00", "open-treasure-chest").Named("IdleLoot");
     if (ControlLook* look = LookOf(ui.hudButton)) {
@@ -24,21 +24,21 @@ Widget HudButton(IdleRewardUI& ui) {
         // The chest stays gold, whatever the face does.
         look->icon.Reset();
     }
-    AddTo(button.Get(), Row(Icon("two-coins", AMOUNT_ICON, theme::GOLD),
+    AddTo(button.Get(), Row(Icon("two-coins", IDLE_AMOUNT_ICON, theme::GOLD),
                             Label(ui.hudGoldPreview, "0", theme::NUMBER).Tint(theme::GOLD).Named("Gold preview"))
                             .Gap(4.0f));
     return button.Fit({0.0f, 0.62f}, {0.0f, 0.5f}, {theme::GAP_WIDE, 0.0f});
 }
 
 /// One line of what waits: an icon and its words.
-Widget Amount(Ref<Text>& text, std::string_view icon, Color tint, std::string_view name) {
+Widget IdleAmountLine(Ref<Text>& text, std::string_view icon, Color tint, std::string_view name) {
     return Row(Icon(icon, theme::ICON, tint), Label(text, "", theme::STRONG).Grow())
         .Gap(theme::GAP)
         .Named(std::string(name));
 }
 
 /// What the claim paid, for a moment, over the button.
-Widget Feedback(IdleRewardUI& ui) {
+Widget IdleFeedback(IdleRewardUI& ui) {
     Widget toast = Row(Icon("open-treasure-chest", theme::ICON, theme::GOLD),
                        Label(ui.claimedGoldText, "", theme::STRONG).Tint(theme::GOLD).Named("Claimed gold"),
                        Label(ui.claimedExpText, "", theme::STRONG).Tint(theme::INFO).Named("Claimed EXP"))
@@ -60,19 +60,19 @@ Widget Feedback(IdleRewardUI& ui) {
 
 void BuildIdleReward(IdleRewardUI& ui) {
     Ref<Object> screen;
-    Layer(screen, theme::LAYER_SCREEN, HudButton(ui)).Named("Idle reward");
+    Layer(screen, theme::LAYER_SCREEN, IdleHudButton(ui)).Named("Idle reward");
     Ref<Object> toasts;
-    Layer(toasts, theme::LAYER_TOAST, Feedback(ui)).Named("Idle reward note");
+    Layer(toasts, theme::LAYER_TOAST, IdleFeedback(ui)).Named("Idle reward note");
 
-    Popup(ui.claimPopup, POPUP_WIDTH,
+    Popup(ui.claimPopup, IDLE_POPUP_WIDTH,
           Row(Icon("open-treasure-chest", theme::TITLE_ICON, theme::GOLD),
               Label("Idle Loot", theme::POPUP_TITLE).Grow(), CloseButton(ui.closeButton))
               .Gap(theme::GAP),
           Paragraph("Your hero fights on while you are away. Loot gathers for up to 24 hours at the rates of the "
                     "stage you have reached."),
-          Card(Amount(ui.popupTimerText, "hourglass", theme::MUTED, "Idle time"),
-               Amount(ui.popupGoldText, "two-coins", theme::GOLD, "Gold"),
-               Amount(ui.popupExpText, "upgrade", theme::INFO, "EXP"))
+          Card(IdleAmountLine(ui.popupTimerText, "hourglass", theme::MUTED, "Idle time"),
+               IdleAmountLine(ui.popupGoldText, "two-coins", theme::GOLD, "Gold"),
+               IdleAmountLine(ui.popupExpText, "upgrade", theme::INFO, "EXP"))
               .Gap(theme::GAP),
           PrimaryButton(ui.claimButton, "Claim", "open-treasure-chest").Named("Claim"),
           Busy(ui.busyVeil, "Claiming your loot…"))
