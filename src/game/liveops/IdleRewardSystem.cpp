@@ -84,9 +84,12 @@ Routine IdleRewardSystem::ClaimRoutine(std::function<void(bool, int64_t, int64_t
         {.method = HttpMethod::Post, .path = "/idle/claim", .body = "{}", .label = "Idle claim"},
         [this](const IdleClaimResponse& paid) {
             if (Ref<PlayerController> hero = PlayerController::Instance) {
-                const IdleWallet held{
-                    .gold = hero->stats.gold, .diamond = hero->stats.diamond, .crystal = hero->stats.crystal};
-                const IdleWallet after = IdleBalancesAfter(paid, held);
+                // A negative balance is refused as it came; the claim goes on without it.
+                const bool negative = paid.gold < 0 || paid.diamond < 0 || paid.crystal < 0;
+                const IdleWallet after = negative ? IdleWallet{paid.gold, paid.diamond, paid.crystal}
+                                                  : IdleBalancesAfter(paid, {.gold = hero->stats.gold,
+                                                                             .diamond = hero->stats.diamond,
+                                                                             .crystal = hero->stats.crystal});
                 hero->ApplyServerCurrency(after.gold, after.diamond, after.crystal, "Idle claim");
                 if (paid.expEarned > 0) hero->AddExp(paid.expEarned);
             }

@@ -103,7 +103,8 @@ void IdleRewardUI::ClaimEnded(bool success, int64_t gold, int64_t exp) {
     WriteIdleText(claimedExpText, "+" + NumberFormatter::Format(exp) + " EXP");
     ShowIdlePart(claimedFeedback, true);
     StopRoutine(_feedbackHide);
-    _feedbackHide = CallLater(FEEDBACK_SECONDS, [this] { HideFeedback(); });
+    // Real time, so that a boss fight's slow motion does not hold the note on screen.
+    _feedbackHide = CallLaterReal(FEEDBACK_SECONDS, [this] { HideFeedback(); });
 }
 
 void IdleRewardUI::HideFeedback() {
