@@ -83,16 +83,10 @@ Routine IdleRewardSystem::ClaimRoutine(std::function<void(bool, int64_t, int64_t
     ServerReply<IdleClaimResponse> reply = co_await Settlement::Settle<IdleClaimResponse>(
         {.method = HttpMethod::Post, .path = "/idle/claim", .body = "{}", .label = "Idle claim"},
         [this](const IdleClaimResponse& paid) {
-            if (Ref<PlayerController> hero = PlayerController::Instance) {
-                // A negative balance is refused as it came; the claim goes on without it.
-                const bool negative = paid.gold < 0 || paid.diamond < 0 || paid.crystal < 0;
-                const IdleWallet after = negative ? IdleWallet{paid.gold, paid.diamond, paid.crystal}
-                                                  : IdleBalancesAfter(paid, {.gold = hero->stats.gold,
-                                                                             .diamond = hero->stats.diamond,
-                                                                             .crystal = hero->stats.crystal});
-                hero->ApplyServerCurrency(after.gold, after.diamond, after.crystal, "Idle claim");
-                if (paid.expEarned > 0) hero->AddExp(paid.expEarned);
-            }
+            // A refusal of a negative balance does not stop the claim.
+            Settlement::ApplyBalances(paid.gold, paid.diamond, paid.crystal, "Idle claim");
+            if (Ref<PlayerController> hero = PlayerController::Instance; hero && paid.expEarned > 0)
+                hero->AddExp(paid.expEarned);
             std::optional<DateTime> server = DateTime::ParseIso8601(paid.lastClaimUtc);
             _lastClaim = server ? *server : CurrentTime();
             OnIdleRewardChanged.Raise();

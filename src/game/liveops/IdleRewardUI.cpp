@@ -7,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/liveops/IdleRewardSystem.h"
+#include "game/liveops/QuestSystem.h"
+#include "game/liveops/TutorialQuestManager.h"
 
 namespace ostras {
 namespace {
@@ -96,8 +98,12 @@ void IdleRewardUI::ClaimEnded(bool success, int64_t gold, int64_t exp) {
     SetClaimInFlight(false);
     if (!success) return;
     ClosePopup();
-    // The daily and weekly loot quests and the tutorial's idle step hear of the claim here, once their systems are
-    // part of the game.
+    if (Ref<QuestSystem> quests = QuestSystem::Instance) {
+        quests->AddProgress("d_loot", 1);
+        quests->AddProgress("w_loot", 1);
+    }
+    if (Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance)
+        tutorial->ReportEvent(TutorialEvent::IdleRewardClaimed, 1);
     if (!claimedFeedback) return;
     WriteIdleText(claimedGoldText, "+" + NumberFormatter::Format(gold) + " Gold");
     WriteIdleText(claimedExpText, "+" + NumberFormatter::Format(exp) + " EXP");

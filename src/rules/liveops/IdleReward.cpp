@@ -33,17 +33,6 @@ std::string IdleElapsedText(float elapsedSeconds) {
     return format::Fill("{0:D2}:{1:D2}:{2:D2}", {total / 3600, total % 3600 / 60, total % 60});
 }
 
-IdleWallet IdleBalancesAfter(const IdleClaimResponse& reply, const IdleWallet& held) {
-    auto carried = [](int64_t replied, int64_t uploaded, int64_t now) {
-        const int64_t since = SaturatingSub(now, uploaded);
-        return std::max<int64_t>(SaturatingAdd(replied, since), 0);
-    };
-    const int64_t uploadedGold = SaturatingSub(reply.gold, std::max<int64_t>(reply.goldEarned, 0));
-    return IdleWallet{.gold = carried(reply.gold, uploadedGold, held.gold),
-                      .diamond = carried(reply.diamond, reply.diamond, held.diamond),
-                      .crystal = carried(reply.crystal, reply.crystal, held.crystal)};
-}
-
 IdleRates IdlePayTable::Find(int32_t chapter, int32_t stage) const {
     if (chapters.empty()) return {};
     const auto& stages =

@@ -25,19 +25,6 @@ struct IdleClaimResponse {
     JSON_FIELDS(goldEarned, expEarned, lastClaimUtc, gold, diamond, crystal)
 };
 
-/// A wallet's three balances.
-struct IdleWallet {
-    int64_t gold = 0;
-    int64_t diamond = 0;
-    int64_t crystal = 0;
-    bool operator==(const IdleWallet&) const = default;
-};
-
-/// The balances a claim's reply leaves the hero with, given the wallet the hero holds when it comes: the reply's,
-/// plus what the hero earned or spent since the upload the claim was settled against (whose balances are the
-/// reply's less the gold paid), each never below 0.
-IdleWallet IdleBalancesAfter(const IdleClaimResponse& reply, const IdleWallet& held);
-
 /// The longest stretch a claim pays for.
 inline constexpr float IDLE_MAX_HOURS = 24.0f;
 inline constexpr float IDLE_MAX_SECONDS = 86400.0f;

@@ -13,6 +13,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/liveops/IdleRewardSystem.h"
 #include "game/liveops/IdleRewardUI.h"
+#include "game/liveops/QuestSystem.h"
 #include "game/stage/StageManager.h"
 #include "rules/frame/Settlement.h"
 #include "tests/game/frame/AccountFixture.h"
@@ -51,7 +52,7 @@ protected:
 
     void SignIn() {
         SignInGuest();
-        partners->record = R"({"gold":1000,"diamond":50})";
+        partners->record = R"({"gold":1000,"diamond":50,"crystal":0})";
     }
 
     std::shared_ptr<IdleClaimOutcome> StartClaim() {
@@ -106,6 +107,7 @@ TEST_F(IdleReward, PreviewsCountFromTheRecordsLastClaimForAtMostADay) {
 }
 
 TEST_F(IdleReward, AClaimPaysWhatTheServerSaysAndKeepsTheGoldFarmedWhileItWasOut) {
+    auto& quests = Object::Create("QuestSystem").Add<QuestSystem>();
     SignIn();
     idle->FromSaveData(std::nullopt);
     Play(600);
@@ -135,8 +137,26 @@ TEST_F(IdleReward, AClaimPaysWhatTheServerSaysAndKeepsTheGoldFarmedWhileItWasOut
     EXPECT_TRUE(Shows(ui->claimedFeedback));
     EXPECT_EQ(ui->claimedGoldText->Get(), "+" + std::to_string(paid) + " Gold");
     EXPECT_EQ(partners->calls.back(), "SaveAndSync");
+    EXPECT_EQ(quests.GetProgress("d_loot"), 1);
+    EXPECT_EQ(quests.GetProgress("w_loot"), 1);
     Play(IdleRewardUI::FEEDBACK_SECONDS + 0.1);
     EXPECT_FALSE(Shows(ui->claimedFeedback));
+}
+
+TEST_F(IdleReward, AReplyWithoutATimeOrExperienceStillSetsTheWalletAndRestartsTheCount) {
+    SignIn();
+    idle->FromSaveData(IdleRewardSaveData{.lastClaimTicks = TicksAgo(3600)});
+    const int64_t exp = hero->stats.currentExp;
+    server.Answer("/idle/claim", 200, R"({"goldEarned":0,"expEarned":0,"gold":1700,"diamond":60,"crystal":3})");
+    auto outcome = StartClaim();
+    PlayUntil([outcome] { return outcome->ended; }, 15);
+    EXPECT_TRUE(outcome->success);
+    EXPECT_EQ(hero->stats.gold, 1700) << "the settlement uploaded the record's 1,000";
+    EXPECT_EQ(hero->stats.diamond, 60);
+    EXPECT_EQ(hero->stats.crystal, 3);
+    EXPECT_EQ(hero->stats.currentExp, exp);
+    EXPECT_LT(idle->ElapsedSeconds(), 1.0f) << "no time in the reply: the count starts now";
+    EXPECT_EQ(partners->calls.back(), "SaveAndSync");
 }
 
 TEST_F(IdleReward, AFailedOrUnreadableClaimOrStatusChangesNothing) {

@@ -54,17 +54,6 @@ TEST(IdleRewardRules, AmountsCountWholeMinutesOfAtMostADayAndTruncate) {
         EXPECT_EQ(IdleElapsedText(seconds), text) << seconds;
 }
 
-TEST(IdleRewardRules, TheReplysBalancesKeepWhatTheHeroEarnedOrSpentSinceTheUpload) {
-    // The claim was settled against an upload of 1,000 gold, 50 diamonds and 7 crystals, and paid 500 gold.
-    const IdleClaimResponse reply{.goldEarned = 500, .gold = 1500, .diamond = 50, .crystal = 7};
-    EXPECT_EQ(IdleBalancesAfter(reply, {1000, 50, 7}), (IdleWallet{1500, 50, 7})) << "nothing happened meanwhile";
-    EXPECT_EQ(IdleBalancesAfter(reply, {1240, 30, 7}), (IdleWallet{1740, 30, 7}))
-        << "240 gold farmed and 20 diamonds spent while the claim was out";
-    EXPECT_EQ(IdleBalancesAfter({.goldEarned = 0, .gold = 100, .diamond = 0, .crystal = 0}, {-400, -1, 0}),
-              (IdleWallet{0, 0, 0}))
-        << "never below 0";
-}
-
 TEST(IdleRewardRules, ThePayTableClampsPointersAsTheLadderDoes) {
     ChapterDataSO first{.chapterName = "Causeway", .totalStages = 3};
     ChapterDataSO second{.chapterIndex = 1, .chapterName = "Vault", .totalStages = 2};
