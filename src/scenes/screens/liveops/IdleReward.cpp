@@ -13,6 +13,9 @@ namespace {
 
 constexpr float IDLE_POPUP_WIDTH = 52 * theme::GRID;
 constexpr float IDLE_AMOUNT_ICON = 20.0f;
+/// Under the wallet, whose right edge leaves room for the column of menu tiles.
+constexpr float IDLE_RIGHT = theme::GAP_WIDE + theme::TILE_WIDTH + theme::GAP_WIDE;
+constexpr float IDLE_TOP = theme::GAP_WIDE + theme::CONTROL_HEIGHT + theme::GAP;
 
 /// The button: a chest, the time idle, and the gold it has earned.
 Widget IdleHudButton(IdleRewardUI& ui) {
@@ -27,7 +30,7 @@ Widget IdleHudButton(IdleRewardUI& ui) {
     AddTo(button.Get(), Row(Icon("two-coins", IDLE_AMOUNT_ICON, theme::GOLD),
                             Label(ui.hudGoldPreview, "0", theme::NUMBER).Tint(theme::GOLD).Named("Gold preview"))
                             .Gap(4.0f));
-    return button.Fit({0.0f, 0.62f}, {0.0f, 0.5f}, {theme::GAP_WIDE, 0.0f});
+    return button.Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-IDLE_RIGHT, IDLE_TOP});
 }
 
 /// One line of what waits: an icon and its words.
@@ -37,7 +40,7 @@ Widget IdleAmountLine(Ref<Text>& text, std::string_view icon, Color tint, std::s
         .Named(std::string(name));
 }
 
-/// What the claim paid, for a moment, over the button.
+/// What the claim paid, for a moment, under the button.
 Widget IdleFeedback(IdleRewardUI& ui) {
     Widget toast = Row(Icon("open-treasure-chest", theme::ICON, theme::GOLD),
                        Label(ui.claimedGoldText, "", theme::STRONG).Tint(theme::GOLD).Named("Claimed gold"),
@@ -46,7 +49,7 @@ Widget IdleFeedback(IdleRewardUI& ui) {
                        .Pad({theme::GAP_WIDE, theme::GAP, theme::GAP_WIDE, theme::GAP})
                        .Named("Idle claimed")
                        .Into(ui.claimedFeedback)
-                       .Fit({0.0f, 0.62f}, {0.0f, 0.5f}, {theme::GAP_WIDE, -8 * theme::GRID});
+                       .Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-IDLE_RIGHT, IDLE_TOP + theme::CONTROL_HEIGHT + theme::GAP});
     Image& backing = toast.Get().Add<Image>();
     backing.color = theme::WINDOW_TOP.WithAlpha(0.9f);
     backing.radius = theme::CONTROL_RADIUS;

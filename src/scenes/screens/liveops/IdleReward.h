@@ -1,7 +1,7 @@
 #pragma once
 
-/// The idle reward on the play screen: its button at the left edge above the stick, with the time since the last
-/// claim and the gold waiting; the pop-up that claims it; and the note of what the claim paid.
+/// The idle reward on the play screen: its button under the wallet, with the time since the last claim and the gold
+/// waiting; the pop-up that claims it; and the note of what the claim paid, under the button.
 namespace ostras {
 class IdleRewardUI;
 } // namespace ostras
