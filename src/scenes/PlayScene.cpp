@@ -104,10 +104,11 @@ void BuildPlayScene() {
     screens::BuildQuestPanel(quests);
     quests.openButtonDot = hud.tabQuestsDot;
     hud.questPanel = quests;
-    screens::BuildIdleReward(panels.Add<IdleRewardUI>());
+    auto& idle = panels.Add<IdleRewardUI>();
+    screens::BuildIdleReward(idle);
     // Every way out of the scene goes while a boss fight runs.
     for (const Ref<Button>& way :
-         {hud.tabSettings, hud.tabQuests, hud.menuButton, hud.helperPanelButton, checkin.hudButton})
+         {hud.tabSettings, hud.tabQuests, hud.menuButton, hud.helperPanelButton, checkin.hudButton, idle.hudButton})
         if (way) fight.hideOnBossFight.emplace_back(way->Owner());
     panels.SetActive(true);
 
