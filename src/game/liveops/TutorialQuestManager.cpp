@@ -221,7 +221,6 @@ Routine TutorialQuestManager::ClaimRoutine(int32_t questId, std::function<void(b
     Ref<CirrelAuthManager> account = CirrelAuthManager::Instance;
     bool advanced = false;
     bool reached = false;
-    bool reply2xx = false;
     int status = 0;
     if (!account || account->IdToken().empty()) {
         log::Warning("[Tutorial] claim of quest {} did not reach the server: not signed in", questId);
@@ -240,7 +239,6 @@ Routine TutorialQuestManager::ClaimRoutine(int32_t questId, std::function<void(b
                                                        });
         status = reply.http.Status();
         reached = reply.http.Result() != HttpResult::NoStatus;
-        reply2xx = reply.http.Succeeded();
         if (!reached) {
             log::Warning("[Tutorial] claim of quest {} did not reach the server: {}", questId, reply.error);
         } else if (TutorialPaidBefore(reply.http) && !advanced) {
@@ -258,7 +256,8 @@ Routine TutorialQuestManager::ClaimRoutine(int32_t questId, std::function<void(b
             if (questId == ANALYTICS_TUTORIAL_COMPLETE_QUEST_ID) analytics->LogTutorialComplete();
             if (questId == ANALYTICS_TUTORIAL_BEGIN_QUEST_ID) analytics->LogTutorialBegin();
         }
-    } else if (reached && !reply2xx) {
+    } else if (reached) {
+        // An unreadable answer was read as no answer: it too left the quest unpaid.
         log::Warning("[Tutorial] claim of quest {} refused, HTTP {}", questId, status);
     }
     OnTutorialStateChanged.Raise();

@@ -358,6 +358,8 @@ TEST_F(TutorialChain, AClaimThatFailsLeavesTheQuestCurrentAndA409MovesOnWithoutP
         server.Answer("/tutorial/claim", c.status, c.body);
         EXPECT_EQ(Claim(), false) << c.status;
         EXPECT_TRUE(logged.Contains(c.logLine)) << c.logLine;
+        EXPECT_TRUE(logged.Contains("[Tutorial] claim of quest 1 refused, HTTP " + std::to_string(c.status)))
+            << "every answer that moved nothing says so with its status";
         EXPECT_EQ(tutorial->CurrentQuestIndex(), 1) << c.status;
         EXPECT_TRUE(tutorial->IsCurrentQuestSatisfied()) << "ready for another try";
     }
