@@ -55,7 +55,8 @@ Object& QuestRow(Object& container) {
     return AddTo(container, row);
 }
 
-/// One milestone: the points it needs, what it pays, its claim button, and a tick once claimed.
+/// One milestone: the points it needs, what it pays, its claim button, and a tick once claimed. The nodes share
+/// the bar's width evenly.
 Object& MilestoneNode(Object& bar) {
     Ref<ostras::Button> claim;
     Widget node = Column(Row(Icon("open-treasure-chest", 28.0f, theme::GOLD).Named("RewardIcon"),
@@ -68,12 +69,13 @@ Object& MilestoneNode(Object& bar) {
                       .Gap(theme::GAP)
                       .Pad(theme::CARD_PADDING)
                       .Width(QUEST_MILESTONE_WIDTH)
+                      .Grow()
                       .Named("MilestoneNode");
     QuestTintable(node);
     Widget tick = Icon("check-mark", QUEST_CHECK, theme::GOOD).Named("Checkmark").Hidden();
     UiRect& place = tick.Rect();
     place.ignoreLayout = true;
-    place.Place({1.0f, 0.0f}, {QUEST_CHECK, QUEST_CHECK}, {0.5f, 0.5f}, {-theme::GAP, theme::GAP});
+    place.Place({1.0f, 0.0f}, {QUEST_CHECK, QUEST_CHECK}, {1.0f, 0.0f}, {-theme::CARD_PADDING, theme::CARD_PADDING});
     AddTo(node.Get(), tick);
     return AddTo(bar, node);
 }
