@@ -238,6 +238,8 @@ void QuestPanelUI::DrawQuests(QuestType type, Object& container, std::vector<Ref
         const int32_t progress = _sys->GetProgress(id);
         const bool claimed = _sys->IsClaimed(id);
         const bool complete = progress >= quest.targetCount;
+        if (auto icon = questIcons.find(quest.id); icon != questIcons.end())
+            if (Image* image = QuestPart<Image>(row, "QuestIcon")) image->SetIcon(icon->second);
         SetQuestText(row, "QuestDescription", quest.description);
         SetQuestText(row, "ProgressText",
                      fmt::format("{}/{}", std::min(progress, quest.targetCount), quest.targetCount));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@
 /// it. The play screen's Quests tab opens it, and its red dot shows while anything can be claimed.
 ///
 /// Rows and nodes are made from templates, which build them under the container they are given, and their parts are
-/// found by name: a row's "QuestDescription", "ProgressText", "RewardText", "ClaimButton" and "ClaimedLabel", a
+/// found by name: a row's "QuestIcon", "QuestDescription", "ProgressText", "RewardText", "ClaimButton" and
+/// "ClaimedLabel", a
 /// node's "ThresholdText", "RewardIcon", "QuantityText", "MilestoneClaimButton" and "Checkmark". A missing part is
 /// passed over. The component sits on an object that stays active, with the window under it, so that closing the
 /// window never stops a claim-all half way.
@@ -58,6 +60,8 @@ public:
     Ref<Object> weeklyQuestListContainer;
     RowTemplate questRowTemplate;
     RowTemplate milestoneNodeTemplate;
+    /// The icon a row's "QuestIcon" shows, by quest id; a quest without one keeps the template's.
+    std::map<std::string, std::string, std::less<>> questIcons;
     /// The tabs' red dots, and the play screen's.
     Ref<Object> dailyTabDot;
     Ref<Object> weeklyTabDot;

@@ -61,6 +61,7 @@ TEST_F(QuestPanel, RowsAndNodesShowEachStateOfTheirQuest) {
     EXPECT_EQ(panel->dailyPointsText->Get(), "Points: 20");
 
     Object& kills = Row("d_kill");
+    EXPECT_EQ(kills.FindDeep("QuestIcon")->Get<Image>()->IconName(), "skull-crossed-bones");
     EXPECT_EQ(TextOf(kills, "QuestDescription"), "Defeat 50 enemies");
     EXPECT_EQ(TextOf(kills, "ProgressText"), "30/50");
     EXPECT_FLOAT_EQ(kills.FindDeep("ProgressBar")->FindDeep("Fill")->Get<Image>()->fillAmount, 0.6f);

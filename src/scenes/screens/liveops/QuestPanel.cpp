@@ -27,12 +27,12 @@ void QuestTintable(Widget& widget) {
     face.touchable = false;
 }
 
-/// One quest: what to do and how far it is (a bar whose fill the panel sets), the diamonds it pays, and its claim
-/// button or the word that it was.
+/// One quest: what it asks for, what to do and how far it is (a bar whose fill the panel sets), the diamonds it pays,
+/// and its claim button or the word that it was.
 Object& QuestRow(Object& container) {
     Ref<ostras::Button> claim;
     Ref<Image> fill;
-    Widget row = Row(Icon("scroll-unfurled", theme::ICON, theme::GOLD),
+    Widget row = Row(Icon("scroll-unfurled", theme::ICON, theme::GOLD).Named("QuestIcon"),
                      Column(Label("", theme::STRONG).Named("QuestDescription"),
                             Row(Bar(fill, 0.0f).Named("ProgressBar").Width(QUEST_BAR_WIDTH),
                                 Label("", theme::SMALL).Named("ProgressText"))
@@ -119,6 +119,32 @@ void BuildQuestPanel(QuestPanelUI& panel) {
     panel.panel->name = "Quest window";
     panel.panel->SetActive(false);
     panel.questRowTemplate = QuestRow;
+    // What each quest asks for, drawn beside it.
+    panel.questIcons = {
+        {"d_login", "calendar"},
+        {"w_login", "calendar"},
+        {"d_shrine", "crystal-shrine"},
+        {"d_loot", "open-treasure-chest"},
+        {"w_loot", "open-treasure-chest"},
+        {"d_gold_vault", "gold-bar"},
+        {"w_gold_vault", "gold-bar"},
+        {"d_hollow", "spell-book"},
+        {"w_hollow", "spell-book"},
+        {"d_abyssal", "anvil-impact"},
+        {"w_abyssal", "anvil-impact"},
+        {"d_ostra", "greek-temple"},
+        {"w_ostra", "greek-temple"},
+        {"d_crucible", "dungeon-gate"},
+        {"w_crucible", "dungeon-gate"},
+        {"d_upgrade", "upgrade"},
+        {"w_upgrade", "anvil"},
+        {"d_arena", "crossed-swords"},
+        {"w_arena", "crossed-swords"},
+        {"d_summon", "card-random"},
+        {"w_summon", "card-random"},
+        {"d_kill", "skull-crossed-bones"},
+        {"w_kill", "skull-crossed-bones"},
+    };
     panel.milestoneNodeTemplate = MilestoneNode;
 }
 
