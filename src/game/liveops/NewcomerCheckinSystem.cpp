@@ -12,7 +12,6 @@
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/ServerManager.h"
 #include "game/frame/net/Settlement.h"
-#include "game/hero/PlayerController.h"
 #include "game/items/ItemManager.h"
 
 namespace ostras {
@@ -170,8 +169,8 @@ bool NewcomerCheckinSystem::ApplyClaim(int32_t dayIndex, const std::string& text
     const CheckinClaimResponse& reply = *read;
     MarkClaimed(dayIndex);
     ApplyServerWindow(reply.eligibleDay, reply.firstLoginDate);
-    if (Ref<PlayerController> hero = PlayerController::Instance)
-        hero->ApplyServerCurrency(*reply.gold, *reply.diamond, *reply.crystal, "Check-in");
+    // What the hero picked up while the reply was on its way stays in the purse.
+    Settlement::ApplyBalances(*reply.gold, *reply.diamond, *reply.crystal, "Check-in");
 
     const CheckinReward* reward = GetReward(dayIndex);
     std::string itemId = reply.grantedItemId;

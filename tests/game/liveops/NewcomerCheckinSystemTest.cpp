@@ -149,6 +149,21 @@ TEST_F(Checkin, AClaimPaysThroughTheServerOnceAndPutsAStockItemInTheStock) {
     EXPECT_EQ(checkin->ToSaveData().claimed, (std::vector<bool>{true, true, true, false}));
 }
 
+TEST_F(Checkin, WhatTheHeroPicksUpWhileTheClaimIsOnItsWayIsKept) {
+    SignIn();
+    checkin->FromSaveData(CheckinSaveData{.firstLoginDate = "2026-03-02"});
+    server.Hold("/checkin/claim");
+    std::optional<bool> answer;
+    checkin->ClaimDay(0, [&answer](bool paid) { answer = paid; });
+    PlayUntil([this] { return server.Count("/checkin/claim") == 1; }, 5);
+    hero->AddGold(75); // a kill
+    server.Release();
+    PlayUntil([&answer] { return answer.has_value(); }, 5);
+    EXPECT_EQ(answer, true);
+    EXPECT_EQ(hero->stats.gold, 700 + 75);
+    EXPECT_EQ(hero->stats.diamond, 40 + 100);
+}
+
 TEST_F(Checkin, AnAlreadyPaidDayIsMarkedAndAnUnusableReplyPaysNothing) {
     SignIn();
     checkin->FromSaveData(CheckinSaveData{.firstLoginDate = "2026-03-02"});
