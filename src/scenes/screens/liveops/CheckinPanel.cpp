@@ -32,7 +32,7 @@ Object& DaySlot(Object& grid) {
         Card(Label("Day", theme::STRONG).AlignText(TextAlign::Center).Tint(theme::GOLD).Named("DayText"),
              Row(picture).Justify(Align::Center), Label("", theme::SMALL).AlignText(TextAlign::Center).Named("Name"),
              Label("", theme::NUMBER).AlignText(TextAlign::Center).Named("Quantity"), Spacer(),
-             PrimaryButton(claim, "Claim").Named("ClaimButton"),
+             SecondaryButton(claim, "Claim").Named("ClaimButton"),
              Label("Claimed", theme::STRONG).AlignText(TextAlign::Center).Tint(theme::GOOD).Named("ClaimedText"),
              Label("Not yet", theme::MUTED_TEXT).AlignText(TextAlign::Center).Named("LockedText"))
             .Gap(theme::GAP)
