@@ -149,9 +149,15 @@ void MailPanelUI::Refresh() {
 void MailPanelUI::RebuildList() {
     if (!mailListContainer || !mailRowTemplate || !_mail) return;
     Object& container = *mailListContainer;
-    for (int i = 0; i < container.ChildCount(); ++i) Destroy(container.Child(i));
-    for (const MailEntry& mail : _mail->Mails()) {
-        Object& row = mailRowTemplate(container);
+    // The rows there are drawn again, so that a finger on one as the list changes still lands on a row.
+    std::vector<Object*> rows;
+    for (int i = 0; i < container.ChildCount(); ++i)
+        if (!container.Child(i).IsDoomed()) rows.push_back(&container.Child(i));
+    const std::vector<MailEntry>& mails = _mail->Mails();
+    for (size_t i = mails.size(); i < rows.size(); ++i) Destroy(*rows[i]);
+    for (size_t i = 0; i < mails.size(); ++i) {
+        const MailEntry& mail = mails[i];
+        Object& row = i < rows.size() ? *rows[i] : mailRowTemplate(container);
         PutLiteral(FindChild<Text>(row, "MailTitle"), mail.title);
         if (Text* tag = FindChild<Text>(row, "ClaimableTag")) {
             const bool claimable = mail.HasReward() && !mail.is_claimed;

@@ -38,6 +38,7 @@ public:
     static constexpr std::string_view NO_MAIL_SELECTED = "No mail selected.";
 
     Ref<Object> panel;
+    /// Holds one row a mail, in the list's order; the rows are drawn again as the list changes.
     Ref<Object> mailListContainer;
     /// Makes one row under the container: an image for its background, a button, a "MailTitle" text and a
     /// "ClaimableTag" text at any depth, and an "UnreadDot" right under the row.
