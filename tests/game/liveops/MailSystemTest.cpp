@@ -220,6 +220,22 @@ TEST_F(MailFixture, ReadingCountsOnceAndDeletingTakesTheReadAndTheClaimed) {
     EXPECT_EQ(server.Count(MailSystem::DELETE_READ_PATH), 1);
 }
 
+TEST_F(MailFixture, ALifetimePassAsksForItsDailyMailOnceTheRecordIsUp) {
+    items->AddItem("dungeon_lifetime_pass", 1);
+    items->AddItem("skill_book", 1);
+    Play(ItemManager::DAILY_PASS_DELAY - 0.5);
+    EXPECT_EQ(server.Count(ItemManager::DAILY_PASS_PATH), 0);
+    Play(1);
+    EXPECT_EQ(server.Count(ItemManager::DAILY_PASS_PATH), 1);
+    EXPECT_TRUE(logged.Contains("[Pass] Daily rewards granted"));
+
+    // A restore of the stock asks once for each pass held.
+    items->FromSaveData(ItemInventorySaveData{.itemIds = {"arena_lifetime_pass", "soul_lifetime_pass", "gold"},
+                                              .quantities = {1, 1, 5}});
+    Play(ItemManager::DAILY_PASS_DELAY + 1);
+    EXPECT_EQ(server.Count(ItemManager::DAILY_PASS_PATH), 3);
+}
+
 TEST(MailExpiry, TheLineFollowsTheMailsLifetime) {
     const DateTime now = *DateTime::FromCalendar(2026, 3, 2, 10);
     auto sent = [now](double daysAgo) { return now.AddSeconds(-daysAgo * 86'400.0).ToIso8601(); };
