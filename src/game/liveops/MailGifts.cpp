@@ -3,8 +3,7 @@
 #include <set>
 #include <string>
 
-#include <fmt/format.h>
-
+#include "base/Format.h"
 #include "engine/content/Content.h"
 
 namespace ostras {

@@ -3,8 +3,7 @@
 #include <array>
 #include <utility>
 
-#include <fmt/format.h>
-
+#include "base/Format.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
