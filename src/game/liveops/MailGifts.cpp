@@ -9,7 +9,7 @@
 namespace ostras {
 namespace {
 
-std::optional<std::string> GiftProblem(const MailGift& gift, bool needsPass) {
+std::optional<std::string> MailGiftProblem(const MailGift& gift, bool needsPass) {
     if (gift.name.empty()) return std::string("has no name");
     if (gift.title.empty()) return std::string("has no title");
     if (needsPass && gift.passId.empty()) return std::string("names no pass");
@@ -35,7 +35,7 @@ Result<MailGifts> LoadMailGifts(const std::filesystem::path& content) {
           List{"everyone", gifts->everyone, false}}) {
         for (size_t i = 0; i < list.gifts.size(); ++i) {
             const MailGift& gift = list.gifts[i];
-            std::optional<std::string> problem = GiftProblem(gift, list.needsPass);
+            std::optional<std::string> problem = MailGiftProblem(gift, list.needsPass);
             if (!problem && !names.insert(gift.name).second) problem = fmt::format("shares the name {}", gift.name);
             if (problem) return Failure{fmt::format("{}: {}[{}] {}", MAIL_GIFTS_FILE, list.key, i, *problem)};
         }

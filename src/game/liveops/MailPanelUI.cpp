@@ -15,7 +15,7 @@
 namespace ostras {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 16> ITEM_NAMES{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 16> MAIL_ITEM_NAMES{{
     {"gold", "Gold"},
     {"diamond", "Diamond"},
     {"crystal", "Crystal"},
@@ -36,43 +36,43 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 16> ITEM_NAM
 
 /// The first descendant of that name carrying a T, depth-first, each child before its own children.
 template <class T>
-T* FindChild(const Object& parent, std::string_view name) {
+T* FindMailChild(const Object& parent, std::string_view name) {
     for (int i = 0; i < parent.ChildCount(); ++i) {
         Object& child = parent.Child(i);
         if (child.name == name)
             if (T* found = child.Get<T>()) return found;
-        if (T* found = FindChild<T>(child, name)) return found;
+        if (T* found = FindMailChild<T>(child, name)) return found;
     }
     return nullptr;
 }
 
 /// The server's words, as it wrote them.
-void PutLiteral(Text* text, std::string_view words) {
+void PutMailWords(Text* text, std::string_view words) {
     if (!text) return;
     text->style.markup = false;
     text->SetText(words);
 }
 
-void PutLiteral(const Ref<Text>& text, std::string_view words) {
-    PutLiteral(text.Get(), words);
+void PutMailWords(const Ref<Text>& text, std::string_view words) {
+    PutMailWords(text.Get(), words);
 }
 
-void ShowPart(Object* object, bool shown) {
+void ShowMailPart(Object* object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void ShowPart(const Ref<Object>& object, bool shown) {
-    ShowPart(object.Get(), shown);
+void ShowMailPart(const Ref<Object>& object, bool shown) {
+    ShowMailPart(object.Get(), shown);
 }
 
-void SetInteractable(const Ref<Button>& button, bool interactable) {
+void SetMailButton(const Ref<Button>& button, bool interactable) {
     if (button) button->interactable = interactable;
 }
 
 } // namespace
 
 std::string MailPanelUI::GetItemDisplayName(std::string_view itemId) {
-    for (const auto& [id, name] : ITEM_NAMES)
+    for (const auto& [id, name] : MAIL_ITEM_NAMES)
         if (id == itemId) return std::string(name);
     return std::string(itemId);
 }
@@ -82,7 +82,7 @@ void MailPanelUI::OnStart() {
     if (claimButton) claimButton->OnClick.Subscribe(this, [this] { OnClaimPressed(); });
     if (claimAllButton) claimAllButton->OnClick.Subscribe(this, [this] { OnClaimAllPressed(); });
     if (deleteAllReadButton) deleteAllReadButton->OnClick.Subscribe(this, [this] { OnDeleteAllReadPressed(); });
-    ShowPart(loadingIndicator, false);
+    ShowMailPart(loadingIndicator, false);
 }
 
 void MailPanelUI::OnEnable() {
@@ -113,12 +113,12 @@ void MailPanelUI::Open() {
     _selectedMailId = -1;
     ClearDetail();
     SetListVisible(false);
-    ShowPart(emptyNote, false);
+    ShowMailPart(emptyNote, false);
     if (!_mail) return;
-    ShowPart(loadingIndicator, true);
+    ShowMailPart(loadingIndicator, true);
     _mail->LoadInbox([panelRef = Ref<MailPanelUI>(this)] {
         if (!panelRef) return;
-        ShowPart(panelRef->loadingIndicator, false);
+        ShowMailPart(panelRef->loadingIndicator, false);
         panelRef->Refresh();
         panelRef->SelectFirstMail();
         panelRef->SetListVisible(true);
@@ -126,7 +126,7 @@ void MailPanelUI::Open() {
 }
 
 void MailPanelUI::Close() {
-    ShowPart(panel, false);
+    ShowMailPart(panel, false);
 }
 
 void MailPanelUI::SetListVisible(bool visible) {
@@ -141,8 +141,8 @@ void MailPanelUI::SetListVisible(bool visible) {
 void MailPanelUI::Refresh() {
     RebuildList();
     DrawDetail();
-    SetInteractable(claimAllButton, _mail && _mail->HasClaimable());
-    SetInteractable(deleteAllReadButton, _mail && _mail->HasDeletable());
+    SetMailButton(claimAllButton, _mail && _mail->HasClaimable());
+    SetMailButton(deleteAllReadButton, _mail && _mail->HasDeletable());
 }
 
 void MailPanelUI::RebuildList() {
@@ -157,13 +157,13 @@ void MailPanelUI::RebuildList() {
     for (size_t i = 0; i < mails.size(); ++i) {
         const MailEntry& mail = mails[i];
         Object& row = i < rows.size() ? *rows[i] : mailRowTemplate(container);
-        PutLiteral(FindChild<Text>(row, "MailTitle"), mail.title);
-        if (Text* tag = FindChild<Text>(row, "ClaimableTag")) {
+        PutMailWords(FindMailChild<Text>(row, "MailTitle"), mail.title);
+        if (Text* tag = FindMailChild<Text>(row, "ClaimableTag")) {
             const bool claimable = mail.HasReward() && !mail.is_claimed;
             tag->SetText(claimable ? CLAIMABLE_TAG : "");
-            ShowPart(&tag->Owner(), claimable);
+            ShowMailPart(&tag->Owner(), claimable);
         }
-        ShowPart(row.Find("UnreadDot"), !mail.is_read);
+        ShowMailPart(row.Find("UnreadDot"), !mail.is_read);
         if (Image* face = row.Get<Image>())
             face->color = mail.id == _selectedMailId ? selectedColor : mail.is_read ? readColor : unreadColor;
         if (Button* button = row.Get<Button>()) {
@@ -172,7 +172,7 @@ void MailPanelUI::RebuildList() {
             button->OnClick.Subscribe(this, [this, id] { SelectMail(id); });
         }
     }
-    ShowPart(emptyNote, _mail->Mails().empty());
+    ShowMailPart(emptyNote, _mail->Mails().empty());
 }
 
 void MailPanelUI::SelectMail(int32_t mailId) {
@@ -197,11 +197,11 @@ void MailPanelUI::SelectFirstMail() {
 }
 
 void MailPanelUI::ClearDetail() {
-    PutLiteral(detailTitle, "");
-    PutLiteral(detailBody, NO_MAIL_SELECTED);
-    ShowPart(rewardGroup, false);
-    if (claimButton) ShowPart(&claimButton->Owner(), false);
-    if (expiryText) ShowPart(&expiryText->Owner(), false);
+    PutMailWords(detailTitle, "");
+    PutMailWords(detailBody, NO_MAIL_SELECTED);
+    ShowMailPart(rewardGroup, false);
+    if (claimButton) ShowMailPart(&claimButton->Owner(), false);
+    if (expiryText) ShowMailPart(&expiryText->Owner(), false);
 }
 
 void MailPanelUI::DrawDetail() {
@@ -210,10 +210,10 @@ void MailPanelUI::DrawDetail() {
         ClearDetail();
         return;
     }
-    PutLiteral(detailTitle, mail->title);
-    PutLiteral(detailBody, mail->body);
+    PutMailWords(detailTitle, mail->title);
+    PutMailWords(detailBody, mail->body);
     if (detailScroll) detailScroll->ScrollToStart();
-    ShowPart(rewardGroup, mail->HasReward());
+    ShowMailPart(rewardGroup, mail->HasReward());
     if (mail->HasReward()) {
         if (rewardName) rewardName->SetText(GetItemDisplayName(mail->reward_item_id));
         if (rewardQuantity) rewardQuantity->SetText(fmt::format("x{}", mail->reward_quantity));
@@ -226,36 +226,36 @@ void MailPanelUI::DrawDetail() {
         }
     }
     if (claimButton) {
-        ShowPart(&claimButton->Owner(), mail->HasReward());
+        ShowMailPart(&claimButton->Owner(), mail->HasReward());
         claimButton->interactable = !mail->is_claimed;
     }
     if (claimButtonText) claimButtonText->SetText(mail->is_claimed ? "Claimed" : "Claim");
     if (expiryText) {
         const std::string expiry = _mail->FormatExpiry(*mail);
         expiryText->SetText(expiry);
-        ShowPart(&expiryText->Owner(), !expiry.empty());
+        ShowMailPart(&expiryText->Owner(), !expiry.empty());
     }
 }
 
 void MailPanelUI::OnClaimPressed() {
     if (!_mail || _selectedMailId < 0) return;
-    SetInteractable(claimButton, false);
+    SetMailButton(claimButton, false);
     _mail->ClaimReward(_selectedMailId);
 }
 
 void MailPanelUI::OnClaimAllPressed() {
     if (!_mail) return;
-    SetInteractable(claimAllButton, false);
+    SetMailButton(claimAllButton, false);
     _mail->ClaimAll();
 }
 
 void MailPanelUI::OnDeleteAllReadPressed() {
     if (!_mail) return;
-    SetInteractable(deleteAllReadButton, false);
+    SetMailButton(deleteAllReadButton, false);
     _mail->DeleteAllRead([panelRef = Ref<MailPanelUI>(this)](int) {
         if (!panelRef) return;
         panelRef->RebuildList();
-        SetInteractable(panelRef->deleteAllReadButton, panelRef->_mail && panelRef->_mail->HasDeletable());
+        SetMailButton(panelRef->deleteAllReadButton, panelRef->_mail && panelRef->_mail->HasDeletable());
     });
 }
 

@@ -16,9 +16,9 @@
 namespace ostras {
 namespace {
 
-constexpr int64_t TICKS_PER_HOUR = 3600 * DateTime::TICKS_PER_SECOND;
+constexpr int64_t MAIL_TICKS_PER_HOUR = 3600 * DateTime::TICKS_PER_SECOND;
 
-bool IsWalletCurrency(std::string_view itemId) {
+bool IsMailCurrency(std::string_view itemId) {
     return itemId == "gold" || itemId == "diamond" || itemId == "crystal";
 }
 
@@ -106,7 +106,7 @@ void MailSystem::ApplyBalances(int64_t gold, int64_t diamond, int64_t crystal) c
 }
 
 void MailSystem::GrantAttachment(const std::string& itemId, int64_t quantity) {
-    if (quantity <= 0 || itemId.empty() || IsWalletCurrency(itemId)) return;
+    if (quantity <= 0 || itemId.empty() || IsMailCurrency(itemId)) return;
     ItemManager* items = ItemManager::Instance.Get();
     if (!items) return;
     const ItemSO* item = items->GetItem(itemId);
@@ -243,7 +243,7 @@ std::string MailSystem::FormatExpiry(const MailEntry& mail, DateTime now) {
         return fmt::format("Claimed. Auto-delete in {}d.", left / DateTime::TICKS_PER_DAY);
     }
     if (left > DateTime::TICKS_PER_DAY) return fmt::format("Expires: {}d", left / DateTime::TICKS_PER_DAY);
-    if (left > TICKS_PER_HOUR) return fmt::format("Expires: {}h", left / TICKS_PER_HOUR);
+    if (left > MAIL_TICKS_PER_HOUR) return fmt::format("Expires: {}h", left / MAIL_TICKS_PER_HOUR);
     if (left > 0) return "Expiring soon!";
     return {};
 }

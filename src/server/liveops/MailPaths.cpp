@@ -15,16 +15,16 @@
 namespace ostras::server {
 namespace {
 
-constexpr int64_t SECONDS_PER_DAY = 86'400;
+constexpr int64_t MAIL_SECONDS_PER_DAY = 86'400;
 
 /// A mail as it is stored, with whether its attachment was claimed.
-struct StoredMail {
+struct MailRow {
     MailEntry entry;
     int64_t createdAt = 0;
 };
 
 /// The wallet's three balances, as the stored record has them.
-struct StoredWallet {
+struct MailWallet {
     int64_t gold = 0;
     int64_t diamond = 0;
     int64_t crystal = 0;
@@ -37,7 +37,7 @@ struct StoredWallet {
     }
 };
 
-std::optional<json::Value> StoredRecord(SQLite::Database& db, std::string_view uid) {
+std::optional<json::Value> MailStoredRecord(SQLite::Database& db, std::string_view uid) {
     std::optional<std::string> text = StoredSaveText(db, uid);
     if (!text) return std::nullopt;
     Result<json::Value> parsed = json::Parse(*text);
@@ -46,8 +46,8 @@ std::optional<json::Value> StoredRecord(SQLite::Database& db, std::string_view u
 }
 
 /// The settlement's upload has just stored the record, so its wallet is the one the client holds.
-StoredWallet WalletOf(SQLite::Database& db, std::string_view uid) {
-    std::optional<json::Value> record = StoredRecord(db, uid);
+MailWallet MailWalletOf(SQLite::Database& db, std::string_view uid) {
+    std::optional<json::Value> record = MailStoredRecord(db, uid);
     if (!record) return {};
     return {.gold = (*record)["gold"].AsInt64().value_or(0),
             .diamond = (*record)["diamond"].AsInt64().value_or(0),
@@ -55,7 +55,7 @@ StoredWallet WalletOf(SQLite::Database& db, std::string_view uid) {
 }
 
 /// How many of an item the stored record's stock holds.
-int64_t HeldInRecord(const json::Value& record, std::string_view itemId) {
+int64_t MailPassHeld(const json::Value& record, std::string_view itemId) {
     const json::Value& stock = record["itemInventoryData"];
     const json::Value& ids = stock["itemIds"];
     const json::Value& quantities = stock["quantities"];
@@ -65,15 +65,15 @@ int64_t HeldInRecord(const json::Value& record, std::string_view itemId) {
     return held;
 }
 
-bool Expired(const StoredMail& mail, DateTime now) {
+bool MailExpired(const MailRow& mail, DateTime now) {
     const MailEntry& entry = mail.entry;
     const int days = MailLifetimeDays(entry.mail_type, entry.HasReward(), entry.is_read, entry.is_claimed);
-    return now.UnixSeconds() >= SaturatingAdd(mail.createdAt, days * SECONDS_PER_DAY);
+    return now.UnixSeconds() >= SaturatingAdd(mail.createdAt, days * MAIL_SECONDS_PER_DAY);
 }
 
 /// The player's mails that have been neither deleted nor outlived, newest first; only `onlyId` when given.
-std::vector<StoredMail> LiveMails(SQLite::Database& db, std::string_view uid, DateTime now,
-                                  std::optional<int32_t> onlyId = std::nullopt) {
+std::vector<MailRow> LiveMails(SQLite::Database& db, std::string_view uid, DateTime now,
+                               std::optional<int32_t> onlyId = std::nullopt) {
     SQLite::Statement rows = sql::Query(db,
                                         "SELECT m.id, m.mail_type, m.title, m.body, m.reward_item_id, "
                                         "m.reward_quantity, m.read_at IS NOT NULL, c.mail_id IS NOT NULL, m.created_at "
@@ -81,9 +81,9 @@ std::vector<StoredMail> LiveMails(SQLite::Database& db, std::string_view uid, Da
                                         "WHERE m.uid = ? AND m.deleted_at IS NULL AND (? IS NULL OR m.id = ?) "
                                         "ORDER BY m.id DESC",
                                         uid, onlyId, onlyId);
-    std::vector<StoredMail> mails;
+    std::vector<MailRow> mails;
     while (rows.executeStep()) {
-        StoredMail mail;
+        MailRow mail;
         mail.entry.id = rows.getColumn(0).getInt();
         mail.entry.mail_type = rows.getColumn(1).getString();
         mail.entry.title = rows.getColumn(2).getString();
@@ -94,13 +94,13 @@ std::vector<StoredMail> LiveMails(SQLite::Database& db, std::string_view uid, Da
         mail.entry.is_claimed = rows.getColumn(7).getInt() != 0;
         mail.createdAt = rows.getColumn(8).getInt64();
         mail.entry.created_at = DateTime::FromUnixSeconds(mail.createdAt).ToIso8601();
-        if (!Expired(mail, now)) mails.push_back(std::move(mail));
+        if (!MailExpired(mail, now)) mails.push_back(std::move(mail));
     }
     return mails;
 }
 
-std::optional<StoredMail> LiveMail(SQLite::Database& db, std::string_view uid, int32_t id, DateTime now) {
-    std::vector<StoredMail> found = LiveMails(db, uid, now, id);
+std::optional<MailRow> LiveMail(SQLite::Database& db, std::string_view uid, int32_t id, DateTime now) {
+    std::vector<MailRow> found = LiveMails(db, uid, now, id);
     if (found.empty()) return std::nullopt;
     return std::move(found.front());
 }
@@ -126,17 +126,17 @@ void SendDueGifts(Call& call) {
     }
 }
 
-void MarkClaimed(Call& call, int32_t mailId) {
+void MarkMailClaimed(Call& call, int32_t mailId) {
     sql::Run(call.db, "INSERT INTO mail_claims (mail_id, uid, settlement, at) VALUES (?, ?, ?, ?)", mailId, call.uid,
              call.settlement, call.now.UnixSeconds());
     sql::Run(call.db, "UPDATE mails SET read_at = ? WHERE id = ? AND read_at IS NULL", call.now.UnixSeconds(), mailId);
 }
 
-Answer<MailInboxResponse> Inbox(Call& call) {
+Answer<MailInboxResponse> MailInbox(Call& call) {
     MailInboxResponse reply;
     if (call.uid.empty()) return reply;
     SendDueGifts(call);
-    for (StoredMail& mail : LiveMails(call.db, call.uid, call.now)) {
+    for (MailRow& mail : LiveMails(call.db, call.uid, call.now)) {
         if (!mail.entry.is_read) ++reply.unreadCount;
         if (mail.entry.HasReward() && !mail.entry.is_claimed) ++reply.claimableCount;
         reply.mails.push_back(std::move(mail.entry));
@@ -144,7 +144,7 @@ Answer<MailInboxResponse> Inbox(Call& call) {
     return reply;
 }
 
-Answer<EmptyBody> Read(Call& call, const MailIdRequest& request) {
+Answer<EmptyBody> MailRead(Call& call, const MailIdRequest& request) {
     if (call.uid.empty() || !LiveMail(call.db, call.uid, request.mailId, call.now))
         return Refusal::Error(404, "No such mail");
     sql::Run(call.db, "UPDATE mails SET read_at = ? WHERE id = ? AND uid = ? AND read_at IS NULL",
@@ -153,13 +153,13 @@ Answer<EmptyBody> Read(Call& call, const MailIdRequest& request) {
 }
 
 /// A settlement: pays the attachment of one of the player's mails, once.
-Answer<MailClaimResponse> Claim(Call& call, const MailIdRequest& request) {
-    std::optional<StoredMail> mail = LiveMail(call.db, call.uid, request.mailId, call.now);
+Answer<MailClaimResponse> MailClaim(Call& call, const MailIdRequest& request) {
+    std::optional<MailRow> mail = LiveMail(call.db, call.uid, request.mailId, call.now);
     if (!mail) return Refusal::Error(404, "No such mail");
     if (!mail->entry.HasReward()) return Refusal::Error(400, "This mail has nothing to claim");
     if (mail->entry.is_claimed) return Refusal::Error(409, "Already claimed");
-    MarkClaimed(call, mail->entry.id);
-    StoredWallet wallet = WalletOf(call.db, call.uid);
+    MarkMailClaimed(call, mail->entry.id);
+    MailWallet wallet = MailWalletOf(call.db, call.uid);
     wallet.Add(mail->entry.reward_item_id, mail->entry.reward_quantity);
     return MailClaimResponse{.itemId = mail->entry.reward_item_id,
                              .quantity = mail->entry.reward_quantity,
@@ -170,17 +170,17 @@ Answer<MailClaimResponse> Claim(Call& call, const MailIdRequest& request) {
 
 /// A settlement: pays the attachments of the mails the header names, those the player saw, and no other. A named
 /// mail that is gone, claimed already or not the player's is passed over.
-Answer<MailClaimAllResponse> ClaimAll(Call& call, const EmptyBody&) {
+Answer<MailClaimAllResponse> MailClaimAll(Call& call, const EmptyBody&) {
     std::optional<std::vector<int32_t>> named = ParseMailIds(call.request.Header(MAIL_IDS_HEADER));
     if (!named)
         return Refusal::Error(400, fmt::format("{} must list at most {} mail ids, separated by commas", MAIL_IDS_HEADER,
                                                MAX_CLAIM_ALL_MAILS));
     MailClaimAllResponse reply;
-    StoredWallet wallet = WalletOf(call.db, call.uid);
+    MailWallet wallet = MailWalletOf(call.db, call.uid);
     for (int32_t id : *named) {
-        std::optional<StoredMail> mail = LiveMail(call.db, call.uid, id, call.now);
+        std::optional<MailRow> mail = LiveMail(call.db, call.uid, id, call.now);
         if (!mail || !mail->entry.HasReward() || mail->entry.is_claimed) continue;
-        MarkClaimed(call, id);
+        MarkMailClaimed(call, id);
         wallet.Add(mail->entry.reward_item_id, mail->entry.reward_quantity);
         reply.claimedIds.push_back(id);
     }
@@ -193,7 +193,7 @@ Answer<MailClaimAllResponse> ClaimAll(Call& call, const EmptyBody&) {
 
 /// Deletes the read mails without attachment and the claimed ones. A claim whose settlement no upload has followed
 /// yet may still be lost, and its mail come back claimable, so that mail stays until the claim is kept.
-Answer<DeleteReadResponse> DeleteRead(Call& call, const EmptyBody&) {
+Answer<DeleteReadResponse> MailDeleteRead(Call& call, const EmptyBody&) {
     if (call.uid.empty()) return DeleteReadResponse{};
     const int deleted = sql::Run(call.db,
                                  "UPDATE mails SET deleted_at = ? WHERE uid = ? AND deleted_at IS NULL AND "
@@ -205,13 +205,13 @@ Answer<DeleteReadResponse> DeleteRead(Call& call, const EmptyBody&) {
 }
 
 /// Today's gift of each lifetime pass in the stored record, once a game day however often the game asks.
-Answer<DailyPassGrantResponse> GrantDailyPass(Call& call, const EmptyBody&) {
+Answer<DailyPassGrantResponse> MailGrantDailyPass(Call& call, const EmptyBody&) {
     DailyPassGrantResponse reply;
     if (call.uid.empty()) return reply;
-    std::optional<json::Value> record = StoredRecord(call.db, call.uid);
+    std::optional<json::Value> record = MailStoredRecord(call.db, call.uid);
     if (!record) return reply;
     for (const MailGift& gift : call.server.mailGifts.lifetimePasses) {
-        if (HeldInRecord(*record, gift.passId) < 1) continue;
+        if (MailPassHeld(*record, gift.passId) < 1) continue;
         if (SendMail(call.db, call.uid, GiftMail(gift, call.now), call.now)) ++reply.granted;
     }
     return reply;
@@ -234,12 +234,12 @@ bool SendMail(SQLite::Database& db, std::string_view uid, const NewMail& mail, D
 }
 
 void AddMailPaths(PathTable& paths) {
-    paths.Get("/mail/inbox", Access::Player, Inbox);
-    paths.Post("/mail/read", Access::Player, Read);
-    paths.Post("/mail/claim", Access::Settlement, Claim);
-    paths.Post("/mail/claim-all", Access::Settlement, ClaimAll);
-    paths.Post("/mail/delete-read", Access::Player, DeleteRead);
-    paths.Post("/mail/grant-daily-pass", Access::Player, GrantDailyPass);
+    paths.Get("/mail/inbox", Access::Player, MailInbox);
+    paths.Post("/mail/read", Access::Player, MailRead);
+    paths.Post("/mail/claim", Access::Settlement, MailClaim);
+    paths.Post("/mail/claim-all", Access::Settlement, MailClaimAll);
+    paths.Post("/mail/delete-read", Access::Player, MailDeleteRead);
+    paths.Post("/mail/grant-daily-pass", Access::Player, MailGrantDailyPass);
 }
 
 } // namespace ostras::server
