@@ -130,19 +130,24 @@ void MailSystem::ClaimReward(int32_t mailId, std::function<void(bool)> onResult)
 }
 
 Routine MailSystem::ClaimRoutine(int32_t mailId, std::function<void(bool)> onResult) {
-    const ServerReply<MailClaimResponse> reply = co_await Settlement::Settle<MailClaimResponse>(
+    bool applied = false;
+    const HttpReply reply = co_await Settlement::Run(
         {.method = HttpMethod::Post, .path = std::string(CLAIM_PATH), .body = MailIdBody(mailId)},
-        [this, mailId](const MailClaimResponse& claimed) {
-            ApplyBalances(claimed.gold, claimed.diamond, claimed.crystal);
-            GrantAttachment(claimed.itemId, claimed.quantity);
+        [this, mailId, &applied](const std::string& text) {
+            Result<MailClaimResponse> claimed = json::Read<MailClaimResponse>(text);
+            if (!claimed || !claimed->HasBalances()) return false;
+            ApplyBalances(*claimed->gold, *claimed->diamond, *claimed->crystal);
+            GrantAttachment(claimed->itemId, claimed->quantity);
             auto found = std::ranges::find_if(_mails, [mailId](const MailEntry& mail) { return mail.id == mailId; });
             if (found != _mails.end()) SetClaimed(*found);
+            applied = true;
+            return true;
         });
-    if (!reply) {
-        log::Warning("[Mail] Claim failed: {}", reply.error);
+    if (!applied) {
+        log::Warning("[Mail] Claim failed: {}", ServerManager::Describe(reply, "POST /mail/claim"));
         // Paid before, by an earlier claim whose reply came: the mail is claimed, and nothing is granted twice.
         auto found = std::ranges::find_if(_mails, [mailId](const MailEntry& mail) { return mail.id == mailId; });
-        if (reply.http.Status() == 409 && found != _mails.end() && !found->is_claimed) {
+        if (reply.Status() == 409 && found != _mails.end() && !found->is_claimed) {
             SetClaimed(*found);
             OnMailChanged.Raise();
         }
@@ -165,13 +170,17 @@ Routine MailSystem::ClaimAllRoutine(std::function<void(int)> onResult) {
         if (mail.HasReward() && !mail.is_claimed && static_cast<int>(listed.size()) < MAX_CLAIM_ALL_MAILS)
             listed.push_back(mail.id);
     int claimed = 0;
-    const ServerReply<MailClaimAllResponse> reply = co_await Settlement::Settle<MailClaimAllResponse>(
+    bool applied = false;
+    const HttpReply reply = co_await Settlement::Run(
         {.method = HttpMethod::Post,
          .path = std::string(CLAIM_ALL_PATH),
          .body = "{}",
          .headers = {{MAIL_IDS_HEADER, MailIdsText(listed)}}},
-        [this, &claimed, listed](const MailClaimAllResponse& paid) {
-            ApplyBalances(paid.gold, paid.diamond, paid.crystal);
+        [this, &claimed, &applied, listed](const std::string& text) {
+            Result<MailClaimAllResponse> read = json::Read<MailClaimAllResponse>(text);
+            if (!read || !read->HasBalances()) return false;
+            const MailClaimAllResponse& paid = *read;
+            ApplyBalances(*paid.gold, *paid.diamond, *paid.crystal);
             for (MailEntry& mail : _mails) {
                 const bool named = std::ranges::find(listed, mail.id) != listed.end();
                 const bool settled = std::ranges::find(paid.claimedIds, mail.id) != paid.claimedIds.end();
@@ -182,9 +191,11 @@ Routine MailSystem::ClaimAllRoutine(std::function<void(int)> onResult) {
             }
             _claimableCount = CountClaimable();
             _unreadCount = CountUnread();
+            applied = true;
+            return true;
         });
-    if (!reply) {
-        log::Warning("[Mail] Claim all failed: {}", reply.error);
+    if (!applied) {
+        log::Warning("[Mail] Claim all failed: {}", ServerManager::Describe(reply, "POST /mail/claim-all"));
         if (onResult) onResult(0);
         co_return;
     }

@@ -60,23 +60,31 @@ struct MailIdRequest {
     JSON_FIELDS(mailId)
 };
 
-/// POST "/mail/claim": the attachment paid, and the wallet's balances after it.
+/// POST "/mail/claim": the attachment paid, and the wallet's balances after it. The server always sends all three
+/// balances; a reply that lacks one is no reply, since reading it as 0 would empty the wallet.
 struct MailClaimResponse {
     std::string itemId;
     int64_t quantity = 0;
-    int64_t gold = 0;
-    int64_t diamond = 0;
-    int64_t crystal = 0;
+    std::optional<int64_t> gold;
+    std::optional<int64_t> diamond;
+    std::optional<int64_t> crystal;
+
+    bool HasBalances() const { return gold && diamond && crystal; }
+
     JSON_FIELDS(itemId, quantity, gold, diamond, crystal)
 };
 
-/// POST "/mail/claim-all": how many of the named mails were paid and which, and the wallet's balances after them.
+/// POST "/mail/claim-all": how many of the named mails were paid and which, and the wallet's balances after them,
+/// all three always.
 struct MailClaimAllResponse {
     int32_t claimed = 0;
     std::vector<int32_t> claimedIds;
-    int64_t gold = 0;
-    int64_t diamond = 0;
-    int64_t crystal = 0;
+    std::optional<int64_t> gold;
+    std::optional<int64_t> diamond;
+    std::optional<int64_t> crystal;
+
+    bool HasBalances() const { return gold && diamond && crystal; }
+
     JSON_FIELDS(claimed, claimedIds, gold, diamond, crystal)
 };
 

@@ -119,19 +119,22 @@ TEST_F(MailFixture, ALostOrUnreadableClaimPaysNothingAndClaimingAgainPaysOnce) {
     Send("crystal", 25);
     Load();
     const int32_t id = IdOf("crystal");
-    for (bool lose : {true, false}) {
+    // Lost on its way, a text that is no reply, and a reply without its balances, which would empty the wallet.
+    for (const char* answer : {"", "not a reply", R"({"itemId":"crystal","quantity":25})"}) {
+        const bool lose = *answer == '\0';
         if (lose) {
             server.Hold(std::string(MailSystem::CLAIM_PATH));
         } else {
-            server.Answer(std::string(MailSystem::CLAIM_PATH), 200, "not a reply");
+            server.Answer(std::string(MailSystem::CLAIM_PATH), 200, answer);
         }
         std::optional<bool> result;
         mail->ClaimReward(id, [&result](bool ok) { result = ok; });
         PlayUntil([&result] { return result.has_value(); }, 15);
-        EXPECT_EQ(result, false) << lose;
-        EXPECT_EQ(hero->stats.crystal, 0) << lose;
-        EXPECT_EQ(mail->ClaimableCount(), 1) << lose;
-        EXPECT_FALSE(mail->GetMail(id)->is_claimed) << lose;
+        EXPECT_EQ(result, false) << answer;
+        EXPECT_EQ(hero->stats.crystal, 0) << answer;
+        EXPECT_EQ(hero->stats.gold, 1000) << answer;
+        EXPECT_EQ(mail->ClaimableCount(), 1) << answer;
+        EXPECT_FALSE(mail->GetMail(id)->is_claimed) << answer;
     }
     std::optional<bool> result;
     mail->ClaimReward(id, [&result](bool ok) { result = ok; });
