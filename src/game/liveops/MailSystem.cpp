@@ -10,7 +10,6 @@
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/ServerManager.h"
 #include "game/frame/net/Settlement.h"
-#include "game/hero/PlayerController.h"
 #include "game/items/ItemManager.h"
 
 namespace ostras {
@@ -97,14 +96,6 @@ Routine MailSystem::MarkReadRoutine(int32_t mailId) {
 
 // --- Claims ---
 
-void MailSystem::ApplyBalances(int64_t gold, int64_t diamond, int64_t crystal) const {
-    PlayerController* hero = PlayerController::Instance.Get();
-    if (!hero) return;
-    const Settlement::WalletBalances carried =
-        Settlement::Carried({.gold = gold, .diamond = diamond, .crystal = crystal});
-    hero->ApplyServerCurrency(carried.gold, carried.diamond, carried.crystal, CURRENCY_SOURCE);
-}
-
 void MailSystem::GrantAttachment(const std::string& itemId, int64_t quantity) {
     if (quantity <= 0 || itemId.empty() || IsMailCurrency(itemId)) return;
     ItemManager* items = ItemManager::Instance.Get();
@@ -136,7 +127,7 @@ Routine MailSystem::ClaimRoutine(int32_t mailId, std::function<void(bool)> onRes
         [this, mailId, &applied](const std::string& text) {
             Result<MailClaimResponse> claimed = json::Read<MailClaimResponse>(text);
             if (!claimed || !claimed->HasBalances()) return false;
-            ApplyBalances(*claimed->gold, *claimed->diamond, *claimed->crystal);
+            Settlement::ApplyBalances(*claimed->gold, *claimed->diamond, *claimed->crystal, CURRENCY_SOURCE);
             GrantAttachment(claimed->itemId, claimed->quantity);
             auto found = std::ranges::find_if(_mails, [mailId](const MailEntry& mail) { return mail.id == mailId; });
             if (found != _mails.end()) SetClaimed(*found);
@@ -180,7 +171,7 @@ Routine MailSystem::ClaimAllRoutine(std::function<void(int)> onResult) {
             Result<MailClaimAllResponse> read = json::Read<MailClaimAllResponse>(text);
             if (!read || !read->HasBalances()) return false;
             const MailClaimAllResponse& paid = *read;
-            ApplyBalances(*paid.gold, *paid.diamond, *paid.crystal);
+            Settlement::ApplyBalances(*paid.gold, *paid.diamond, *paid.crystal, CURRENCY_SOURCE);
             for (MailEntry& mail : _mails) {
                 const bool named = std::ranges::find(listed, mail.id) != listed.end();
                 const bool settled = std::ranges::find(paid.claimedIds, mail.id) != paid.claimedIds.end();

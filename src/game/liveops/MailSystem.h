@@ -87,7 +87,6 @@ private:
     Routine ClaimAllRoutine(std::function<void(int)> onResult);
     Routine DeleteReadRoutine(std::function<void(int)> onResult);
 
-    void ApplyBalances(int64_t gold, int64_t diamond, int64_t crystal) const;
     void SetClaimed(MailEntry& mail);
     int CountUnread() const;
     int CountClaimable() const;
