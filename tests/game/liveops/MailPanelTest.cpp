@@ -127,6 +127,26 @@ TEST_F(MailWindow, ThePollLightsTheDotAndTheWindowShowsTheFirstMail) {
     EXPECT_FALSE(Named(*Rows()[0], "ClaimableTag")->Owner().ActiveSelf());
 }
 
+TEST_F(MailWindow, AChosenMailIsMarkedAtOnceButItsDotWaitsForTheServer) {
+    Send("gold", 1);
+    Send("gold", 2);
+    Open();
+    Play(1);
+    server.Hold(std::string(MailSystem::READ_PATH));
+    std::vector<Object*> rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    rows[1]->Get<Button>()->Click();
+    Step();
+    EXPECT_EQ(rows[1]->Get<Image>()->color, window->selectedColor);
+    EXPECT_EQ(rows[0]->Get<Image>()->color, window->readColor);
+    EXPECT_TRUE(rows[1]->Find("UnreadDot")->ActiveSelf());
+    EXPECT_EQ(window->rewardQuantity->Get(), "x1");
+    server.Release();
+    Play(0.5);
+    EXPECT_FALSE(rows[1]->Find("UnreadDot")->ActiveSelf());
+    EXPECT_EQ(mail->UnreadCount(), 0);
+}
+
 TEST_F(MailWindow, AMailsWordsAreDrawnAsWritten) {
     server.Answer(std::string(MailSystem::INBOX_PATH), 200,
                   R"({"mails":[{"id":4,"mail_type":"news","title":"<color=red>Free</color> gems","body":"<b>now</b>",)"
