@@ -23,6 +23,10 @@ inline constexpr const char* MAIL_IDS_HEADER = "Ostras-Mail-Ids";
 /// More ids than this in the header is a malformed request.
 inline constexpr int MAX_CLAIM_ALL_MAILS = 500;
 
+/// The error of the 409 that refuses a claim of an attachment paid before; the upload a claim makes first may meet
+/// a 409 of its own, which this text tells apart.
+inline constexpr std::string_view MAIL_ALREADY_CLAIMED = "this mail's attachment was claimed already";
+
 /// The kind of mail whose attachment waits longer.
 inline constexpr std::string_view COMPENSATION_MAIL = "compensation";
 

@@ -157,7 +157,7 @@ Answer<MailClaimResponse> MailClaim(Call& call, const MailIdRequest& request) {
     std::optional<MailRow> mail = LiveMail(call.db, call.uid, request.mailId, call.now);
     if (!mail) return Refusal::Error(404, "No such mail");
     if (!mail->entry.HasReward()) return Refusal::Error(400, "This mail has nothing to claim");
-    if (mail->entry.is_claimed) return Refusal::Error(409, "Already claimed");
+    if (mail->entry.is_claimed) return Refusal::Error(409, MAIL_ALREADY_CLAIMED);
     MarkMailClaimed(call, mail->entry.id);
     MailWallet wallet = MailWalletOf(call.db, call.uid);
     wallet.Add(mail->entry.reward_item_id, mail->entry.reward_quantity);

@@ -100,6 +100,27 @@ TEST_F(MailFixture, AClaimPaysItsAttachmentAndKeepsWhatTheHeroEarnedMeanwhile) {
     PlayUntil([&result] { return result.has_value(); }, 5);
     EXPECT_EQ(result, false);
     EXPECT_EQ(hero->stats.diamond, 503);
+
+    // A 409 of the claim's own upload (another device took the account over) is no word on the mail.
+    Send("crystal", 4);
+    Load();
+    server.Answer("/player/save", 409, R"({"error":"another device"})");
+    result.reset();
+    mail->ClaimReward(IdOf("crystal"), [&result](bool ok) { result = ok; });
+    PlayUntil([&result] { return result.has_value(); }, 5);
+    EXPECT_EQ(result, false);
+    EXPECT_FALSE(mail->GetMail(IdOf("crystal"))->is_claimed);
+    EXPECT_EQ(mail->ClaimableCount(), 2);
+
+    // The server's own word that a mail was paid before shows it claimed, and grants nothing.
+    server.Answer(std::string(MailSystem::CLAIM_PATH), 409, fmt::format(R"({{"error":"{}"}})", MAIL_ALREADY_CLAIMED));
+    result.reset();
+    mail->ClaimReward(IdOf("gold"), [&result](bool ok) { result = ok; });
+    PlayUntil([&result] { return result.has_value(); }, 5);
+    EXPECT_EQ(result, false);
+    EXPECT_TRUE(mail->GetMail(IdOf("gold"))->is_claimed);
+    EXPECT_EQ(mail->ClaimableCount(), 1);
+    EXPECT_EQ(hero->stats.gold, 1050);
 }
 
 TEST_F(MailFixture, AnAttachmentGoesToTheStockByTheCatalogueAndTheWalletsOwnAsBalances) {
