@@ -5,7 +5,6 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
-#include "engine/services/Services.h"
 #include "game/frame/GameTime.h"
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/ServerManager.h"
@@ -19,7 +18,7 @@ namespace {
 constexpr int64_t MAIL_TICKS_PER_HOUR = 3600 * DateTime::TICKS_PER_SECOND;
 
 /// The server's word that the attachment was paid before, and not the 409 of a refused upload.
-bool ClaimedBefore(const HttpReply& reply) {
+bool MailClaimedBefore(const HttpReply& reply) {
     if (reply.Status() != 409) return false;
     Result<ErrorReply> body = json::Read<ErrorReply>(reply.Text());
     return body && body->error == MAIL_ALREADY_CLAIMED;
@@ -146,7 +145,7 @@ Routine MailSystem::ClaimRoutine(int32_t mailId, std::function<void(bool)> onRes
         log::Warning("[Mail] Claim failed: {}", ServerManager::Describe(reply, "POST /mail/claim"));
         // Paid before, by an earlier claim whose reply came: the mail is claimed, and nothing is granted twice.
         auto found = std::ranges::find_if(_mails, [mailId](const MailEntry& mail) { return mail.id == mailId; });
-        if (ClaimedBefore(reply) && found != _mails.end() && !found->is_claimed) {
+        if (MailClaimedBefore(reply) && found != _mails.end() && !found->is_claimed) {
             SetClaimed(*found);
             OnMailChanged.Raise();
         }
