@@ -34,18 +34,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 16> MAIL_ITE
     {"blessing_monthly_pass", "Blessing Monthly Pass"},
 }};
 
-/// The first descendant of that name carrying a T, depth-first, each child before its own children.
-template <class T>
-T* FindMailChild(const Object& parent, std::string_view name) {
-    for (int i = 0; i < parent.ChildCount(); ++i) {
-        Object& child = parent.Child(i);
-        if (child.name == name)
-            if (T* found = child.Get<T>()) return found;
-        if (T* found = FindMailChild<T>(child, name)) return found;
-    }
-    return nullptr;
-}
-
 /// The server's words, as it wrote them.
 void PutMailWords(Text* text, std::string_view words) {
     if (!text) return;
@@ -70,6 +58,17 @@ void SetMailButton(const Ref<Button>& button, bool interactable) {
 }
 
 } // namespace
+
+template <class T>
+T* MailPanelUI::FindChild(const Object& parent, std::string_view name) {
+    for (int i = 0; i < parent.ChildCount(); ++i) {
+        Object& child = parent.Child(i);
+        if (child.name == name)
+            if (T* found = child.Get<T>()) return found;
+        if (T* found = FindChild<T>(child, name)) return found;
+    }
+    return nullptr;
+}
 
 std::string MailPanelUI::GetItemDisplayName(std::string_view itemId) {
     for (const auto& [id, name] : MAIL_ITEM_NAMES)
@@ -157,8 +156,8 @@ void MailPanelUI::RebuildList() {
     for (size_t i = 0; i < mails.size(); ++i) {
         const MailEntry& mail = mails[i];
         Object& row = i < rows.size() ? *rows[i] : mailRowTemplate(container);
-        PutMailWords(FindMailChild<Text>(row, "MailTitle"), mail.title);
-        if (Text* tag = FindMailChild<Text>(row, "ClaimableTag")) {
+        PutMailWords(FindChild<Text>(row, "MailTitle"), mail.title);
+        if (Text* tag = FindChild<Text>(row, "ClaimableTag")) {
             const bool claimable = mail.HasReward() && !mail.is_claimed;
             tag->SetText(claimable ? CLAIMABLE_TAG : "");
             ShowMailPart(&tag->Owner(), claimable);
