@@ -111,7 +111,7 @@ NewMail GiftMail(const MailGift& gift, DateTime now) {
             .body = gift.body,
             .itemId = gift.itemId,
             .quantity = gift.quantity,
-            .giftKey = fmt::format("{} {}", gift.name, GameDayOf(now))};
+            .giftKey = fmt::format("{} {}", gift.name, MailGameDayOf(now))};
 }
 
 /// Today's gifts to everyone, and to the holders of each monthly pass that runs.
@@ -219,7 +219,7 @@ Answer<DailyPassGrantResponse> MailGrantDailyPass(Call& call, const EmptyBody&) 
 
 } // namespace
 
-std::string GameDayOf(DateTime utc) {
+std::string MailGameDayOf(DateTime utc) {
     return format::Date(utc.AddSeconds(-9.0 * 3600.0), "yyyy-MM-dd");
 }
 

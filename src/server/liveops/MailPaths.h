@@ -35,7 +35,8 @@ struct NewMail {
 /// Puts a mail in the player's inbox; false when its gift key was sent before.
 bool SendMail(SQLite::Database& db, std::string_view uid, const NewMail& mail, DateTime now);
 
-/// The game day of a moment, "yyyy-MM-dd": the date nine hours earlier, as the game's own clock turns at 09:00 UTC.
-std::string GameDayOf(DateTime utc);
+/// The game day of a moment that keeps a gift to one a day, "yyyy-MM-dd": the date nine hours earlier, as the game's
+/// own clock turns at 09:00 UTC.
+std::string MailGameDayOf(DateTime utc);
 
 } // namespace ostras::server

@@ -214,7 +214,7 @@ TEST_F(MailServer, TheDailyGiftsComeOnceAGameDay) {
     }
     EXPECT_EQ(Read<DailyPassGrantResponse>(Post("/mail/grant-daily-pass", "{}", player.idToken)).granted, 1);
     EXPECT_EQ(titles(), (std::vector<std::string>{"Blessing", "Tickets", "Arena", "Tickets", "Arena"}));
-    EXPECT_EQ(GameDayOf(*DateTime::FromCalendar(2026, 3, 3, 8, 59)), "2026-03-02");
+    EXPECT_EQ(MailGameDayOf(*DateTime::FromCalendar(2026, 3, 3, 8, 59)), "2026-03-02");
 }
 
 TEST_F(MailServer, TheOperatorMailsOnlyWhatCanBePaid) {

@@ -12,12 +12,12 @@ using namespace kit;
 namespace {
 
 constexpr Vec2 MAIL_WINDOW{120 * theme::GRID, 74 * theme::GRID};
-constexpr float LIST_WIDTH = 52 * theme::GRID;
-constexpr float UNREAD_DOT = 10.0f;
-constexpr float REWARD_ICON = 6 * theme::GRID;
+constexpr float MAIL_LIST_WIDTH = 52 * theme::GRID;
+constexpr float MAIL_UNREAD_DOT = 10.0f;
+constexpr float MAIL_REWARD_ICON = 6 * theme::GRID;
 
 /// The words a button shows, for the panel to change.
-Ref<Text> ButtonWords(const Ref<ostras::Button>& button) {
+Ref<Text> MailButtonWords(const Ref<ostras::Button>& button) {
     ControlLook* look = LookOf(button);
     return look ? look->label : Ref<Text>();
 }
@@ -25,7 +25,7 @@ Ref<Text> ButtonWords(const Ref<ostras::Button>& button) {
 /// One mail of the list: its title over the claimable tag, and the unread dot at the right.
 Object& MailRow(Object& container) {
     Ref<ostras::Button> button;
-    Widget dot = Surface(theme::BAD, UNREAD_DOT / 2).Size({UNREAD_DOT, UNREAD_DOT}).Named("UnreadDot");
+    Widget dot = Surface(theme::BAD, MAIL_UNREAD_DOT / 2).Size({MAIL_UNREAD_DOT, MAIL_UNREAD_DOT}).Named("UnreadDot");
     dot.Get().Get<Image>()->touchable = false;
     Widget row = ListRow(button, "envelope", "", "", dot).Named("Mail row");
     // The list row's two lines are the mail's title and what it holds.
@@ -50,15 +50,15 @@ Widget MailList(MailPanelUI& panel) {
     Widget buttons = Row(SecondaryButton(panel.deleteAllReadButton, "Delete read", "trash-can").Grow(),
                          PrimaryButton(panel.claimAllButton, "Claim all", "open-treasure-chest").Grow())
                          .Gap(theme::GAP);
-    return Column(waiting, list, empty, buttons).Gap(theme::GAP).Width(LIST_WIDTH).Named("Mail list");
+    return Column(waiting, list, empty, buttons).Gap(theme::GAP).Width(MAIL_LIST_WIDTH).Named("Mail list");
 }
 
-Widget Detail(MailPanelUI& panel) {
+Widget MailDetail(MailPanelUI& panel) {
     Widget title = Label(panel.detailTitle, "", theme::HEADING).Named("MailDetailTitle");
     Widget body = Paragraph(panel.detailBody, MailPanelUI::NO_MAIL_SELECTED, theme::BODY).Named("MailDetailBody");
     Widget words = Scroll(Column(body).Named("Mail words")).Grow().Named("Mail words scroll");
     panel.detailScroll = words.Get().Get<ScrollView>();
-    Widget reward = Row(Icon(panel.rewardIcon, "present", REWARD_ICON, theme::GOLD),
+    Widget reward = Row(Icon(panel.rewardIcon, "present", MAIL_REWARD_ICON, theme::GOLD),
                         Column(Label(panel.rewardName, "", theme::STRONG).Named("RewardName"),
                                Label(panel.rewardQuantity, "", theme::NUMBER).Tint(theme::GOLD).Named("RewardQuantity"))
                             .Gap(2.0f)
@@ -68,7 +68,7 @@ Widget Detail(MailPanelUI& panel) {
                         .Into(panel.rewardGroup);
     Widget expiry = Label(panel.expiryText, "", theme::SMALL).Named("Expiry");
     Widget claim = SecondaryButton(panel.claimButton, "Claim", "present").Width(20 * theme::GRID).Named("Claim");
-    panel.claimButtonText = ButtonWords(panel.claimButton);
+    panel.claimButtonText = MailButtonWords(panel.claimButton);
     return Card(title, Divider(), words, reward, Row(expiry.Grow(), claim).Gap(theme::GAP))
         .Gap(theme::GAP)
         .Grow()
@@ -84,7 +84,7 @@ void BuildMailPanel(MailPanelUI& panel) {
     panel.unreadColor = theme::CONTROL_TOP;
     panel.readColor = theme::WELL;
     Window(panel.panel, "Mail", "envelope", panel.closeButton,
-           Row(MailList(panel), Detail(panel)).Gap(theme::GAP_WIDE).AlignItems(Align::Stretch).Grow())
+           Row(MailList(panel), MailDetail(panel)).Gap(theme::GAP_WIDE).AlignItems(Align::Stretch).Grow())
         .Place({0.5f, 0.5f}, MAIL_WINDOW);
     panel.panel->name = "Mail window";
     panel.panel->SetActive(false);
