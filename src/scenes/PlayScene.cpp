@@ -16,6 +16,8 @@
 #include "game/hero/view/PlayerNamePlate.h"
 #include "game/liveops/IdleRewardSystem.h"
 #include "game/liveops/IdleRewardUI.h"
+#include "game/liveops/MailPanelUI.h"
+#include "game/liveops/MailSystem.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/liveops/NewcomerCheckinUI.h"
 #include "game/liveops/QuestPanelUI.h"
@@ -35,6 +37,7 @@
 #include "scenes/screens/hero/NamePlate.h"
 #include "scenes/screens/liveops/CheckinPanel.h"
 #include "scenes/screens/liveops/IdleReward.h"
+#include "scenes/screens/liveops/MailPanel.h"
 #include "scenes/screens/liveops/QuestPanel.h"
 #include "scenes/screens/liveops/RewardToasts.h"
 #include "scenes/screens/stage/BossResult.h"
@@ -92,6 +95,7 @@ void BuildPlayScene() {
     // The panels first, inactive, so that each wakes with the references its layout gives it.
     Object& panels = Object::Create("Play screen panels");
     panels.SetActive(false);
+    panels.Add<MailSystem>();
     auto& hud = panels.Add<HUDManager>();
     const screens::PlayScreen screen = screens::BuildPlayScreen(hud, panels.Add<DivinePowerFeedback>());
     screens::BuildSettingsScreen(panels.Add<SettingsPanelUI>());
@@ -106,6 +110,7 @@ void BuildPlayScene() {
     hud.questPanel = quests;
     auto& idle = panels.Add<IdleRewardUI>();
     screens::BuildIdleReward(idle);
+    screens::BuildMailPanel(panels.Add<MailPanelUI>());
     // Every way out of the scene goes while a boss fight runs.
     for (const Ref<Button>& way :
          {hud.tabSettings, hud.tabQuests, hud.menuButton, hud.helperPanelButton, checkin.hudButton, idle.hudButton})

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -9,6 +10,7 @@
 #include "server/frame/Players.h"
 #include "server/frame/ServerSettings.h"
 #include "server/identity/IdentityPaths.h"
+#include "server/liveops/MailPaths.h"
 #include "server/store/Sql.h"
 
 namespace ostras::server {
@@ -19,6 +21,12 @@ constexpr size_t MAX_TEXT_BYTES = 500;
 DateTime OperatorNow() {
     auto since = std::chrono::system_clock::now().time_since_epoch();
     return DateTime::FromUnixMilliseconds(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+/// Item ids are lower-case words joined by "_": the catalogue's, or one the game stocks as it comes.
+bool IsItemId(std::string_view id) {
+    return !id.empty() && id.size() <= 64 &&
+           std::ranges::all_of(id, [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 bool IsDottedVersion(std::string_view version) {
@@ -93,6 +101,25 @@ Result<std::string> Operator::ResetPassword(std::string_view code, std::string_v
     if (!email) return Failure{std::move(email.error)};
     transaction.Commit();
     return fmt::format("the password of {} is changed", *email);
+}
+
+Result<std::string> Operator::Mail(std::string_view uid, std::string_view itemId, int64_t count) {
+    if (!IsItemId(itemId)) return Failure{fmt::format("'{}' is no item id, such as diamond or arena_ticket", itemId)};
+    // Experience is the hero's own to earn: a mailed "exp" would only lie in the stock.
+    if (itemId == "exp") return Failure{std::string("experience cannot be mailed")};
+    if (count < 1 || count > std::numeric_limits<int32_t>::max())
+        return Failure{fmt::format("the count is 1 to {}, not {}", std::numeric_limits<int32_t>::max(), count)};
+    Store::Transaction transaction = _store.Begin();
+    if (!FindPlayer(transaction.Db(), uid)) return Failure{fmt::format("no player has the code {}", uid)};
+    SendMail(transaction.Db(), uid,
+             {.mailType = std::string(COMPENSATION_MAIL),
+              .title = "A gift from the team",
+              .body = "Thank you for playing. Your gift is attached.",
+              .itemId = std::string(itemId),
+              .quantity = static_cast<int32_t>(count)},
+             _clock());
+    transaction.Commit();
+    return fmt::format("mailed {} x{} to player {}", itemId, count, uid);
 }
 
 } // namespace ostras::server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,9 +14,9 @@ namespace ostras::server {
 
 /// What the operator of a server does to it, while it runs or not: open and close it for maintenance, set the
 /// lowest version it serves, post the announcement, suspend and restore players, and set a password with the code
-/// of a reset mail. `ostras-server --data DIR COMMAND` calls these on the folder's database; a play script calls
-/// them on the store of the server in its own process. Each returns the line to tell the operator, or why it did
-/// nothing.
+/// of a reset mail, and mail an item to a player. `ostras-server --data DIR COMMAND` calls these on the folder's
+/// database; a play script calls them on the store of the server in its own process. Each returns the line to tell the
+/// operator, or why it did nothing.
 class Operator {
 public:
     explicit Operator(Store& store, std::function<DateTime()> clock = {},
@@ -30,6 +31,8 @@ public:
     Result<std::string> Ban(std::string_view uid, std::string_view reason = {});
     Result<std::string> Unban(std::string_view uid);
     Result<std::string> ResetPassword(std::string_view code, std::string_view newPassword);
+    /// Sends the player a compensation mail with `count` of the item attached; `count` is 1 to 2,147,483,647.
+    Result<std::string> Mail(std::string_view uid, std::string_view itemId, int64_t count);
 
 private:
     Store& _store;

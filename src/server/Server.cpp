@@ -9,6 +9,7 @@
 #include "server/items/ItemPaths.h"
 #include "server/liveops/CheckinPaths.h"
 #include "server/liveops/IdlePaths.h"
+#include "server/liveops/MailPaths.h"
 #include "server/liveops/QuestPaths.h"
 #include "server/liveops/TutorialPaths.h"
 #include "server/stage/StagePaths.h"
@@ -70,6 +71,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
       _bossPay(std::move(options.bossPay)),
       _tutorialRewards(std::move(options.tutorialRewards)),
       _idlePay(std::move(options.idlePay)),
+      _mailGifts(std::move(options.mailGifts)),
       _checkin(std::move(options.checkin)) {
     AddIdentityPaths(_paths);
     AddConfigPaths(_paths);
@@ -79,6 +81,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddStagePaths(_paths);
     AddTutorialPaths(_paths);
     AddIdlePaths(_paths);
+    AddMailPaths(_paths);
     AddCheckinPaths(_paths);
     AddQuestPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
@@ -88,6 +91,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
                                                        .bossPay = _bossPay,
                                                        .tutorialRewards = _tutorialRewards,
                                                        .idlePay = _idlePay,
+                                                       .mailGifts = _mailGifts,
                                                        .checkin = _checkin});
     _dispatcher = std::make_unique<Dispatcher>(_paths, *_store, *_parts,
                                                options.clock ? std::move(options.clock) : SystemNow, _random);

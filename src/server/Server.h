@@ -31,6 +31,8 @@ struct ServerOptions {
     TutorialRewardTable tutorialRewards;
     /// What each stage earns a minute of idle time, from the chapter tables; empty pays the fallback rates.
     IdlePayTable idlePay;
+    /// What the server mails by itself each game day.
+    MailGifts mailGifts;
     /// The newcomer check-in's calendar the game shows; empty, no day pays.
     CheckinCalendar checkin;
 };
@@ -80,6 +82,7 @@ private:
     BossPayTable _bossPay;
     TutorialRewardTable _tutorialRewards;
     IdlePayTable _idlePay;
+    MailGifts _mailGifts;
     CheckinCalendar _checkin;
     PathTable _paths;
     std::unique_ptr<ServerParts> _parts;

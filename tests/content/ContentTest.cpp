@@ -22,6 +22,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "game/items/ItemDatabase.h"
+#include "game/liveops/MailGifts.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/stage/StageLibrary.h"
 #include "rules/liveops/TutorialRewards.h"
@@ -218,6 +219,30 @@ TEST_F(ContentTest, TheCheckinCalendarPaysAWeekOfCatalogueItems) {
         ASSERT_FALSE(read) << text;
         EXPECT_NE(read.error.find(said), std::string::npos) << read.error;
     }
+}
+
+// What the server mails each day is of the catalogue's items, each pass's gift comes to a pass the stock knows, and
+// a gift of experience, which mail cannot deliver, stops the load.
+TEST_F(ContentTest, TheDailyMailGiftsAreItemsOfTheCatalogue) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    Result<MailGifts> gifts = LoadMailGifts(Content::Root());
+    ASSERT_TRUE(gifts) << gifts.error;
+    std::shared_ptr<const ItemDatabase> catalogue = ItemDatabase::Shipped();
+    EXPECT_FALSE(gifts->everyone.empty()) << "the daily dungeon tickets";
+    for (const auto* list : {&gifts->lifetimePasses, &gifts->monthlyPasses, &gifts->everyone}) {
+        for (const MailGift& gift : *list) {
+            EXPECT_TRUE(catalogue->Get(gift.itemId)) << gift.name << " mails " << gift.itemId;
+            if (!gift.passId.empty()) EXPECT_TRUE(catalogue->Get(gift.passId)) << gift.name << " needs " << gift.passId;
+        }
+    }
+
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "liveops");
+    std::ofstream(folder / "liveops" / "mail.json")
+        << R"({"everyone":[{"name":"xp","title":"Experience","itemId":"exp","quantity":10}]})";
+    Result<MailGifts> refused = LoadMailGifts(folder.Path());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error, "liveops/mail.json: everyone[0] attaches experience, which mail cannot deliver");
 }
 
 // The ladder is ten places over twelve tiers, and its enemies are families and bosses that look apart and between

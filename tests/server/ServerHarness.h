@@ -43,6 +43,7 @@ protected:
                                                                .bossPay = bossPay,
                                                                .tutorialRewards = tutorialRewards,
                                                                .idlePay = idlePay,
+                                                               .mailGifts = mailGifts,
                                                                .checkin = checkin});
         ASSERT_TRUE(opened) << opened.error;
         server = *std::move(opened);
@@ -136,6 +137,8 @@ protected:
     TutorialRewardTable tutorialRewards;
     /// What each stage earns a minute of idle time; set before Open.
     IdlePayTable idlePay;
+    /// What the server mails by itself; set before Open.
+    MailGifts mailGifts;
     /// The check-in's days; set before Open.
     CheckinCalendar checkin;
     DateTime now = *DateTime::FromCalendar(2026, 3, 2, 10);

@@ -16,6 +16,7 @@
 #include "rules/frame/ServerConfig.h"
 #include "rules/frame/ServerLogin.h"
 #include "rules/frame/SignIn.h"
+#include "rules/liveops/Mail.h"
 #include "tests/host/services/TemporaryFolder.h"
 
 extern char** environ;
@@ -160,12 +161,23 @@ TEST(ServerProcess, AKilledServerHasKeptEverySaveItAnswered) {
                                    R"({"deviceId":"desk","force":false,"appVersion":"1.0.0"})", idToken);
         ASSERT_TRUE(login.Succeeded()) << login.Text();
         std::string session = json::Read<ServerLoginResponse>(login.Text())->sessionToken;
+        const std::string uid = json::Read<ServerLoginResponse>(login.Text())->uid;
 
         // The operator works on the running server's database.
         auto [opened, told] = RunToEnd({OSTRAS_SERVER_PROGRAM, "--data", data.string(), "announce", "Hello"}, folder);
         EXPECT_EQ(opened, 0) << told;
         HttpReply config = Exchange(http, HttpMethod::Get, url + "/config");
         EXPECT_EQ(json::Read<ServerConfigResponse>(config.Text())->announcement.text, "Hello");
+        // The operator's mail arrives beside the day's gift of the shipped content.
+        auto [mailed, wrote] =
+            RunToEnd({OSTRAS_SERVER_PROGRAM, "--data", data.string(), "mail", uid, "diamond", "5"}, folder);
+        EXPECT_EQ(mailed, 0) << wrote;
+        HttpReply inbox = Exchange(http, HttpMethod::Get, url + "/mail/inbox", {}, idToken);
+        ASSERT_TRUE(inbox.Succeeded()) << inbox.Text();
+        std::vector<MailEntry> mails = json::Read<MailInboxResponse>(inbox.Text())->mails;
+        ASSERT_EQ(mails.size(), 2u) << inbox.Text();
+        EXPECT_EQ(mails[1].reward_item_id, "diamond");
+        EXPECT_EQ(mails[0].reward_item_id, "universal_dungeon_ticket");
 
         for (int64_t gold = 1; gold <= 40; ++gold) {
             HttpReply saved = Exchange(http, HttpMethod::Post, url + "/player/save",

@@ -51,7 +51,7 @@ std::string Told(const server::Response& response) {
 
 Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock, BossPayTable bossPay,
                                                      TutorialRewardTable tutorialRewards, IdlePayTable idlePay,
-                                                     CheckinCalendar checkin) {
+                                                     MailGifts mailGifts, CheckinCalendar checkin) {
     std::error_code error;
     std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
     if (error) return Failure{fmt::format("no folder for temporary files: {}", error.message())};
@@ -68,6 +68,7 @@ Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock,
                               .bossPay = std::move(bossPay),
                               .tutorialRewards = std::move(tutorialRewards),
                               .idlePay = std::move(idlePay),
+                              .mailGifts = std::move(mailGifts),
                               .checkin = std::move(checkin)});
     if (!server) {
         std::filesystem::remove_all(folder, error);
@@ -195,12 +196,14 @@ Result<std::string> PlayServer::Order(const OperatorOrder& order) {
         case OperatorAction::MinVersion: return op.MinVersion(order.argument);
         case OperatorAction::Announce: return op.Announce(order.argument);
         case OperatorAction::Ban:
-        case OperatorAction::Unban: {
+        case OperatorAction::Unban:
+        case OperatorAction::Mail: {
             std::string uid = order.argument;
             if (uid == ME) {
                 if (_me.empty()) return Failure{"`me` stands for no one yet: no player has logged in"};
                 uid = _me;
             }
+            if (order.action == OperatorAction::Mail) return op.Mail(uid, order.itemId, order.count);
             return order.action == OperatorAction::Ban ? op.Ban(uid, order.message) : op.Unban(uid);
         }
     }

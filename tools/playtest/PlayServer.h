@@ -14,6 +14,7 @@
 #include "rules/frame/PlayerSaveData.h"
 #include "rules/liveops/Checkin.h"
 #include "rules/liveops/IdleReward.h"
+#include "rules/liveops/Mail.h"
 #include "rules/liveops/TutorialRewards.h"
 #include "rules/stage/BossClear.h"
 #include "tools/playtest/Script.h"
@@ -41,10 +42,10 @@ public:
     using Clock = std::function<double()>;
 
     /// A fresh server on a scratch folder, paying the stage bosses by `bossPay`, the tutorial's quests by
-    /// `tutorialRewards`, idle time by `idlePay` and the check-in by `checkin`.
+    /// `tutorialRewards`, idle time by `idlePay` and the check-in by `checkin`, and mailing the daily `mailGifts`.
     static Result<std::unique_ptr<PlayServer>> Open(uint64_t seed, Clock clock, BossPayTable bossPay = {},
                                                     TutorialRewardTable tutorialRewards = {}, IdlePayTable idlePay = {},
-                                                    CheckinCalendar checkin = {});
+                                                    MailGifts mailGifts = {}, CheckinCalendar checkin = {});
     /// Removes the scratch folder.
     ~PlayServer();
     PlayServer(const PlayServer&) = delete;

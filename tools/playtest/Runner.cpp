@@ -25,6 +25,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/account/CirrelSessionStore.h"
+#include "game/liveops/MailGifts.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "scenes/Game.h"
 #include "tools/playtest/Look.h"
@@ -512,12 +513,14 @@ Runner::Outcome Runner::StartServer(const Script& script) {
     if (!tutorialRewards) return tutorialRewards.error;
     Result<IdlePayTable> idlePay = IdlePayOfContent(_options.share / "content");
     if (!idlePay) return idlePay.error;
+    Result<MailGifts> gifts = LoadMailGifts(_options.share / "content");
+    if (!gifts) return gifts.error;
     // And the check-in's days by the calendar the game shows.
     Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(_options.share / "content");
     if (!checkin) return checkin.error;
     Result<std::unique_ptr<PlayServer>> opened = PlayServer::Open(
         _options.seed, [this] { return Now(); }, *std::move(bossPay), *std::move(tutorialRewards), *std::move(idlePay),
-        *std::move(checkin));
+        *std::move(gifts), *std::move(checkin));
     if (!opened) return opened.error;
     _server = *std::move(opened);
 

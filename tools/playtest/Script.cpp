@@ -393,7 +393,7 @@ std::optional<Failure> LineReader::ReadOperator() {
     _command.kind = CommandKind::Operator;
     OperatorOrder& order = _command.order;
     std::string action;
-    if (auto failure = TakeName(action, "a subcommand: maintenance, min-version, announce, ban or unban"))
+    if (auto failure = TakeName(action, "a subcommand: maintenance, min-version, announce, ban, unban or mail"))
         return failure;
     // Each subcommand's options, with the field each fills.
     std::vector<std::pair<std::string_view, std::string*>> options;
@@ -413,9 +413,18 @@ std::optional<Failure> LineReader::ReadOperator() {
         order.action = action == "ban" ? OperatorAction::Ban : OperatorAction::Unban;
         if (auto failure = TakeWord(order.argument, "a player code, or me")) return failure;
         if (action == "ban") options = {{"--reason", &order.message}};
+    } else if (action == "mail") {
+        order.action = OperatorAction::Mail;
+        if (auto failure = TakeWord(order.argument, "a player code, or me")) return failure;
+        if (auto failure = TakeName(order.itemId, "an item id, such as diamond")) return failure;
+        std::string count;
+        if (auto failure = TakeName(count, "how many")) return failure;
+        const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), order.count);
+        if (error != std::errc() || end != count.data() + count.size() || order.count < 1)
+            return Failure{fmt::format("operator mail takes a count of 1 or more, not '{}'", count)};
     } else {
         return Failure{fmt::format(
-            "there is no operator subcommand '{}'; they are maintenance, min-version, announce, ban and unban",
+            "there is no operator subcommand '{}'; they are maintenance, min-version, announce, ban, unban and mail",
             action)};
     }
     while (More()) {

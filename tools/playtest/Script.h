@@ -62,10 +62,11 @@ enum class NetworkChange {
 enum class Comparison { Equal, Less, Greater };
 
 /// The operator's subcommands, as the server's program has them.
-enum class OperatorAction { Maintenance, MinVersion, Announce, Ban, Unban };
+enum class OperatorAction { Maintenance, MinVersion, Announce, Ban, Unban, Mail };
 
 /// An `operator` line: `maintenance on|off [--message TEXT] [--ends-at TIME]`, `min-version VERSION|off`,
-/// `announce TEXT`, `ban UID [--reason TEXT]` or `unban UID`, where the UID `me` stands for the player's.
+/// `announce TEXT`, `ban UID [--reason TEXT]`, `unban UID` or `mail UID ITEM COUNT`, where the UID `me` stands for
+/// the player's.
 struct OperatorOrder {
     OperatorAction action = OperatorAction::Announce;
     /// "on" or "off", the version, the announcement, or the player code.
@@ -74,6 +75,9 @@ struct OperatorOrder {
     std::string message;
     /// When maintenance is expected to end, ISO 8601.
     std::string endsAt;
+    /// What a mail attaches, and how many.
+    std::string itemId;
+    int64_t count = 0;
 };
 
 /// A `device sign-in EMAIL PASSWORD` line: a second device signs in to that account and takes it over.

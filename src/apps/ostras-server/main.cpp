@@ -7,6 +7,7 @@
 //   ostras-server --data DIR ban UID [--reason TEXT]
 //   ostras-server --data DIR unban UID
 //   ostras-server --data DIR reset-password CODE      (the new password on standard input)
+//   ostras-server --data DIR mail UID ITEM COUNT      (a compensation mail with COUNT of ITEM attached)
 //
 // `serve` listens on loopback unless told otherwise, prints "listening on URL" once it does, and stops on SIGINT
 // or SIGTERM. The operator's commands open the same database, so they work while the server runs.
@@ -21,6 +22,7 @@
 
 #include "base/Log.h"
 #include "engine/content/Content.h"
+#include "game/liveops/MailGifts.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "scenes/Game.h"
 #include "server/Operator.h"
@@ -67,6 +69,8 @@ int Serve(const std::filesystem::path& data, const std::string& listen, const st
     if (!tutorialRewards) return Fail(tutorialRewards.error);
     Result<IdlePayTable> idlePay = IdlePayOfContent(Content::Root());
     if (!idlePay) return Fail(idlePay.error);
+    Result<MailGifts> gifts = LoadMailGifts(Content::Root());
+    if (!gifts) return Fail(gifts.error);
     // And the check-in's days by the calendar the game shows.
     Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(Content::Root());
     if (!checkin) return Fail(checkin.error);
@@ -75,6 +79,7 @@ int Serve(const std::filesystem::path& data, const std::string& listen, const st
                               .bossPay = *std::move(bossPay),
                               .tutorialRewards = *std::move(tutorialRewards),
                               .idlePay = *std::move(idlePay),
+                              .mailGifts = *std::move(gifts),
                               .checkin = *std::move(checkin)});
     if (!opened) return Fail(opened.error);
     Result<std::string> url = (*opened)->Listen(*options);
@@ -158,6 +163,13 @@ int Run(int argc, char** argv) {
     std::string code;
     resetPassword->add_option("code", code, "The code of the mail in the outbox")->required();
 
+    CLI::App* mail = app.add_subcommand("mail", "Mail a player an item, as compensation");
+    std::string itemId;
+    int64_t count = 0;
+    mail->add_option("uid", uid, "The player code")->required();
+    mail->add_option("item", itemId, "The item id, such as diamond or arena_ticket")->required();
+    mail->add_option("count", count, "How many")->required();
+
     CLI11_PARSE(app, argc, argv);
 
     log::Listener printed([](const log::Line& line) { std::cerr << log::Describe(line) << "\n"; });
@@ -174,6 +186,7 @@ int Run(int argc, char** argv) {
     if (ban->parsed()) return Tell(op.Ban(uid, reason));
     if (unban->parsed()) return Tell(op.Unban(uid));
     if (resetPassword->parsed()) return Tell(op.ResetPassword(code, ReadSecretLine()));
+    if (mail->parsed()) return Tell(op.Mail(uid, itemId, count));
     return Fail("no command");
 }
 

@@ -21,6 +21,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/scene/Engine.h"
 #include "engine/services/Device.h"
+#include "game/liveops/MailGifts.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "host/audio/OpenAlDevice.h"
 #include "host/services/DataFolder.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
         if (!tutorialRewards) return Fail("cannot start: " + tutorialRewards.error);
         Result<IdlePayTable> idlePay = IdlePayOfContent(ShareFolder(argv[0]) / "content");
         if (!idlePay) return Fail("cannot start: " + idlePay.error);
+        Result<MailGifts> gifts = LoadMailGifts(ShareFolder(argv[0]) / "content");
+        if (!gifts) return Fail("cannot start: " + gifts.error);
         // And the check-in's days by the calendar the game shows.
         Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(ShareFolder(argv[0]) / "content");
         if (!checkin) return Fail("cannot start: " + checkin.error);
@@ -108,6 +111,7 @@ int main(int argc, char** argv) {
                                   .bossPay = *std::move(bossPay),
                                   .tutorialRewards = *std::move(tutorialRewards),
                                   .idlePay = *std::move(idlePay),
+                                  .mailGifts = *std::move(gifts),
                                   .checkin = *std::move(checkin)});
         if (!opened) return Fail("cannot start the local server: " + opened.error);
         localServer = *std::move(opened);

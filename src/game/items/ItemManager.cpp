@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Numbers.h"
 #include "engine/services/Services.h"
+#include "game/frame/SaveSystem.h"
 #include "game/frame/ServerTimeManager.h"
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/ServerManager.h"
@@ -118,6 +119,9 @@ void ItemManager::SyncToSystem(const std::string& itemId) {
         SyncArenaCurrency(itemId);
     } else if (std::ranges::find(MONTHLY_PASS_IDS, itemId) != MONTHLY_PASS_IDS.end()) {
         RefreshMonthlyPasses();
+    } else if (std::ranges::find(LIFETIME_MAIL_PASS_IDS, itemId) != LIFETIME_MAIL_PASS_IDS.end() &&
+               GetQuantity(itemId) > 0) {
+        TriggerDailyPassReward();
     }
 }
 
@@ -152,6 +156,29 @@ Routine ItemManager::RefreshMonthlyPassesRoutine() {
         co_return;
     }
     ApplyPassState(*read);
+}
+
+void ItemManager::TriggerDailyPassReward() {
+    StartRoutine(DailyPassRewardRoutine());
+}
+
+Routine ItemManager::DailyPassRewardRoutine() {
+    if (auto saves = SaveSystem::Instance) saves->SaveAndSync();
+    co_await WaitRealSeconds(DAILY_PASS_DELAY);
+    if (auto auth = CirrelAuthManager::Instance; !auth || !auth->IsLoggedIn()) co_return;
+    co_await CirrelAuthManager::EnsureValidToken();
+    const HttpReply reply = co_await ServerManager::Send({.method = HttpMethod::Post,
+                                                          .path = std::string(DAILY_PASS_PATH),
+                                                          .body = "{}",
+                                                          .token = TokenUse::Current,
+                                                          .timeoutSeconds = PASS_REQUEST_TIMEOUT,
+                                                          .attempts = 1});
+    // Whatever the server grants arrives by mail.
+    if (reply.Succeeded()) {
+        log::Info("[Pass] Daily rewards granted");
+    } else {
+        log::Warning("[Pass] Grant failed: {}", ServerManager::Describe(reply, "POST /mail/grant-daily-pass"));
+    }
 }
 
 void ItemManager::ApplyPassState(const PassListResponse& reply) {

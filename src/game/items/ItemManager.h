@@ -39,6 +39,12 @@ public:
     static constexpr std::array<std::string_view, 2> MONTHLY_PASS_IDS{"blessing_monthly_pass", "gacha_monthly_pass"};
     static constexpr std::string_view PASSES_PATH = "/shop/passes";
     static constexpr double PASS_REQUEST_TIMEOUT = 10;
+    /// The passes that bring their gifts by mail each game day, for good.
+    static constexpr std::array<std::string_view, 3> LIFETIME_MAIL_PASS_IDS{
+        "arena_lifetime_pass", "dungeon_lifetime_pass", "soul_lifetime_pass"};
+    static constexpr std::string_view DAILY_PASS_PATH = "/mail/grant-daily-pass";
+    /// How long the record's upload is given before the server is asked, since it reads the passes from the record.
+    static constexpr double DAILY_PASS_DELAY = 3;
 
     /// The catalogue; none leaves every look-up empty.
     std::shared_ptr<const ItemDatabase> database = ItemDatabase::Shipped();
@@ -67,6 +73,9 @@ public:
 
     /// Asks the server which monthly passes run, and applies the answer; only while a player is signed in.
     void RefreshMonthlyPasses();
+    /// Uploads the record and then asks the server for today's mail of the lifetime passes in it; the server sends
+    /// one a pass and game day however often it is asked. Only while a player is signed in.
+    void TriggerDailyPassReward();
     /// Sets each monthly pass held or not, as the reply says, and remembers when each runs out.
     void ApplyPassState(const PassListResponse& reply);
     /// When a running monthly pass runs out, in Unix seconds; 0 when none runs.
@@ -95,6 +104,7 @@ private:
     void GrantCurrency(const ItemSO& item, int32_t quantity);
 
     Routine RefreshMonthlyPassesRoutine();
+    Routine DailyPassRewardRoutine();
 
     /// In the order the ids came: the record keeps that order.
     std::vector<std::pair<std::string, int64_t>> _stock;

@@ -18,6 +18,8 @@
 #include "game/frame/ServerTimeManager.h"
 #include "game/frame/SettingsPanelUI.h"
 #include "game/hero/PlayerController.h"
+#include "game/liveops/MailPanelUI.h"
+#include "game/liveops/MailSystem.h"
 #include "game/liveops/QuestPanelUI.h"
 #include "game/stage/BossStageManager.h"
 #include "game/stage/CameraController.h"
@@ -98,11 +100,15 @@ void HUDManager::OnStart() {
     WireHud(helperPanelButton, *this, [] {
         if (auto* hub = World::FindFirst<HelperPanelUI>(true)) hub->TogglePanel();
     });
+    WireHud(tabMailButton, *this, [] {
+        if (auto* mail = World::FindFirst<MailPanelUI>(true)) mail->Open();
+    });
     // Whatever the server announces is shown as it wrote it.
     if (serverTimeText) serverTimeText->style.markup = false;
     ShowHudPart(menuPanel, false);
     ShowHudPart(bossHpPanel, false);
     ShowHudPart(maxStagePopup, false);
+    RefreshMailDot();
     HideBossTimer();
     ClearMechanicNotes();
     RedrawClock();
@@ -222,6 +228,32 @@ Routine HUDManager::HeroHookUp() {
     }
     DrawHero();
     RefreshAutoToggle();
+    if (auto mail = MailSystem::Instance) {
+        mail->OnMailChanged.Subscribe(this, [this] { RefreshMailDot(); });
+        StartRoutine(MailPoll());
+    }
+}
+
+Routine HUDManager::MailPoll() {
+    if (const GameInitializer* restore = World::FindFirst<GameInitializer>()) {
+        co_await WaitUntil([initializer = Ref<const GameInitializer>(restore)] {
+            return !initializer || initializer->IsInitialized();
+        });
+    }
+    co_await WaitRealSeconds(MAIL_FIRST_LOAD_SECONDS);
+    const Ref<MailSystem> mail = MailSystem::Instance;
+    while (true) {
+        if (mail)
+            mail->LoadInbox([hud = Ref<HUDManager>(this)] {
+                if (hud) hud->RefreshMailDot();
+            });
+        co_await WaitRealSeconds(MAIL_POLL_SECONDS);
+    }
+}
+
+void HUDManager::RefreshMailDot() {
+    const MailSystem* mail = MailSystem::Instance.Get();
+    ShowHudPart(mailDot, mail && (mail->HasUnread() || mail->HasClaimable()));
 }
 
 void HUDManager::DrawHero() {

@@ -34,6 +34,9 @@ public:
     static constexpr float BOSS_TIMER_URGENT_SECONDS = 10.0f;
     static constexpr float CLOCK_REDRAW_SECONDS = 1.0f;
     static constexpr double MAX_STAGE_POPUP_SECONDS = 2.0;
+    /// The inbox is first loaded this long after the restore, and then again every MAIL_POLL_SECONDS.
+    static constexpr double MAIL_FIRST_LOAD_SECONDS = 2.0;
+    static constexpr double MAIL_POLL_SECONDS = 60.0;
 
     // The hero.
     Ref<Image> heroAvatar;
@@ -82,6 +85,9 @@ public:
     Ref<Button> menuCloseButton;
     Ref<Object> menuPanel;
     Ref<Button> helperPanelButton;
+    /// Opens the mailbox; its dot shows while a mail is unread or has something to claim.
+    Ref<Button> tabMailButton;
+    Ref<Object> mailDot;
 
     /// The automatic-battle switch: "AUTO" in its on colour while the hero fights on its own, else "MANUAL".
     void RefreshAutoToggle();
@@ -106,6 +112,8 @@ public:
     void ShowHealth(float current, float max);
     void ShowExperience(int64_t currentExp, int64_t expToNextLevel);
     void ShowMaxStagePopup();
+    /// The mail dot, as the mail system stands; hidden without one.
+    void RefreshMailDot();
 
     /// "MAX" at the cap, else the share with two decimals and "%", at most 100.00%.
     static std::string ExpText(int64_t currentExp, int64_t expToNextLevel);
@@ -135,6 +143,8 @@ private:
     void RedrawStage(int chapterNumber, int stageNumber);
     Routine HeroHookUp();
     Routine StageHookUp();
+    /// Loads the inbox a little after the restore, and then once a minute, for the dot.
+    Routine MailPoll();
     void DrawHero();
     void ShowLevel(int level);
     /// Finds the boss of a fight just begun, for the bar, until the hero's blows name one.

@@ -16,6 +16,7 @@
 #include "base/Result.h"
 #include "rules/liveops/Checkin.h"
 #include "rules/liveops/IdleReward.h"
+#include "rules/liveops/Mail.h"
 #include "rules/liveops/TutorialRewards.h"
 #include "rules/stage/BossClear.h"
 #include "server/http/Exchange.h"
@@ -73,6 +74,8 @@ struct ServerParts {
     const TutorialRewardTable& tutorialRewards;
     /// What each stage earns a minute of idle time.
     const IdlePayTable& idlePay;
+    /// What the server mails by itself each game day.
+    const MailGifts& mailGifts;
     /// The newcomer check-in's days, from the game's content.
     const CheckinCalendar& checkin;
 };

@@ -159,6 +159,34 @@ CREATE TABLE idle_claims (
 CREATE INDEX idle_claims_by_player ON idle_claims (uid, at);
 )";
 
+constexpr const char* MAIL = R"(
+-- Each player's mail. A mail is never changed but for being read and deleted; what it attached is claimed by a row
+-- of mail_claims, which a lost claim takes with it.
+CREATE TABLE mails (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    mail_type TEXT NOT NULL,
+    title TEXT NOT NULL,
+    body TEXT NOT NULL,
+    -- Empty: no attachment.
+    reward_item_id TEXT NOT NULL DEFAULT '',
+    reward_quantity INTEGER NOT NULL DEFAULT 0,
+    -- A gift the server sends once a game day, such as "dungeon_refill 2026-03-02"; null for any other mail.
+    gift_key TEXT,
+    created_at INTEGER NOT NULL,
+    read_at INTEGER,
+    deleted_at INTEGER,
+    UNIQUE (uid, gift_key)
+);
+CREATE INDEX mails_by_player ON mails (uid, id);
+CREATE TABLE mail_claims (
+    mail_id INTEGER PRIMARY KEY REFERENCES mails (id) ON DELETE CASCADE,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+)";
+
 constexpr const char* CHECKIN_CLAIMS = R"(
 -- Each newcomer check-in day the server paid, once a player; a lost claim takes its row with it.
 CREATE TABLE checkin_claims (
@@ -178,6 +206,7 @@ constexpr std::array MIGRATIONS{
     Migration{.version = 5, .name = "quest claims", .sql = QUESTS},
     Migration{.version = 6, .name = "tutorial claims", .sql = TUTORIAL_CLAIMS},
     Migration{.version = 7, .name = "idle reward claims", .sql = IDLE_CLAIMS},
+    Migration{.version = 8, .name = "mail", .sql = MAIL},
     Migration{.version = 9, .name = "newcomer check-in claims", .sql = CHECKIN_CLAIMS},
 };
 

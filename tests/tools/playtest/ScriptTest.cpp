@@ -84,6 +84,7 @@ TEST(PlayScript, ReadsTheNetworkTheOperatorAndTheRecordsChecks) {
              {"operator announce \"Double gold today\"", OperatorAction::Announce, "Double gold today", "", ""},
              {"operator ban me --reason \"Cheating\"", OperatorAction::Ban, "me", "Cheating", ""},
              {"operator unban 1234567890", OperatorAction::Unban, "1234567890", "", ""},
+             {"operator mail me diamond 500", OperatorAction::Mail, "me", "", ""},
          }) {
         const Command command = Only(line);
         EXPECT_EQ(command.kind, CommandKind::Operator) << line;
@@ -204,6 +205,9 @@ TEST(PlayScript, EveryBadLineIsNamedWithItsNumberAndWhatIsWrong) {
              {"operator ban", "operator needs a player code, or me"},
              {"operator unban me --reason \"x\"", "operator unban takes nothing more"},
              {"operator announce", "operator needs the announcement"},
+             {"operator mail me diamond", "operator needs how many"},
+             {"operator mail me diamond 5x", "operator mail takes a count of 1 or more, not '5x'"},
+             {"operator mail me diamond 0", "operator mail takes a count of 1 or more, not '0'"},
              {"expect record", "expect needs a dotted path into the record"},
              {"expect record .gold == 1", "'.gold' is no dotted path into the record"},
              {"expect record quest-data == 1", "'quest-data' is no dotted path into the record"},

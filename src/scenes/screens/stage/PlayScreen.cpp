@@ -68,9 +68,11 @@ Widget Wallet(HUDManager& hud) {
         .Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-(theme::GAP_WIDE + theme::TILE_WIDTH + theme::GAP_WIDE), theme::GAP_WIDE});
 }
 
-/// The tiles down the right edge: the guide to where the hero can grow.
+/// The tiles down the right edge: the guide to where the hero can grow, and the mailbox.
 Widget MenuColumn(HUDManager& hud, Ref<Object>& menus) {
-    return Column(TileButton(hud.helperPanelButton, "Guide", "compass"))
+    return Column(TileButton(hud.helperPanelButton, "Guide", "compass"),
+                  TileButton(hud.tabMailButton, "Mail", "envelope").Named("Mail").Dot(hud.mailDot))
+        .Gap(theme::GAP)
         .Named("Menus")
         .Into(menus)
         .Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-theme::GAP_WIDE, theme::GAP_WIDE});
