@@ -120,7 +120,7 @@ TEST_F(Settling, AFailedUploadSendsNoRequest) {
     auto rename = StartRename("Vel");
     PlayUntil([&] { return rename->ended; });
     EXPECT_FALSE(rename->ok);
-    EXPECT_EQ(rename->status, 500);
+    EXPECT_EQ(rename->status, 0) << "the upload's status is no verdict on the rename, which was never sent";
     EXPECT_EQ(server.Count("/auth/rename"), 0);
     EXPECT_EQ(partners->calls, (std::vector<std::string>{"Lock", "PrepareUpload", "UploadEnded 500", "Unlock"}));
     EXPECT_TRUE(Settlement::LostIds().empty()) << "nothing was sent, so nothing was lost";

@@ -142,8 +142,11 @@ Task<HttpReply> Settlement::Run(ServerRequest request, std::function<bool(const 
                                                      .label = "Settlement upload"});
     if (saves) saves->UploadEnded(upload);
     if (!upload.Succeeded()) {
-        log::Warning("[Server] {}", ServerManager::Describe(upload, "Settlement upload"));
-        co_return upload;
+        // The upload's own verdict (a takeover's 409, say) is the save system's business, and must never read as
+        // the request's: the request was not sent.
+        std::string failure = ServerManager::Describe(upload, "Settlement upload");
+        log::Warning("[Server] {}", failure);
+        co_return Refused(std::move(failure));
     }
     if (!saves || remaining() <= 0) co_return Refused("The settle lock ran out before the request was sent");
 

@@ -63,7 +63,8 @@ public:
     }
 
     /// Settles a request and hands the text of a 2xx reply to `apply`, which answers whether it could use it. The
-    /// reply that comes back is the upload's when that failed, else the request's.
+    /// reply that comes back is the request's; when the upload failed it carries no status, since the request was
+    /// never sent, so a status always is the request's own verdict.
     static Task<HttpReply> Run(ServerRequest request, std::function<bool(const std::string& text)> apply);
 
     /// The wallet that the settlement's own upload carried, while its reply is being applied; none outside that, or
