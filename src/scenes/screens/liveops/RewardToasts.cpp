@@ -41,7 +41,7 @@ void BuildRewardToasts(RewardFeedbackUI& toasts) {
                         .AlignItems(Align::Start)
                         .Fit({0.0f, 1.0f}, {0.0f, 1.0f}, {theme::GAP_WIDE, -TOASTS_ABOVE_THE_STICK});
     column.Get().Add<OpacityGroup>().blocksTouches = false;
-    Layer(root, theme::LAYER_SCREEN, column).Named("Reward toast layer");
+    Layer(root, theme::LAYER_TOAST, column).Named("Reward toast layer");
     toasts.rowContainer = stack;
     toasts.rowTemplate = ToastRow;
     toasts.goldIcon = "two-coins";
