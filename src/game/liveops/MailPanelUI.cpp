@@ -197,6 +197,7 @@ void MailPanelUI::SelectFirstMail() {
 
 void MailPanelUI::ClearDetail() {
     PutMailWords(detailTitle, "");
+    ShowMailPart(detailHead, false);
     PutMailWords(detailBody, NO_MAIL_SELECTED);
     ShowMailPart(rewardGroup, false);
     if (claimButton) ShowMailPart(&claimButton->Owner(), false);
@@ -210,6 +211,7 @@ void MailPanelUI::DrawDetail() {
         return;
     }
     PutMailWords(detailTitle, mail->title);
+    ShowMailPart(detailHead, true);
     PutMailWords(detailBody, mail->body);
     if (detailScroll) detailScroll->ScrollToStart();
     ShowMailPart(rewardGroup, mail->HasReward());

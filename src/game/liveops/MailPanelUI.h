@@ -47,6 +47,8 @@ public:
     Ref<Object> emptyNote;
     /// Shows while the inbox loads.
     Ref<Object> loadingIndicator;
+    /// The chosen mail's title and the line under it, hidden while no mail is chosen.
+    Ref<Object> detailHead;
     Ref<Text> detailTitle;
     Ref<Text> detailBody;
     Ref<ScrollView> detailScroll;

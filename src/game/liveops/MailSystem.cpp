@@ -142,7 +142,6 @@ Routine MailSystem::ClaimRoutine(int32_t mailId, std::function<void(bool)> onRes
             return true;
         });
     if (!applied) {
-        log::Warning("[Mail] Claim failed: {}", ServerManager::Describe(reply, "POST /mail/claim"));
         // Paid before, by an earlier claim whose reply came: the mail is claimed, and nothing is granted twice.
         auto found = std::ranges::find_if(_mails, [mailId](const MailEntry& mail) { return mail.id == mailId; });
         if (MailClaimedBefore(reply) && found != _mails.end() && !found->is_claimed) {
@@ -169,31 +168,30 @@ Routine MailSystem::ClaimAllRoutine(std::function<void(int)> onResult) {
             listed.push_back(mail.id);
     int claimed = 0;
     bool applied = false;
-    const HttpReply reply = co_await Settlement::Run(
-        {.method = HttpMethod::Post,
-         .path = std::string(CLAIM_ALL_PATH),
-         .body = "{}",
-         .headers = {{MAIL_IDS_HEADER, MailIdsText(listed)}}},
-        [this, &claimed, &applied, listed](const std::string& text) {
-            Result<MailClaimAllResponse> read = json::Read<MailClaimAllResponse>(text);
-            if (!read || !read->HasBalances()) return false;
-            const MailClaimAllResponse& paid = *read;
-            Settlement::ApplyBalances(*paid.gold, *paid.diamond, *paid.crystal, CURRENCY_SOURCE);
-            for (MailEntry& mail : _mails) {
-                const bool named = std::ranges::find(listed, mail.id) != listed.end();
-                const bool settled = std::ranges::find(paid.claimedIds, mail.id) != paid.claimedIds.end();
-                if (!named || !settled || mail.is_claimed) continue;
-                GrantAttachment(mail.reward_item_id, mail.reward_quantity);
-                SetClaimed(mail);
-                ++claimed;
-            }
-            _claimableCount = CountClaimable();
-            _unreadCount = CountUnread();
-            applied = true;
-            return true;
-        });
+    co_await Settlement::Run({.method = HttpMethod::Post,
+                              .path = std::string(CLAIM_ALL_PATH),
+                              .body = "{}",
+                              .headers = {{MAIL_IDS_HEADER, MailIdsText(listed)}}},
+                             [this, &claimed, &applied, listed](const std::string& text) {
+                                 Result<MailClaimAllResponse> read = json::Read<MailClaimAllResponse>(text);
+                                 if (!read || !read->HasBalances()) return false;
+                                 const MailClaimAllResponse& paid = *read;
+                                 Settlement::ApplyBalances(*paid.gold, *paid.diamond, *paid.crystal, CURRENCY_SOURCE);
+                                 for (MailEntry& mail : _mails) {
+                                     const bool named = std::ranges::find(listed, mail.id) != listed.end();
+                                     const bool settled =
+                                         std::ranges::find(paid.claimedIds, mail.id) != paid.claimedIds.end();
+                                     if (!named || !settled || mail.is_claimed) continue;
+                                     GrantAttachment(mail.reward_item_id, mail.reward_quantity);
+                                     SetClaimed(mail);
+                                     ++claimed;
+                                 }
+                                 _claimableCount = CountClaimable();
+                                 _unreadCount = CountUnread();
+                                 applied = true;
+                                 return true;
+                             });
     if (!applied) {
-        log::Warning("[Mail] Claim all failed: {}", ServerManager::Describe(reply, "POST /mail/claim-all"));
         if (onResult) onResult(0);
         co_return;
     }

@@ -87,6 +87,7 @@ TEST_F(MailWindow, AnEmptyMailboxSaysSoAndTheDotStaysDark) {
     EXPECT_TRUE(Rows().empty());
     EXPECT_TRUE(window->emptyNote->ActiveSelf());
     EXPECT_EQ(window->detailBody->Get(), "No mail selected.");
+    EXPECT_FALSE(window->detailHead->ActiveSelf()) << "no empty title over a line";
     EXPECT_FALSE(window->claimButton->Owner().ActiveSelf());
     EXPECT_FALSE(window->claimAllButton->interactable);
     EXPECT_FALSE(window->deleteAllReadButton->interactable);
@@ -105,6 +106,7 @@ TEST_F(MailWindow, ThePollLightsTheDotAndTheWindowShowsTheFirstMail) {
     std::vector<Object*> rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(Named(*rows[0], "MailTitle")->Get(), "A gift from the team");
+    EXPECT_TRUE(window->detailHead->ActiveSelf());
     EXPECT_EQ(Named(*rows[0], "ClaimableTag")->Get(), "Claimable Item");
     EXPECT_EQ(rows[0]->Get<Image>()->color, window->selectedColor) << "the first mail is chosen at once";
     EXPECT_EQ(window->rewardName->Get(), "arena_medal") << "an id the name table lacks shows as it is";

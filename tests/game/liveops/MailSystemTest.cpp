@@ -162,7 +162,8 @@ TEST_F(MailFixture, ALostOrUnreadableClaimPaysNothingAndClaimingAgainPaysOnce) {
     PlayUntil([&result] { return result.has_value(); }, 5);
     EXPECT_EQ(result, true);
     EXPECT_EQ(hero->stats.crystal, 25);
-    EXPECT_TRUE(logged.Contains("[Mail] Claim failed"));
+    // A failed claim leaves the warnings to the settlement; the mailbox warns only of loads and deletions.
+    EXPECT_FALSE(logged.Contains("[Mail] Claim"));
 }
 
 TEST_F(MailFixture, ClaimAllPaysTheListedMailsAndNotOneThatCameSince) {

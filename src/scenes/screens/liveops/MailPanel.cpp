@@ -54,7 +54,10 @@ Widget MailList(MailPanelUI& panel) {
 }
 
 Widget MailDetail(MailPanelUI& panel) {
-    Widget title = Label(panel.detailTitle, "", theme::HEADING).Named("MailDetailTitle");
+    Widget head = Column(Label(panel.detailTitle, "", theme::HEADING).Named("MailDetailTitle"), Divider())
+                      .Gap(theme::GAP)
+                      .Named("Mail head")
+                      .Into(panel.detailHead);
     Widget body = Paragraph(panel.detailBody, MailPanelUI::NO_MAIL_SELECTED, theme::BODY).Named("MailDetailBody");
     Widget words = Scroll(Column(body).Named("Mail words")).Grow().Named("Mail words scroll");
     panel.detailScroll = words.Get().Get<ScrollView>();
@@ -69,7 +72,7 @@ Widget MailDetail(MailPanelUI& panel) {
     Widget expiry = Label(panel.expiryText, "", theme::SMALL).Named("Expiry");
     Widget claim = SecondaryButton(panel.claimButton, "Claim", "present").Width(20 * theme::GRID).Named("Claim");
     panel.claimButtonText = MailButtonWords(panel.claimButton);
-    return Card(title, Divider(), words, reward, Row(expiry.Grow(), claim).Gap(theme::GAP))
+    return Card(head, words, reward, Row(expiry.Grow(), claim).Gap(theme::GAP))
         .Gap(theme::GAP)
         .Grow()
         .Named("Mail detail");
