@@ -93,7 +93,7 @@ void MailPanelUI::OnDisable() {
 }
 
 void MailPanelUI::Bind() {
-    if (_mail == MailSystem::Instance && _mail) return;
+    // Listened to afresh each time, since a disabled panel has let go of the system it still names.
     if (_mail) _mail->OnMailChanged.UnsubscribeAll(*this);
     _mail = MailSystem::Instance;
     if (_mail && IsActiveAndEnabled()) _mail->OnMailChanged.Subscribe(this, [this] { Refresh(); });

@@ -165,6 +165,18 @@ TEST_F(MailWindow, AMailsWordsAreDrawnAsWritten) {
     EXPECT_FALSE(window->claimButton->Owner().ActiveSelf());
 }
 
+TEST_F(MailWindow, AWindowDisabledAndEnabledAgainStillDrawsTheMailbox) {
+    Send("gold", 5);
+    Open();
+    window->SetEnabled(false);
+    window->SetEnabled(true);
+    window->claimButton->Click();
+    PlayUntil([&] { return !mail->HasClaimable(); }, 5);
+    Step();
+    EXPECT_EQ(window->claimButtonText->Get(), "Claimed");
+    EXPECT_FALSE(Named(*Rows()[0], "ClaimableTag")->Owner().ActiveSelf());
+}
+
 TEST_F(MailWindow, DeletingTheChosenMailClearsTheDetail) {
     Send("gold", 5);
     Open();
