@@ -80,28 +80,32 @@ Routine IdleRewardSystem::ClaimRoutine(std::function<void(bool, int64_t, int64_t
         report(false, 0, 0);
         co_return;
     }
-    ServerReply<IdleClaimResponse> reply = co_await Settlement::Settle<IdleClaimResponse>(
+    // A 2xx reply that cannot be read, or lacks a balance, is not applied: the settlement counts it lost.
+    std::optional<IdleClaimResponse> paid;
+    const HttpReply http = co_await Settlement::Run(
         {.method = HttpMethod::Post, .path = "/idle/claim", .body = "{}", .label = "Idle claim"},
-        [this](const IdleClaimResponse& paid) {
+        [this, &paid](const std::string& text) {
+            Result<IdleClaimResponse> reply = json::Read<IdleClaimResponse>(text);
+            if (!reply || !reply->HasBalances()) return false;
             // A refusal of a negative balance does not stop the claim.
-            Settlement::ApplyBalances(paid.gold, paid.diamond, paid.crystal, "Idle claim");
-            if (Ref<PlayerController> hero = PlayerController::Instance; hero && paid.expEarned > 0)
-                hero->AddExp(paid.expEarned);
-            std::optional<DateTime> server = DateTime::ParseIso8601(paid.lastClaimUtc);
+            Settlement::ApplyBalances(*reply->gold, *reply->diamond, *reply->crystal, "Idle claim");
+            if (Ref<PlayerController> hero = PlayerController::Instance; hero && reply->expEarned > 0)
+                hero->AddExp(reply->expEarned);
+            std::optional<DateTime> server = DateTime::ParseIso8601(reply->lastClaimUtc);
             _lastClaim = server ? *server : CurrentTime();
             OnIdleRewardChanged.Raise();
+            paid = *std::move(reply);
             // The settlement saves and uploads the record as soon as this returns.
+            return true;
         });
-    if (!reply) {
-        if (!reply.http.Succeeded())
-            log::Warning("[IdleReward] Claim refused or unreachable ({}). Nothing granted.", reply.http.Status());
-        else
-            log::Warning("[IdleReward] Claim reply could not be read: {}. Nothing granted.", reply.error);
+    if (!paid) {
+        if (!http.Succeeded())
+            log::Warning("[IdleReward] Claim refused or unreachable ({}). Nothing granted.", http.Status());
         report(false, 0, 0);
         co_return;
     }
-    log::Info("[IdleReward] Claimed {} gold and {} EXP", reply->goldEarned, reply->expEarned);
-    report(true, reply->goldEarned, reply->expEarned);
+    log::Info("[IdleReward] Claimed {} gold and {} EXP", paid->goldEarned, paid->expEarned);
+    report(true, paid->goldEarned, paid->expEarned);
 }
 
 void IdleRewardSystem::SyncTimerFromServer(std::function<void(bool)> onResult) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,15 +15,18 @@ namespace ostras {
 
 /// The reply of GET "/idle/status" and POST "/idle/claim". A claim says what it paid and the wallet's balances
 /// after it, all three, which are the stored record's with the gold paid added; the status says what a claim now
-/// would pay, with the stored balances. `lastClaimUtc` is the server's last claim, ISO 8601.
+/// would pay, with the stored balances. `lastClaimUtc` is the server's last claim, ISO 8601. A balance that is
+/// absent is not 0: a claim reply without all three is unreadable, or it would empty the wallet.
 struct IdleClaimResponse {
     int64_t goldEarned = 0;
     int64_t expEarned = 0;
     std::string lastClaimUtc;
-    int64_t gold = 0;
-    int64_t diamond = 0;
-    int64_t crystal = 0;
+    std::optional<int64_t> gold;
+    std::optional<int64_t> diamond;
+    std::optional<int64_t> crystal;
     JSON_FIELDS(goldEarned, expEarned, lastClaimUtc, gold, diamond, crystal)
+
+    bool HasBalances() const { return gold && diamond && crystal; }
 };
 
 /// The longest stretch a claim pays for.

@@ -166,14 +166,17 @@ TEST_F(IdleReward, AFailedOrUnreadableClaimOrStatusChangesNothing) {
     int changes = 0;
     idle->OnIdleRewardChanged.SubscribeForever([&changes] { ++changes; });
 
-    for (auto [status, body] :
-         {std::pair{500, std::string(R"({"error":"down"})")}, {200, std::string("not a reply")}}) {
+    // A 2xx reply without all three balances would empty the wallet if it were taken.
+    for (auto [status, body] : {std::pair{500, std::string(R"({"error":"down"})")},
+                                {200, std::string("not a reply")},
+                                {200, std::string(R"({"goldEarned":100,"expEarned":50,"gold":1100})")}}) {
         server.Answer("/idle/claim", status, body);
         auto outcome = StartClaim();
         PlayUntil([outcome] { return outcome->ended; }, 15);
         EXPECT_TRUE(outcome->ended && !outcome->success) << status;
-        EXPECT_EQ(hero->stats.gold, 1000) << status;
-        EXPECT_EQ(idle->LastClaim(), start) << status;
+        EXPECT_EQ(hero->stats.gold, 1000) << body;
+        EXPECT_EQ(hero->stats.diamond, 50) << body;
+        EXPECT_EQ(idle->LastClaim(), start) << body;
     }
     EXPECT_TRUE(logged.Contains("[IdleReward] Claim refused or unreachable (500). Nothing granted."));
 
