@@ -239,7 +239,7 @@ void QuestSystem::ClaimMilestone(QuestType type, int32_t threshold, std::functio
 
 void QuestSystem::ApplyClaimReply(const QuestClaimResponse& reply, const std::string& fallbackItem,
                                   int64_t fallbackQty) {
-    Settlement::ApplyBalances(reply.gold, reply.diamond, reply.crystal, "Quest claim");
+    Settlement::ApplyBalances(*reply.gold, *reply.diamond, *reply.crystal, "Quest claim");
     if (!reply.grantedItemId.empty()) {
         MirrorItemReward(reply.grantedItemId, reply.grantedQuantity);
     } else {

@@ -124,12 +124,14 @@ struct QuestMilestoneClaimRequest {
 /// The reply to both claims: the wallet's three absolute balances after the claim, and an item the server granted
 /// besides the wallet (empty for none).
 struct QuestClaimResponse {
-    int64_t gold = 0;
-    int64_t diamond = 0;
-    int64_t crystal = 0;
+    std::optional<int64_t> gold;
+    std::optional<int64_t> diamond;
+    std::optional<int64_t> crystal;
     std::string grantedItemId;
     int32_t grantedQuantity = 0;
     JSON_FIELDS(gold, diamond, crystal, grantedItemId, grantedQuantity)
+
+    bool HasBalances() const { return gold && diamond && crystal; }
 };
 
 /// The reply of GET "/quest/claims": what the server paid in the record's current day and week, quests and

@@ -66,15 +66,15 @@ void BookQuestClaim(Call& call, QuestType type, const std::string& period, std::
 
 /// The record's wallet with the reward added: all three balances, always.
 QuestClaimResponse QuestPaying(const PlayerSaveData& record, const std::string& itemId, int32_t quantity) {
-    QuestClaimResponse reply{.gold = std::max<int64_t>(record.gold, 0),
-                             .diamond = std::max<int64_t>(record.diamond, 0),
-                             .crystal = std::max<int64_t>(record.crystal, 0),
-                             .grantedItemId = itemId,
-                             .grantedQuantity = quantity};
-    if (itemId == "gold") reply.gold = SaturatingAdd(reply.gold, int64_t{quantity});
-    if (itemId == "diamond") reply.diamond = SaturatingAdd(reply.diamond, int64_t{quantity});
-    if (itemId == "crystal") reply.crystal = SaturatingAdd(reply.crystal, int64_t{quantity});
-    return reply;
+    auto paid = [&itemId, quantity](std::string_view id, int64_t balance) {
+        balance = std::max<int64_t>(balance, 0);
+        return itemId == id ? SaturatingAdd(balance, int64_t{quantity}) : balance;
+    };
+    return QuestClaimResponse{.gold = paid("gold", record.gold),
+                              .diamond = paid("diamond", record.diamond),
+                              .crystal = paid("crystal", record.crystal),
+                              .grantedItemId = itemId,
+                              .grantedQuantity = quantity};
 }
 
 /// A settlement: pays a quest whose uploaded counter has reached its target, once in its period.

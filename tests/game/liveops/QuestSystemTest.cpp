@@ -152,7 +152,8 @@ TEST_F(QuestClaims, AFailedOrUnreadableAnswerPaysNothingAndLeavesTheQuestClaimab
         int status;
         const char* body;
     };
-    for (auto [status, body] : {Case{200, "not a reply"}, Case{200, "[]"}, Case{500, R"({"error":"down"})"}}) {
+    for (auto [status, body] : {Case{200, "not a reply"}, Case{200, "[]"}, Case{200, R"({"gold":1000,"diamond":1700})"},
+                                Case{500, R"({"error":"down"})"}}) {
         server.Answer("/quest/claim", status, body);
         EXPECT_EQ(Claim("d_login"), false) << body;
         EXPECT_TRUE(quests->CanClaim("d_login")) << body;

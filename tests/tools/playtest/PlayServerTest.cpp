@@ -221,8 +221,8 @@ TEST_F(PlayOnServer, AKeptValueOutlivesAQuitAndTellsAChangeFromNone) {
     ExpectFailedAt(Run(changed), 11, "record gold is 200, not == 100", changed);
     const std::string added = std::string(changed).replace(changed.rfind("kept"), 4, "kept + 100");
     ExpectPassed(Run(added));
-    const std::string short_ = std::string(changed).replace(changed.rfind("kept"), 4, "kept + 99");
-    ExpectFailedAt(Run(short_), 11, "record gold is 200, not == 199", short_);
+    const std::string tooFew = std::string(changed).replace(changed.rfind("kept"), 4, "kept + 99");
+    ExpectFailedAt(Run(tooFew), 11, "record gold is 200, not == 199", tooFew);
     const std::string never = "record kept.json\nexpect record level == kept\n";
     ExpectFailedAt(Run(never), 2, "record level was never kept", never);
 }

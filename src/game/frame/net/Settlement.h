@@ -27,6 +27,9 @@ namespace ostras {
 ///         [this](const ClaimReply& claimed) { Apply(claimed); });
 ///     if (!reply) log::Warning("[Quest] Claim failed: {}", reply.error);
 ///
+/// A reply record with `HasBalances()` (absolute gold, diamonds and crystals, each optional) counts as unreadable
+/// unless it carries all three.
+///
 /// A settlement whose reply is not applied is lost: no reply within the lock's 10 s, an unreadable one, or a caller
 /// gone before it came (its scene ended). A late reply is ignored. Until an upload has succeeded, every request then
 /// names the lost ids, and the server drops what they stored and refuses them should they still arrive; nothing was
@@ -52,6 +55,13 @@ public:
             if (!reply) {
                 unreadable = reply.error;
                 return false;
+            }
+            // A reply of absolute balances that leaves one out would read it as 0 and empty the wallet.
+            if constexpr (requires { reply->HasBalances(); }) {
+                if (!reply->HasBalances()) {
+                    unreadable = "the reply lacks one of its balances";
+                    return false;
+                }
             }
             if (apply) apply(*reply);
             applied = *std::move(reply);
