@@ -16,7 +16,7 @@
 #include "game/liveops/QuestSystem.h"
 #include "game/stage/StageManager.h"
 #include "rules/frame/Settlement.h"
-#include "tests/game/frame/AccountFixture.h"
+#include "tests/game/liveops/LiveOpsFixture.h"
 
 namespace ostras {
 namespace {
@@ -30,17 +30,15 @@ struct IdleClaimOutcome {
 
 /// The idle reward against the real local server, whose tables pay the fallback rates: 10 gold and 5 EXP a minute.
 /// A hero with a wallet, the system, and the widget as the play screen lays it out.
-class IdleReward : public AccountFixture {
+class IdleReward : public LiveOpsFixture {
 protected:
     void SetUp() override {
-        AccountFixture::SetUp();
+        LiveOpsFixture::SetUp();
         Input::SetScreenSize({1280.0f, 720.0f});
         Ui::Launch({});
         Launch();
-        Object& body = Object::Create("Hero");
-        hero = &body.Add<PlayerController>();
-        hero->stats.gold = 1000;
-        hero->stats.diamond = 50;
+        MakeHero();
+        HoldWallet(1000, 50, 0);
         idle = &Object::Create("IdleRewardSystem").Add<IdleRewardSystem>();
         Object& panels = Object::Create("Panels");
         panels.SetActive(false);
@@ -52,7 +50,7 @@ protected:
 
     void SignIn() {
         SignInGuest();
-        partners->record = R"({"gold":1000,"diamond":50,"crystal":0})";
+        StoreWallet();
     }
 
     std::shared_ptr<IdleClaimOutcome> StartClaim() {
@@ -66,7 +64,6 @@ protected:
     static int64_t TicksAgo(double seconds) { return IdleRewardSystem::CurrentTime().AddSeconds(-seconds).Ticks(); }
     static bool Shows(const Ref<Object>& object) { return object && object->ActiveInHierarchy(); }
 
-    Ref<PlayerController> hero;
     Ref<IdleRewardSystem> idle;
     Ref<IdleRewardUI> ui;
 };

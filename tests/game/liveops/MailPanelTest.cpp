@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -16,24 +15,22 @@
 #include "game/stage/DivinePowerFeedback.h"
 #include "game/stage/HUDManager.h"
 #include "scenes/screens/stage/PlayScreen.h"
-#include "tests/game/frame/AccountFixture.h"
+#include "tests/game/liveops/LiveOpsFixture.h"
 
 namespace ostras {
 namespace {
 
 /// The play screen's overlay and the mail window as the play scene lays them out, over a signed-in guest's hero,
 /// against the real local server.
-class MailWindow : public AccountFixture {
+class MailWindow : public LiveOpsFixture {
 protected:
     void SetUp() override {
-        AccountFixture::SetUp();
+        LiveOpsFixture::SetUp();
         Input::SetScreenSize({1280.0f, 720.0f});
         Ui::Launch({});
         Launch();
-        Object& body = Object::Create("Hero");
-        body.Add<Animator>();
-        body.Add<PlayerController>();
-        Object::Create("Items").Add<ItemManager>();
+        MakeHero();
+        MakeStock();
         Object& panels = Object::Create("Panels");
         panels.SetActive(false);
         mail = &panels.Add<MailSystem>();

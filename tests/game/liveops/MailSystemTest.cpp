@@ -2,40 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/animation/Animator.h"
-#include "game/hero/PlayerController.h"
-#include "game/items/ItemManager.h"
-#include "tests/game/frame/AccountFixture.h"
+#include "tests/game/liveops/LiveOpsFixture.h"
 
 namespace ostras {
 namespace {
 
 /// The mail system of a signed-in guest with a hero and an item stock, against the real local server, whose
 /// operator sends the mail.
-class MailFixture : public AccountFixture {
+class MailFixture : public LiveOpsFixture {
 protected:
     void SetUp() override {
-        AccountFixture::SetUp();
+        LiveOpsFixture::SetUp();
         Launch();
-        Object& body = Object::Create("Hero");
-        body.Add<Animator>();
-        hero = &body.Add<PlayerController>();
-        items = &Object::Create("Items").Add<ItemManager>();
+        MakeHero();
+        items = &MakeStock();
         mail = &Object::Create("Mail").Add<MailSystem>();
         mail->OnMailChanged.SubscribeForever([this] { ++changes; });
         Step();
         SignInGuest();
         // What the settlements upload: the wallet as the hero holds it.
-        partners->record = R"({"gold":1000,"diamond":5,"crystal":0})";
-        hero->stats.gold = 1000;
-        hero->stats.diamond = 5;
-        hero->stats.crystal = 0;
-    }
-
-    /// What the save writer does before each upload: the record takes the hero's wallet.
-    void WriteWallet() {
-        partners->record = fmt::format(R"({{"gold":{},"diamond":{},"crystal":{}}})", hero->stats.gold,
-                                       hero->stats.diamond, hero->stats.crystal);
+        SetWallet(1000, 5, 0);
     }
 
     void Send(std::string_view itemId, int64_t count) {
@@ -56,7 +42,6 @@ protected:
         return 0;
     }
 
-    PlayerController* hero = nullptr;
     ItemManager* items = nullptr;
     MailSystem* mail = nullptr;
     int changes = 0;
@@ -89,7 +74,7 @@ TEST_F(MailFixture, AClaimPaysItsAttachmentAndKeepsWhatTheHeroEarnedMeanwhile) {
     EXPECT_EQ(items->GetQuantity("diamond"), 0) << "currency comes as balances";
 
     result.reset();
-    WriteWallet();
+    StoreWallet();
     mail->ClaimReward(IdOf("reforge_stone"), [&result](bool ok) { result = ok; });
     PlayUntil([&result] { return result.has_value(); }, 5);
     EXPECT_EQ(items->GetQuantity("reforge_stone"), 7);

@@ -5,25 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/animation/Animator.h"
 #include "game/hero/PlayerController.h"
 #include "game/items/ItemManager.h"
-#include "tests/game/frame/AccountFixture.h"
+#include "tests/game/liveops/LiveOpsFixture.h"
 
 namespace ostras {
 namespace {
 
 /// The check-in against the real local server, whose calendar is the same four days as the system's: diamonds,
 /// gold, reforge stones, crystals. The game's clock starts on 2 March 2026 at 10:00 UTC, game day 2 March.
-class Checkin : public AccountFixture {
+class Checkin : public LiveOpsFixture {
 protected:
     void SetUp() override {
-        AccountFixture::SetUp();
+        LiveOpsFixture::SetUp();
         Launch();
-        Object& body = Object::Create("Hero");
-        body.Add<Animator>();
-        hero = &body.Add<PlayerController>();
-        items = &body.Add<ItemManager>();
+        MakeHero();
+        items = &MakeStock();
         Object& object = Object::Create("Checkin");
         object.SetActive(false);
         checkin = &object.Add<NewcomerCheckinSystem>();
@@ -39,9 +36,7 @@ protected:
     /// A guest whose stored wallet is the hero's.
     void SignIn() {
         SignInGuest();
-        hero->stats.gold = 700;
-        hero->stats.diamond = 40;
-        partners->record = R"({"gold":700,"diamond":40,"crystal":0})";
+        SetWallet(700, 40, 0);
     }
 
     /// A claim played to its end: its result.
@@ -59,7 +54,6 @@ protected:
         ASSERT_TRUE(*done);
     }
 
-    Ref<PlayerController> hero;
     Ref<ItemManager> items;
     Ref<NewcomerCheckinSystem> checkin;
     int changes = 0;

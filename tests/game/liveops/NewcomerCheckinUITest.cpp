@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
@@ -12,23 +11,21 @@
 #include "game/items/ItemManager.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "scenes/screens/liveops/CheckinPanel.h"
-#include "tests/game/frame/AccountFixture.h"
+#include "tests/game/liveops/LiveOpsFixture.h"
 
 namespace ostras {
 namespace {
 
 /// The calendar as the play screen lays it out, over the system of four days and the real local server.
-class CheckinPanel : public AccountFixture {
+class CheckinPanel : public LiveOpsFixture {
 protected:
     void SetUp() override {
-        AccountFixture::SetUp();
+        LiveOpsFixture::SetUp();
         Input::SetScreenSize({1280.0f, 720.0f});
         Ui::Launch({});
         Launch();
-        Object& body = Object::Create("Hero");
-        body.Add<Animator>();
-        hero = &body.Add<PlayerController>();
-        body.Add<ItemManager>();
+        MakeHero();
+        MakeStock();
         Object& object = Object::Create("Checkin");
         object.SetActive(false);
         checkin = &object.Add<NewcomerCheckinSystem>();
@@ -49,8 +46,7 @@ protected:
 
     void SignIn() {
         SignInGuest();
-        hero->stats.diamond = 40;
-        partners->record = R"({"gold":0,"diamond":40,"crystal":0})";
+        SetWallet(0, 40, 0);
     }
 
     Object& Slot(int day) const { return ui->gridContainer->Child(day); }
@@ -62,7 +58,6 @@ protected:
     bool TileShown() const { return ui->hudButtonObj->ActiveSelf(); }
     bool DotShown() const { return ui->notificationDot->ActiveSelf(); }
 
-    Ref<PlayerController> hero;
     Ref<NewcomerCheckinSystem> checkin;
     Ref<NewcomerCheckinUI> ui;
 };

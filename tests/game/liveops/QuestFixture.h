@@ -5,32 +5,25 @@
 #include <utility>
 #include <vector>
 
-#include "engine/animation/Animator.h"
-#include "game/hero/PlayerController.h"
-#include "game/items/ItemManager.h"
 #include "game/liveops/QuestSystem.h"
 #include "rules/frame/PlayerSaveData.h"
-#include "tests/game/frame/AccountFixture.h"
+#include "tests/game/liveops/LiveOpsFixture.h"
 
 namespace ostras {
 
 /// The quest system, a hero and its item stock against the real local server. The record the settlements upload
 /// is the hero's wallet and the quests as they stand, so that the server pays from what the client counted.
-class QuestFixture : public AccountFixture {
+class QuestFixture : public LiveOpsFixture {
 protected:
     void SetUp() override {
-        AccountFixture::SetUp();
+        LiveOpsFixture::SetUp();
         Launch();
-        Object& body = Object::Create("Hero");
-        body.Add<Animator>();
-        hero = &body.Add<PlayerController>();
-        items = &Object::Create("Items").Add<ItemManager>();
+        MakeHero();
+        items = &MakeStock();
         quests = &Object::Create("Quests").Add<QuestSystem>();
         quests->OnQuestChanged.SubscribeForever([this] { ++changes; });
         Step();
-        hero->stats.gold = 1000;
-        hero->stats.diamond = 500;
-        hero->stats.crystal = 7;
+        HoldWallet(1000, 500, 7);
     }
 
     void SignIn() {
@@ -76,7 +69,6 @@ protected:
         return answer;
     }
 
-    Ref<PlayerController> hero;
     Ref<ItemManager> items;
     Ref<QuestSystem> quests;
     int changes = 0;

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -16,7 +15,7 @@
 #include "game/items/ItemManager.h"
 #include "game/liveops/RewardFeedbackUI.h"
 #include "rules/frame/PlayerSaveData.h"
-#include "tests/game/frame/AccountFixture.h"
+#include "tests/game/liveops/LiveOpsFixture.h"
 
 namespace ostras {
 namespace {
@@ -26,17 +25,13 @@ using Guide = TutorialQuestManager::GuideAction;
 /// A hero, the item stock, the toasts and a tutorial of five quests (turn auto on, three kills, two runs of one
 /// dungeon, a measure of 5, a state), against the real local server, whose table pays the first quest gold and
 /// experience and the second books and an id the catalogue lacks.
-class TutorialChain : public AccountFixture {
+class TutorialChain : public LiveOpsFixture {
 protected:
     void SetUp() override {
-        AccountFixture::SetUp();
+        LiveOpsFixture::SetUp();
         Launch();
-        Object& body = Object::Create("Hero");
-        body.Add<Animator>();
-        hero = &body.Add<PlayerController>();
-
-        Object& stock = Object::Create("Stock");
-        items = &stock.Add<ItemManager>();
+        MakeHero();
+        items = &MakeStock();
         auto catalogue = std::make_shared<ItemDatabase>();
         catalogue->items = {ItemSO{.itemId = "skill_book", .itemName = "Skill Book", .icon = "book-cover"}};
         items->database = catalogue;
@@ -112,7 +107,6 @@ protected:
         return shown;
     }
 
-    Ref<PlayerController> hero;
     Ref<ItemManager> items;
     Ref<RewardFeedbackUI> toasts;
     Ref<TutorialQuestManager> tutorial;
