@@ -20,6 +20,12 @@ Widget CardOf(Stack::Direction direction, std::initializer_list<Widget> children
     return card;
 }
 
+Widget ToastCard(Widget content) {
+    Face(content.Get(), theme::WINDOW_TOP.WithAlpha(0.9f), theme::GOLD.WithAlpha(0.6f), theme::CONTROL_RADIUS)
+        .touchable = false;
+    return content;
+}
+
 Widget StatRow(std::string_view name, Ref<Text>& value, std::string_view shown) {
     return StatRow(name, Label(value, shown, theme::NUMBER).AlignText(TextAlign::Right));
 }

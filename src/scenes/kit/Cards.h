@@ -43,6 +43,10 @@ template <WidgetPart... Parts>
     return ListRowOf(out, icon, title, subtitle, {Widget(trailing)...});
 }
 
+/// A note that floats over the play, such as loot just claimed: `content` on a dark face with a thin gold edge,
+/// which takes no finger.
+[[nodiscard]] Widget ToastCard(Widget content);
+
 /// What a list shows when it has nothing: an icon and a muted line, in the middle of the space it is given.
 [[nodiscard]] Widget EmptyNote(Ref<Object>& note, std::string_view text = "Nothing here yet",
                                std::string_view icon = "scroll-unfurled");

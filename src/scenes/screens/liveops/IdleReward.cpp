@@ -50,13 +50,7 @@ Widget IdleFeedback(IdleRewardUI& ui) {
                        .Named("Idle claimed")
                        .Into(ui.claimedFeedback)
                        .Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-IDLE_RIGHT, IDLE_TOP + theme::CONTROL_HEIGHT + theme::GAP});
-    Image& backing = toast.Get().Add<Image>();
-    backing.color = theme::WINDOW_TOP.WithAlpha(0.9f);
-    backing.radius = theme::CONTROL_RADIUS;
-    backing.borderWidth = theme::BORDER;
-    backing.borderColor = theme::GOLD.WithAlpha(0.6f);
-    backing.touchable = false;
-    return toast;
+    return ToastCard(toast);
 }
 
 } // namespace

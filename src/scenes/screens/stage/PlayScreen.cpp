@@ -149,13 +149,7 @@ Widget PowerToast(DivinePowerFeedback& power) {
                        .Pad({theme::GAP_WIDE, theme::GAP, theme::GAP_WIDE, theme::GAP})
                        .Into(power.feedbackPopup)
                        .Fit({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 22 * theme::GRID});
-    Image& backing = toast.Get().Add<Image>();
-    backing.color = theme::WINDOW_TOP.WithAlpha(0.9f);
-    backing.radius = theme::CONTROL_RADIUS;
-    backing.borderWidth = theme::BORDER;
-    backing.borderColor = theme::GOLD.WithAlpha(0.6f);
-    backing.touchable = false;
-    return toast;
+    return ToastCard(toast);
 }
 
 } // namespace
