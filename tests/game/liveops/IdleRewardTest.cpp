@@ -34,10 +34,7 @@ class IdleReward : public LiveOpsFixture {
 protected:
     void SetUp() override {
         LiveOpsFixture::SetUp();
-        Input::SetScreenSize({1280.0f, 720.0f});
-        Ui::Launch({});
-        Launch();
-        MakeHero();
+        LaunchOnScreen();
         HoldWallet(1000, 50, 0);
         idle = &Object::Create("IdleRewardSystem").Add<IdleRewardSystem>();
         Object& panels = Object::Create("Panels");

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "engine/animation/Animator.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Ui.h"
 #include "game/hero/PlayerController.h"
 #include "game/items/ItemManager.h"
 #include "tests/game/frame/AccountFixture.h"
@@ -16,14 +18,21 @@ namespace ostras {
 /// when its tests need to.
 class LiveOpsFixture : public AccountFixture {
 protected:
-    /// The hero, which becomes the player.
-    void MakeHero() {
+    /// The game, the hero (which becomes the player) and the item stock.
+    void LaunchWithHero() {
+        Launch();
         Object& body = Object::Create("Hero");
         body.Add<Animator>();
         hero = &body.Add<PlayerController>();
+        items = &Object::Create("Items").Add<ItemManager>();
     }
 
-    ItemManager& MakeStock() { return Object::Create("Items").Add<ItemManager>(); }
+    /// The same on a 1280×720 screen, for a system with a widget.
+    void LaunchOnScreen() {
+        Input::SetScreenSize({1280.0f, 720.0f});
+        Ui::Launch({});
+        LaunchWithHero();
+    }
 
     /// The hero holds this wallet.
     void HoldWallet(int64_t gold, int64_t diamond, int64_t crystal) {
@@ -45,6 +54,7 @@ protected:
     }
 
     Ref<PlayerController> hero;
+    Ref<ItemManager> items;
 };
 
 } // namespace ostras

@@ -26,11 +26,7 @@ class MailWindow : public LiveOpsFixture {
 protected:
     void SetUp() override {
         LiveOpsFixture::SetUp();
-        Input::SetScreenSize({1280.0f, 720.0f});
-        Ui::Launch({});
-        Launch();
-        MakeHero();
-        MakeStock();
+        LaunchOnScreen();
         Object& panels = Object::Create("Panels");
         panels.SetActive(false);
         mail = &panels.Add<MailSystem>();

@@ -13,9 +13,7 @@ class MailFixture : public LiveOpsFixture {
 protected:
     void SetUp() override {
         LiveOpsFixture::SetUp();
-        Launch();
-        MakeHero();
-        items = &MakeStock();
+        LaunchWithHero();
         mail = &Object::Create("Mail").Add<MailSystem>();
         mail->OnMailChanged.SubscribeForever([this] { ++changes; });
         Step();
@@ -42,7 +40,6 @@ protected:
         return 0;
     }
 
-    ItemManager* items = nullptr;
     MailSystem* mail = nullptr;
     int changes = 0;
 };

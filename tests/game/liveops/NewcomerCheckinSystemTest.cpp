@@ -18,9 +18,7 @@ class Checkin : public LiveOpsFixture {
 protected:
     void SetUp() override {
         LiveOpsFixture::SetUp();
-        Launch();
-        MakeHero();
-        items = &MakeStock();
+        LaunchWithHero();
         Object& object = Object::Create("Checkin");
         object.SetActive(false);
         checkin = &object.Add<NewcomerCheckinSystem>();
@@ -54,7 +52,6 @@ protected:
         ASSERT_TRUE(*done);
     }
 
-    Ref<ItemManager> items;
     Ref<NewcomerCheckinSystem> checkin;
     int changes = 0;
 };

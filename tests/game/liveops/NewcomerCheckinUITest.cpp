@@ -21,11 +21,7 @@ class CheckinPanel : public LiveOpsFixture {
 protected:
     void SetUp() override {
         LiveOpsFixture::SetUp();
-        Input::SetScreenSize({1280.0f, 720.0f});
-        Ui::Launch({});
-        Launch();
-        MakeHero();
-        MakeStock();
+        LaunchOnScreen();
         Object& object = Object::Create("Checkin");
         object.SetActive(false);
         checkin = &object.Add<NewcomerCheckinSystem>();

@@ -17,9 +17,7 @@ class QuestFixture : public LiveOpsFixture {
 protected:
     void SetUp() override {
         LiveOpsFixture::SetUp();
-        Launch();
-        MakeHero();
-        items = &MakeStock();
+        LaunchWithHero();
         quests = &Object::Create("Quests").Add<QuestSystem>();
         quests->OnQuestChanged.SubscribeForever([this] { ++changes; });
         Step();
@@ -69,7 +67,6 @@ protected:
         return answer;
     }
 
-    Ref<ItemManager> items;
     Ref<QuestSystem> quests;
     int changes = 0;
 };

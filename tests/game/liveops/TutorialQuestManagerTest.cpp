@@ -29,9 +29,7 @@ class TutorialChain : public LiveOpsFixture {
 protected:
     void SetUp() override {
         LiveOpsFixture::SetUp();
-        Launch();
-        MakeHero();
-        items = &MakeStock();
+        LaunchWithHero();
         auto catalogue = std::make_shared<ItemDatabase>();
         catalogue->items = {ItemSO{.itemId = "skill_book", .itemName = "Skill Book", .icon = "book-cover"}};
         items->database = catalogue;
@@ -107,7 +105,6 @@ protected:
         return shown;
     }
 
-    Ref<ItemManager> items;
     Ref<RewardFeedbackUI> toasts;
     Ref<TutorialQuestManager> tutorial;
     int64_t measure = 0;
