@@ -10,6 +10,7 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/frame/NumberFormatter.h"
@@ -149,6 +150,7 @@ void SkillPanelUI::SelectWeaponTab(int index) {
             if (const WeaponSkillSet* set = _system->GetWeaponSet(i))
                 SetSkillPanelText(weaponTabLabels[static_cast<size_t>(i)], set->weaponName);
     RebuildSkillList();
+    if (skillListScroll) skillListScroll->ScrollToStart();
     RefreshResources();
     ShowDetail(false);
 }

@@ -23,6 +23,7 @@ class Button;
 class Image;
 class Object;
 class PassiveSkillTree;
+class ScrollView;
 class SkillEquipPanelUI;
 class SkillSlotUI;
 class SkillSystem;
@@ -48,6 +49,8 @@ public:
     std::vector<Ref<Toggle>> weaponTabButtons;
     std::vector<Ref<Text>> weaponTabLabels;
     Ref<Object> skillListParent;
+    /// Back at the top of the list on every tab.
+    Ref<ScrollView> skillListScroll;
     /// Shows while the list has no row: without a skill system.
     Ref<Object> listEmptyNote;
     RowTemplate skillSlotTemplate;

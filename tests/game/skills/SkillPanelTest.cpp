@@ -41,7 +41,7 @@ std::shared_ptr<const PassiveSkillSO> Node(std::string name, PassiveType type, i
 }
 
 /// The skills window as the play scene lays it out, over the built-in skill catalogue and a small passive tree of
-/// our own: the sword's first branch holds "Keen Edge" (2 ranks) before "Deep Cuts", its third branch ends in a
+/// our own: the sword's first branch holds "Keen Edge" (2 ranks) before "Deep Cuts", its third branch opens with a
 /// cooldown counted in seconds, and the staff's first branch holds one node. No item stock: the skill system's own
 /// counts are the fragments and books.
 class SkillPanel : public testing::Test {
@@ -56,7 +56,7 @@ protected:
         tree->branches.resize(PassiveSkillTree::BRANCH_COUNT);
         tree->branches[0].nodes[0] = Node("Keen Edge", PassiveType::BladeStrike, 2, {5.0f, 10.0f});
         tree->branches[0].nodes[1] = Node("Deep Cuts", PassiveType::SwordTraining, 3, {4.0f, 8.0f, 12.0f});
-        tree->branches[2].nodes[3] = Node("Undying", PassiveType::ImmortalBlade, 2, {60.0f, 45.0f});
+        tree->branches[2].nodes[0] = Node("Undying", PassiveType::ImmortalBlade, 2, {60.0f, 45.0f});
         tree->branches[3].nodes[0] = Node("Ward", PassiveType::ArcaneVitality, 5, {2.0f});
         skills.SetActive(true);
 
@@ -232,6 +232,7 @@ TEST_F(SkillPanel, AnActiveRowShowsItsStatsCooldownTagsAndEquipState) {
 
     // With points, a level is bought and everything that shows it moves.
     Restore(5, 2, 4);
+    Choose("Phantom Slash");
     panel->upgradeSkillButton->Click();
     Step();
     EXPECT_EQ(system->GetSkill(0, 1)->currentLevel, 1);
@@ -274,7 +275,7 @@ TEST_F(SkillPanel, AClosedPassiveNamesWhatOpensItAndAnOpenOneBuysRanks) {
     EXPECT_EQ(Words(panel->skillPointsText), "Sword SP: 1");
 
     // A cooldown passive counts seconds.
-    tree->branches[2].ranks[3] = 1;
+    tree->branches[2].ranks[0] = 1;
     panel->RebuildSkillList();
     Choose("Undying");
     EXPECT_EQ(Words(panel->skillDetailCurrentStats), "Current: 60.0s");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UiRect.h"
 #include "game/skills/SkillEquipPanelUI.h"
 #include "game/skills/SkillPanelUI.h"
@@ -21,6 +22,7 @@ constexpr float SKILL_DETAIL_ICON = 8 * theme::GRID;
 constexpr float SKILL_CHECK = 20.0f;
 constexpr float EQUIP_POPUP_WIDTH = 84 * theme::GRID;
 constexpr Vec2 EQUIP_SLOT{18 * theme::GRID, 13 * theme::GRID};
+constexpr float EQUIP_SLOT_ICON = 5 * theme::GRID;
 
 /// The words a button shows, for the panel to change.
 Ref<Text> SkillButtonWords(const Ref<ostras::Button>& button) {
@@ -100,6 +102,7 @@ Widget SkillList(SkillPanelUI& panel) {
     }
     panel.skillSlotTemplate = SkillRow;
     Widget list = Scroll(panel.skillListParent).Grow().Named("SkillList");
+    panel.skillListScroll = list.Get().Get<ScrollView>();
     Widget empty = EmptyNote(panel.listEmptyNote, "No skills to learn here yet.", "skills").Hidden();
     Widget points = Row(Icon("star-swirl", theme::ICON, theme::GOLD),
                         Label(panel.skillPointsText, "Sword SP: 0", theme::STRONG).Named("SkillPoints").Grow(),
@@ -155,7 +158,7 @@ Widget SkillDetail(SkillPanelUI& panel) {
 /// One equip slot: its number in the corner, the skill in it, and the gold edge of the slot chosen.
 Widget EquipSlot(SkillEquipPanelUI& equip, int slot) {
     Ref<ostras::Button> button;
-    Widget tile = TileButton(button, "Empty", "skills").Named("Slot " + std::to_string(slot + 1)).Size(EQUIP_SLOT);
+    Widget tile = TileButton(button, "Empty", "skills").Named("Slot" + std::to_string(slot + 1)).Size(EQUIP_SLOT);
     Ref<Text> number;
     Widget badge = Label(number, std::to_string(slot + 1), theme::BADGE)
                        .Tint(theme::GOLD)
@@ -171,6 +174,8 @@ Widget EquipSlot(SkillEquipPanelUI& equip, int slot) {
     if (ControlLook* look = LookOf(button)) {
         equip.slotSkillNameTexts.push_back(look->label);
         equip.slotSkillIcons.push_back(look->icon);
+        // Larger than a tile's, since the slot is the skill's picture.
+        if (look->icon) look->icon->Owner().Get<UiRect>()->Size({EQUIP_SLOT_ICON, EQUIP_SLOT_ICON});
     }
     return tile.Grow();
 }
