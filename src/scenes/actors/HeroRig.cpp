@@ -21,6 +21,8 @@
 #include "game/skills/WeaponSkillManager.h"
 #include "scenes/actors/AttackSteps.h"
 #include "engine/animation/AnimationLibrary.h"
+#include "game/skills/PassiveSkillTree.h"
+#include "game/skills/SkillSystem.h"
 
 namespace ostras {
 namespace {
@@ -58,6 +60,10 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     Object& gear = Object::Create("Items");
     gear.Add<ItemManager>();
     gear.Add<EquipmentManager>();
+    // The skill levels and the passive tree always come together: the points owed are counted from both.
+    Object& skills = Object::Create("Skills");
+    skills.Add<SkillSystem>();
+    skills.Add<PassiveSkillTree>();
 
     HeroRig rig;
     Object& root = Object::Create("Player");
@@ -98,13 +104,13 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
 
     // The weapon in hand picks the skills, the swings and the clips; its special option rides every hit.
     root.Add<WeaponSpecialOption>();
-    auto& skills = root.Add<WeaponSkillManager>();
+    auto& binder = root.Add<WeaponSkillManager>();
     if (const AnimationLibrary* library = Animation::Library()) {
-        skills.swordController = library->FindController("humanoid");
-        skills.staffOverrideController = library->FindController("hero_staff");
-        skills.scytheOverrideController = library->FindController("hero_scythe");
+        binder.swordController = library->FindController("humanoid");
+        binder.staffOverrideController = library->FindController("hero_staff");
+        binder.scytheOverrideController = library->FindController("hero_scythe");
     }
-    GiveAttackSteps(controller, skills);
+    GiveAttackSteps(controller, binder);
     return rig;
 }
 
