@@ -24,6 +24,10 @@
 #include "game/hero/view/PlayerModelSwapper.h"
 #include "game/hero/view/WeaponVFXSwapper.h"
 #include "game/items/ItemManager.h"
+#include "game/hero/combat/WeaponSpecialOption.h"
+#include "game/skills/WeaponSkillManager.h"
+#include "scenes/actors/AttackSteps.h"
+#include "engine/animation/AnimationLibrary.h"
 
 namespace ostras {
 namespace {
@@ -205,6 +209,17 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     root.Add<AnimationEvents>().Trail = rig.trail;
     controller.hitVFXTemplate = "hit_sparks";
     rig.controller = controller;
+
+    // The weapon in hand picks the skills, the swings and the clips; its special option rides every hit.
+    root.Add<WeaponSpecialOption>();
+    auto& skills = root.Add<WeaponSkillManager>();
+    if (const AnimationLibrary* library = Animation::Library()) {
+        skills.swordController = library->FindController("humanoid");
+        skills.staffOverrideController = library->FindController("hero_staff");
+        skills.scytheOverrideController = library->FindController("hero_scythe");
+    }
+    GiveAttackSteps(controller, skills);
+
     // Each weapon's effects, as the weapon in hand has them.
     root.Add<WeaponVFXSwapper>().UseShippedProfiles();
 
