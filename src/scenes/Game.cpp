@@ -21,6 +21,7 @@
 #include "game/hero/view/WeaponVFXSwapper.h"
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/skills/PassiveSkillTree.h"
 #include "game/stage/StageLibrary.h"
 #include "rules/stage/BossPayTables.h"
 #include "scenes/BootScene.h"
@@ -98,6 +99,7 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     if (auto loaded = NewcomerCheckinSystem::LoadCalendar(content); !loaded) return loaded.error;
     // The weapons' effect sets name effects, so they come after them.
     if (auto loaded = WeaponVFXSets::Load(content); !loaded) return loaded.error;
+    if (auto loaded = PassiveSkillTree::Load(content); !loaded) return loaded.error;
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/animation/Animation.h"
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Figure.h"
 #include "engine/effects/Effects.h"
@@ -17,17 +18,18 @@
 #include "game/frame/TessrinUpdater.h"
 #include "game/hero/AnimEventRelay.h"
 #include "game/hero/PlayerController.h"
-#include "game/items/EquipmentManager.h"
 #include "game/hero/combat/RageSystem.h"
+#include "game/hero/combat/WeaponSpecialOption.h"
 #include "game/hero/view/AwakeningRewards.h"
 #include "game/hero/view/PlayerAuraLight.h"
 #include "game/hero/view/PlayerModelSwapper.h"
 #include "game/hero/view/WeaponVFXSwapper.h"
+#include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
-#include "game/hero/combat/WeaponSpecialOption.h"
+#include "game/skills/PassiveSkillTree.h"
+#include "game/skills/SkillSystem.h"
 #include "game/skills/WeaponSkillManager.h"
 #include "scenes/actors/AttackSteps.h"
-#include "engine/animation/AnimationLibrary.h"
 
 namespace ostras {
 namespace {
@@ -56,7 +58,6 @@ TessrinTrail* AddTrail(Figure& figure) {
     return &trail;
 }
 
-
 /// One of the hero's bodies: its figure, drawn and animated, with the relay that hands its clips' events to the
 /// root, and the five weapon models in its hand (divine and godslayer sword, divine and godslayer staff, scythe).
 struct Body {
@@ -70,8 +71,8 @@ constexpr float GOD_SCALE = 1.1f;
 constexpr std::array<const char*, 5> WEAPON_FIGURES{"weapon_divine_sword", "weapon_godslayer_sword",
                                                     "weapon_divine_staff", "weapon_godslayer_staff",
                                                     "weapon_godslayer_scythe"};
-constexpr std::array<const char*, 5> WEAPON_NAMES{"Divine sword", "Godslayer sword", "Divine staff",
-                                                  "Godslayer staff", "Godslayer scythe"};
+constexpr std::array<const char*, 5> WEAPON_NAMES{"Divine sword", "Godslayer sword", "Divine staff", "Godslayer staff",
+                                                  "Godslayer scythe"};
 
 /// A figure without an animator, worn at a point of a body: a weapon or a cosmetic.
 Ref<Object> Wear(Figure& body, const char* name, const char* figure, const char* point, float scale) {
@@ -153,6 +154,10 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     Object& gear = Object::Create("Items");
     gear.Add<ItemManager>();
     gear.Add<EquipmentManager>();
+    // The skill levels and the passive tree always come together: the points owed are counted from both.
+    Object& skills = Object::Create("Skills");
+    skills.Add<SkillSystem>();
+    skills.Add<PassiveSkillTree>();
 
     HeroRig rig;
     Object& root = Object::Create("Player");
