@@ -155,9 +155,9 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     gear.Add<ItemManager>();
     gear.Add<EquipmentManager>();
     // The skill levels and the passive tree always come together: the points owed are counted from both.
-    Object& skills = Object::Create("Skills");
-    skills.Add<SkillSystem>();
-    skills.Add<PassiveSkillTree>();
+    Object& progress = Object::Create("Skills");
+    progress.Add<SkillSystem>();
+    progress.Add<PassiveSkillTree>();
 
     HeroRig rig;
     Object& root = Object::Create("Player");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
 #include "game/hero/combat/DamagePopup.h"
 #include "game/hero/combat/RageSystem.h"
 #include "game/hero/combat/WeaponSpecialOption.h"
