@@ -48,8 +48,6 @@ float WeaponSkillManager::ExecuteSwordSkill(WeaponSkill& skill) {
 
 void WeaponSkillManager::CrisisNova(Object& /*hero*/) {}
 
-void WeaponSkillManager::DeliverSkillEvent(WeaponSkill& skill, std::string_view moment) {
-    if (moment == "End") skill.EndSkill();
-}
+void WeaponSkillManager::DeliverSkillEvent(WeaponSkill& /*skill*/, std::string_view /*moment*/) {}
 
 } // namespace ostras

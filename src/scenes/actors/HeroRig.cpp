@@ -155,9 +155,9 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     gear.Add<ItemManager>();
     gear.Add<EquipmentManager>();
     // The skill levels and the passive tree always come together: the points owed are counted from both.
-    Object& progress = Object::Create("Skills");
-    progress.Add<SkillSystem>();
-    progress.Add<PassiveSkillTree>();
+    Object& skills = Object::Create("Skills");
+    skills.Add<SkillSystem>();
+    skills.Add<PassiveSkillTree>();
 
     HeroRig rig;
     Object& root = Object::Create("Player");
@@ -217,13 +217,13 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
 
     // The weapon in hand picks the skills, the swings and the clips; its special option rides every hit.
     root.Add<WeaponSpecialOption>();
-    auto& skills = root.Add<WeaponSkillManager>();
+    auto& binder = root.Add<WeaponSkillManager>();
     if (const AnimationLibrary* library = Animation::Library()) {
-        skills.swordController = library->FindController("humanoid");
-        skills.staffOverrideController = library->FindController("hero_staff");
-        skills.scytheOverrideController = library->FindController("hero_scythe");
+        binder.swordController = library->FindController("humanoid");
+        binder.staffOverrideController = library->FindController("hero_staff");
+        binder.scytheOverrideController = library->FindController("hero_scythe");
     }
-    GiveAttackSteps(controller, skills);
+    GiveAttackSteps(controller, binder);
 
     // Each weapon's effects, as the weapon in hand has them.
     root.Add<WeaponVFXSwapper>().UseShippedProfiles();
