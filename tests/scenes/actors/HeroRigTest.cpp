@@ -17,6 +17,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "scenes/Game.h"
 
 namespace ostras {
 namespace {
@@ -25,7 +26,7 @@ class HeroRigTest : public testing::Test {
 protected:
     void SetUp() override {
         Services::Install({});
-        ASSERT_TRUE(Animation::Load(Content::Root()));
+        ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
     }
     void TearDown() override { Engine::Shutdown(); }
 
