@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/EnemyTarget.h"
+#include "game/hero/view/WeaponVFXSwapper.h"
 #include "game/items/EquipmentManager.h"
 #include "game/liveops/TutorialQuestManager.h"
 #include "game/skills/PassiveSkillTree.h"
@@ -38,6 +39,8 @@ void WeaponSkillManager::OnCreate() {
 }
 
 void WeaponSkillManager::OnStart() {
+    // Skills added to the hero after this component are found too.
+    FindSkills();
     StartRoutine(StartUpRoutine());
 }
 
@@ -104,6 +107,9 @@ void WeaponSkillManager::Refresh() {
         SwapController(type);
         SwapAttackConfigs(type);
     }
+    WeaponVFXSwapper* looks = Owner().Get<WeaponVFXSwapper>();
+    if (!looks) looks = Owner().GetInChildren<WeaponVFXSwapper>(true);
+    if (looks) looks->Refresh();
     OnWeaponTypeChanged.Raise(_activeType);
 }
 
