@@ -65,6 +65,10 @@ Routine WeaponSkillManager::StartUpRoutine() {
 void WeaponSkillManager::FindSkills() {
     const PlayerController* hero = PlayerController::Instance.Get();
     const Object& root = hero ? hero->Owner() : Owner();
+    // A dash wired after an earlier search may have been taken for a row: give the row back.
+    for (auto& weapon : _skills)
+        for (Ref<WeaponSkill>& slot : weapon)
+            if (slot && slot == riftBlink) slot = nullptr;
     for (WeaponSkill* skill : root.GetAllInChildren<WeaponSkill>(true)) {
         // The dash is wired, never searched for: it would take the staff's first row.
         if (skill == riftBlink.Get()) continue;

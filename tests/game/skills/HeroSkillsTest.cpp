@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/hero/PlayerController.h"
+#include "game/hero/view/MobileActionButtons.h"
 #include "game/skills/SkillSystem.h"
 #include "game/skills/WeaponSkillManager.h"
 #include "tests/game/skills/SkillTestKit.h"
@@ -51,6 +54,39 @@ TEST_F(HeroSkills, TheSwordsMaxCooldownIsItsSkillsAndTheDefaultWithoutOne) {
     EXPECT_FLOAT_EQ(hero->GetSkillMaxCooldown(0), 4.0f);
     EXPECT_FLOAT_EQ(hero->GetSkillMaxCooldown(5), 25.0f);
     EXPECT_FLOAT_EQ(hero->GetSkillMaxCooldown(9), 1.0f);
+}
+
+TEST_F(HeroSkills, TheButtonsShowTheCooldownOfWhoeverKeepsIt) {
+    auto& gear = AddGear();
+    TestSkill& reap = AddTestSkill(Root(), 2, 1);
+    reap.cooldown = 6.0f;
+    TestSkill& blink = AddTestSkill(Root(), 1, 1);
+    blink.cooldown = 4.0f;
+    auto& skills = Root().Add<WeaponSkillManager>();
+    skills.riftBlink = &blink;
+    auto& buttons = Object::Create("Buttons").Add<MobileActionButtons>();
+    buttons.skillCooldownFills[0] = Object::Create("Fill").Add<Image>();
+    buttons.skillCooldownTexts[0] = Object::Create("Count").Add<Text>();
+    buttons.dashCooldownFill = Object::Create("Dash fill").Add<Image>();
+    buttons.dashCooldownText = Object::Create("Dash count").Add<Text>();
+    Step(4);
+
+    Wield(gear, WeaponType::Scythe);
+    ASSERT_TRUE(reap.Execute());
+    Step();
+    EXPECT_EQ(buttons.skillCooldownTexts[0]->Get(), "6.0") << "the scythe's skill keeps its own";
+    EXPECT_NEAR(buttons.skillCooldownFills[0]->fillAmount, 1.0f, 0.01f);
+    reap.EndSkill();
+    ASSERT_TRUE(hero->TryDash());
+    Step();
+    EXPECT_EQ(buttons.dashCooldownText->Get(), "3.0") << "the hero's dash";
+
+    Wield(gear, WeaponType::Staff);
+    hero->ResetCombatState();
+    ASSERT_TRUE(blink.Execute());
+    Step();
+    EXPECT_EQ(buttons.dashCooldownText->Get(), "4.0") << "the staff's blink";
+    EXPECT_EQ(buttons.skillCooldownTexts[0]->Get(), "") << "the staff's first skill is not cooling";
 }
 
 } // namespace
