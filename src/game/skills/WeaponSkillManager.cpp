@@ -45,7 +45,8 @@ void WeaponSkillManager::OnStart() {
 }
 
 void WeaponSkillManager::OnDestroy() {
-    if (EquipmentManager* equipment = EquipmentManager::Instance.Get()) equipment->OnEquipmentChanged.UnsubscribeAll(*this);
+    if (EquipmentManager* equipment = EquipmentManager::Instance.Get())
+        equipment->OnEquipmentChanged.UnsubscribeAll(*this);
     if (Instance == this) Instance.Reset();
 }
 
@@ -250,7 +251,8 @@ Object* WeaponSkillManager::FindStaffTarget() const {
 
 void WeaponSkillManager::SpawnStaffCastEffect(Vec3 position) const {
     if (arcaneVFX.empty()) return;
-    if (Object* effect = Effects::Spawn(arcaneVFX, position + STAFF_EFFECT_LIFT)) Destroy(*effect, STAFF_EFFECT_LIFETIME);
+    if (Object* effect = Effects::Spawn(arcaneVFX, position + STAFF_EFFECT_LIFT))
+        Destroy(*effect, STAFF_EFFECT_LIFETIME);
 }
 
 void WeaponSkillManager::SpawnStaffHitEffect(Vec3 position) const {

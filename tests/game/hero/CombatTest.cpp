@@ -223,7 +223,9 @@ TEST_F(Targets, AColliderOnALimbFindsItsBodyAndEachKindSnapshotsItsOwnWay) {
 /// A body that takes only half of every blow, as a resistance or a shield would.
 class Warded : public Dummy {
 public:
-    void TakeDamage(float damage, bool isCrit, bool silent) override { Dummy::TakeDamage(damage * 0.5f, isCrit, silent); }
+    void TakeDamage(float damage, bool isCrit, bool silent) override {
+        Dummy::TakeDamage(damage * 0.5f, isCrit, silent);
+    }
 };
 
 TEST_F(Targets, AnExecutionThatLeavesTheBodyStandingKeepsItsBlowButIsNoKill) {
