@@ -5,7 +5,9 @@
 #include "base/Log.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/Sounds.h"
 #include "engine/content/Content.h"
+#include "engine/effects/Effects.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -26,6 +28,9 @@ protected:
     void SetUp() override {
         Services::Install({});
         ASSERT_TRUE(Animation::Load(Content::Root()));
+        // The weapon skills take their effects and sounds by name.
+        ASSERT_TRUE(Effects::Load(Content::Root()));
+        ASSERT_TRUE(Sounds::Load(Content::Root()));
     }
     void TearDown() override { Engine::Shutdown(); }
 
