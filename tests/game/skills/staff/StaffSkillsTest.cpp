@@ -8,6 +8,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/services/Services.h"
+#include "game/skills/PassiveSkillTree.h"
 #include "game/skills/staff/ArcaneDetonation.h"
 #include "game/skills/staff/ArcaneNova.h"
 #include "game/skills/staff/AstralBarrage.h"
@@ -426,6 +427,115 @@ TEST_F(StaffFixture, ABlinkIntoAWallStopsThereAndStillBlowsUpWhereItStarted) {
     Play(0.3);
     EXPECT_GT(Root().Position().z, -2.0f);
     EXPECT_EQ(left.blows.size(), 1u);
+}
+
+/// The staff's passives at one rank, with the values given.
+struct StaffWithPassives : StaffFixture {
+    PassiveSkillTree* tree = nullptr;
+
+    void SetUp() override {
+        StaffFixture::SetUp();
+        tree = &Object::Create("Passives").Add<PassiveSkillTree>();
+        Step();
+    }
+    void Rank(PassiveType type, float value) {
+        const int index = static_cast<int>(type);
+        const auto branch = static_cast<size_t>(index / PassiveSkillTree::NODES_PER_BRANCH);
+        const auto node = static_cast<size_t>(index % PassiveSkillTree::NODES_PER_BRANCH);
+        if (tree->branches.size() <= branch) tree->branches.resize(PassiveSkillTree::BRANCH_COUNT);
+        auto asset = std::make_shared<PassiveSkillSO>();
+        asset->passiveType = type;
+        asset->maxRank = 1;
+        asset->rankValues = {value};
+        tree->branches[branch].nodes[node] = asset;
+        tree->branches[branch].ranks[node] = 1;
+    }
+};
+
+TEST_F(StaffWithPassives, OnlyArcaneFlowShortensTheStaffAndTheBlinkAddsBlinkMastery) {
+    Rank(PassiveType::BlinkMastery, 20.0f);
+    Rank(PassiveType::ArcaneFlow, 10.0f);
+    hero->stats.skillCooldownReduction = 0.5f;
+    ASSERT_TRUE(lance->Execute());
+    EXPECT_NEAR(lance->CooldownRemaining(), 9.0f, 1e-4f) << "the hero's own reduction leaves the staff alone";
+    ASSERT_TRUE(blink->Execute());
+    EXPECT_NEAR(blink->CooldownRemaining(), 5.6f, 1e-4f);
+    EXPECT_FLOAT_EQ(blink->Cooldown(), 8.0f) << "the dash's cooldown is its own";
+}
+
+TEST_F(StaffWithPassives, ManaFractureCutsDefenceWhichOnlyAnEnemyWithoutMagicResistanceMeets) {
+    Rank(PassiveType::ManaFracture, 10.0f);
+    hero->stats.magicPenetration = 0.0f;
+    struct Case {
+        float magicResist;
+        float gain;
+    };
+    // Defence 1000 halves a hit; three stacks take 30 % of it away: 1 − 700 / 1700 against 1 − 0.5.
+    for (auto [magicResist, gain] : {Case{-1.0f, (1.0f - 700.0f / 1700.0f) / 0.5f}, {1000.0f, 1.0f}}) {
+        Dummy& enemy = AddEnemy({0, 0, 3});
+        enemy.defense = 1000.0f;
+        enemy.magicResist = magicResist;
+        Services::Random().Seed(3);
+        lance->FireBeam();
+        for (int i = 0; i < 3; ++i) tree->ApplyManaFracture(enemy.Owner().InstanceId());
+        Services::Random().Seed(3);
+        lance->FireBeam();
+        ASSERT_EQ(enemy.blows.size(), 2u);
+        EXPECT_NEAR(enemy.blows[1].damage / enemy.blows[0].damage, gain, 1e-4f) << magicResist;
+        Destroy(enemy.Owner());
+        Step();
+    }
+}
+
+TEST_F(StaffWithPassives, ARiftEmpowermentRaisesOnlyTheFirstBlowThatLands) {
+    Rank(PassiveType::RiftEmpowerment, 50.0f);
+    Dummy& first = AddEnemy({0, 0, 1});
+    Dummy& second = AddEnemy({0, 0, 2});
+    Services::Random().Seed(9);
+    Event("OnSkill3Hit");
+    const float plainFirst = first.blows.at(0).damage;
+    const float plainSecond = second.blows.at(0).damage;
+
+    tree->riftEmpowermentReady = true;
+    nova->ExecuteInstant({0, 0, 0});
+    EXPECT_TRUE(tree->riftEmpowermentReady) << "Crisis Nova leaves it armed";
+    Services::Random().Seed(9);
+    Event("OnSkill3Hit");
+    EXPECT_FALSE(tree->riftEmpowermentReady);
+    EXPECT_FLOAT_EQ(first.blows.at(2).damage, 1.5f * plainFirst);
+    EXPECT_FLOAT_EQ(second.blows.at(2).damage, plainSecond);
+}
+
+TEST_F(StaffWithPassives, AGravityRiftPullsHardestAtItsRimAndLetsBossesBe) {
+    Rank(PassiveType::GravityRift, 1.0f);
+    Dummy& rim = AddEnemy({3.9f, 0, 0});
+    Dummy& middle = AddEnemy({0, 0, 0.4f});
+    Dummy& boss = AddEnemy({-3, 0, 0});
+    boss.kind = EnemyBodyKind::Dungeon;
+    boss.boss = true;
+    ASSERT_TRUE(blink->Execute());
+    Play(0.25);
+    ASSERT_EQ(rim.blows.size(), 1u) << "the explosion comes first";
+    const float before = rim.Owner().Position().x;
+    Step();
+    EXPECT_NEAR(before - rim.Owner().Position().x, 5.0f * (before / 4.0f) * static_cast<float>(FRAME), 1e-4f);
+    Play(1.0);
+    const float after = rim.Owner().Position().x;
+    EXPECT_LT(after, before - 2.0f);
+    EXPECT_EQ(middle.Owner().Position(), Vec3(0, 0, 0.4f)) << "no pull within half a unit of the centre";
+    EXPECT_EQ(boss.Owner().Position(), Vec3(-3, 0, 0));
+    Play(1.0);
+    EXPECT_FLOAT_EQ(rim.Owner().Position().x, after) << "the rift has closed";
+
+    // Cancelled, the rift lets go at once.
+    rim.Owner().SetPosition({3.9f, 0, 0});
+    blink->ResetCooldown();
+    ASSERT_TRUE(blink->Execute());
+    Play(0.3);
+    blink->CancelSkill();
+    const float held = rim.Owner().Position().x;
+    Play(0.5);
+    EXPECT_FLOAT_EQ(rim.Owner().Position().x, held);
 }
 
 } // namespace
