@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ContentJson.h"
 #include "base/Json.h"
 #include "base/Math.h"
 
