@@ -251,6 +251,38 @@ TEST_F(StaffOnGround, PuttingTheStaffAwayReleasesTheThrownButLetsThemLand) {
     EXPECT_NEAR(enemy.Owner().Position().z, 5.0f, 0.05f);
 }
 
+TEST_F(StaffOnGround, DyingMidSkillLeavesNoShieldNoWellAndNoHeldEnemy) {
+    ASSERT_TRUE(Effects::Load(Content::Root()));
+    bulwark->shieldVFX = "mana_bulwark_shield";
+    well->fieldVFX = "astral_well_field";
+    Dummy& enemy = AddEnemy({0, 0, 2});
+    NavAgent& agent = WithAgent(enemy);
+    ASSERT_TRUE(bulwark->Execute());
+    Event("OnSkill6VFX");
+    Event("OnSkill5Hit");
+    Event("OnSkill3Hit");
+    Step(2);
+    ASSERT_EQ(nova->HeldAgentCount(), 1);
+    Ref<Object> shield = bulwark->ShieldEffect();
+    Ref<Object> field = well->FieldEffect();
+
+    hero->stats.evasionChance = 0.0f;
+    hero->ReceiveDamage({.attack = 1e9f});
+    ASSERT_TRUE(hero->IsDead());
+    Step();
+    EXPECT_FLOAT_EQ(hero->stats.ShieldHP(), 0.0f);
+    EXPECT_FALSE(bulwark->IsShieldUp());
+    EXPECT_FALSE(shield);
+    EXPECT_FALSE(well->IsFieldOpen());
+    EXPECT_FALSE(field);
+    EXPECT_EQ(nova->HeldAgentCount(), 0);
+    EXPECT_FALSE(agent.isStopped);
+    EXPECT_TRUE(agent.updatePosition);
+    const size_t blows = enemy.blows.size();
+    Play(7.0);
+    EXPECT_EQ(enemy.blows.size(), blows) << "no burst, no tick";
+}
+
 TEST_F(StaffOnGround, ABarrageSharesItsDamageOverItsBurstsAndSlowsOnce) {
     // With one enemy in reach the barrage centres on it; scatter 0 drops every burst on it.
     barrage->scatterRadius = 0.0f;
