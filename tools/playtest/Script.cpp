@@ -286,6 +286,10 @@ std::optional<Failure> LineReader::Read() {
             ++_next;
             _command.kind = CommandKind::UntilScene;
             if (auto failure = TakeName(_command.text, "a scene's name")) return failure;
+        } else if (next && next->Is("world")) {
+            ++_next;
+            _command.kind = CommandKind::UntilWorld;
+            if (auto failure = TakeQuoted(_command.text, "a world object's name")) return failure;
         } else {
             _command.kind = CommandKind::Until;
             if (auto failure = TakeTarget("what to wait for")) return failure;
@@ -297,6 +301,11 @@ std::optional<Failure> LineReader::Read() {
         const Word* next = Peek();
         if (next && next->Is("no")) {
             ++_next;
+            if (const Word* world = Peek(); world && world->Is("world")) {
+                ++_next;
+                _command.kind = CommandKind::ExpectNoWorld;
+                return then(TakeQuoted(_command.text, "a world object's name"));
+            }
             _command.kind = CommandKind::ExpectNo;
             return then(TakeTarget("what must not show"));
         }
@@ -310,6 +319,11 @@ std::optional<Failure> LineReader::Read() {
         if (next && next->Is("record")) {
             ++_next;
             return ReadRecordCheck();
+        }
+        if (next && next->Is("world")) {
+            ++_next;
+            _command.kind = CommandKind::ExpectWorld;
+            return then(TakeQuoted(_command.text, "a world object's name"));
         }
         _command.kind = CommandKind::Expect;
         return then(TakeTarget("what must show"));
