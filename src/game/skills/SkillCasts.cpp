@@ -48,6 +48,8 @@ float WeaponSkillManager::ExecuteSwordSkill(WeaponSkill& skill) {
     return CastAnySword<>(skill);
 }
 
+void WeaponSkillManager::CrisisNova(Object& /*hero*/) {}
+
 void WeaponSkillManager::DeliverSkillEvent(WeaponSkill& skill, std::string_view moment) {
     if (moment == "End") skill.EndSkill();
 }
