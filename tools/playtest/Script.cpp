@@ -270,6 +270,7 @@ std::optional<Failure> LineReader::Read() {
             for (const auto& [key, named] : KEY_NAMES) known += fmt::format("{}{}", known.empty() ? "" : ", ", named);
             return Failure{fmt::format("there is no key '{}'; the keys are {}", keyName, known)};
         }
+        if (More()) return then(TakeSeconds("how long to hold it"));
         return End();
     }
     if (name == "wait") {
