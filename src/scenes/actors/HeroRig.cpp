@@ -1,6 +1,7 @@
 #include "scenes/actors/HeroRig.h"
 
 #include "engine/animation/Animation.h"
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Figure.h"
 #include "engine/physics/CharacterMover.h"
@@ -15,14 +16,14 @@
 #include "game/frame/TessrinUpdater.h"
 #include "game/hero/AnimEventRelay.h"
 #include "game/hero/PlayerController.h"
+#include "game/hero/combat/WeaponSpecialOption.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
-#include "game/hero/combat/WeaponSpecialOption.h"
-#include "game/skills/WeaponSkillManager.h"
-#include "scenes/actors/AttackSteps.h"
-#include "engine/animation/AnimationLibrary.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
+#include "game/skills/WeaponSkillManager.h"
+#include "game/skills/staff/RiftBlink.h"
+#include "scenes/actors/AttackSteps.h"
 #include "scenes/actors/StaffSkills.h"
 
 namespace ostras {
@@ -101,12 +102,13 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     // The swing clips start and stop the trail by name through the relay, and each blow that lands sparks.
     root.Add<AnimationEvents>().Trail = rig.trail;
     controller.hitVFXTemplate = "hit_sparks";
-    AddStaffSkills(root);
+    RiftBlink& staffDash = AddStaffSkills(root);
     rig.controller = controller;
 
     // The weapon in hand picks the skills, the swings and the clips; its special option rides every hit.
     root.Add<WeaponSpecialOption>();
     auto& binder = root.Add<WeaponSkillManager>();
+    binder.riftBlink = &staffDash;
     if (const AnimationLibrary* library = Animation::Library()) {
         binder.swordController = library->FindController("humanoid");
         binder.staffOverrideController = library->FindController("hero_staff");
