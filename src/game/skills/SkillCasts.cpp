@@ -1,5 +1,6 @@
 #include "game/skills/SkillContract.h"
 #include "game/skills/WeaponSkillManager.h"
+#include "game/skills/staff/ArcaneNova.h"
 #include "game/skills/staff/RiftBlink.h"
 #include "game/skills/staff/StaffSkill.h"
 
@@ -48,7 +49,11 @@ float WeaponSkillManager::ExecuteSwordSkill(WeaponSkill& skill) {
     return CastAnySword<>(skill);
 }
 
-void WeaponSkillManager::CrisisNova(Object& /*hero*/) {}
+void WeaponSkillManager::CrisisNova(Object& hero) {
+    ArcaneNova* nova = hero.Get<ArcaneNova>();
+    if (!nova) nova = hero.GetInChildren<ArcaneNova>(true);
+    if (nova) nova->ExecuteInstant(hero.Position());
+}
 
 void WeaponSkillManager::DeliverSkillEvent(WeaponSkill& /*skill*/, std::string_view /*moment*/) {}
 
