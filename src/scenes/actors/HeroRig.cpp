@@ -17,6 +17,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "scenes/actors/SwordSkills.h"
 
 namespace ostras {
 namespace {
@@ -90,6 +91,7 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     // The swing clips start and stop the trail by name through the relay, and each blow that lands sparks.
     root.Add<AnimationEvents>().Trail = rig.trail;
     controller.hitVFXTemplate = "hit_sparks";
+    AddSwordSkills(root);
     rig.controller = controller;
     return rig;
 }
