@@ -79,6 +79,13 @@ void BladeFervor::DestroyEffect() {
     _activeVFX.Reset();
 }
 
+void BladeFervor::OnClipEvent(std::string_view moment) {
+    if (moment == "VFX")
+        ApplyBuff();
+    else if (moment == "End")
+        EndSkill();
+}
+
 void BladeFervor::EndSkill() {
     if (IsEnabled() && !instantCast) FinishCast();
 }

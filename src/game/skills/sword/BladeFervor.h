@@ -36,6 +36,7 @@ public:
     float Execute() override;
     /// The clip's end event (animated mode only).
     void EndSkill() override;
+    void OnClipEvent(std::string_view moment) override;
     void CancelSkill() override;
     /// The buff, now: the clip's VFX event, or the cast itself in instant mode.
     void ApplyBuff();

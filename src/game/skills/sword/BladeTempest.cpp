@@ -52,6 +52,13 @@ void BladeTempest::DestroyStorm() {
     _activeVFX.Reset();
 }
 
+void BladeTempest::OnClipEvent(std::string_view moment) {
+    if (moment == "VFX")
+        StartStorm();
+    else if (moment == "End")
+        EndSkill();
+}
+
 void BladeTempest::EndSkill() {
     if (IsEnabled()) FinishCast();
 }

@@ -38,6 +38,7 @@ public:
     float Execute() override;
     /// The clip's end event: the cast ends, the storm goes on.
     void EndSkill() override;
+    void OnClipEvent(std::string_view moment) override;
     void CancelSkill() override;
     /// The clip's VFX event: a new storm, in place of one that runs.
     void StartStorm();

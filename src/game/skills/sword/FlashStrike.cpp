@@ -24,6 +24,15 @@ void FlashStrike::DealDamage() {
     Strike(strike);
 }
 
+void FlashStrike::OnClipEvent(std::string_view moment) {
+    if (moment == "VFX")
+        SpawnSlashVFX();
+    else if (moment == "Hit")
+        DealDamage();
+    else if (moment == "End")
+        EndSkill();
+}
+
 void FlashStrike::EndSkill() {
     if (IsEnabled()) FinishCast();
 }

@@ -27,6 +27,7 @@ public:
     void DealDamage();
     /// The clip's end event.
     void EndSkill() override;
+    void OnClipEvent(std::string_view moment) override;
     void SetVFX(std::string slash, std::string hit);
 
     /// Whether an enemy in this flat direction from the hero is inside a cone of `attackAngle` degrees around

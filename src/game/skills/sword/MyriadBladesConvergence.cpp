@@ -167,6 +167,15 @@ void MyriadBladesConvergence::SpawnDashVFX() {
     SpawnEffect(dashVFX, at, hero->Rotation() * Euler(dashRotationOffset), vfxLifetime);
 }
 
+void MyriadBladesConvergence::OnClipEvent(std::string_view moment) {
+    if (moment == "VFX")
+        SpawnSlashVFX();
+    else if (moment == "SlamHit")
+        DealSlamDamage();
+    else if (moment == "End")
+        EndSkill();
+}
+
 void MyriadBladesConvergence::EndSkill() {
     _slamReady = false;
     FinishCast();

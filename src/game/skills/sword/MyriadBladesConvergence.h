@@ -59,6 +59,7 @@ public:
     void CancelSkill() override;
     /// The clip's end event: the hero is free again.
     void EndSkill() override;
+    void OnClipEvent(std::string_view moment) override;
 
     /// The level's damage percent spread over five dash cuts and the slam; 1 without the skill's level.
     float GetScaleFactor() const;

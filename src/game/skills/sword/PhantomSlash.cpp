@@ -55,6 +55,10 @@ Routine PhantomSlash::DashRoutine() {
     FinishCast();
 }
 
+void PhantomSlash::OnClipEvent(std::string_view moment) {
+    if (moment == "VFX") SpawnSlashVFX();
+}
+
 void PhantomSlash::DetectAndDamage() {
     const Object* hero = _playerTransform.Get();
     if (!hero) return;

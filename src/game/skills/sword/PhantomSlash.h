@@ -28,6 +28,8 @@ public:
     float CombatRange() const override { return dashDistance; }
     float SkillRange() const { return dashDistance; }
     float Execute() override;
+    /// Only the slash: the dash ends its own cast.
+    void OnClipEvent(std::string_view moment) override;
     void SetVFX(std::string slash, std::string trail, std::string hit);
     /// Enemies killed during the current (or last) dash.
     int KillCount() const { return _killCount; }

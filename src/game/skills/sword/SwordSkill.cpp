@@ -9,6 +9,10 @@ float SwordSkill::Execute() {
     return CooldownIf(BeginCast());
 }
 
+void SwordSkill::OnClipEvent(std::string_view moment) {
+    if (moment == "End") EndSkill();
+}
+
 const SkillSlotData* SwordSkill::LevelEntry() const {
     const SkillSystem* system = SkillSystem::Instance.Get();
     if (!system || weaponIndex < 0 || static_cast<size_t>(weaponIndex) >= system->weaponSets.size()) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/Math.h"
 #include "game/skills/SkillContract.h"
@@ -27,6 +28,9 @@ public:
 
     /// Starts a cast: the cooldown the hero must start, 0 when refused.
     virtual float Execute();
+    /// A moment of the skill's clip as the hero hands it on: "VFX", "Hit", "SlamHit" or "End" of "OnSkillN...". A
+    /// moment the skill has no use for does nothing; by default only the end is heard.
+    virtual void OnClipEvent(std::string_view moment);
     bool IsActive() const { return _isActive; }
 
 protected:

@@ -9,6 +9,15 @@ void WhirlwindSlash::DealDamage() {
     if (const Object* hero = _playerTransform.Get()) Strike(SlashStrike(hero->Position(), radius));
 }
 
+void WhirlwindSlash::OnClipEvent(std::string_view moment) {
+    if (moment == "VFX")
+        SpawnSlashVFX();
+    else if (moment == "Hit")
+        DealDamage();
+    else if (moment == "End")
+        EndSkill();
+}
+
 void WhirlwindSlash::EndSkill() {
     if (IsEnabled()) FinishCast();
 }

@@ -23,6 +23,7 @@ public:
     void DealDamage();
     /// The clip's end event.
     void EndSkill() override;
+    void OnClipEvent(std::string_view moment) override;
     void SetVFX(std::string slash, std::string hit);
 };
 

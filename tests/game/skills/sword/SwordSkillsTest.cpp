@@ -1,7 +1,10 @@
 #include "scenes/actors/SwordSkills.h"
 
+#include <set>
+
 #include <gtest/gtest.h>
 
+#include "engine/audio/Sounds.h"
 #include "engine/effects/Effect.h"
 #include "engine/effects/Effects.h"
 #include "engine/physics/Collider.h"
@@ -47,6 +50,33 @@ float Total(const Dummy& enemy) {
     float total = 0.0f;
     for (const Dummy::Blow& blow : enemy.blows) total += blow.damage;
     return total;
+}
+
+TEST_F(HeroFixture, EverySwordSkillOfTheRigHasItsOwnEffectsAndSounds) {
+    ASSERT_TRUE(Effects::Load(Content::Root()));
+    ASSERT_TRUE(Sounds::Load(Content::Root()));
+    AddSwordSkills(Root());
+    const auto& phantom = *Root().Get<PhantomSlash>();
+    const auto& flash = *Root().Get<FlashStrike>();
+    const auto& whirlwind = *Root().Get<WhirlwindSlash>();
+    const auto& myriad = *Root().Get<MyriadBladesConvergence>();
+    const auto& fervor = *Root().Get<BladeFervor>();
+    const auto& tempest = *Root().Get<BladeTempest>();
+    const std::vector<std::string> effects{phantom.slashVFX, phantom.dashTrailVFX, phantom.hitVFX,   flash.slashVFX,
+                                           flash.hitVFX,     whirlwind.slashVFX,   whirlwind.hitVFX, myriad.dashVFX,
+                                           myriad.slamVFX,   myriad.hitVFX,        fervor.buffVFX,   tempest.stormVFX,
+                                           tempest.hitVFX};
+    std::set<std::string> distinct;
+    for (const std::string& effect : effects) {
+        EXPECT_NE(Effects::Find(effect), nullptr) << effect;
+        distinct.insert(effect);
+    }
+    EXPECT_EQ(distinct.size(), effects.size()) << "no skill borrows another's look";
+    const std::vector<std::shared_ptr<const AudioClip>> sounds{
+        phantom.slashSFX, phantom.hitSFX, flash.slashSFX, flash.hitSFX,   whirlwind.slashSFX, whirlwind.hitSFX,
+        myriad.dashSFX,   myriad.slamSFX, myriad.hitSFX,  fervor.castSFX, tempest.castSFX,    tempest.tickSFX};
+    for (size_t i = 0; i < sounds.size(); ++i) EXPECT_NE(sounds[i], nullptr) << i;
+    EXPECT_EQ(std::set(sounds.begin(), sounds.end()).size(), sounds.size());
 }
 
 TEST_F(SwordSkills, PhantomSlashCutsEachEnemyInItsWayOnceAndEndsItsOwnCast) {
