@@ -1,5 +1,6 @@
 #include "game/skills/SkillContract.h"
 #include "game/skills/WeaponSkillManager.h"
+#include "game/skills/sword/SwordSkill.h"
 
 // Each skill's `Execute` answers in its weapon's terms (a sword skill with the cooldown the hero keeps, the others
 // with whether the cast began), so the callers reach it through the skill's own class.
@@ -43,10 +44,15 @@ bool WeaponSkillManager::ExecuteSkill(WeaponSkill& skill) {
 }
 
 float WeaponSkillManager::ExecuteSwordSkill(WeaponSkill& skill) {
-    return CastAnySword<>(skill);
+    return CastAnySword<SwordSkill>(skill);
 }
 
 void WeaponSkillManager::DeliverSkillEvent(WeaponSkill& skill, std::string_view moment) {
+    // A sword skill knows which of its moments it hears.
+    if (auto* sword = dynamic_cast<SwordSkill*>(&skill)) {
+        sword->OnClipEvent(moment);
+        return;
+    }
     if (moment == "End") skill.EndSkill();
 }
 

@@ -137,22 +137,23 @@ TEST_F(SwordSkills, FlashStrikeCutsItsConeAndRewardsALoneTarget) {
     EXPECT_NEAR(lone.blows[2].damage, 300.0f, 15.1f);
 }
 
-TEST_F(SwordSkills, AHitEventAfterTheCastEndedDoesNothing) {
+TEST_F(SwordSkills, TheSlashClipsCutAndFreeTheHeroWellInsideTheGuard) {
     Dummy& enemy = AddEnemy({0.0f, 0.0f, 2.0f});
     auto& flash = Get<FlashStrike>();
     auto& whirlwind = Get<WhirlwindSlash>();
     flash.Execute();
-    Play(3.1);
-    EXPECT_FALSE(flash.IsActive()) << "the guard ended a cast whose end event never came";
+    Play(0.7);
+    ASSERT_EQ(enemy.blows.size(), 1u) << "the clip's hit event";
+    EXPECT_FALSE(flash.IsActive()) << "and its end event";
     EXPECT_FALSE(hero->IsUsingSkill());
     flash.DealDamage();
-    whirlwind.DealDamage();
-    EXPECT_TRUE(enemy.blows.empty());
+    EXPECT_EQ(enemy.blows.size(), 1u) << "a hit event after the cast ended does nothing";
 
     whirlwind.Execute();
-    whirlwind.DealDamage();
-    ASSERT_EQ(enemy.blows.size(), 1u);
-    EXPECT_NEAR(enemy.blows[0].damage, 180.0f, 9.1f);
+    Play(1.2);
+    ASSERT_EQ(enemy.blows.size(), 2u);
+    EXPECT_NEAR(enemy.blows[1].damage, 180.0f, 9.1f);
+    EXPECT_FALSE(hero->IsUsingSkill());
 }
 
 TEST_F(SwordSkills, TheStarCrossesItsCentreFourTimesAndTheSlamLandsOnIt) {
@@ -170,7 +171,7 @@ TEST_F(SwordSkills, TheStarCrossesItsCentreFourTimesAndTheSlamLandsOnIt) {
     const size_t opening = centre.blows.size();
     myriad.DealSlamDamage();
     EXPECT_EQ(centre.blows.size(), opening) << "no slam before the top of the leap";
-    Play(2.2);
+    Play(2.0);
     ASSERT_EQ(centre.blows.size(), 6u) << "the opening dash, four diagonals and the slam";
     for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(centre.blows[i].damage, 80.0f, 4.1f) << i;
     EXPECT_NEAR(centre.blows[5].damage, 200.0f, 10.1f);
@@ -178,8 +179,10 @@ TEST_F(SwordSkills, TheStarCrossesItsCentreFourTimesAndTheSlamLandsOnIt) {
     EXPECT_NEAR(Root().Position().y, 0.0f, 0.01f) << "back on the ground";
     EXPECT_FALSE(myriad.IsActive());
     EXPECT_TRUE(Root().Get<CharacterMover>()->IsEnabled()) << "the mover is on again after the landing";
-    myriad.EndSkill();
+    EXPECT_TRUE(hero->IsUsingSkill()) << "until the clip ends";
+    Play(0.6);
     EXPECT_FALSE(hero->IsUsingSkill());
+    EXPECT_EQ(centre.blows.size(), 6u);
 }
 
 TEST_F(SwordSkills, TheSlamEventInTheFallDealsTheSlamOnce) {
@@ -244,13 +247,13 @@ TEST_F(SwordSkills, BladeTempestCutsOnceASecondForSixSecondsWhileTheHeroFightsOn
     Dummy& far = AddEnemy({0.0f, 0.0f, 6.0f});
     auto& tempest = Get<BladeTempest>();
     EXPECT_FLOAT_EQ(tempest.Execute(), 25.0f);
-    tempest.StartStorm();
-    tempest.EndSkill();
+    Play(1.1);
+    ASSERT_TRUE(tempest.StormActive()) << "raised by the clip";
     EXPECT_FALSE(hero->IsUsingSkill()) << "the cast ends, the storm goes on";
     EXPECT_FLOAT_EQ(tempest.Execute(), 0.0f) << "no second storm while one runs";
     EXPECT_FALSE(tempest.IsReady());
     EXPECT_EQ(EffectsOnHero("blade_tempest_storm"), 1);
-    Play(6.5);
+    Play(5.8);
     EXPECT_EQ(enemy.blows.size(), 6u);
     for (const Dummy::Blow& blow : enemy.blows) EXPECT_NEAR(blow.damage, 100.0f, 5.1f);
     EXPECT_TRUE(far.blows.empty());
@@ -280,7 +283,6 @@ TEST_P(SwordSkillsCut, LeaveNoBuffAndNoStormBehind) {
     auto& tempest = Get<BladeTempest>();
     fervor.Execute();
     tempest.Execute();
-    tempest.StartStorm();
     Play(1.5);
     ASSERT_TRUE(fervor.BuffActive());
     ASSERT_TRUE(tempest.StormActive());
