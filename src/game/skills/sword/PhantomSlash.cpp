@@ -6,6 +6,7 @@
 #include "engine/scene/Time.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/EnemyBody.h"
+#include "game/skills/PassiveSkillTree.h"
 
 namespace ostras {
 namespace {
@@ -52,6 +53,8 @@ Routine PhantomSlash::DashRoutine() {
     DetectAndDamage();
     co_await WaitSeconds(PHANTOM_SETTLE_SECONDS);
 
+    if (_killCount > 0) RefundOnKills();
+
     FinishCast();
 }
 
@@ -74,6 +77,14 @@ void PhantomSlash::DetectAndDamage() {
         if (!body || body->IsDead()) ++_killCount;
     };
     Strike(strike);
+}
+
+void PhantomSlash::RefundOnKills() {
+    const PassiveSkillTree* tree = PassiveSkillTree::Instance.Get();
+    PlayerController* hero = _player.Get();
+    if (!tree || !hero) return;
+    if (const float refund = tree->GetShadowDashRefund(); refund > 0.0f)
+        hero->RefundSkillCooldown(SkillIndex(), refund);
 }
 
 void PhantomSlash::SetVFX(std::string slash, std::string trail, std::string hit) {

@@ -40,6 +40,8 @@ protected:
 private:
     Routine DashRoutine();
     void DetectAndDamage();
+    /// The passive tree's Shadow Dash: kills during the dash give back part of what is left of the cooldown.
+    void RefundOnKills();
 
     bool _hitSFXPlayed = false;
     bool _rageGranted = false;

@@ -15,10 +15,7 @@ void SwordSkill::OnClipEvent(std::string_view moment) {
 
 const SkillSlotData* SwordSkill::LevelEntry() const {
     const SkillSystem* system = SkillSystem::Instance.Get();
-    if (!system || weaponIndex < 0 || static_cast<size_t>(weaponIndex) >= system->weaponSets.size()) return nullptr;
-    const std::vector<SkillSlotData>& rows = system->weaponSets[static_cast<size_t>(weaponIndex)].skills;
-    return skillIndex >= 0 && static_cast<size_t>(skillIndex) < rows.size() ? &rows[static_cast<size_t>(skillIndex)]
-                                                                            : nullptr;
+    return system ? system->GetSkill(weaponIndex, skillIndex) : nullptr;
 }
 
 void SwordSlashSkill::SpawnSlashVFX() {

@@ -9,6 +9,7 @@
 #include "engine/effects/Effects.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
+#include "game/skills/PassiveSkillTree.h"
 #include "game/skills/sword/BladeFervor.h"
 #include "game/skills/sword/BladeTempest.h"
 #include "game/skills/sword/FlashStrike.h"
@@ -103,6 +104,29 @@ TEST_F(SwordSkills, PhantomSlashCountsTheKillsOfItsDash) {
     phantom.Execute();
     Play(0.5);
     EXPECT_EQ(phantom.KillCount(), 1);
+}
+
+TEST_F(SwordSkills, AKillInTheDashGivesBackTheShadowReturnShareOfTheCooldownLeft) {
+    ASSERT_TRUE(PassiveSkillTree::Load(Content::Root()));
+    auto& tree = Object::Create("Skills").Add<PassiveSkillTree>();
+    Step();
+    std::vector<int32_t> ranks(36, 0);
+    ranks[static_cast<size_t>(PassiveType::ShadowDash)] = 5;
+    tree.SetAllRanks(ranks);
+    ASSERT_FLOAT_EQ(tree.GetShadowDashRefund(), 0.25f);
+
+    Dummy& weak = AddEnemy({0.0f, 0.0f, 2.0f}, 50.0f);
+    ASSERT_TRUE(hero->TryUseSkill(0));
+    Play(0.5);
+    ASSERT_TRUE(weak.IsDead());
+    // About 5.63 s were left when the dash ended; a quarter of that came back, and 0.13 s has run since.
+    EXPECT_NEAR(hero->GetSkillCooldownRemaining(0), 4.09f, 0.05f);
+
+    Play(6.0);
+    AddEnemy({0.0f, 0.0f, 8.0f});
+    ASSERT_TRUE(hero->TryUseSkill(0));
+    Play(0.5);
+    EXPECT_NEAR(hero->GetSkillCooldownRemaining(0), 5.5f, 0.05f) << "no kill, no refund";
 }
 
 TEST_F(SwordSkills, FlashStrikeCutsItsConeAndRewardsALoneTarget) {
