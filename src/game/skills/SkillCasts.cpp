@@ -47,6 +47,8 @@ float WeaponSkillManager::ExecuteSwordSkill(WeaponSkill& skill) {
     return CastAnySword<SwordSkill>(skill);
 }
 
+void WeaponSkillManager::CrisisNova(Object& /*hero*/) {}
+
 void WeaponSkillManager::DeliverSkillEvent(WeaponSkill& skill, std::string_view moment) {
     // A sword skill knows which of its moments it hears.
     if (auto* sword = dynamic_cast<SwordSkill*>(&skill)) {

@@ -34,6 +34,7 @@ class CharacterMover;
 class Collider;
 class PlayerController;
 struct DamageResult;
+struct SkillSlotData;
 
 /// What the automatic battle needs of a skill to pick it.
 class IAutoSkill {
@@ -233,6 +234,8 @@ protected:
 
 private:
     bool KeepsOwnCooldown() const { return weaponIndex != 0; }
+    /// The skill's row in the skill system; null without one, or for indexes outside its lists.
+    const SkillSlotData* LevelRow() const;
     /// `rolled` is the target's roll made beforehand, and `factor` scales the skill's multiplier.
     bool StrikeOne(EnemyTarget target, const SkillStrike& strike, StrikeReport& report, bool& soundDone,
                    const DamageResult* rolled = nullptr, float factor = 1.0f);
