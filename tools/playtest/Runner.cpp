@@ -275,7 +275,7 @@ Runner::Outcome Runner::Execute(const Command& command) {
         case CommandKind::Tap: return Touch(command, 1);
         case CommandKind::Hold: return Touch(command, std::max(1L, StepsIn(command.seconds)));
         case CommandKind::Type: return Type(command);
-        case CommandKind::Key: return PressKey(command.key);
+        case CommandKind::Key: return PressKey(command.key, std::max(1L, StepsIn(command.seconds)));
         case CommandKind::Wait: return Play(StepsIn(command.seconds));
         case CommandKind::Away: return Away(StepsIn(command.seconds));
         case CommandKind::Until:
@@ -359,9 +359,9 @@ Runner::Outcome Runner::Type(const Command& command) {
     return Play(1);
 }
 
-Runner::Outcome Runner::PressKey(Key key) {
+Runner::Outcome Runner::PressKey(Key key, long steps) {
     Input::KeyDown(key);
-    if (Outcome failure = Play(1)) return failure;
+    if (Outcome failure = Play(steps)) return failure;
     Input::KeyUp(key);
     return Play(1);
 }

@@ -81,7 +81,8 @@ private:
     Outcome Execute(const Command& command);
     Outcome Touch(const Command& command, long heldSteps);
     Outcome Type(const Command& command);
-    Outcome PressKey(Key key);
+    /// Down for `steps` frames, then up.
+    Outcome PressKey(Key key, long steps);
     /// The game in the background for `steps` frames, as when the player switches to another app, and back.
     Outcome Away(long steps);
     Outcome Until(const Command& command);

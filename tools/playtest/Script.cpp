@@ -270,6 +270,8 @@ std::optional<Failure> LineReader::Read() {
             for (const auto& [key, named] : KEY_NAMES) known += fmt::format("{}{}", known.empty() ? "" : ", ", named);
             return Failure{fmt::format("there is no key '{}'; the keys are {}", keyName, known)};
         }
+        // Held for a while, as a walk on the keyboard is; else for a frame.
+        if (More()) return then(TakeSeconds("how long"));
         return End();
     }
     if (name == "wait") {
