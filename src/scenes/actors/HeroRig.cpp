@@ -1,6 +1,7 @@
 #include "scenes/actors/HeroRig.h"
 
 #include "engine/animation/Animation.h"
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Figure.h"
 #include "engine/physics/CharacterMover.h"
@@ -15,14 +16,13 @@
 #include "game/frame/TessrinUpdater.h"
 #include "game/hero/AnimEventRelay.h"
 #include "game/hero/PlayerController.h"
+#include "game/hero/combat/WeaponSpecialOption.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
-#include "game/hero/combat/WeaponSpecialOption.h"
-#include "game/skills/WeaponSkillManager.h"
-#include "scenes/actors/AttackSteps.h"
-#include "engine/animation/AnimationLibrary.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
+#include "game/skills/WeaponSkillManager.h"
+#include "scenes/actors/AttackSteps.h"
 #include "scenes/actors/SwordSkills.h"
 
 namespace ostras {
