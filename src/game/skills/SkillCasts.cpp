@@ -3,6 +3,7 @@
 #include "game/skills/staff/ArcaneNova.h"
 #include "game/skills/staff/RiftBlink.h"
 #include "game/skills/staff/StaffSkill.h"
+#include "game/skills/sword/SwordSkill.h"
 
 // Each skill's `Execute` answers in its weapon's terms (a sword skill with the cooldown the hero keeps, the others
 // with whether the cast began), so the callers reach it through the skill's own class.
@@ -46,7 +47,7 @@ bool WeaponSkillManager::ExecuteSkill(WeaponSkill& skill) {
 }
 
 float WeaponSkillManager::ExecuteSwordSkill(WeaponSkill& skill) {
-    return CastAnySword<>(skill);
+    return CastAnySword<SwordSkill>(skill);
 }
 
 void WeaponSkillManager::CrisisNova(Object& hero) {
@@ -55,6 +56,13 @@ void WeaponSkillManager::CrisisNova(Object& hero) {
     if (nova) nova->ExecuteInstant(hero.Position());
 }
 
-void WeaponSkillManager::DeliverSkillEvent(WeaponSkill& /*skill*/, std::string_view /*moment*/) {}
+void WeaponSkillManager::DeliverSkillEvent(WeaponSkill& skill, std::string_view moment) {
+    // A sword skill knows which of its moments it hears.
+    if (auto* sword = dynamic_cast<SwordSkill*>(&skill)) {
+        sword->OnClipEvent(moment);
+        return;
+    }
+    if (moment == "End") skill.EndSkill();
+}
 
 } // namespace ostras

@@ -32,6 +32,7 @@
 #include "game/skills/staff/RiftBlink.h"
 #include "scenes/actors/AttackSteps.h"
 #include "scenes/actors/StaffSkills.h"
+#include "scenes/actors/SwordSkills.h"
 
 namespace ostras {
 namespace {
@@ -215,6 +216,7 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     // The swing clips start and stop the trail by name through the relay, and each blow that lands sparks.
     root.Add<AnimationEvents>().Trail = rig.trail;
     controller.hitVFXTemplate = "hit_sparks";
+    AddSwordSkills(root);
     RiftBlink& staffDash = AddStaffSkills(root);
     rig.controller = controller;
 
