@@ -8,6 +8,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/services/Services.h"
 #include "game/hero/PlayerController.h"
+#include "game/hero/combat/WeaponSpecialOption.h"
 #include "rules/hero/HeroLevels.h"
 
 namespace ostras {
@@ -153,7 +154,7 @@ float PlayerStats::GetOutgoingMultiplier(DamageTag tag, uint64_t targetInstanceI
     return GetOutgoingMultiplier(tag, targetInstanceId, targetHPFraction, HeroWeapon::Equipped(), stacks);
 }
 
-float PlayerStats::GetOutgoingMultiplier(DamageTag tag, uint64_t /*targetInstanceId*/, float targetHPFraction,
+float PlayerStats::GetOutgoingMultiplier(DamageTag tag, uint64_t targetInstanceId, float targetHPFraction,
                                          std::optional<HeroWeapon> weapon, int ascensionStacks) const {
     float m = 1.0f;
     m += tag.IsMelee() ? meleeDmgIncrease : rangedDmgIncrease;
@@ -169,6 +170,10 @@ float PlayerStats::GetOutgoingMultiplier(DamageTag tag, uint64_t /*targetInstanc
                 if (!divine) m += godslayerScytheDmgIncrease;
                 break;
         }
+    }
+    if (const WeaponSpecialOption* option = WeaponSpecialOption::Instance.Get(); option && targetInstanceId != 0) {
+        if (dmgToBleedingEnemy > 0.0f && option->HasBleed(targetInstanceId)) m += dmgToBleedingEnemy;
+        if (dmgToCursedEnemy > 0.0f && option->HasCurse(targetInstanceId)) m += dmgToCursedEnemy;
     }
     m *= godFormMultiplier;
     if (ascensionPerStack > 0.0f && ascensionStacks > 0)
