@@ -17,6 +17,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "scenes/actors/ScytheSkills.h"
 
 namespace ostras {
 namespace {
@@ -91,6 +92,7 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     root.Add<AnimationEvents>().Trail = rig.trail;
     controller.hitVFXTemplate = "hit_sparks";
     rig.controller = controller;
+    AddScytheSkills(root);
     return rig;
 }
 
