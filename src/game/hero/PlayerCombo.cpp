@@ -17,6 +17,8 @@
 #include "game/hero/combat/DamagePopup.h"
 #include "game/hero/combat/EnemyBody.h"
 #include "game/hero/combat/EnemyTarget.h"
+#include "game/hero/combat/WeaponSpecialOption.h"
+#include "game/skills/WeaponSkillManager.h"
 #include "game/stage/CameraController.h"
 
 // The hero's basic attack: three steps in a combo, each resolved by its clip's hit events.
@@ -25,6 +27,9 @@ namespace {
 
 constexpr std::array<std::string_view, 3> STEP_TRIGGERS{"Attack1", "Attack2", "Attack3"};
 constexpr Color MISS_WITHOUT_SETTINGS{0.5f, 0.5f, 0.5f, 1.0f};
+/// The staff's blast around its target, and how hard each blow of it shakes the camera.
+constexpr float STAFF_BLAST_RADIUS = 1.5f;
+constexpr float STAFF_SHAKE = 0.3f;
 
 uint32_t EnemyMask() {
     return Layers::Mask({"Enemy"});
@@ -34,6 +39,10 @@ uint32_t EnemyMask() {
 
 bool PlayerController::TryNormalAttack() {
     if (_inputLocked || _isUsingSkill || _attackTimer > 0.0f) return false;
+    // The staff casts at someone, or not at all.
+    if (const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get();
+        skills && skills->IsStaff() && !skills->FindStaffTarget())
+        return false;
     if (Object* nearest = FindNearestEnemy()) {
         const Vec3 toNearest = Flat(nearest->Position() - Owner().Position());
         if (SquaredLength(toNearest) > 0.01f) FaceDirection(toNearest);
@@ -53,6 +62,7 @@ bool PlayerController::TryNormalAttack() {
 }
 
 void PlayerController::OnAttackSlashVFX() {
+    if (const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get(); skills && skills->IsStaff()) return;
     const auto step = static_cast<size_t>(_currentAttackStep);
     if (step >= attackConfigs.size() || !attackConfigs[step]) return;
     SpawnSlash(*attackConfigs[step], _currentVFXHitIndex);
@@ -83,8 +93,48 @@ float PlayerController::StepMultiplier() const {
 }
 
 void PlayerController::OnAttackHitFrame() {
-    StrikeCone();
+    if (WeaponSpecialOption* option = WeaponSpecialOption::Instance.Get(); option && _currentHitIndex == 0)
+        option->BeginAction();
+    if (WeaponSkillManager* skills = WeaponSkillManager::Instance.Get(); skills && skills->IsStaff())
+        StrikeStaff(*skills);
+    else
+        StrikeCone();
     ++_currentHitIndex;
+}
+
+void PlayerController::StrikeStaff(WeaponSkillManager& skills) {
+    Object* aim = skills.FindStaffTarget();
+    if (!aim) return;
+    const Vec3 toAim = Flat(aim->Position() - Owner().Position());
+    if (SquaredLength(toAim) > 0.01f) FaceDirection(toAim);
+    const float k = StepMultiplier();
+    const float f = 1.0f;
+    const Vec3 blastAt = aim->Position();
+
+    // Every body within the blast, once, snapshotted before the first blow.
+    std::vector<EnemyTarget> targets;
+    std::set<uint64_t> seen;
+    for (const Collider* collider : Physics::OverlapSphere(blastAt, STAFF_BLAST_RADIUS, EnemyMask())) {
+        EnemyTarget target = EnemyTarget::FromCollider(*collider);
+        if (target.isValid && seen.insert(target.InstanceId()).second) targets.push_back(std::move(target));
+    }
+    for (const EnemyTarget& target : targets) {
+        if (!target.transform) continue;
+        const DamageResult roll = CombatCalculator::CalcPlayerToEnemy(stats, target.defense, target.evasion,
+                                                                      target.critResist, target.magicResist,
+                                                                      DamageTag::RangedMagic);
+        if (roll.isMiss) continue;
+        const float damage = f * k * roll.finalDamage *
+                             stats.GetOutgoingMultiplier(DamageTag::RangedMagic, target.InstanceId(), target.HPFraction());
+        const Vec3 at = target.transform->Position();
+        target.TakeDamage(damage, roll.isCrit, false);
+        if (Ref<EnemyBody> body = target.AI(); body && body->IsBoss()) _lastHitBoss = body;
+        if (WeaponSpecialOption* option = WeaponSpecialOption::Instance.Get())
+            option->OnHit(target.InstanceId(), stats.attack, true, target);
+        skills.SpawnStaffHitEffect(at);
+        if (CameraController* rig = CameraRig()) rig->Shake(STAFF_SHAKE);
+    }
+    skills.SpawnStaffCastEffect(blastAt);
 }
 
 void PlayerController::StrikeCone() {
@@ -127,6 +177,12 @@ void PlayerController::StrikeCone() {
         }
 
         float damage = k * roll.finalDamage;
+        if (const WeaponSpecialOption* option = WeaponSpecialOption::Instance.Get();
+            option && option->ActiveType() == WeaponOptionType::DivinePiercing) {
+            const DamageResult bare = CombatCalculator::CalcPlayerToEnemy(
+                stats, 0.0f, stage ? body->evasionChance : 0.0f, stage ? body->critResist : 0.0f, 0.0f, normalAttackTag);
+            damage = option->ApplyDivinePiercingDamage(damage, body->defense, k * bare.finalDamage);
+        }
         damage *= stats.GetOutgoingMultiplier(normalAttackTag, body->Owner().InstanceId(), fraction);
 
         const Ref<EnemyBody> bodyRef = body;
@@ -134,6 +190,8 @@ void PlayerController::StrikeCone() {
         body->TakeDamage(damage, roll.isCrit, false);
         anyDamaged = true;
         if (stage && bodyRef && bodyRef->IsBoss()) _lastHitBoss = bodyRef;
+        if (WeaponSpecialOption* option = WeaponSpecialOption::Instance.Get(); option && bodyRef)
+            option->OnHit(bodyRef->Owner().InstanceId(), stats.attack, true, EnemyTarget::FromCollider(*collider));
 
         if (!hitVFXTemplate.empty())
             if (Object* spark = Effects::Spawn(hitVFXTemplate, at + Vec3{0.0f, 0.8f, 0.0f}))

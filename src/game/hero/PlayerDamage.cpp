@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/hero/PlayerController.h"
+#include "game/skills/SkillContract.h"
+#include "game/skills/WeaponSkillManager.h"
 #include "game/hero/combat/CombatCalculator.h"
 #include "game/hero/combat/DamagePopup.h"
 #include "game/stage/BossStageManager.h"
@@ -92,6 +94,7 @@ void PlayerController::ReceiveDamage(const EnemyHit& hit) {
 }
 
 void PlayerController::Die() {
+    CancelAllSkills();
     EndActions();
     SetInputLocked(true);
     ClearAllCombatTriggers();
@@ -319,6 +322,7 @@ void PlayerController::StandAtSpawn() {
     stats.currentHP = stats.maxHP;
     EndActions();
     SetInputLocked(false);
+    CancelAllSkills();
     ClearAllCombatTriggers();
     CharacterMover* mover = _cc.Get();
     if (mover) mover->SetEnabled(false);
@@ -327,6 +331,7 @@ void PlayerController::StandAtSpawn() {
     _verticalVelocity = 0.0f;
     if (mover) mover->SetEnabled(true);
     if (_anim) _anim->Rebind();
+    if (WeaponSkillManager* skills = WeaponSkillManager::Instance.Get()) skills->Refresh();
 }
 
 void PlayerController::InstantRespawn() {
@@ -342,6 +347,7 @@ void PlayerController::InstantRespawn() {
 void PlayerController::FullReset() {
     FullHeal();
     _skillCooldowns.fill(0.0f);
+    if (WeaponSkillManager* skills = WeaponSkillManager::Instance.Get()) skills->ResetAllCooldowns();
     _dashTimer = 0.0f;
 }
 
@@ -365,6 +371,7 @@ void PlayerController::ResetCombatState() {
         ClearAllCombatTriggers();
     }
     _skillCooldowns.fill(0.0f);
+    if (WeaponSkillManager* skills = WeaponSkillManager::Instance.Get()) skills->ResetAllCooldowns();
 }
 
 void PlayerController::OnDisable() {
