@@ -20,6 +20,7 @@
 #include "game/frame/account/CirrelSessionStore.h"
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/skills/PassiveSkillTree.h"
 #include "game/stage/StageLibrary.h"
 #include "rules/stage/BossPayTables.h"
 #include "scenes/BootScene.h"
@@ -95,6 +96,7 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     // The chapters and enemies name figures, effects and items, so they come after them.
     if (auto loaded = StageLibrary::Load(content); !loaded) return loaded.error;
     if (auto loaded = NewcomerCheckinSystem::LoadCalendar(content); !loaded) return loaded.error;
+    if (auto loaded = PassiveSkillTree::Load(content); !loaded) return loaded.error;
     return std::nullopt;
 }
 

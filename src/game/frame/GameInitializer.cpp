@@ -6,6 +6,8 @@
 #include "game/frame/PlayerInitHelper.h"
 #include "game/frame/SaveSystem.h"
 #include "game/hero/PlayerController.h"
+#include "game/skills/PassiveSkillTree.h"
+#include "game/skills/SkillSystem.h"
 #include "game/stage/HUDManager.h"
 #include "game/stage/StageManager.h"
 
@@ -129,6 +131,28 @@ void GameInitializer::WireSaveTriggers(SaveSystem& saves) {
             record->autoAttack = isOn;
             if (isOn && !record->autoTutorialDone) record->autoTutorialDone = true;
             system->Save();
+        });
+    }
+    // A level or a rank bought changes what the server must keep, and a system level or a rank the stats.
+    const auto recompose = [] {
+        if (auto hero = PlayerController::Instance) hero->RefreshBonusStats();
+    };
+    if (auto skills = SkillSystem::Instance) {
+        skills->OnSystemUpgraded.Subscribe(this, [system, recompose] {
+            if (system) system->RequestSync();
+            recompose();
+        });
+        skills->OnSkillUpgraded.Subscribe(this, [system](int, SkillSlotData&) {
+            if (system) system->RequestSync();
+        });
+        skills->OnResourceChanged.Subscribe(this, [system] {
+            if (system) system->Save();
+        });
+    }
+    if (auto tree = PassiveSkillTree::Instance) {
+        tree->OnPassiveChanged.Subscribe(this, [system, recompose] {
+            if (system) system->RequestSync();
+            recompose();
         });
     }
 }

@@ -1,6 +1,7 @@
 #include "game/frame/PlayerInitHelper.h"
 
 #include <string>
+#include <utility>
 
 #include "base/Format.h"
 #include "base/Log.h"
@@ -16,6 +17,8 @@
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/liveops/QuestSystem.h"
 #include "game/liveops/TutorialQuestManager.h"
+#include "game/skills/PassiveSkillTree.h"
+#include "game/skills/SkillSystem.h"
 #include "game/stage/DivinePowerFeedback.h"
 #include "game/stage/HUDManager.h"
 #include "rules/frame/PlayerSaveData.h"
@@ -73,6 +76,52 @@ void CopyComposedStats(const From& from, To& to) {
     to.expBonusPercent = from.expBonusPercent;
 }
 
+/// The skill system's state into the record's flat fields, and the passive ranks.
+void WriteSkills(PlayerSaveData& data) {
+    if (auto skills = SkillSystem::Instance) {
+        SkillSystemSaveData saved = skills->ToSaveData();
+        data.skillSystemLevel = saved.systemLevel;
+        data.skillPoints = saved.skillPoints;
+        data.swordSkillPoints = saved.swordSkillPoints;
+        data.staffSkillPoints = saved.staffSkillPoints;
+        data.scytheSkillPoints = saved.scytheSkillPoints;
+        data.skillFragments = saved.skillFragments;
+        data.breakthroughBooks = saved.breakthroughBooks;
+        data.activeSkillLevels = std::move(saved.swordSkillLevels);
+        data.staffSkillLevels = std::move(saved.weapon2SkillLevels);
+        data.scytheSkillLevels = std::move(saved.weapon3SkillLevels);
+        data.swordEquippedSkills = std::move(saved.swordEquippedSkills);
+        data.staffEquippedSkills = std::move(saved.staffEquippedSkills);
+        data.scytheEquippedSkills = std::move(saved.scytheEquippedSkills);
+    }
+    if (auto tree = PassiveSkillTree::Instance) data.passiveRanks = tree->GetAllRanks();
+}
+
+/// The skill system from the record, then the passive ranks, and only then the points owed: the backfill counts
+/// the ranks as spent.
+void RestoreSkills(const PlayerSaveData& data) {
+    auto skills = SkillSystem::Instance;
+    if (skills) {
+        skills->FromSaveData(SkillSystemSaveData{
+            .systemLevel = data.skillSystemLevel,
+            .skillPoints = data.skillPoints,
+            .swordSkillPoints = data.swordSkillPoints,
+            .staffSkillPoints = data.staffSkillPoints,
+            .scytheSkillPoints = data.scytheSkillPoints,
+            .skillFragments = data.skillFragments,
+            .breakthroughBooks = data.breakthroughBooks,
+            .swordSkillLevels = data.activeSkillLevels,
+            .weapon2SkillLevels = data.staffSkillLevels,
+            .weapon3SkillLevels = data.scytheSkillLevels,
+            .swordEquippedSkills = data.swordEquippedSkills,
+            .staffEquippedSkills = data.staffEquippedSkills,
+            .scytheEquippedSkills = data.scytheEquippedSkills,
+        });
+    }
+    if (auto tree = PassiveSkillTree::Instance; tree && data.passiveRanks) tree->SetAllRanks(*data.passiveRanks);
+    if (skills) skills->BackfillAllWeapons();
+}
+
 /// The equipment and the item stock, each only when the record holds it.
 void RestoreItems(const PlayerSaveData& data) {
     if (auto equipment = EquipmentManager::Instance; equipment && data.equippedData)
@@ -106,6 +155,7 @@ void PlayerInitHelper::WriteToSave(PlayerSaveData* data) {
         WritePlayerStats(*hero, *data);
         data->autoAttack = hero->autoAttack;
     }
+    WriteSkills(*data);
     if (auto equipment = EquipmentManager::Instance) data->equippedData = equipment->ToSaveData();
     if (auto items = ItemManager::Instance) data->itemInventoryData = items->ToSaveData();
     if (auto tutorial = TutorialQuestManager::Instance) tutorial->WriteToSave(data);
@@ -235,6 +285,7 @@ void PlayerInitHelper::InitFromSave(PlayerSaveData* data) {
         return;
     }
     ApplyStats(*hero, *data);
+    RestoreSkills(*data);
     ApplyBaseStats(*hero, *data);
     RestoreItems(*data);
     RestoreOthers(*data);
@@ -253,6 +304,7 @@ void PlayerInitHelper::InitFromSave_Phase1(PlayerSaveData* data) {
     PlayerController* hero = Hero();
     if (!data || !hero) return;
     ApplyStats(*hero, *data);
+    RestoreSkills(*data);
     ApplyBaseStats(*hero, *data);
 }
 

@@ -6,6 +6,8 @@
 #include "game/hero/PlayerController.h"
 #include "game/hero/StatGroups.h"
 #include "game/items/EquipmentManager.h"
+#include "game/skills/PassiveSkillTree.h"
+#include "game/skills/SkillSystem.h"
 #include "game/stage/DivinePowerFeedback.h"
 
 // The hero's stat composition, its purse and its experience.
@@ -19,6 +21,52 @@ const char* WeaponName(WeaponType type) {
         case WeaponType::Sword: break;
     }
     return "Sword";
+}
+
+/// What the passive tree adds to the stats the controller tracks, for the weapon in hand.
+struct PassiveBake {
+    float damageReduction = 0.0f;
+    float lifeSteal = 0.0f;
+    float cooldownReduction = 0.0f;
+    float hpRegen = 0.0f;
+};
+
+PassiveBake PassiveBakeFor(WeaponType weapon) {
+    const PassiveSkillTree* tree = PassiveSkillTree::Instance.Get();
+    if (!tree) return {};
+    switch (weapon) {
+        case WeaponType::Staff:
+            return {.damageReduction = tree->GetMysticGuardReduction(),
+                    .cooldownReduction = tree->GetArcaneFlowReduction(),
+                    .hpRegen = tree->GetManaRenewalRegen()};
+        case WeaponType::Scythe:
+            return {.damageReduction = tree->GetBoneArmorReduction(), .cooldownReduction = tree->GetScytheGlobalCDR()};
+        case WeaponType::Sword: break;
+    }
+    return {.damageReduction = tree->GetSwordArmorReduction(),
+            .lifeSteal = tree->GetLifeStealBonus(),
+            .cooldownReduction = tree->GetGlobalCDR()};
+}
+
+/// The passive tree's share of the attack and max HP factors of the growth group.
+float PassiveAttackBonus(WeaponType weapon) {
+    const PassiveSkillTree* tree = PassiveSkillTree::Instance.Get();
+    if (!tree) return 0.0f;
+    switch (weapon) {
+        case WeaponType::Staff: return tree->GetMysticPowerATK();
+        case WeaponType::Scythe: return tree->GetReaperTrainingBonus();
+        case WeaponType::Sword: break;
+    }
+    return tree->GetSwordTrainingBonus();
+}
+
+float PassiveHPBonus(WeaponType weapon) {
+    const PassiveSkillTree* tree = PassiveSkillTree::Instance.Get();
+    if (!tree) return 0.0f;
+    float bonus = tree->GetVitalForceBonus();
+    if (weapon == WeaponType::Staff) bonus += tree->GetArcaneVitalityHP();
+    if (weapon == WeaponType::Scythe) bonus += tree->GetBloodVitalityHP();
+    return bonus;
 }
 
 /// A bonus the controller adds itself, replacing what it added last time.
@@ -61,9 +109,11 @@ void PlayerController::RefreshBonusStats() {
     const WeaponType weapon = HeroWeapon::Equipped().value_or(HeroWeapon{}).type;
     // The skill tier and the growth systems each bring their factors here as they join the scene;
     // a group without its system stays 1.
-    const float tierBonus = 0.0f;
+    const float tierBonus = SkillSystem::Instance ? SkillSystem::Instance->TierBonusPercent() : 0.0f;
     StatGroups attackGroups = StatGroups::New(tierBonus);
+    attackGroups.progression += PassiveAttackBonus(weapon);
     StatGroups hpGroups = StatGroups::New(tierBonus);
+    hpGroups.progression += PassiveHPBonus(weapon);
     StatGroups defenseGroups = StatGroups::New(tierBonus);
     StatGroups magicResistGroups = StatGroups::New(tierBonus);
     StatGroups armorPenGroups = StatGroups::New(0.0f);
@@ -103,10 +153,11 @@ void PlayerController::RefreshBonusStats() {
     stats.moveSpeed = 1.0f * (_baseMoveSpeed > 0.0f ? _baseMoveSpeed : stats.moveSpeed);
 
     // The passive tree's share, by weapon.
-    ReplaceContribution(stats.damageTakenReduction, _prevPassiveDmgRed, 0.0f);
-    ReplaceContribution(stats.lifeSteal, _prevPassiveLifeSteal, 0.0f);
-    ReplaceContribution(stats.skillCooldownReduction, _prevPassiveCDR, 0.0f);
-    ReplaceContribution(stats.hpRegenPercent, _prevPassiveHPRegen, 0.0f);
+    const PassiveBake passives = PassiveBakeFor(weapon);
+    ReplaceContribution(stats.damageTakenReduction, _prevPassiveDmgRed, passives.damageReduction);
+    ReplaceContribution(stats.lifeSteal, _prevPassiveLifeSteal, passives.lifeSteal);
+    ReplaceContribution(stats.skillCooldownReduction, _prevPassiveCDR, passives.cooldownReduction);
+    ReplaceContribution(stats.hpRegenPercent, _prevPassiveHPRegen, passives.hpRegen);
     log::Info("{}", format::Fill("[PassiveBake] weapon={0} dmgRed={1:F3} lifeSteal={2:F3} cdr={3:F3} hpRegen={4:F3} "
                                  "→ stats: dmgTaken={5:F3} ls={6:F3} cdr={7:F3} regen={8:F3}",
                                  {WeaponName(weapon), _prevPassiveDmgRed, _prevPassiveLifeSteal, _prevPassiveCDR,

@@ -10,6 +10,7 @@
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/ServerManager.h"
 #include "game/hero/PlayerController.h"
+#include "game/skills/SkillSystem.h"
 
 namespace ostras {
 namespace {
@@ -115,7 +116,15 @@ void ItemManager::GrantCurrency(const ItemSO& item, int32_t quantity) {
 }
 
 void ItemManager::SyncToSystem(const std::string& itemId) {
-    if (itemId == "arena_ticket" || itemId == "arena_medal") {
+    if (itemId == SkillSystem::FRAGMENT_ITEM_ID || itemId == SkillSystem::BOOK_ITEM_ID) {
+        if (auto skills = SkillSystem::Instance) {
+            const auto held = SaturateCast<int32_t>(GetQuantity(itemId));
+            if (itemId == SkillSystem::FRAGMENT_ITEM_ID)
+                skills->SetSkillFragments(held);
+            else
+                skills->SetBreakthroughBooks(held);
+        }
+    } else if (itemId == "arena_ticket" || itemId == "arena_medal") {
         SyncArenaCurrency(itemId);
     } else if (std::ranges::find(MONTHLY_PASS_IDS, itemId) != MONTHLY_PASS_IDS.end()) {
         RefreshMonthlyPasses();

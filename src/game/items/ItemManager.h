@@ -21,8 +21,8 @@
 /// The one stock of countable items: a quantity for each item id, shared by name with the server and the
 /// catalogue. Everything that grants or spends an item goes through here, a server's grant mirrored as much as a
 /// reforge's cost. "gold", "diamond" and "crystal" are never stock but the hero's wallet, and a few ids are handed on
-/// to the system that uses them: arena tickets and medals to the arena profile, and the monthly passes, whose state
-/// the server keeps, are asked of it again whenever one comes or goes.
+/// to the system that uses them: skill fragments and books to the skill system, arena tickets and medals to the arena
+/// profile, and the monthly passes, whose state the server keeps, are asked of it again whenever one comes or goes.
 ///
 /// Its record keeps one id and one quantity a stock entry, in the order they came, as two lists; a record whose
 /// lists differ in length is read only as far as both go. Without a hero in the scene the wallet's ids are dropped,

@@ -17,6 +17,8 @@
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "game/skills/PassiveSkillTree.h"
+#include "game/skills/SkillSystem.h"
 #include "scenes/actors/ScytheSkills.h"
 
 namespace ostras {
@@ -55,6 +57,10 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     Object& gear = Object::Create("Items");
     gear.Add<ItemManager>();
     gear.Add<EquipmentManager>();
+    // The skill levels and the passive tree always come together: the points owed are counted from both.
+    Object& skills = Object::Create("Skills");
+    skills.Add<SkillSystem>();
+    skills.Add<PassiveSkillTree>();
 
     HeroRig rig;
     Object& root = Object::Create("Player");

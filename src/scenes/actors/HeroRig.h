@@ -6,9 +6,9 @@
 /// The one hero of every scene that has a hero, built the same way wherever it fights, so that no scene forgets a
 /// part and silently weakens it: the upright mover and the controller on the root (tagged and layered "Player"), the
 /// knight's figure as its model with the animator that plays it and the relay that hands its clips' events to the
-/// root, the swing trail on the blade, the item stock and the equipped slots that its rewards and stats go through,
-/// the kick handling that turns a ban or a takeover into the gate, and the ordered update dispatcher that the trail
-/// is drawn from. A scene adds what is its own around it.
+/// root, the swing trail on the blade, the item stock and the equipped slots that its rewards and stats go through, the
+/// skill system and the passive tree, the kick handling that turns a ban or a takeover into the gate, and the ordered
+/// update dispatcher that the trail is drawn from. A scene adds what is its own around it.
 namespace ostras {
 
 class Animator;
