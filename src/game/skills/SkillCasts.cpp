@@ -1,5 +1,6 @@
 #include "game/skills/SkillContract.h"
 #include "game/skills/WeaponSkillManager.h"
+#include "game/skills/scythe/ScytheSkill.h"
 
 // Each skill's `Execute` answers in its weapon's terms (a sword skill with the cooldown the hero keeps, the others
 // with whether the cast began), so the callers reach it through the skill's own class.
@@ -39,7 +40,7 @@ float CastAnySword(WeaponSkill& skill) {
 } // namespace
 
 bool WeaponSkillManager::ExecuteSkill(WeaponSkill& skill) {
-    return CastAny<>(skill);
+    return CastAny<ScytheSkill>(skill);
 }
 
 float WeaponSkillManager::ExecuteSwordSkill(WeaponSkill& skill) {
@@ -47,6 +48,10 @@ float WeaponSkillManager::ExecuteSwordSkill(WeaponSkill& skill) {
 }
 
 void WeaponSkillManager::DeliverSkillEvent(WeaponSkill& skill, std::string_view moment) {
+    if (auto* scythe = dynamic_cast<ScytheSkill*>(&skill)) {
+        scythe->HandleClipEvent(moment);
+        return;
+    }
     if (moment == "End") skill.EndSkill();
 }
 

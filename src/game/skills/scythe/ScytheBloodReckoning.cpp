@@ -7,6 +7,7 @@
 #include "game/hero/combat/DamagePopup.h"
 #include "game/hero/combat/EnemyTarget.h"
 #include "game/hero/combat/WeaponSpecialOption.h"
+#include "game/skills/PassiveSkillTree.h"
 
 namespace ostras {
 
@@ -38,9 +39,16 @@ void ScytheBloodReckoning::Detonate() {
                                         .onMiss = tear});
     _lastSkillDamage = report.totalDamage;
 
+    // Blood Feast: a share of the blow and of the bleeds back to the hero.
+    if (const PassiveSkillTree* tree = PassiveSkillTree::Instance.Get()) {
+        const float ratio = tree->GetBloodFeastRatio();
+        const float dealt = _lastSkillDamage + _lastDetonatedBleed;
+        if (ratio > 0.0f && dealt > 0.0f) HealHero(ratio * dealt);
+    }
     if (detonated) PlaySound(detonateSFX, sfxVolume);
     if (!detonated && report.damaged == 0) return;
     Shake(shakeMagnitude);
+    GainRage();
 }
 
 bool ScytheBloodReckoning::TearBleed(const EnemyTarget& met) {
@@ -59,6 +67,12 @@ bool ScytheBloodReckoning::TearBleed(const EnemyTarget& met) {
                        bleedPopupColor, true, false);
     SpawnEffect(detonateVFX, at + UP * HIT_HEIGHT, NO_ROTATION, vfxLifetime);
     return true;
+}
+
+void ScytheBloodReckoning::HandleClipEvent(std::string_view moment) {
+    if (moment == "VFX") SpawnCastVFX();
+    if (moment == "Hit") Detonate();
+    if (moment == "End") EndSkill();
 }
 
 void ScytheBloodReckoning::SetVFX(std::string cast, std::string hit, std::string detonate) {

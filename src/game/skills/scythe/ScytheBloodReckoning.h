@@ -39,6 +39,7 @@ public:
     /// The clip's hit event: the blow and the bleeds' payout, whether or not a cast still runs.
     void Detonate();
     void SetVFX(std::string cast, std::string hit, std::string detonate);
+    void HandleClipEvent(std::string_view moment) override;
 
     /// What the latest detonation dealt by its blow, and by the bleeds it paid out.
     float LastSkillDamage() const { return _lastSkillDamage; }

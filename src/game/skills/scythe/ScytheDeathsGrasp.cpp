@@ -138,6 +138,12 @@ void ScytheDeathsGrasp::DealDamage(const std::vector<Haul>& hauled) {
                                        .shake = shakeMagnitude});
 }
 
+void ScytheDeathsGrasp::HandleClipEvent(std::string_view moment) {
+    if (moment == "VFX") SpawnCastVFX();
+    if (moment == "Hit") Grab();
+    if (moment == "End") EndSkill();
+}
+
 void ScytheDeathsGrasp::SetVFX(std::string cast, std::string tether, std::string hit) {
     castVFX = std::move(cast);
     tetherVFX = std::move(tether);

@@ -52,6 +52,7 @@ public:
     /// The clip's hit event: (re)starts the pull.
     void Grab();
     void SetVFX(std::string cast, std::string tether, std::string hit);
+    void HandleClipEvent(std::string_view moment) override;
 
     /// The valid, living enemies in the cone, nearest first (ties keep the order found), at most `maxTargets`.
     std::vector<Ref<Object>> FindConeTargets() const;

@@ -119,7 +119,11 @@ void ScytheReapingCharge::SweepAndDamage(HitSet& met) {
         }
         StrikeTargets({target}, cut);
     }
-    if (!_rageGranted && !met.empty()) _rageGranted = true;
+    // Once a charge, as soon as it has met anyone, reaped, cut or missed.
+    if (!_rageGranted && !met.empty()) {
+        _rageGranted = true;
+        GainRage();
+    }
 }
 
 void ScytheReapingCharge::OnReaped(const EnemyTarget& target, float reapedHP) {
@@ -141,6 +145,11 @@ void ScytheReapingCharge::ApplySoulTithe(float reapedHP) {
     const float ratio = tree->GetSoulTitheRatio();
     if (ratio <= 0.0f) return;
     HealHero(std::min(ratio * reapedHP, SOUL_TITHE_CAP_ATK_MULT * hero->stats.attack));
+}
+
+void ScytheReapingCharge::HandleClipEvent(std::string_view moment) {
+    if (moment == "VFX") SpawnSlashVFX();
+    if (moment == "Hit") StartCharge();
 }
 
 void ScytheReapingCharge::SetVFX(std::string slash, std::string trail, std::string hit, std::string execute) {

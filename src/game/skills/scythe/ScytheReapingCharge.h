@@ -57,6 +57,8 @@ public:
     /// The clip's hit event: (re)starts the charge, whether or not a cast still runs.
     void StartCharge();
     void SetVFX(std::string slash, std::string trail, std::string hit, std::string execute);
+    /// Its clip has no end event: the charge ends the cast.
+    void HandleClipEvent(std::string_view moment) override;
     /// The HP share at or below which an enemy is reaped: the base and the passive bonus, within 0..1.
     float GetExecuteThreshold() const;
     bool IsCharging() const { return _chargeRoutine.Running(); }

@@ -32,6 +32,11 @@ void ScytheSelfAoeSkill::DealBurst() {
             .shake = shakeMagnitude});
 }
 
+void ScytheSelfAoeSkill::HandleClipEvent(std::string_view moment) {
+    if (moment == "Hit") DealBurst();
+    if (moment == "End") EndSkill();
+}
+
 void ScytheSelfAoeSkill::SetVFX(std::string cast, std::string hit) {
     castVFX = std::move(cast);
     hitVFX = std::move(hit);

@@ -30,6 +30,7 @@ public:
     /// The clip's hit event: the swing and its burst, whether or not a cast still runs.
     void DealBurst();
     void SetVFX(std::string cast, std::string hit);
+    void HandleClipEvent(std::string_view moment) override;
 
 protected:
     ScytheSelfAoeSkill();

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Object.h"
 #include "game/hero/PlayerController.h"
+#include "game/hero/combat/RageSystem.h"
 
 namespace ostras {
 
@@ -26,6 +27,10 @@ void ScytheSkill::SpawnCastEffect(const std::string& effect, const std::shared_p
     PlaySound(sound, sfxVolume);
     const Object& body = hero->Owner();
     SpawnEffect(effect, body.Position() + UP * CAST_HEIGHT, body.Rotation(), vfxLifetime);
+}
+
+void ScytheSkill::GainRage() {
+    if (RageSystem* rage = RageSystem::Instance.Get()) rage->OnSkillHit();
 }
 
 void ScytheSkill::HealHero(float amount) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "game/skills/SkillContract.h"
 
@@ -27,6 +28,9 @@ public:
     virtual bool Execute() { return BeginCast(); }
     /// Only a running cast ends; a late end event changes nothing.
     void EndSkill() override;
+    /// One of the skill's clip events, as the hero forwards it: "VFX", "Hit" or "End". A moment the skill has no
+    /// use for changes nothing.
+    virtual void HandleClipEvent(std::string_view moment) = 0;
 
 protected:
     ScytheSkill();
@@ -38,6 +42,8 @@ protected:
     PlayerController* ActingHero();
     /// The cast sound, and the cast effect over the hero, turned as the hero is.
     void SpawnCastEffect(const std::string& effect, const std::shared_ptr<const AudioClip>& sound);
+    /// Tells the rage gauge of a skill that struck, where the skill decides that apart from the hit pipeline.
+    static void GainRage();
     /// Heals the hero by `amount`, never above max HP, and tells who listens. A dead hero is not healed.
     void HealHero(float amount);
 };

@@ -134,6 +134,12 @@ int ScytheSoulHarvest::MarkCount() const {
     }));
 }
 
+void ScytheSoulHarvest::HandleClipEvent(std::string_view moment) {
+    if (moment == "VFX") SpawnCastVFX();
+    if (moment == "Hit") StartDrain();
+    if (moment == "End") EndSkill();
+}
+
 void ScytheSoulHarvest::SetVFX(std::string cast, std::string mark, std::string tickHit, std::string projectile,
                                std::string absorb) {
     castVFX = std::move(cast);

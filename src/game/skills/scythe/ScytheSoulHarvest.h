@@ -51,6 +51,7 @@ public:
     /// The clip's hit event: (re)starts the drain.
     void StartDrain();
     void SetVFX(std::string cast, std::string mark, std::string tickHit, std::string projectile, std::string absorb);
+    void HandleClipEvent(std::string_view moment) override;
 
     /// The whole drain's multiplier, shared among the ticks.
     float GetTotalMultiplier() const { return GetDamageMultiplier(); }

@@ -16,9 +16,11 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "game/hero/combat/DamagePopup.h"
+#include "game/hero/combat/RageSystem.h"
 #include "game/hero/combat/WeaponSpecialOption.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentManager.h"
+#include "game/skills/PassiveSkillTree.h"
 #include "game/skills/scythe/ScytheBloodReckoning.h"
 #include "game/skills/scythe/ScytheCrescentRend.h"
 #include "game/skills/scythe/ScytheDeathsGrasp.h"
@@ -43,6 +45,16 @@ public:
         Dummy::TakeDamage(damage - absorbed, isCrit, silent);
     }
 };
+
+/// Gives the tree's node of that passive one rank worth `value`.
+void SetPassive(PassiveSkillTree& tree, PassiveType type, float value) {
+    const auto index = static_cast<size_t>(type);
+    auto node = std::make_shared<PassiveSkillSO>();
+    node->passiveType = type;
+    node->rankValues = {value};
+    tree.branches[index / 4].nodes[index % 4] = node;
+    tree.branches[index / 4].ranks[index % 4] = 1;
+}
 
 int CountShown(std::string_view text) {
     int count = 0;
@@ -253,6 +265,54 @@ TEST_F(ScytheSkills, TheChargeRunsFiveMetresReapsAtTheThresholdAndFreesTheHeroIt
         Destroy(victim.Owner());
         Play(1.2);
     }
+}
+
+TEST_F(ScytheSkills, TheReapersPassivesShortenTheChargeWidenItsReapingAndHealCappedByAttack) {
+    PassiveSkillTree& tree = Object::Create("Skills").Add<PassiveSkillTree>();
+    Step();
+    hero->stats.skillCooldownReduction = 0.2f;
+    SetPassive(tree, PassiveType::GraveHaste, 25.0f);
+    SetPassive(tree, PassiveType::ReapersInsight, 10.0f);
+    SetPassive(tree, PassiveType::SoulTithe, 20.0f);
+    EXPECT_FLOAT_EQ(charge->GetExecuteThreshold(), 0.15f);
+    ASSERT_TRUE(charge->Execute());
+    EXPECT_FLOAT_EQ(charge->CooldownRemaining(), 6.0f * 0.8f * 0.75f);
+    charge->EndSkill();
+    SetPassive(tree, PassiveType::ReapersInsight, 150.0f);
+    EXPECT_FLOAT_EQ(charge->GetExecuteThreshold(), 1.0f) << "never past every HP there is";
+
+    // 100,000 HP reaped at a ratio of 0.2 would heal 20,000; ten times an attack of 1,500 is the most.
+    struct Case {
+        float reaped;
+        float healed;
+    };
+    for (auto [reaped, healed] : {Case{100000.0f, 15000.0f}, {50000.0f, 10000.0f}}) {
+        hero->stats.attack = 1500.0f;
+        hero->stats.maxHP = 50000.0f;
+        hero->stats.currentHP = 1000.0f;
+        Dummy& full = AddEnemy({1.3f, 0.0f, 1.0f}, reaped);
+        Step();
+        charge->ResetCooldown();
+        ASSERT_TRUE(charge->Execute());
+        charge->StartCharge();
+        Play(0.4);
+        ASSERT_EQ(full.blows.size(), 1u) << "reaped at full HP, with the threshold at 1";
+        EXPECT_FLOAT_EQ(charge->LastExecutedHP(), reaped);
+        EXPECT_FLOAT_EQ(hero->stats.currentHP, 1000.0f + healed) << reaped;
+        Destroy(full.Owner());
+        Step();
+    }
+}
+
+TEST_F(ScytheSkills, AChargeThatMissesEveryoneStillFillsTheGaugeOnce) {
+    RageSystem& rage = Object::Create("Rage").Add<RageSystem>();
+    for (float x : {1.3f, -1.3f}) AddEnemy({x, 0.0f, 1.5f}).evasionChance = 1.0f;
+    Step();
+    ASSERT_TRUE(charge->Execute());
+    charge->StartCharge();
+    Play(0.4);
+    EXPECT_EQ(CountShown("MISS"), 2);
+    EXPECT_EQ(rage.CurrentRage(), rage.ragePerSkill);
 }
 
 TEST_F(ScytheSkills, AReapingThatLeavesTheBodyStandingIsNoKillAndTheNormalCutFollows) {
@@ -475,11 +535,19 @@ TEST_F(ScytheSkills, TheReckoningTearsOpenEveryBleedItMeetsEvenOnABodyItMisses) 
     cut.blows.clear();
     clean.blows.clear();
 
+    PassiveSkillTree& tree = Object::Create("Skills").Add<PassiveSkillTree>();
+    Step();
+    SetPassive(tree, PassiveType::BloodFeast, 10.0f);
+    hero->stats.maxHP = 1e6f;
+    hero->stats.currentHP = 1000.0f;
+
     reckoning->Detonate();
     EXPECT_FALSE(option.HasBleed(cutId));
     EXPECT_FALSE(option.HasBleed(slipperyId));
     ASSERT_EQ(cut.blows.size(), 2u) << "the blow, then the payout";
-    EXPECT_NEAR(cut.blows[0].damage, 120.0f, 120.0f * 0.051f);
+    // The weapon's attack against no defence, times 1, within the roll's spread.
+    const float attack = hero->stats.attack;
+    EXPECT_NEAR(cut.blows[0].damage, attack, attack * 0.051f);
     EXPECT_TRUE(cut.blows[1].silent && !cut.blows[1].isCrit);
     ASSERT_EQ(slippery.blows.size(), 1u) << "no blow, yet its bleed paid out";
     EXPECT_TRUE(slippery.blows[0].silent);
@@ -487,6 +555,9 @@ TEST_F(ScytheSkills, TheReckoningTearsOpenEveryBleedItMeetsEvenOnABodyItMisses) 
     EXPECT_FALSE(option.HasBleed(clean.Owner().InstanceId()));
     EXPECT_FLOAT_EQ(reckoning->LastSkillDamage(), cut.blows[0].damage + clean.blows[0].damage);
     EXPECT_FLOAT_EQ(reckoning->LastDetonatedBleed(), cut.blows[1].damage + slippery.blows[0].damage);
+    EXPECT_NEAR(hero->stats.currentHP,
+                1000.0f + 0.1f * (reckoning->LastSkillDamage() + reckoning->LastDetonatedBleed()), 1e-2f)
+        << "Blood Feast: a tenth of the blow and of the bleeds";
     // Each payout shows its whole part, coloured as a bleed.
     int payouts = 0;
     for (const DamagePopup* popup : World::FindAll<DamagePopup>())
