@@ -122,6 +122,10 @@ struct ScytheSkills : HeroFixture {
 TEST_F(ScytheSkills, NameOnlyEffectsAndSoundsThatExist) {
     // Every name the rig gave resolves: a missing one would have logged an error.
     EXPECT_EQ(log.Count(log::Level::Error), 0);
+    for (const auto* sound : {&charge->slashSFX, &charge->hitSFX, &charge->executeSFX, &crescent->castSFX,
+                              &crescent->hitSFX, &sweep->castSFX, &sweep->hitSFX, &harvest->castSFX, &harvest->tickSFX,
+                              &grasp->castSFX, &grasp->strikeSFX, &reckoning->castSFX, &reckoning->detonateSFX})
+        EXPECT_TRUE(*sound);
     for (ScytheSkill* skill : Skills()) {
         ASSERT_TRUE(skill->Execute()) << skill->TriggerName();
         skill->EndSkill();
