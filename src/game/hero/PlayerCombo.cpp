@@ -18,6 +18,9 @@
 #include "game/hero/combat/EnemyBody.h"
 #include "game/hero/combat/EnemyTarget.h"
 #include "game/hero/combat/WeaponSpecialOption.h"
+#include "game/hero/combat/RageSystem.h"
+#include "game/skills/PassiveSkillTree.h"
+#include "game/skills/SkillSystem.h"
 #include "game/skills/WeaponSkillManager.h"
 #include "game/stage/CameraController.h"
 
@@ -89,7 +92,15 @@ float PlayerController::StepMultiplier() const {
     const auto step = static_cast<size_t>(_currentAttackStep);
     if (step >= attackConfigs.size() || !attackConfigs[step]) return 1.0f;
     const AttackStepConfig& config = *attackConfigs[step];
-    return config.DamagePerHit();
+    // The basic attack's row of the weapon in hand scales the step with its level.
+    float k = config.damageMultiplier;
+    if (const SkillSystem* system = SkillSystem::Instance.Get()) {
+        const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get();
+        const int weapon = skills ? skills->ActiveWeaponIndex() : 0;
+        if (const SkillSlotData* row = system->GetSkill(weapon, 0); row && row->isBasicAttack)
+            k = row->GetDamagePercent() / 100.0f * config.damageMultiplier;
+    }
+    return config.hitCount > 0 ? k / static_cast<float>(config.hitCount) : k;
 }
 
 void PlayerController::OnAttackHitFrame() {
@@ -108,7 +119,15 @@ void PlayerController::StrikeStaff(WeaponSkillManager& skills) {
     const Vec3 toAim = Flat(aim->Position() - Owner().Position());
     if (SquaredLength(toAim) > 0.01f) FaceDirection(toAim);
     const float k = StepMultiplier();
-    const float f = 1.0f;
+    float f = 1.0f;
+    PassiveSkillTree* tree = PassiveSkillTree::Instance.Get();
+    if (tree) {
+        f = 1.0f + tree->GetArcaneMomentumBonus();
+        tree->OnStaffBasicHit();
+        if (IsOnlySingleTargetInRange(skills.BasicAttackRange())) f *= 1.0f + tree->GetFocusedBlastBonus();
+        f *= 1.0f + tree->ConsumeRiftEmpowerment();
+        tree->ApplyManaFracture(aim->InstanceId());
+    }
     const Vec3 blastAt = aim->Position();
 
     // Every body within the blast, once, snapshotted before the first blow.
@@ -120,7 +139,9 @@ void PlayerController::StrikeStaff(WeaponSkillManager& skills) {
     }
     for (const EnemyTarget& target : targets) {
         if (!target.transform) continue;
-        const DamageResult roll = CombatCalculator::CalcPlayerToEnemy(stats, target.defense, target.evasion,
+        const float defense =
+            tree ? target.defense * (1.0f - tree->GetManaFractureReduction(target.InstanceId())) : target.defense;
+        const DamageResult roll = CombatCalculator::CalcPlayerToEnemy(stats, defense, target.evasion,
                                                                       target.critResist, target.magicResist,
                                                                       DamageTag::RangedMagic);
         if (roll.isMiss) continue;
@@ -135,6 +156,8 @@ void PlayerController::StrikeStaff(WeaponSkillManager& skills) {
         if (CameraController* rig = CameraRig()) rig->Shake(STAFF_SHAKE);
     }
     skills.SpawnStaffCastEffect(blastAt);
+    // The staff's swing earns rage for being cast, landed or not.
+    if (RageSystem* rage = RageSystem::Instance.Get()) rage->OnNormalAttackHit();
 }
 
 void PlayerController::StrikeCone() {
@@ -158,6 +181,9 @@ void PlayerController::StrikeCone() {
         if (body && !body->IsDead() && inCone(*collider)) struck.emplace_back(collider);
     }
 
+    const auto inConeCount = static_cast<int>(struck.size());
+    const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get();
+    const bool scythe = skills && skills->IsScythe();
     bool anyDamaged = false;
     for (const Ref<Collider>& ref : struck) {
         Collider* collider = ref.Get();
@@ -183,6 +209,24 @@ void PlayerController::StrikeCone() {
                 stats, 0.0f, stage ? body->evasionChance : 0.0f, stage ? body->critResist : 0.0f, 0.0f, normalAttackTag);
             damage = option->ApplyDivinePiercingDamage(damage, body->defense, k * bare.finalDamage);
         }
+        if (PassiveSkillTree* tree = PassiveSkillTree::Instance.Get()) {
+            const uint64_t id = body->Owner().InstanceId();
+            const bool lone = inConeCount == 1;
+            if (scythe) {
+                damage *= 1.0f + tree->GetReaperMomentumBonus();
+                if (lone) damage *= 1.0f + tree->GetReaperFocusBonus();
+                const float rend = tree->ApplySoulRend(id);
+                tree->OnScytheBasicAttackHit();
+                damage *= 1.0f + rend;
+            } else {
+                damage *= 1.0f + tree->GetBladeMomentumBonus();
+                if (lone) damage *= 1.0f + tree->GetSwordFocusBonus();
+                const float assassin = tree->ConsumePhantomAssassin();
+                const float breaker = tree->ApplyArmorBreaker(id);
+                tree->OnBasicAttackHit();
+                damage *= (1.0f + assassin) * (1.0f + breaker);
+            }
+        }
         damage *= stats.GetOutgoingMultiplier(normalAttackTag, body->Owner().InstanceId(), fraction);
 
         const Ref<EnemyBody> bodyRef = body;
@@ -205,6 +249,7 @@ void PlayerController::StrikeCone() {
         }
     }
     if (!anyDamaged) return;
+    if (RageSystem* rage = RageSystem::Instance.Get()) rage->OnNormalAttackHit();
     ApplyAscensionStack();
     if (config && config->attackSFX && _audioSource) _audioSource->PlayOneShot(config->attackSFX, config->sfxVolume);
 }

@@ -13,6 +13,9 @@
 #include "engine/ui/Text.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/hero/PlayerController.h"
+#include "game/hero/combat/RageSystem.h"
+#include "game/hero/view/PlayerModelSwapper.h"
+#include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillContract.h"
 #include "game/skills/WeaponSkillManager.h"
 #include "game/hero/combat/CombatCalculator.h"
@@ -23,6 +26,10 @@
 // What hurts and hinders the hero: blows, status effects, death and the way back.
 namespace ostras {
 namespace {
+
+/// Immortal Blade leaves the hero this share of max HP, and says so in gold.
+constexpr float IMMORTAL_BLADE_HP = 0.1f;
+constexpr Color IMMORTAL_COLOR{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
 constexpr float HIT_EFFECT_LIFETIME = 1.5f;
 constexpr float KNOCK_BACK_RECOVERY = 0.2f;
@@ -88,7 +95,19 @@ void PlayerController::ReceiveDamage(const EnemyHit& hit) {
         if (Object* effect = Effects::Spawn(playerHitVFXTemplate, Owner().Position() + UP))
             Destroy(*effect, HIT_EFFECT_LIFETIME);
 
+    PassiveSkillTree* tree = PassiveSkillTree::Instance.Get();
+    if (IsDead() && tree && tree->TryImmortalBlade()) {
+        // The killing blow is refused once in a while: the hero stands up again, briefly untouchable.
+        stats.currentHP = stats.maxHP * IMMORTAL_BLADE_HP;
+        ActivateInvincibility(tree->GetImmortalBladeDuration());
+        DamagePopup::Spawn(Owner().Position(), "IMMORTAL", IMMORTAL_COLOR, false, true);
+    }
     OnHealthChanged.Raise(stats.currentHP, stats.maxHP);
+    if (!IsDead() && tree) {
+        const float threshold = tree->GetCrisisNovaThreshold();
+        if (threshold > 0.0f && stats.currentHP <= threshold * stats.maxHP && tree->TryCrisisNova())
+            WeaponSkillManager::CrisisNova(Owner());
+    }
     if (!hit.silent) ShowIntake(Owner().Position(), intake, isCrit);
     if (IsDead()) Die();
 }
@@ -313,6 +332,7 @@ Routine PlayerController::RespawnRoutine() {
     if (respawnPopup) respawnPopup->SetActive(false);
     StandAtSpawn();
     if (auto spawner = EnemySpawner::Instance) spawner->ResetPath();
+    if (PassiveSkillTree* tree = PassiveSkillTree::Instance.Get()) tree->ResetStageState();
     OnHealthChanged.Raise(stats.maxHP, stats.maxHP);
     OnPlayerRespawned.Raise();
     _isRespawning = false;
@@ -372,6 +392,9 @@ void PlayerController::ResetCombatState() {
     }
     _skillCooldowns.fill(0.0f);
     if (WeaponSkillManager* skills = WeaponSkillManager::Instance.Get()) skills->ResetAllCooldowns();
+    if (RageSystem* rage = RageSystem::Instance.Get()) rage->ResetRage();
+    if (PlayerModelSwapper* looks = PlayerModelSwapper::Instance.Get(); looks && looks->IsGodActive())
+        looks->ActivateDefault();
 }
 
 void PlayerController::OnDisable() {

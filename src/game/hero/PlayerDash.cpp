@@ -5,7 +5,9 @@
 #include "engine/scene/Time.h"
 #include "game/hero/PlayerController.h"
 #include "game/liveops/TutorialQuestManager.h"
+#include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillContract.h"
+#include "game/skills/SkillSystem.h"
 #include "game/skills/WeaponSkillManager.h"
 #include "base/Log.h"
 
@@ -44,6 +46,9 @@ bool PlayerController::TryUseSkill(int index) {
         tutorial && !tutorial->IsSkillUnlocked(index))
         return false;
     WeaponSkillManager* skills = WeaponSkillManager::Instance.Get();
+    if (SkillSystem* system = SkillSystem::Instance.Get();
+        system && skills && !system->IsSkillEquipped(skills->ActiveWeaponIndex(), index))
+        return false;
     if (_isUsingSkill || _isDashing) return false;
     // Pressing a skill ends the basic attack even when the skill then turns out to be cooling.
     StopBasicAttack();
@@ -53,15 +58,26 @@ bool PlayerController::TryUseSkill(int index) {
         EnsureScytheSkillRefs();
         return skills->TryExecuteSkill(index + 1);
     }
-    if (skills && skills->IsStaff()) return skills->TryExecuteSkill(index + 1);
+    PassiveSkillTree* tree = PassiveSkillTree::Instance.Get();
+    if (skills && skills->IsStaff()) {
+        const bool cast = skills->TryExecuteSkill(index + 1);
+        // Mana Lance arms the next staff swing.
+        if (cast && index == 0 && tree) tree->riftEmpowermentReady = true;
+        return cast;
+    }
 
     if (std::ranges::any_of(swordSkills, [](const Ref<WeaponSkill>& skill) { return !skill; })) FindSwordSkillRefs();
     if (_skillCooldowns[static_cast<size_t>(index)] > 0.0f) return false;
     WeaponSkill* skill = swordSkills[static_cast<size_t>(index)].Get();
     if (!skill) return false;
-    const float cooldown = WeaponSkillManager::ExecuteSwordSkill(*skill);
+    float cooldown = WeaponSkillManager::ExecuteSwordSkill(*skill);
     if (cooldown <= 0.0f) return false;
+    if (tree) {
+        if (index == 0) cooldown *= 1.0f - tree->GetPhantomSlashCDR();
+        cooldown *= 1.0f - tree->GetGlobalCDR();
+    }
     _skillCooldowns[static_cast<size_t>(index)] = cooldown;
+    if (index == 0 && tree) tree->ActivatePhantomAssassin();
     return true;
 }
 

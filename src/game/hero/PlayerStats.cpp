@@ -9,6 +9,7 @@
 #include "engine/services/Services.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/WeaponSpecialOption.h"
+#include "game/skills/PassiveSkillTree.h"
 #include "rules/hero/HeroLevels.h"
 
 namespace ostras {
@@ -157,6 +158,9 @@ float PlayerStats::GetOutgoingMultiplier(DamageTag tag, uint64_t targetInstanceI
 float PlayerStats::GetOutgoingMultiplier(DamageTag tag, uint64_t targetInstanceId, float targetHPFraction,
                                          std::optional<HeroWeapon> weapon, int ascensionStacks) const {
     float m = 1.0f;
+    if (const PassiveSkillTree* tree = PassiveSkillTree::Instance.Get();
+        tree && weapon && weapon->type == WeaponType::Scythe)
+        m = 1.0f + tree->GetDyingBreathBonus(maxHP > 0.0f ? currentHP / maxHP : 1.0f);
     m += tag.IsMelee() ? meleeDmgIncrease : rangedDmgIncrease;
     m += tag.IsMagic() ? magicDmgIncrease : physicDmgIncrease;
     m += damageToMonsterPercent;

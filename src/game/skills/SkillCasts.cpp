@@ -47,12 +47,10 @@ float WeaponSkillManager::ExecuteSwordSkill(WeaponSkill& skill) {
     return CastAnySword<>(skill);
 }
 
+void WeaponSkillManager::CrisisNova(Object& /*hero*/) {}
+
 void WeaponSkillManager::DeliverSkillEvent(WeaponSkill& skill, std::string_view moment) {
-    if (auto* scythe = dynamic_cast<ScytheSkill*>(&skill)) {
-        scythe->HandleClipEvent(moment);
-        return;
-    }
-    if (moment == "End") skill.EndSkill();
+    if (auto* scythe = dynamic_cast<ScytheSkill*>(&skill)) scythe->HandleClipEvent(moment);
 }
 
 } // namespace ostras

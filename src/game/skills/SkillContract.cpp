@@ -16,7 +16,10 @@
 #include "game/hero/combat/CombatCalculator.h"
 #include "game/hero/combat/DamagePopup.h"
 #include "game/hero/combat/EnemyBody.h"
+#include "game/hero/combat/RageSystem.h"
 #include "game/hero/combat/WeaponSpecialOption.h"
+#include "game/skills/PassiveSkillTree.h"
+#include "game/skills/SkillSystem.h"
 #include "game/stage/CameraController.h"
 
 namespace ostras {
@@ -54,15 +57,26 @@ void WeaponSkill::Bind() {
     if (!_camCtrl) _camCtrl = World::FindFirst<CameraController>();
 }
 
+const SkillSlotData* WeaponSkill::LevelRow() const {
+    const SkillSystem* system = SkillSystem::Instance.Get();
+    return system ? system->GetSkill(weaponIndex, skillIndex) : nullptr;
+}
+
 float WeaponSkill::GetCooldown() const {
-    return cooldown;
+    const SkillSlotData* row = LevelRow();
+    return row ? row->GetCooldown() : cooldown;
 }
 
 float WeaponSkill::GetDamageMultiplier() const {
-    return damageMultiplier;
+    const SkillSlotData* row = LevelRow();
+    return row ? row->GetDamagePercent() / 100.0f : damageMultiplier;
 }
 
 float WeaponSkill::CastCooldown() const {
+    if (weaponIndex == static_cast<int>(WeaponType::Staff)) {
+        const PassiveSkillTree* tree = PassiveSkillTree::Instance.Get();
+        return GetCooldown() * (1.0f - (tree ? tree->GetArcaneFlowReduction() : 0.0f));
+    }
     const PlayerController* hero = _player.Get();
     const float reduction = hero ? hero->stats.skillCooldownReduction : 0.0f;
     return GetCooldown() * (1.0f - reduction);
@@ -204,6 +218,7 @@ StrikeReport WeaponSkill::StrikeTargets(std::vector<EnemyTarget> targets, const 
     const bool earned = strike.rageOnAnyTarget ? report.targets > 0 : report.damaged > 0;
     if (strike.rage && earned && !(strike.rageReported && *strike.rageReported)) {
         if (strike.rageReported) *strike.rageReported = true;
+        if (RageSystem* rage = RageSystem::Instance.Get()) rage->OnSkillHit();
     }
     return report;
 }

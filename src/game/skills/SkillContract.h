@@ -34,6 +34,7 @@ class CharacterMover;
 class Collider;
 class PlayerController;
 struct DamageResult;
+struct SkillSlotData;
 
 /// What the automatic battle needs of a skill to pick it.
 class IAutoSkill {
@@ -230,6 +231,8 @@ protected:
 
 private:
     bool KeepsOwnCooldown() const { return weaponIndex != 0; }
+    /// The skill's row in the skill system; null without one, or for indexes outside its lists.
+    const SkillSlotData* LevelRow() const;
     bool StrikeOne(EnemyTarget target, const SkillStrike& strike, StrikeReport& report, bool& soundDone);
 };
 

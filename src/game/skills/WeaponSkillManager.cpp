@@ -13,7 +13,9 @@
 #include "game/hero/combat/EnemyTarget.h"
 #include "game/items/EquipmentManager.h"
 #include "game/liveops/TutorialQuestManager.h"
+#include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillContract.h"
+#include "game/skills/SkillSystem.h"
 
 namespace ostras {
 namespace {
@@ -178,6 +180,9 @@ std::vector<IAutoSkill*> WeaponSkillManager::GetAutoSkills() const {
     for (int row = 1; row <= SKILLS_PER_WEAPON; ++row) {
         WeaponSkill* skill = ActiveSkill(row);
         if (!skill) continue;
+        if (SkillSystem* system = SkillSystem::Instance.Get();
+            system && !system->IsSkillEquipped(ActiveWeaponIndex(), skill->SkillIndex()))
+            continue;
         skills.push_back(skill);
     }
     return skills;
@@ -253,6 +258,7 @@ void WeaponSkillManager::SetStaffBasicVFX(std::string vfx, std::string hitVfx) {
 }
 
 void WeaponSkillManager::ResetAllCooldowns() {
+    if (PassiveSkillTree* tree = PassiveSkillTree::Instance.Get()) tree->ResetCooldowns();
     if (WeaponSkill* dash = riftBlink.Get()) dash->ResetCooldown();
     for (const int weapon : {static_cast<int>(WeaponType::Staff), static_cast<int>(WeaponType::Scythe)})
         for (int row = 1; row <= SKILLS_PER_WEAPON; ++row)

@@ -106,6 +106,8 @@ public:
     static bool ExecuteSkill(WeaponSkill& skill);
     /// A sword skill's own `Execute`: the cooldown the hero must keep, 0 when refused.
     static float ExecuteSwordSkill(WeaponSkill& skill);
+    /// Crisis Nova: the staff's nova on the hero, at once, wherever the staff is.
+    static void CrisisNova(Object& hero);
     /// A sword or scythe clip's event ("VFX", "Hit", "SlamHit", "End") to the handler of the skill's own class.
     static void DeliverSkillEvent(WeaponSkill& skill, std::string_view moment);
 

@@ -17,6 +17,10 @@
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "game/hero/combat/WeaponSpecialOption.h"
+#include "game/skills/WeaponSkillManager.h"
+#include "scenes/actors/AttackSteps.h"
+#include "engine/animation/AnimationLibrary.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
 #include "scenes/actors/ScytheSkills.h"
@@ -99,6 +103,16 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     controller.hitVFXTemplate = "hit_sparks";
     rig.controller = controller;
     AddScytheSkills(root);
+
+    // The weapon in hand picks the skills, the swings and the clips; its special option rides every hit.
+    root.Add<WeaponSpecialOption>();
+    auto& binder = root.Add<WeaponSkillManager>();
+    if (const AnimationLibrary* library = Animation::Library()) {
+        binder.swordController = library->FindController("humanoid");
+        binder.staffOverrideController = library->FindController("hero_staff");
+        binder.scytheOverrideController = library->FindController("hero_scythe");
+    }
+    GiveAttackSteps(controller, binder);
     return rig;
 }
 
