@@ -166,7 +166,11 @@ float PlayerController::GetSkillCooldownRemaining(int index) const {
 
 float PlayerController::GetSkillMaxCooldown(int index) const {
     if (index < 0 || index >= SKILL_SLOTS) return 1.0f;
-    if (const WeaponSkill* skill = swordSkills[static_cast<size_t>(index)].Get()) return skill->GetCooldown();
+    const WeaponSkill* skill = swordSkills[static_cast<size_t>(index)].Get();
+    // Before the first cast has found the sword's skills, the manager knows them.
+    if (const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get(); !skill && skills)
+        skill = skills->GetSkill(static_cast<int>(WeaponType::Sword), index + 1);
+    if (skill) return skill->GetCooldown();
     return DEFAULT_SKILL_COOLDOWNS[static_cast<size_t>(index)];
 }
 
