@@ -130,6 +130,8 @@ bool PlayerController::ForwardSkillEvent(std::string_view name) {
     if (row < 1 || row > SKILL_SLOTS) return false;
     const std::string_view moment = name.substr(PREFIX.size() + 1);
     if (moment != "VFX" && moment != "Hit" && moment != "SlamHit" && moment != "End") return false;
+    // The first skills of the sword and the scythe end their casts from their own routines.
+    if (row == 1 && moment == "End") return true;
     WeaponSkill* skill = nullptr;
     if (ScytheEvents()) {
         if (moment == "Hit") EnsureScytheSkillRefs();
