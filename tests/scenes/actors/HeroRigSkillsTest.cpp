@@ -24,7 +24,7 @@
 namespace ostras::test {
 namespace {
 
-constexpr double FRAME = 1.0 / 60.0;
+constexpr double RIG_FRAME = 1.0 / 60.0;
 
 class RiggedHero : public testing::Test {
 protected:
@@ -43,7 +43,7 @@ protected:
     void TearDown() override { Engine::Shutdown(); }
 
     static void Play(double seconds) {
-        for (double passed = 0; passed < seconds - 1e-9; passed += FRAME) Engine::Step(FRAME);
+        for (double passed = 0; passed < seconds - 1e-9; passed += RIG_FRAME) Engine::Step(RIG_FRAME);
     }
     static void Wield(WeaponType type) {
         EquipmentManager::Instance->Equip(
@@ -107,7 +107,7 @@ TEST_F(RiggedHero, AutoCastsOnlyTheEquippedSkillsOfTheWeaponInHand) {
     hero->autoAttack = true;
     bool cast[6] = {};
     for (int frame = 0; frame < 60 * 40; ++frame) {
-        Engine::Step(FRAME);
+        Engine::Step(RIG_FRAME);
         for (int id = 0; id < 6; ++id) cast[id] = cast[id] || hero->GetSkillCooldownRemaining(id) > 0.0f;
     }
     EXPECT_FALSE(cast[0]);
@@ -118,7 +118,7 @@ TEST_F(RiggedHero, AutoCastsOnlyTheEquippedSkillsOfTheWeaponInHand) {
     // The scythe keeps its own cooldowns; its unequipped skills stay cold.
     Wield(WeaponType::Scythe);
     for (int frame = 0; frame < 60 * 40; ++frame) {
-        Engine::Step(FRAME);
+        Engine::Step(RIG_FRAME);
         for (int row = 5; row <= 6; ++row) EXPECT_FLOAT_EQ(skills->GetSkill(2, row)->CooldownRemaining(), 0.0f);
     }
     int used = 0;
