@@ -39,6 +39,8 @@ class CameraController;
 class CharacterMover;
 class EnemyBody;
 class TessrinTrail;
+class WeaponSkill;
+class WeaponSkillManager;
 class Text;
 struct EnemyTarget;
 
@@ -167,6 +169,19 @@ public:
     void RefundSkillCooldown(int index, float percent);
     float GetSkillCooldownRemaining(int index) const;
     float GetSkillMaxCooldown(int index) const;
+    /// The sword's and the scythe's skill events go to the weapon in hand's component: the sword's without a skill
+    /// manager or with a sword, the scythe's with a scythe.
+    bool SwordEvents() const;
+    bool ScytheEvents() const;
+    /// Finds the six scythe skills when the first is missing; logs when it still is.
+    void EnsureScytheSkillRefs();
+    /// Finds every missing sword skill, then every missing scythe skill.
+    void FindSwordSkillRefs();
+    /// Cancels every cancellable skill on the hero, wielded or not; the hero's own flags are the caller's.
+    void CancelAllSkills();
+    /// The sword's and the scythe's skill components by skill id 0..5: set by the rig, else found.
+    std::array<Ref<WeaponSkill>, SKILL_SLOTS> swordSkills;
+    std::array<Ref<WeaponSkill>, SKILL_SLOTS> scytheSkills;
 
     // Damage, status effects, death and respawn.
     /// One blow on the hero. Ignored while dead or invincible.
@@ -270,10 +285,16 @@ private:
     float StepMultiplier() const;
     void SpawnSlash(const AttackStepConfig& config, int hit);
     void StrikeCone();
+    void StrikeStaff(WeaponSkillManager& skills);
     /// The scene's camera rig, found once it exists.
     CameraController* CameraRig();
     void StopBasicAttack();
     void EndAttack();
+
+    // The dash and skills.
+    /// An "OnSkillN..." event of a sword or scythe clip, handed to its component; false for any other name.
+    bool ForwardSkillEvent(std::string_view name);
+    void FindSkillRefs(std::array<Ref<WeaponSkill>, SKILL_SLOTS>& refs, int weaponIndex);
 
     // Damage.
     void Die();

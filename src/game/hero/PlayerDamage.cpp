@@ -15,12 +15,21 @@
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/CombatCalculator.h"
 #include "game/hero/combat/DamagePopup.h"
+#include "game/hero/combat/RageSystem.h"
+#include "game/hero/view/PlayerModelSwapper.h"
+#include "game/skills/PassiveSkillTree.h"
+#include "game/skills/SkillContract.h"
+#include "game/skills/WeaponSkillManager.h"
 #include "game/stage/BossStageManager.h"
 #include "game/stage/EnemySpawner.h"
 
 // What hurts and hinders the hero: blows, status effects, death and the way back.
 namespace ostras {
 namespace {
+
+/// Immortal Blade leaves the hero this share of max HP, and says so in gold.
+constexpr float IMMORTAL_BLADE_HP = 0.1f;
+constexpr Color IMMORTAL_COLOR{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
 constexpr float HIT_EFFECT_LIFETIME = 1.5f;
 constexpr float KNOCK_BACK_RECOVERY = 0.2f;
@@ -86,12 +95,25 @@ void PlayerController::ReceiveDamage(const EnemyHit& hit) {
         if (Object* effect = Effects::Spawn(playerHitVFXTemplate, Owner().Position() + UP))
             Destroy(*effect, HIT_EFFECT_LIFETIME);
 
+    PassiveSkillTree* tree = PassiveSkillTree::Instance.Get();
+    if (IsDead() && tree && tree->TryImmortalBlade()) {
+        // The killing blow is refused once in a while: the hero stands up again, briefly untouchable.
+        stats.currentHP = stats.maxHP * IMMORTAL_BLADE_HP;
+        ActivateInvincibility(tree->GetImmortalBladeDuration());
+        DamagePopup::Spawn(Owner().Position(), "IMMORTAL", IMMORTAL_COLOR, false, true);
+    }
     OnHealthChanged.Raise(stats.currentHP, stats.maxHP);
+    if (!IsDead() && tree) {
+        const float threshold = tree->GetCrisisNovaThreshold();
+        if (threshold > 0.0f && stats.currentHP <= threshold * stats.maxHP && tree->TryCrisisNova())
+            WeaponSkillManager::CrisisNova(Owner());
+    }
     if (!hit.silent) ShowIntake(Owner().Position(), intake, isCrit);
     if (IsDead()) Die();
 }
 
 void PlayerController::Die() {
+    CancelAllSkills();
     EndActions();
     SetInputLocked(true);
     ClearAllCombatTriggers();
@@ -310,6 +332,7 @@ Routine PlayerController::RespawnRoutine() {
     if (respawnPopup) respawnPopup->SetActive(false);
     StandAtSpawn();
     if (auto spawner = EnemySpawner::Instance) spawner->ResetPath();
+    if (PassiveSkillTree* tree = PassiveSkillTree::Instance.Get()) tree->ResetStageState();
     OnHealthChanged.Raise(stats.maxHP, stats.maxHP);
     OnPlayerRespawned.Raise();
     _isRespawning = false;
@@ -319,6 +342,7 @@ void PlayerController::StandAtSpawn() {
     stats.currentHP = stats.maxHP;
     EndActions();
     SetInputLocked(false);
+    CancelAllSkills();
     ClearAllCombatTriggers();
     CharacterMover* mover = _cc.Get();
     if (mover) mover->SetEnabled(false);
@@ -327,6 +351,7 @@ void PlayerController::StandAtSpawn() {
     _verticalVelocity = 0.0f;
     if (mover) mover->SetEnabled(true);
     if (_anim) _anim->Rebind();
+    if (WeaponSkillManager* skills = WeaponSkillManager::Instance.Get()) skills->Refresh();
 }
 
 void PlayerController::InstantRespawn() {
@@ -342,6 +367,7 @@ void PlayerController::InstantRespawn() {
 void PlayerController::FullReset() {
     FullHeal();
     _skillCooldowns.fill(0.0f);
+    if (WeaponSkillManager* skills = WeaponSkillManager::Instance.Get()) skills->ResetAllCooldowns();
     _dashTimer = 0.0f;
 }
 
@@ -365,6 +391,10 @@ void PlayerController::ResetCombatState() {
         ClearAllCombatTriggers();
     }
     _skillCooldowns.fill(0.0f);
+    if (WeaponSkillManager* skills = WeaponSkillManager::Instance.Get()) skills->ResetAllCooldowns();
+    if (RageSystem* rage = RageSystem::Instance.Get()) rage->ResetRage();
+    if (PlayerModelSwapper* looks = PlayerModelSwapper::Instance.Get(); looks && looks->IsGodActive())
+        looks->ActivateDefault();
 }
 
 void PlayerController::OnDisable() {

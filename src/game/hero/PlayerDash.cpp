@@ -1,16 +1,29 @@
 #include <algorithm>
 
+#include "base/Log.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "game/hero/PlayerController.h"
 #include "game/liveops/TutorialQuestManager.h"
+#include "game/skills/PassiveSkillTree.h"
+#include "game/skills/SkillContract.h"
+#include "game/skills/SkillSystem.h"
+#include "game/skills/WeaponSkillManager.h"
 
 // The hero's dash and the start of its weapon skills.
 namespace ostras {
 
 bool PlayerController::TryDash() {
     if (_inputLocked) return false;
+    WeaponSkillManager* skills = WeaponSkillManager::Instance.Get();
+    if (skills && skills->IsStaff()) {
+        // The staff blinks with a skill of its own, on its own cooldown.
+        if (_isDashing || _isUsingSkill) return false;
+        StopBasicAttack();
+        ClearAllCombatTriggers();
+        return skills->TryStaffDash();
+    }
     if (_dashTimer > 0.0f || _isDashing || _isUsingSkill) return false;
     StopBasicAttack();
     ClearAllCombatTriggers();
@@ -32,13 +45,101 @@ bool PlayerController::TryUseSkill(int index) {
     if (Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance;
         tutorial && !tutorial->IsSkillUnlocked(index))
         return false;
+    WeaponSkillManager* skills = WeaponSkillManager::Instance.Get();
+    if (SkillSystem* system = SkillSystem::Instance.Get();
+        system && skills && !system->IsSkillEquipped(skills->ActiveWeaponIndex(), index))
+        return false;
     if (_isUsingSkill || _isDashing) return false;
     // Pressing a skill ends the basic attack even when the skill then turns out to be cooling.
     StopBasicAttack();
     ClearAllCombatTriggers();
+
+    if (skills && skills->IsScythe()) {
+        EnsureScytheSkillRefs();
+        return skills->TryExecuteSkill(index + 1);
+    }
+    PassiveSkillTree* tree = PassiveSkillTree::Instance.Get();
+    if (skills && skills->IsStaff()) {
+        const bool cast = skills->TryExecuteSkill(index + 1);
+        // Mana Lance arms the next staff swing.
+        if (cast && index == 0 && tree) tree->riftEmpowermentReady = true;
+        return cast;
+    }
+
+    if (std::ranges::any_of(swordSkills, [](const Ref<WeaponSkill>& skill) { return !skill; })) FindSwordSkillRefs();
     if (_skillCooldowns[static_cast<size_t>(index)] > 0.0f) return false;
-    // No skill of the weapon in hand answers: the hero has none fitted.
-    return false;
+    WeaponSkill* skill = swordSkills[static_cast<size_t>(index)].Get();
+    if (!skill) return false;
+    float cooldown = WeaponSkillManager::ExecuteSwordSkill(*skill);
+    if (cooldown <= 0.0f) return false;
+    if (tree) {
+        if (index == 0) cooldown *= 1.0f - tree->GetPhantomSlashCDR();
+        cooldown *= 1.0f - tree->GetGlobalCDR();
+    }
+    _skillCooldowns[static_cast<size_t>(index)] = cooldown;
+    if (index == 0 && tree) tree->ActivatePhantomAssassin();
+    return true;
+}
+
+bool PlayerController::SwordEvents() const {
+    const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get();
+    return !skills || skills->IsSword();
+}
+
+bool PlayerController::ScytheEvents() const {
+    const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get();
+    return skills && skills->IsScythe();
+}
+
+void PlayerController::FindSkillRefs(std::array<Ref<WeaponSkill>, SKILL_SLOTS>& refs, int weaponIndex) {
+    for (WeaponSkill* skill : Owner().GetAllInChildren<WeaponSkill>(true)) {
+        const int id = skill->SkillIndex();
+        if (skill->weaponIndex != weaponIndex || id < 0 || id >= SKILL_SLOTS) continue;
+        // The staff's dash is not one of the six.
+        if (const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get();
+            skills && skill == skills->riftBlink.Get())
+            continue;
+        Ref<WeaponSkill>& ref = refs[static_cast<size_t>(id)];
+        if (!ref) ref = skill;
+    }
+}
+
+void PlayerController::EnsureScytheSkillRefs() {
+    if (scytheSkills[0]) return;
+    FindSkillRefs(scytheSkills, static_cast<int>(WeaponType::Scythe));
+    if (!scytheSkills[0])
+        log::Error(
+            "[Scythe] No ScytheReapingCharge component found on the player. Add the six Scythe skill components "
+            "to the Player root — skills will animate but deal no damage without them.");
+}
+
+void PlayerController::FindSwordSkillRefs() {
+    FindSkillRefs(swordSkills, static_cast<int>(WeaponType::Sword));
+    FindSkillRefs(scytheSkills, static_cast<int>(WeaponType::Scythe));
+}
+
+void PlayerController::CancelAllSkills() {
+    for (ICancellableSkill* skill : Owner().GetAllInChildren<ICancellableSkill>(true)) skill->CancelSkill();
+}
+
+bool PlayerController::ForwardSkillEvent(std::string_view name) {
+    // "OnSkill" + row 1..6 + the moment: "VFX", "Hit", "SlamHit" or "End".
+    constexpr std::string_view PREFIX = "OnSkill";
+    if (!name.starts_with(PREFIX) || name.size() <= PREFIX.size() + 1) return false;
+    const int row = name[PREFIX.size()] - '0';
+    if (row < 1 || row > SKILL_SLOTS) return false;
+    const std::string_view moment = name.substr(PREFIX.size() + 1);
+    if (moment != "VFX" && moment != "Hit" && moment != "SlamHit" && moment != "End") return false;
+    WeaponSkill* skill = nullptr;
+    if (ScytheEvents()) {
+        if (moment == "Hit") EnsureScytheSkillRefs();
+        skill = scytheSkills[static_cast<size_t>(row - 1)].Get();
+    } else if (SwordEvents()) {
+        if (!swordSkills[static_cast<size_t>(row - 1)]) FindSwordSkillRefs();
+        skill = swordSkills[static_cast<size_t>(row - 1)].Get();
+    }
+    if (skill) WeaponSkillManager::DeliverSkillEvent(*skill, moment);
+    return true;
 }
 
 void PlayerController::SetSkillActive(bool active) {
@@ -65,6 +166,7 @@ float PlayerController::GetSkillCooldownRemaining(int index) const {
 
 float PlayerController::GetSkillMaxCooldown(int index) const {
     if (index < 0 || index >= SKILL_SLOTS) return 1.0f;
+    if (const WeaponSkill* skill = swordSkills[static_cast<size_t>(index)].Get()) return skill->GetCooldown();
     return DEFAULT_SKILL_COOLDOWNS[static_cast<size_t>(index)];
 }
 

@@ -13,6 +13,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/EnemyBody.h"
 #include "game/liveops/TutorialQuestManager.h"
+#include "game/skills/WeaponSkillManager.h"
 #include "game/stage/CameraController.h"
 
 // The hero's frame: creation, the per-frame step, walking by the stick and the automatic battle.
@@ -185,13 +186,28 @@ void PlayerController::AutoBattle(float dt, Vec3& step) {
     }
     const Vec3 toTarget = target->Position() - Owner().Position();
     const float dist = Length(toTarget);
-    if (dist > attackStopDistance) {
+    const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get();
+    const float stopRange = skills ? skills->GetMaxCombatRange() : attackStopDistance;
+    const float basicRange = skills ? skills->BasicAttackRange() : attackStopDistance;
+    if (dist > stopRange) {
         WalkAlong(Flat(Normalized(toTarget)), dt, step);
         return;
     }
     StopWalking();
     FaceDirection(toTarget);
-    if (!_isAttacking && !_isUsingSkill) TryNormalAttack();
+    if (_isAttacking || _isUsingSkill) return;
+    if (!skills) {
+        TryNormalAttack();
+        return;
+    }
+    if (const int skill = skills->GetBestSkillForRange(dist); skill >= 0) {
+        TryUseSkill(skill);
+    } else if (dist <= basicRange) {
+        TryNormalAttack();
+    } else {
+        // In reach of a skill that is not ready, out of reach of a swing: close in.
+        WalkAlong(Flat(Normalized(toTarget)), dt, step);
+    }
 }
 
 Object* PlayerController::FindNearestEnemy() const {
@@ -273,7 +289,7 @@ bool PlayerController::OnMessage(std::string_view name, const MessageArgument& /
     else if (name == "OnSkillEnd")
         OnSkillEnd();
     else
-        return false;
+        return ForwardSkillEvent(name);
     return true;
 }
 

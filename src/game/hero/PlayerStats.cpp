@@ -8,6 +8,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/services/Services.h"
 #include "game/hero/PlayerController.h"
+#include "game/hero/combat/WeaponSpecialOption.h"
+#include "game/skills/PassiveSkillTree.h"
 #include "rules/hero/HeroLevels.h"
 
 namespace ostras {
@@ -153,9 +155,12 @@ float PlayerStats::GetOutgoingMultiplier(DamageTag tag, uint64_t targetInstanceI
     return GetOutgoingMultiplier(tag, targetInstanceId, targetHPFraction, HeroWeapon::Equipped(), stacks);
 }
 
-float PlayerStats::GetOutgoingMultiplier(DamageTag tag, uint64_t /*targetInstanceId*/, float targetHPFraction,
+float PlayerStats::GetOutgoingMultiplier(DamageTag tag, uint64_t targetInstanceId, float targetHPFraction,
                                          std::optional<HeroWeapon> weapon, int ascensionStacks) const {
     float m = 1.0f;
+    if (const PassiveSkillTree* tree = PassiveSkillTree::Instance.Get();
+        tree && weapon && weapon->type == WeaponType::Scythe)
+        m = 1.0f + tree->GetDyingBreathBonus(maxHP > 0.0f ? currentHP / maxHP : 1.0f);
     m += tag.IsMelee() ? meleeDmgIncrease : rangedDmgIncrease;
     m += tag.IsMagic() ? magicDmgIncrease : physicDmgIncrease;
     m += damageToMonsterPercent;
@@ -169,6 +174,10 @@ float PlayerStats::GetOutgoingMultiplier(DamageTag tag, uint64_t /*targetInstanc
                 if (!divine) m += godslayerScytheDmgIncrease;
                 break;
         }
+    }
+    if (const WeaponSpecialOption* option = WeaponSpecialOption::Instance.Get(); option && targetInstanceId != 0) {
+        if (dmgToBleedingEnemy > 0.0f && option->HasBleed(targetInstanceId)) m += dmgToBleedingEnemy;
+        if (dmgToCursedEnemy > 0.0f && option->HasCurse(targetInstanceId)) m += dmgToCursedEnemy;
     }
     m *= godFormMultiplier;
     if (ascensionPerStack > 0.0f && ascensionStacks > 0)

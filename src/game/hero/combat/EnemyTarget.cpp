@@ -61,6 +61,10 @@ bool EnemyTarget::TryExecuteKill(float& reapedHP) const {
     if (EnemyBody* ghost = _ghost.Get(); ghost && ghost->TryConsumeImmortalBlade()) return false;
     if (currentHP <= 0.0f) return false;
     TakeDamage(currentHP, true, true);
+    // A resistance, a shield or a window may keep the body alive: the blow stands, but it was no kill, and the
+    // caller goes on with its normal hit.
+    const EnemyBody* body = Body().Get();
+    if (body && !body->IsDead()) return false;
     reapedHP = currentHP;
     return true;
 }

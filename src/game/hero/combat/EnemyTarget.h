@@ -32,7 +32,8 @@ struct EnemyTarget {
     /// Hands the hero's damage to the body when it still exists.
     void TakeDamage(float damage, bool isCrit, bool silent) const;
     /// Deals exactly the HP known at the snapshot, as a silent critical blow, unless the body may not be executed,
-    /// was dead, or is a ghost that spends its last stand. `reapedHP` is what was dealt, else 0.
+    /// was dead, or is a ghost that spends its last stand. True only when the body is dead afterwards; a body that
+    /// survives keeps the blow, and the result is false. `reapedHP` is what a kill took, else 0.
     bool TryExecuteKill(float& reapedHP) const;
     /// 0..1; 1 for a body without max HP.
     float HPFraction() const;

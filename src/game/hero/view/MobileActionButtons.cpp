@@ -10,6 +10,9 @@
 #include "engine/ui/Text.h"
 #include "game/hero/PlayerController.h"
 #include "game/liveops/TutorialQuestManager.h"
+#include "game/skills/SkillContract.h"
+#include "game/skills/SkillSystem.h"
+#include "game/skills/WeaponSkillManager.h"
 
 namespace ostras {
 namespace {
@@ -25,8 +28,12 @@ void MobileActionButtons::OnStart() {
     for (int slot = 0; slot < SKILL_COUNT; ++slot)
         if (skillButtons[slot]) skillButtons[slot]->OnClick.Subscribe(this, [this, slot] { OnSkillPressed(slot); });
     if (dashButton) dashButton->OnClick.Subscribe(this, [this] { OnDashPressed(); });
+    if (WeaponSkillManager* skills = WeaponSkillManager::Instance.Get())
+        skills->OnWeaponTypeChanged.Subscribe(this, [this](WeaponType type) { OnWeaponTypeChanged(type); });
     if (Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance)
         tutorial->OnTutorialStateChanged.Subscribe(this, [this] { ApplyTutorialLocks(); });
+    if (SkillSystem* system = SkillSystem::Instance.Get())
+        system->OnEquipChanged.Subscribe(this, [this] { RefreshSlotVisuals(); });
     ApplyTutorialLocks();
     RefreshSlotVisuals();
 }
@@ -47,6 +54,9 @@ void MobileActionButtons::OnDashPressed() {
 void MobileActionButtons::Update() {
     const PlayerController* hero = PlayerController::Instance.Get();
     if (!hero) return;
+    const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get();
+    // The staff's and the scythe's skills keep their own cooldowns; the hero keeps the sword's.
+    const bool ownCooldowns = skills && (skills->IsStaff() || skills->IsScythe());
     const bool silenced = hero->IsSilenced();
     const float silenceLeft = hero->SilenceRemaining();
     for (int slot = 0; slot < SKILL_COUNT; ++slot) {
@@ -56,16 +66,33 @@ void MobileActionButtons::Update() {
             if (skillCooldownTexts[slot]) skillCooldownTexts[slot]->SetText("");
             continue;
         }
-        ShowCooldown(skillCooldownFills[slot], skillCooldownTexts[slot], hero->GetSkillCooldownRemaining(id),
-                     hero->GetSkillMaxCooldown(id), silenced, silenceLeft);
+        float remaining = 0.0f;
+        float full = 1.0f;
+        if (ownCooldowns) {
+            if (const WeaponSkill* skill = skills->ActiveSkill(id + 1)) {
+                remaining = skill->CooldownRemaining();
+                full = skill->Cooldown();
+            }
+        } else {
+            remaining = hero->GetSkillCooldownRemaining(id);
+            full = hero->GetSkillMaxCooldown(id);
+        }
+        ShowCooldown(skillCooldownFills[slot], skillCooldownTexts[slot], remaining, full, silenced, silenceLeft);
     }
-    ShowCooldown(dashCooldownFill, dashCooldownText, hero->DashCooldownRemaining(), DASH_COOLDOWN);
+    if (skills && skills->IsStaff())
+        ShowCooldown(dashCooldownFill, dashCooldownText, skills->StaffDashCooldownRemaining(),
+                     skills->StaffDashCooldown());
+    else
+        ShowCooldown(dashCooldownFill, dashCooldownText, hero->DashCooldownRemaining(), DASH_COOLDOWN);
 }
 
 int MobileActionButtons::SkillIdForSlot(int slot) const {
     if (slot < 0 || slot >= SLOT_COUNT) return -1;
-    // Until the skill system says otherwise, the four buttons cast the active weapon's skills 0..3.
-    return slot;
+    SkillSystem* system = SkillSystem::Instance.Get();
+    // Without a skill system the four buttons cast the active weapon's skills 0..3.
+    if (!system) return slot;
+    const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get();
+    return system->GetEquippedSkillId(skills ? skills->ActiveWeaponIndex() : 0, slot);
 }
 
 void MobileActionButtons::OnWeaponTypeChanged(WeaponType type) {
@@ -88,9 +115,13 @@ const std::array<std::string, MobileActionButtons::SKILL_COUNT>& MobileActionBut
 
 void MobileActionButtons::RefreshSlotVisuals() {
     const auto& sprites = SkillSprites();
+    const SkillSystem* system = SkillSystem::Instance.Get();
     for (int slot = 0; slot < SKILL_COUNT; ++slot) {
         const int id = SkillIdForSlot(slot);
-        if (id >= 0 && id < SKILL_COUNT) ShowSprite(skillIcons[slot], sprites[id]);
+        if (id < 0 || id >= SKILL_COUNT) continue;
+        // The skill system's catalogue names each skill's icon; the panel's own set stands in without it.
+        const SkillSlotData* row = system ? system->GetSkill(static_cast<int>(_lastType), id + 1) : nullptr;
+        ShowSprite(skillIcons[slot], row && !row->icon.empty() ? row->icon : sprites[id]);
     }
 }
 
