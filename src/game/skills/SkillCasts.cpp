@@ -1,5 +1,6 @@
 #include "game/skills/SkillContract.h"
 #include "game/skills/WeaponSkillManager.h"
+#include "game/skills/scythe/ScytheSkill.h"
 #include "game/skills/staff/ArcaneNova.h"
 #include "game/skills/staff/RiftBlink.h"
 #include "game/skills/staff/StaffSkill.h"
@@ -43,7 +44,7 @@ float CastAnySword(WeaponSkill& skill) {
 } // namespace
 
 bool WeaponSkillManager::ExecuteSkill(WeaponSkill& skill) {
-    return CastAny<StaffSkill, RiftBlink>(skill);
+    return CastAny<StaffSkill, RiftBlink, ScytheSkill>(skill);
 }
 
 float WeaponSkillManager::ExecuteSwordSkill(WeaponSkill& skill) {
@@ -57,12 +58,12 @@ void WeaponSkillManager::CrisisNova(Object& hero) {
 }
 
 void WeaponSkillManager::DeliverSkillEvent(WeaponSkill& skill, std::string_view moment) {
-    // A sword skill knows which of its moments it hears.
+    // Each weapon's skill knows which of its moments it hears.
     if (auto* sword = dynamic_cast<SwordSkill*>(&skill)) {
         sword->OnClipEvent(moment);
         return;
     }
-    if (moment == "End") skill.EndSkill();
+    if (auto* scythe = dynamic_cast<ScytheSkill*>(&skill)) scythe->HandleClipEvent(moment);
 }
 
 } // namespace ostras

@@ -31,6 +31,7 @@
 #include "game/skills/WeaponSkillManager.h"
 #include "game/skills/staff/RiftBlink.h"
 #include "scenes/actors/AttackSteps.h"
+#include "scenes/actors/ScytheSkills.h"
 #include "scenes/actors/StaffSkills.h"
 #include "scenes/actors/SwordSkills.h"
 
@@ -218,6 +219,7 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     controller.hitVFXTemplate = "hit_sparks";
     AddSwordSkills(root);
     RiftBlink& staffDash = AddStaffSkills(root);
+    AddScytheSkills(root);
     rig.controller = controller;
 
     // The weapon in hand picks the skills, the swings and the clips; its special option rides every hit.
