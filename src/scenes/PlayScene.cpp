@@ -31,6 +31,7 @@
 #include "game/stage/HelperPanelUI.h"
 #include "game/stage/StageLibrary.h"
 #include "game/stage/StageManager.h"
+#include "game/hero/view/AwakeningRewards.h"
 #include "scenes/actors/HeroRig.h"
 #include "scenes/actors/MainMap.h"
 #include "scenes/screens/frame/SettingsScreen.h"
@@ -98,6 +99,7 @@ void BuildPlayScene() {
     panels.Add<MailSystem>();
     auto& hud = panels.Add<HUDManager>();
     const screens::PlayScreen screen = screens::BuildPlayScreen(hud, panels.Add<DivinePowerFeedback>());
+    if (hero.rewards) hero.rewards->godFormButtonObj = screen.godFormButton;
     screens::BuildSettingsScreen(panels.Add<SettingsPanelUI>());
     screens::BuildBossResult(panels.Add<BossStageUI>());
     screens::BuildGuideHub(panels.Add<HelperPanelUI>());

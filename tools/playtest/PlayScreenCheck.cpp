@@ -24,6 +24,7 @@
 #include "game/stage/DivinePowerFeedback.h"
 #include "game/stage/HUDManager.h"
 #include "game/stage/HelperPanelUI.h"
+#include "game/hero/view/AwakeningRewards.h"
 #include "scenes/actors/HeroRig.h"
 #include "scenes/kit/Kit.h"
 #include "scenes/screens/frame/SettingsScreen.h"
@@ -171,7 +172,8 @@ void BuildPlayScreenCheck() {
     Object& panels = Object::Create("Play screen panels");
     panels.SetActive(false);
     auto& hud = panels.Add<HUDManager>();
-    screens::BuildPlayScreen(hud, panels.Add<DivinePowerFeedback>());
+    const screens::PlayScreen screen = screens::BuildPlayScreen(hud, panels.Add<DivinePowerFeedback>());
+    if (rig.rewards) rig.rewards->godFormButtonObj = screen.godFormButton;
     auto& settings = panels.Add<SettingsPanelUI>();
     screens::BuildSettingsScreen(settings);
     auto& result = panels.Add<BossStageUI>();

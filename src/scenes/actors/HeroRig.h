@@ -13,6 +13,7 @@ namespace ostras {
 
 class Animator;
 class AnimEventRelay;
+class AwakeningRewards;
 class Object;
 class PlayerController;
 class PlayerModelSwapper;
@@ -30,6 +31,8 @@ struct HeroRig {
     Ref<Object> godModel;
     Ref<PlayerModelSwapper> swapper;
     Ref<RageSystem> rage;
+    /// The awakening's cosmetics, and the god-form button of the screen once the scene hands it over.
+    Ref<AwakeningRewards> rewards;
 };
 
 /// The hero standing at `at`, facing `yaw` degrees from +Z.
