@@ -22,6 +22,8 @@
 #include "game/liveops/NewcomerCheckinUI.h"
 #include "game/liveops/QuestPanelUI.h"
 #include "game/liveops/RewardFeedbackUI.h"
+#include "game/skills/SkillEquipPanelUI.h"
+#include "game/skills/SkillPanelUI.h"
 #include "game/stage/BossArena.h"
 #include "game/stage/BossStageManager.h"
 #include "game/stage/BossStageUI.h"
@@ -41,6 +43,7 @@
 #include "scenes/screens/liveops/MailPanel.h"
 #include "scenes/screens/liveops/QuestPanel.h"
 #include "scenes/screens/liveops/RewardToasts.h"
+#include "scenes/screens/skills/SkillPanel.h"
 #include "scenes/screens/stage/BossResult.h"
 #include "scenes/screens/stage/GuideHub.h"
 #include "scenes/screens/stage/PlayScreen.h"
@@ -102,7 +105,8 @@ void BuildPlayScene() {
     if (hero.rewards) hero.rewards->godFormButtonObj = screen.godFormButton;
     screens::BuildSettingsScreen(panels.Add<SettingsPanelUI>());
     screens::BuildBossResult(panels.Add<BossStageUI>());
-    screens::BuildGuideHub(panels.Add<HelperPanelUI>());
+    auto& hub = panels.Add<HelperPanelUI>();
+    screens::BuildGuideHub(hub);
     screens::BuildRewardToasts(panels.Add<RewardFeedbackUI>());
     auto& checkin = panels.Add<NewcomerCheckinUI>();
     if (screen.menus) screens::BuildCheckinPanel(checkin, *screen.menus);
@@ -113,9 +117,13 @@ void BuildPlayScene() {
     auto& idle = panels.Add<IdleRewardUI>();
     screens::BuildIdleReward(idle);
     screens::BuildMailPanel(panels.Add<MailPanelUI>());
+    auto& skills = panels.Add<SkillPanelUI>();
+    screens::BuildSkillPanel(skills, panels.Add<SkillEquipPanelUI>());
+    hud.skillPanelRef = skills;
+    hub.skillPanel = skills;
     // Every way out of the scene goes while a boss fight runs.
-    for (const Ref<Button>& way :
-         {hud.tabSettings, hud.tabQuests, hud.menuButton, hud.helperPanelButton, checkin.hudButton, idle.hudButton})
+    for (const Ref<Button>& way : {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton,
+                                   checkin.hudButton, idle.hudButton})
         if (way) fight.hideOnBossFight.emplace_back(way->Owner());
     panels.SetActive(true);
 

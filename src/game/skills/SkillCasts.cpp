@@ -1,5 +1,7 @@
 #include "game/skills/SkillContract.h"
 #include "game/skills/WeaponSkillManager.h"
+#include "game/skills/staff/RiftBlink.h"
+#include "game/skills/staff/StaffSkill.h"
 
 // Each skill's `Execute` answers in its weapon's terms (a sword skill with the cooldown the hero keeps, the others
 // with whether the cast began), so the callers reach it through the skill's own class.
@@ -39,7 +41,7 @@ float CastAnySword(WeaponSkill& skill) {
 } // namespace
 
 bool WeaponSkillManager::ExecuteSkill(WeaponSkill& skill) {
-    return CastAny<>(skill);
+    return CastAny<StaffSkill, RiftBlink>(skill);
 }
 
 float WeaponSkillManager::ExecuteSwordSkill(WeaponSkill& skill) {

@@ -21,6 +21,7 @@
 #include "game/liveops/MailPanelUI.h"
 #include "game/liveops/MailSystem.h"
 #include "game/liveops/QuestPanelUI.h"
+#include "game/skills/SkillPanelUI.h"
 #include "game/stage/BossStageManager.h"
 #include "game/stage/CameraController.h"
 #include "game/stage/EnemyAI.h"
@@ -88,6 +89,9 @@ std::string HUDManager::HealthText(float current, float max) {
 void HUDManager::OnStart() {
     WireHud(tabQuests, *this, [this] {
         if (questPanel) questPanel->Open();
+    });
+    WireHud(tabSkills, *this, [this] {
+        if (skillPanelRef) skillPanelRef->TogglePanel();
     });
     WireHud(tabSettings, *this, [] {
         if (auto* settings = World::FindFirst<SettingsPanelUI>(true)) settings->OpenPanel();

@@ -26,6 +26,7 @@ class EnemyAI;
 class Image;
 class Object;
 class QuestPanelUI;
+class SkillPanelUI;
 class Text;
 
 class HUDManager : public Component {
@@ -81,6 +82,9 @@ public:
     Ref<Button> tabQuests;
     Ref<Object> tabQuestsDot;
     Ref<QuestPanelUI> questPanel;
+    /// Opens the skills window, or closes it when it shows.
+    Ref<Button> tabSkills;
+    Ref<SkillPanelUI> skillPanelRef;
     Ref<Button> menuButton;
     Ref<Button> menuCloseButton;
     Ref<Object> menuPanel;

@@ -2,12 +2,19 @@
 
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
+#include "game/skills/SkillPanelUI.h"
 
 namespace ostras {
 
 void HelperPanelUI::OnStart() {
     ClosePanel();
     if (closeButton) closeButton->OnClick.Subscribe(this, [this] { ClosePanel(); });
+    if (skillButton)
+        skillButton->OnClick.Subscribe(this, [this] {
+            Navigate([this] {
+                if (skillPanel) skillPanel->OpenPanel();
+            });
+        });
 }
 
 void HelperPanelUI::OpenPanel() {

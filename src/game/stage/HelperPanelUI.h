@@ -12,6 +12,7 @@ namespace ostras {
 
 class Button;
 class Object;
+class SkillPanelUI;
 
 class HelperPanelUI : public Component {
 public:
@@ -19,6 +20,9 @@ public:
     Ref<Button> closeButton;
     /// Closes the hub before the chosen panel opens.
     bool closeOnNavigate = true;
+    /// The panels the shortcuts open, and the shortcuts.
+    Ref<SkillPanelUI> skillPanel;
+    Ref<Button> skillButton;
 
     void OpenPanel();
     void ClosePanel();

@@ -29,7 +29,9 @@
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
 #include "game/skills/WeaponSkillManager.h"
+#include "game/skills/staff/RiftBlink.h"
 #include "scenes/actors/AttackSteps.h"
+#include "scenes/actors/StaffSkills.h"
 
 namespace ostras {
 namespace {
@@ -214,11 +216,13 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     // The swing clips start and stop the trail by name through the relay, and each blow that lands sparks.
     root.Add<AnimationEvents>().Trail = rig.trail;
     controller.hitVFXTemplate = "hit_sparks";
+    RiftBlink& staffDash = AddStaffSkills(root);
     rig.controller = controller;
 
     // The weapon in hand picks the skills, the swings and the clips; its special option rides every hit.
     root.Add<WeaponSpecialOption>();
     auto& binder = root.Add<WeaponSkillManager>();
+    binder.riftBlink = &staffDash;
     if (const AnimationLibrary* library = Animation::Library()) {
         binder.swordController = library->FindController("humanoid");
         binder.staffOverrideController = library->FindController("hero_staff");

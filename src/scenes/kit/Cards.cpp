@@ -69,9 +69,17 @@ Widget WalletChip(Ref<Text>& amount, std::string_view icon, std::string_view sho
 
 Widget ListRowOf(Ref<ostras::Button>& out, std::string_view icon, std::string_view title, std::string_view subtitle,
                  std::initializer_list<Widget> trailing) {
-    Widget words =
-        Column(Label(title, theme::STRONG), Label(subtitle, theme::SMALL)).Gap(2.0f).Justify(Align::Center).Grow();
-    Widget row = Row(Icon(icon, theme::TITLE_ICON, theme::GOLD), words)
+    ListRowParts unused;
+    return ListRowOf(out, unused, icon, title, subtitle, trailing);
+}
+
+Widget ListRowOf(Ref<ostras::Button>& out, ListRowParts& parts, std::string_view icon, std::string_view title,
+                 std::string_view subtitle, std::initializer_list<Widget> trailing) {
+    Widget words = Column(Label(parts.title, title, theme::STRONG), Label(parts.subtitle, subtitle, theme::SMALL))
+                       .Gap(2.0f)
+                       .Justify(Align::Center)
+                       .Grow();
+    Widget row = Row(Icon(parts.icon, icon, theme::TITLE_ICON, theme::GOLD), words)
                      .Named(std::string(title))
                      .Height(theme::LIST_ROW_HEIGHT)
                      .Gap(theme::CARD_PADDING)
@@ -85,6 +93,18 @@ Widget ListRowOf(Ref<ostras::Button>& out, std::string_view icon, std::string_vi
     row.Rect().minimum = {theme::MIN_CONTROL, theme::MIN_CONTROL};
     out = button;
     return row;
+}
+
+Widget SelectedEdge(Ref<Object>& edge) {
+    Widget made = Blank("Selected").Fill().Hidden().Into(edge);
+    made.Rect().ignoreLayout = true;
+    auto& ring = made.Get().Add<Image>();
+    ring.color = CLEAR;
+    ring.borderWidth = theme::ITEM_BORDER;
+    ring.borderColor = theme::GOLD;
+    ring.radius = theme::CONTROL_RADIUS;
+    ring.touchable = false;
+    return made;
 }
 
 Widget EmptyNote(Ref<Object>& note, std::string_view text, std::string_view icon) {

@@ -32,6 +32,16 @@ template <WidgetPart... Parts>
 [[nodiscard]] Widget WalletChip(Ref<Text>& amount, std::string_view icon, std::string_view shown,
                                 Color iconColor = theme::GOLD);
 
+/// The parts of a list row that a panel draws again: its icon and its two lines.
+struct ListRowParts {
+    Ref<Image> icon;
+    Ref<Text> title;
+    Ref<Text> subtitle;
+};
+
+[[nodiscard]] Widget ListRowOf(Ref<ostras::Button>& out, ListRowParts& parts, std::string_view icon,
+                               std::string_view title, std::string_view subtitle,
+                               std::initializer_list<Widget> trailing);
 [[nodiscard]] Widget ListRowOf(Ref<ostras::Button>& out, std::string_view icon, std::string_view title,
                                std::string_view subtitle, std::initializer_list<Widget> trailing);
 
@@ -42,6 +52,16 @@ template <WidgetPart... Parts>
                              std::string_view subtitle, Parts... trailing) {
     return ListRowOf(out, icon, title, subtitle, {Widget(trailing)...});
 }
+
+/// The same, handing the panel its icon and lines to draw again.
+template <WidgetPart... Parts>
+[[nodiscard]] Widget ListRow(Ref<ostras::Button>& out, ListRowParts& parts, std::string_view icon,
+                             std::string_view title, std::string_view subtitle, Parts... trailing) {
+    return ListRowOf(out, parts, icon, title, subtitle, {Widget(trailing)...});
+}
+
+/// A gold edge over the control it is put in, last, hidden until the panel marks that control the chosen one.
+[[nodiscard]] Widget SelectedEdge(Ref<Object>& edge);
 
 /// A note that floats over the play, such as loot just claimed: `content` on a dark face with a thin gold edge,
 /// which takes no finger.

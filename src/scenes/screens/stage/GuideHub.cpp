@@ -8,9 +8,9 @@ namespace ostras::screens {
 using namespace kit;
 
 void BuildGuideHub(HelperPanelUI& hub) {
-    Ref<Object> empty;
     Window(hub.panel, "Guide", "compass", hub.closeButton,
-           EmptyNote(empty, "Paths to grow stronger open here as your hero earns them.", "compass"))
+           ListRow(hub.skillButton, "skills", "Skills", "Spend skill points and raise the skill system"), Spacer(),
+           Paragraph("More paths to grow stronger open here as your hero earns them.").AlignText(TextAlign::Center))
         .Place({0.5f, 0.5f}, {60 * theme::GRID, 40 * theme::GRID});
     hub.panel->name = "Guide window";
 }

@@ -127,7 +127,8 @@ Widget LeftColumn(HUDManager& hud, PlayScreen& screen) {
 
 /// The tabs along the bottom, between the thumbs.
 Widget Tabs(HUDManager& hud) {
-    return Row(TileButton(hud.tabQuests, "Quests", "scroll-unfurled").Dot(hud.tabQuestsDot),
+    return Row(TileButton(hud.tabSkills, "Skills", "skills"),
+               TileButton(hud.tabQuests, "Quests", "scroll-unfurled").Dot(hud.tabQuestsDot),
                TileButton(hud.tabSettings, "Setup", "cog"))
         .Named("Tabs")
         .Fit({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -theme::GAP});
