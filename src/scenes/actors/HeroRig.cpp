@@ -31,7 +31,9 @@
 #include "game/skills/WeaponSkillManager.h"
 #include "game/skills/staff/RiftBlink.h"
 #include "scenes/actors/AttackSteps.h"
+#include "scenes/actors/ScytheSkills.h"
 #include "scenes/actors/StaffSkills.h"
+#include "scenes/actors/SwordSkills.h"
 
 namespace ostras {
 namespace {
@@ -216,7 +218,9 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     // The swing clips start and stop the trail by name through the relay, and each blow that lands sparks.
     root.Add<AnimationEvents>().Trail = rig.trail;
     controller.hitVFXTemplate = "hit_sparks";
+    AddSwordSkills(root);
     RiftBlink& staffDash = AddStaffSkills(root);
+    AddScytheSkills(root);
     rig.controller = controller;
 
     // The weapon in hand picks the skills, the swings and the clips; its special option rides every hit.
