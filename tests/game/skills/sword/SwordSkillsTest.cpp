@@ -10,6 +10,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
 #include "game/skills/PassiveSkillTree.h"
+#include "game/skills/SkillSlotData.h"
+#include "game/skills/SkillSystem.h"
+#include "game/skills/WeaponSkillManager.h"
 #include "game/skills/sword/BladeFervor.h"
 #include "game/skills/sword/BladeTempest.h"
 #include "game/skills/sword/FlashStrike.h"
@@ -17,6 +20,7 @@
 #include "game/skills/sword/PhantomSlash.h"
 #include "game/skills/sword/WhirlwindSlash.h"
 #include "tests/game/hero/HeroFixture.h"
+#include "tests/game/skills/SkillTestKit.h"
 
 namespace ostras::test {
 namespace {
@@ -209,6 +213,41 @@ TEST_F(SwordSkills, TheStarCrossesItsCentreFourTimesAndTheSlamLandsOnIt) {
     EXPECT_EQ(centre.blows.size(), 6u);
 }
 
+TEST_F(SwordSkills, TheSkillLevelSetsTheStarsWholeDamageAndTheFervorsBonus) {
+    auto& myriad = Get<MyriadBladesConvergence>();
+    auto& fervor = Get<BladeFervor>();
+    EXPECT_FLOAT_EQ(myriad.GetScaleFactor(), 1.0f) << "no skill system";
+    EXPECT_FLOAT_EQ(fervor.GetCritBonus(), 0.05f);
+
+    auto& system = Object::Create("Skills").Add<SkillSystem>();
+    Step();
+    SkillSlotData& star = *system.GetSkill(0, 4);
+    SkillSlotData& edge = *system.GetSkill(0, 5);
+    struct Case {
+        float percent, dash, slam;
+        float dashShare, slamShare;
+    };
+    // Five dash cuts and the slam on one enemy add up to the level's percent.
+    for (auto [percent, dash, slam, dashShare, slamShare] : {Case{600, 0.8f, 2.0f, 0.8f, 2.0f},
+                                                             {660, 0.8f, 2.0f, 0.88f, 2.2f},
+                                                             {600, 1.0f, 1.0f, 1.0f, 1.0f},
+                                                             {600, 0.0f, 0.0f, 0.0f, 0.0f}}) {
+        star.baseDamagePercent = percent;
+        star.damagePerLevel = 0.0f;
+        myriad.dashDamageMultiplier = dash;
+        myriad.slamDamageMultiplier = slam;
+        EXPECT_NEAR(myriad.GetDashDamage(), dashShare, 1e-5f) << percent << " " << dash;
+        EXPECT_NEAR(myriad.GetSlamDamage(), slamShare, 1e-5f) << percent << " " << slam;
+        EXPECT_NEAR(5.0f * myriad.GetDashDamage() + myriad.GetSlamDamage(), dash + slam > 0 ? percent / 100.0f : 0.0f,
+                    1e-5f);
+    }
+    edge.baseDamagePercent = 8.0f;
+    edge.damagePerLevel = 0.0f;
+    EXPECT_FLOAT_EQ(fervor.GetCritBonus(), 0.08f) << "the level's percent is the critical chance it adds";
+    fervor.Execute();
+    EXPECT_NEAR(hero->stats.TempCritChance(), 0.08f, 1e-6f);
+}
+
 TEST_F(SwordSkills, TheSlamEventInTheFallDealsTheSlamOnce) {
     Dummy& enemy = AddEnemy({3.0f, 0.0f, 3.0f});
     auto& myriad = Get<MyriadBladesConvergence>();
@@ -289,16 +328,23 @@ TEST_F(SwordSkills, BladeTempestCutsOnceASecondForSixSecondsWhileTheHeroFightsOn
 
 /// What the buff and the storm leave when the sword is put away or the hero falls mid-way.
 struct SwordSkillsCut : SwordSkills, testing::WithParamInterface<bool> {
+    void SetUp() override {
+        SwordSkills::SetUp();
+        gear = &AddGear();
+        Root().Add<WeaponSkillManager>();
+        Step(4);
+    }
     void CutShort() {
         if (GetParam()) {
             hero->ReceiveDamage({.attack = 1e6f, .trueDamage = true});
             ASSERT_TRUE(hero->IsDead());
         } else {
-            // As the weapon skill manager does when the hero takes up another weapon.
-            Get<BladeFervor>().SetEnabled(false);
-            Get<BladeTempest>().SetEnabled(false);
+            Wield(*gear, WeaponType::Staff);
+            ASSERT_FALSE(Get<BladeTempest>().IsEnabled());
         }
     }
+
+    EquipmentManager* gear = nullptr;
 };
 
 TEST_P(SwordSkillsCut, LeaveNoBuffAndNoStormBehind) {
