@@ -1,5 +1,7 @@
+#include "engine/scene/Object.h"
 #include "game/skills/SkillContract.h"
 #include "game/skills/WeaponSkillManager.h"
+#include "game/skills/staff/ArcaneNova.h"
 #include "game/skills/staff/RiftBlink.h"
 #include "game/skills/staff/StaffSkill.h"
 
@@ -48,7 +50,9 @@ float WeaponSkillManager::ExecuteSwordSkill(WeaponSkill& skill) {
     return CastAnySword<>(skill);
 }
 
-void WeaponSkillManager::CrisisNova(Object& /*hero*/) {}
+void WeaponSkillManager::CrisisNova(Object& hero) {
+    if (ArcaneNova* nova = hero.GetInChildren<ArcaneNova>(true)) nova->ExecuteInstant(hero.Position());
+}
 
 void WeaponSkillManager::DeliverSkillEvent(WeaponSkill& skill, std::string_view moment) {
     if (moment == "End") skill.EndSkill();
