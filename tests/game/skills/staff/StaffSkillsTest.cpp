@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/services/Services.h"
 #include "game/skills/PassiveSkillTree.h"
+#include "game/skills/WeaponSkillManager.h"
 #include "game/skills/staff/ArcaneDetonation.h"
 #include "game/skills/staff/ArcaneNova.h"
 #include "game/skills/staff/AstralBarrage.h"
@@ -17,6 +18,7 @@
 #include "game/skills/staff/ManaLance.h"
 #include "game/skills/staff/RiftBlink.h"
 #include "tests/game/hero/HeroFixture.h"
+#include "tests/game/skills/SkillTestKit.h"
 
 namespace ostras::test {
 namespace {
@@ -568,6 +570,66 @@ TEST_F(StaffWithPassives, AGravityRiftPullsHardestAtItsRimAndLetsBossesBe) {
     const float held = rim.Owner().Position().x;
     Play(0.5);
     EXPECT_FLOAT_EQ(rim.Owner().Position().x, held);
+}
+
+/// The staff's skills bound by the weapon skill manager to the weapon the gear holds.
+struct StaffInHand : StaffWithPassives {
+    EquipmentManager* gear = nullptr;
+    WeaponSkillManager* manager = nullptr;
+
+    void SetUp() override {
+        StaffWithPassives::SetUp();
+        gear = &AddGear();
+        manager = &Root().Add<WeaponSkillManager>();
+        manager->riftBlink = blink;
+        Wield(*gear, WeaponType::Staff);
+        Step(4);
+        manager->Refresh();
+        ASSERT_TRUE(manager->IsStaff());
+    }
+};
+
+TEST_F(StaffInHand, ChangingWeaponMidSkillLeavesNoShieldNoWellAndNoSlow) {
+    ASSERT_TRUE(Effects::Load(Content::Root()));
+    bulwark->shieldVFX = "mana_bulwark_shield";
+    well->fieldVFX = "astral_well_field";
+    Dummy& enemy = AddEnemy({0, 0, 2});
+    NavAgent& agent = enemy.Owner().Add<NavAgent>();
+    agent.speed = 4.0f;
+    Step();
+    ASSERT_TRUE(manager->TryExecuteSkill(6));
+    Event("OnSkill6VFX");
+    Event("OnSkill5Hit");
+    Event("OnSkill4SlamHit");
+    ASSERT_TRUE(bulwark->IsShieldUp());
+    ASSERT_FLOAT_EQ(agent.speed, 2.0f);
+    Ref<Object> shield = bulwark->ShieldEffect();
+    Ref<Object> field = well->FieldEffect();
+
+    Wield(*gear, WeaponType::Sword);
+    manager->Refresh();
+    Step();
+    EXPECT_FALSE(hero->IsUsingSkill());
+    EXPECT_FLOAT_EQ(hero->stats.ShieldHP(), 0.0f);
+    EXPECT_FALSE(shield);
+    EXPECT_FALSE(well->IsFieldOpen());
+    EXPECT_FALSE(field);
+    EXPECT_FLOAT_EQ(agent.speed, 4.0f);
+    EXPECT_FALSE(manager->TryStaffDash()) << "the dash goes with the staff";
+}
+
+TEST_F(StaffInHand, CrisisNovaBurstsAtTheHeroWhenItsHealthRunsLow) {
+    Rank(PassiveType::CrisisNova, 30.0f);
+    Dummy& enemy = AddEnemy({0, 0, 2});
+    hero->stats.evasionChance = 0.0f;
+    hero->stats.defense = 0.0f;
+    hero->ReceiveDamage({.attack = hero->stats.maxHP * 0.5f});
+    EXPECT_TRUE(enemy.blows.empty()) << "half its health left";
+    hero->ReceiveDamage({.attack = hero->stats.maxHP * 0.3f});
+    ASSERT_FALSE(hero->IsDead());
+    EXPECT_EQ(enemy.blows.size(), 1u);
+    EXPECT_FALSE(nova->IsCasting());
+    EXPECT_FLOAT_EQ(nova->CooldownRemaining(), 0.0f);
 }
 
 } // namespace
