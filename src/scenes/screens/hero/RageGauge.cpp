@@ -57,13 +57,14 @@ Widget RageGauge(Ref<RageUI>& out, Ref<Object>& godFormButton) {
     GaugeParts parts;
     Widget bars = Blank("Bars").Height(theme::LABELLED_BAR_HEIGHT).Grow();
     AddTo(bars.Get(), Bar(parts.rageBarFill, parts.rageText, 0.0f, "0/100", RAGE_LOW).Named("Rage bar").Fill());
-    AddTo(bars.Get(), Row(Icon("sunbeams", theme::ICON, theme::GOLD),
-                          Bar(parts.timerFill, parts.timerText, 1.0f, "10.0s", theme::GOLD).Named("God form time").Grow())
-                          .Gap(theme::GRID / 2)
-                          .AlignItems(Align::Center)
-                          .Named("God form timer")
-                          .Into(parts.timerPanel)
-                          .Fill());
+    AddTo(bars.Get(),
+          Row(Icon("sunbeams", theme::ICON, theme::GOLD),
+              Bar(parts.timerFill, parts.timerText, 1.0f, "10.0s", theme::GOLD).Named("God form time").Grow())
+              .Gap(theme::GRID / 2)
+              .AlignItems(Align::Center)
+              .Named("God form timer")
+              .Into(parts.timerPanel)
+              .Fill());
     Widget gauge = Row(Icon("enrage", theme::ICON, RAGE_HIGH), bars, GodFormButton(parts))
                        .Gap(theme::GAP)
                        .AlignItems(Align::Center)

@@ -3,8 +3,9 @@
 #include "engine/scene/Ref.h"
 #include "scenes/kit/Widget.h"
 
-/// The rage gauge of the battle screen, under the hero's card: the bar that the hero's hits fill, the god-form button at its end (hidden until the awakening grants it) and, during the god form, the bar of
-/// its seconds in the gauge's place.
+/// The rage gauge of the battle screen, under the hero's card: the bar that the hero's hits fill, the god-form button
+/// at its end (hidden until the awakening grants it) and, during the god form, the bar of its seconds in the gauge's
+/// place.
 namespace ostras {
 class Object;
 class RageUI;
