@@ -177,7 +177,7 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     mover.center = {0.0f, 0.9f, 0.0f};
 
     // The two bodies, the knight and the god, each with the five weapons in its hand; the knight shows first.
-    Body knight = AddBody(root, "Model", "hero", GOD_SCALE_NONE);
+    Body knight = AddBody(root, "Knight model", "hero", GOD_SCALE_NONE);
     Body god = AddBody(root, "God model", "hero_god", GOD_SCALE);
     rig.model = knight.model;
     rig.godModel = god.model;

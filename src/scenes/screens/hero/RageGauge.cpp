@@ -62,7 +62,7 @@ Widget RageGauge(Ref<RageUI>& out, Ref<Object>& godFormButton) {
               Bar(parts.timerFill, parts.timerText, 1.0f, "10.0s", theme::GOLD).Named("God form time").Grow())
               .Gap(theme::GRID / 2)
               .AlignItems(Align::Center)
-              .Named("God form timer")
+              .Named("GodFormTimer")
               .Into(parts.timerPanel)
               .Fill());
     Widget gauge = Row(Icon("enrage", theme::ICON, RAGE_HIGH), bars, GodFormButton(parts))
