@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/Clip.h"
 #include "engine/content/Content.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
@@ -138,6 +141,17 @@ TEST_F(GodFormTest, AFullGaugeBuysTheGodFormForItsTimeAndThenTheKnightComesBack)
     EXPECT_FALSE(hero->IsUsingSkill());
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
     EXPECT_TRUE(hero->TryNormalAttack()) << "the knight fights on";
+}
+
+TEST_F(GodFormTest, EveryWeaponsClipsTransformWithinTheTransformationsTime) {
+    const AnimationLibrary& library = *Animation::Library();
+    for (const char* name : {"humanoid", "hero_staff", "hero_scythe"}) {
+        const AnimatorController* controller = library.FindController(name);
+        ASSERT_TRUE(controller) << name;
+        const int state = controller->StateIndex(rage->transformAnimTrigger);
+        ASSERT_GE(state, 0) << name;
+        EXPECT_LE(controller->States()[state].clip->Length(), rage->transformAnimDuration) << name;
+    }
 }
 
 TEST_F(GodFormTest, APressMidSwingWaitsForTheSwingToEnd) {

@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "engine/content/Content.h"
 #include "engine/effects/Effects.h"
 #include "engine/scene/Engine.h"
@@ -98,10 +96,11 @@ Result<int> WeaponVFXSets::Load(const std::filesystem::path& content) {
                                 {"godslayerStaff", &sets->godslayerStaff},
                                 {"godslayerScythe", &sets->godslayerScythe}}) {
         if (profile->attackSteps.size() != WeaponVFXProfile::ATTACK_STEPS)
-            return Failure{fmt::format("{}: {}.attackSteps: expected {} steps, got {}", FILE, key,
-                                       WeaponVFXProfile::ATTACK_STEPS, profile->attackSteps.size())};
+            return Failure{std::string(FILE) + ": " + key + ".attackSteps: expected " +
+                           std::to_string(WeaponVFXProfile::ATTACK_STEPS) + " steps, got " +
+                           std::to_string(profile->attackSteps.size())};
         if (std::optional<std::string> unknown = UnknownEffect(*profile))
-            return Failure{fmt::format("{}: {}: no effect \"{}\"", FILE, key, *unknown)};
+            return Failure{std::string(FILE) + ": " + key + ": no effect \"" + *unknown + "\""};
         ++count;
     }
     TheShipped().sets = std::make_shared<const WeaponVFXSets>(*std::move(sets));
