@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "base/Log.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
@@ -9,7 +10,6 @@
 #include "game/skills/SkillContract.h"
 #include "game/skills/SkillSystem.h"
 #include "game/skills/WeaponSkillManager.h"
-#include "base/Log.h"
 
 // The hero's dash and the start of its weapon skills.
 namespace ostras {
@@ -96,7 +96,8 @@ void PlayerController::FindSkillRefs(std::array<Ref<WeaponSkill>, SKILL_SLOTS>& 
         const int id = skill->SkillIndex();
         if (skill->weaponIndex != weaponIndex || id < 0 || id >= SKILL_SLOTS) continue;
         // The staff's dash is not one of the six.
-        if (const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get(); skills && skill == skills->riftBlink.Get())
+        if (const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get();
+            skills && skill == skills->riftBlink.Get())
             continue;
         Ref<WeaponSkill>& ref = refs[static_cast<size_t>(id)];
         if (!ref) ref = skill;
@@ -107,8 +108,9 @@ void PlayerController::EnsureScytheSkillRefs() {
     if (scytheSkills[0]) return;
     FindSkillRefs(scytheSkills, static_cast<int>(WeaponType::Scythe));
     if (!scytheSkills[0])
-        log::Error("[Scythe] No ScytheReapingCharge component found on the player. Add the six Scythe skill components "
-                   "to the Player root — skills will animate but deal no damage without them.");
+        log::Error(
+            "[Scythe] No ScytheReapingCharge component found on the player. Add the six Scythe skill components "
+            "to the Player root — skills will animate but deal no damage without them.");
 }
 
 void PlayerController::FindSwordSkillRefs() {

@@ -1,9 +1,11 @@
 #include "engine/scene/Object.h"
 #include "game/skills/SkillContract.h"
 #include "game/skills/WeaponSkillManager.h"
+#include "game/skills/scythe/ScytheSkill.h"
 #include "game/skills/staff/ArcaneNova.h"
 #include "game/skills/staff/RiftBlink.h"
 #include "game/skills/staff/StaffSkill.h"
+#include "game/skills/sword/SwordSkill.h"
 
 // Each skill's `Execute` answers in its weapon's terms (a sword skill with the cooldown the hero keeps, the others
 // with whether the cast began), so the callers reach it through the skill's own class.
@@ -43,19 +45,26 @@ float CastAnySword(WeaponSkill& skill) {
 } // namespace
 
 bool WeaponSkillManager::ExecuteSkill(WeaponSkill& skill) {
-    return CastAny<StaffSkill, RiftBlink>(skill);
+    return CastAny<StaffSkill, RiftBlink, ScytheSkill>(skill);
 }
 
 float WeaponSkillManager::ExecuteSwordSkill(WeaponSkill& skill) {
-    return CastAnySword<>(skill);
+    return CastAnySword<SwordSkill>(skill);
 }
 
 void WeaponSkillManager::CrisisNova(Object& hero) {
-    if (ArcaneNova* nova = hero.GetInChildren<ArcaneNova>(true)) nova->ExecuteInstant(hero.Position());
+    ArcaneNova* nova = hero.Get<ArcaneNova>();
+    if (!nova) nova = hero.GetInChildren<ArcaneNova>(true);
+    if (nova) nova->ExecuteInstant(hero.Position());
 }
 
 void WeaponSkillManager::DeliverSkillEvent(WeaponSkill& skill, std::string_view moment) {
-    if (moment == "End") skill.EndSkill();
+    // Each weapon's skill knows which of its moments it hears.
+    if (auto* sword = dynamic_cast<SwordSkill*>(&skill)) {
+        sword->OnClipEvent(moment);
+        return;
+    }
+    if (auto* scythe = dynamic_cast<ScytheSkill*>(&skill)) scythe->HandleClipEvent(moment);
 }
 
 } // namespace ostras

@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/EnemyTarget.h"
+#include "game/hero/view/WeaponVFXSwapper.h"
 #include "game/items/EquipmentManager.h"
 #include "game/liveops/TutorialQuestManager.h"
 #include "game/skills/PassiveSkillTree.h"
@@ -38,11 +39,14 @@ void WeaponSkillManager::OnCreate() {
 }
 
 void WeaponSkillManager::OnStart() {
+    // Skills added to the hero after this component are found too.
+    FindSkills();
     StartRoutine(StartUpRoutine());
 }
 
 void WeaponSkillManager::OnDestroy() {
-    if (EquipmentManager* equipment = EquipmentManager::Instance.Get()) equipment->OnEquipmentChanged.UnsubscribeAll(*this);
+    if (EquipmentManager* equipment = EquipmentManager::Instance.Get())
+        equipment->OnEquipmentChanged.UnsubscribeAll(*this);
     if (Instance == this) Instance.Reset();
 }
 
@@ -62,6 +66,10 @@ Routine WeaponSkillManager::StartUpRoutine() {
 void WeaponSkillManager::FindSkills() {
     const PlayerController* hero = PlayerController::Instance.Get();
     const Object& root = hero ? hero->Owner() : Owner();
+    // A dash wired after an earlier search may have been taken for a row: give the row back.
+    for (auto& weapon : _skills)
+        for (Ref<WeaponSkill>& slot : weapon)
+            if (slot && slot == riftBlink) slot = nullptr;
     for (WeaponSkill* skill : root.GetAllInChildren<WeaponSkill>(true)) {
         // The dash is wired, never searched for: it would take the staff's first row.
         if (skill == riftBlink.Get()) continue;
@@ -104,6 +112,9 @@ void WeaponSkillManager::Refresh() {
         SwapController(type);
         SwapAttackConfigs(type);
     }
+    WeaponVFXSwapper* looks = Owner().Get<WeaponVFXSwapper>();
+    if (!looks) looks = Owner().GetInChildren<WeaponVFXSwapper>(true);
+    if (looks) looks->Refresh();
     OnWeaponTypeChanged.Raise(_activeType);
 }
 
@@ -240,7 +251,8 @@ Object* WeaponSkillManager::FindStaffTarget() const {
 
 void WeaponSkillManager::SpawnStaffCastEffect(Vec3 position) const {
     if (arcaneVFX.empty()) return;
-    if (Object* effect = Effects::Spawn(arcaneVFX, position + STAFF_EFFECT_LIFT)) Destroy(*effect, STAFF_EFFECT_LIFETIME);
+    if (Object* effect = Effects::Spawn(arcaneVFX, position + STAFF_EFFECT_LIFT))
+        Destroy(*effect, STAFF_EFFECT_LIFETIME);
 }
 
 void WeaponSkillManager::SpawnStaffHitEffect(Vec3 position) const {

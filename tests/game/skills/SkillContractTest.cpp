@@ -83,7 +83,7 @@ TEST_F(Skills, ACastIsRefusedWhileOneRunsAndWhileItsOwnCooldownDoesAndTheSwordHa
 }
 
 TEST_F(Skills, TheCastGuardEndsACastWhoseEndNeverComesAndFreesTheHero) {
-    TestSkill& skill = AddTestSkill(Root(), 1, 1);
+    TestSkill& skill = AddTestSkill(Root(), 0, 1);
     skill.maxCastSeconds = 1.5f;
     Step();
     ASSERT_TRUE(skill.Execute());
@@ -174,11 +174,12 @@ TEST_F(Skills, LifeStealIsCappedAtMaxHPRaisesNothingAtZeroAndNeverLiftsTheDead) 
 TEST_F(Skills, DivinePiercingBlendsARollAgainstNoArmourIntoEachBlow) {
     auto& gear = AddGear();
     auto& option = Root().Add<WeaponSpecialOption>();
-    Wield(gear, WeaponType::Sword, WeaponAffinity::Divine);
+    gear.Equip(EquipmentItem::Create(EquipSlot::Weapon, EquipGrade{EquipTier::SSS, 4}, WeaponAffinity::Divine,
+                                     WeaponType::Sword));
     option.RefreshFromEquipment();
     ASSERT_EQ(option.ActiveType(), WeaponOptionType::DivinePiercing);
     TestSkill& skill = AddTestSkill(Root(), 0, 2);
-    hero->stats.critChance = 0.0f;
+    hero->stats.critDamage = 1.0f; // a crit would look like piercing
     Step();
     Dummy& armoured = AddEnemy({0.0f, 0.0f, 2.0f});
     armoured.defense = 100000.0f;
@@ -186,7 +187,8 @@ TEST_F(Skills, DivinePiercingBlendsARollAgainstNoArmourIntoEachBlow) {
     skill.Hit({.centre = Root().Position(), .radius = 4.0f});
     skill.Hit({.centre = Root().Position(), .radius = 4.0f, .divinePiercing = false});
     ASSERT_EQ(armoured.blows.size(), 2u);
-    EXPECT_GT(armoured.blows[0].damage, 1.5f * armoured.blows[1].damage) << "part of the blow ignores the armour";
+    // 20 % of the blow meets no armour: 0.2 × 1 + 0.8 × 0.2 of the bare roll, against 0.2 of it.
+    EXPECT_NEAR(armoured.blows[0].damage / armoured.blows[1].damage, 1.8f, 0.2f);
 }
 
 } // namespace

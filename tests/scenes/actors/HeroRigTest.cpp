@@ -19,6 +19,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "scenes/Game.h"
 
 namespace ostras {
 namespace {
@@ -27,10 +28,7 @@ class HeroRigTest : public testing::Test {
 protected:
     void SetUp() override {
         Services::Install({});
-        ASSERT_TRUE(Animation::Load(Content::Root()));
-        // The weapon skills take their effects and sounds by name.
-        ASSERT_TRUE(Effects::Load(Content::Root()));
-        ASSERT_TRUE(Sounds::Load(Content::Root()));
+        ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
     }
     void TearDown() override { Engine::Shutdown(); }
 

@@ -136,6 +136,8 @@ TEST(PlayScript, KeysGoByNameInAnyCase) {
     EXPECT_EQ(Only("key Escape").key, Key::Escape);
     EXPECT_EQ(Only("key escape").key, Key::Escape);
     EXPECT_EQ(Only("key 1").key, Key::Digit1);
+    EXPECT_EQ(Only("key W 1.5").key, Key::W);
+    EXPECT_DOUBLE_EQ(Only("key W 1.5").seconds, 1.5) << "held that long";
     EXPECT_EQ(NameOf(Key::LeftShift), "LeftShift");
     EXPECT_EQ(KeyNamed(NameOf(Key::Backspace)), Key::Backspace);
 }
@@ -184,6 +186,8 @@ TEST(PlayScript, EveryBadLineIsNamedWithItsNumberAndWhatIsWrong) {
              {"until Boss 5 more", "until takes nothing after this"},
              {"type Name hello", "type needs the text to type in quotes"},
              {"key Esc", "there is no key 'Esc'; the keys are W, A,"},
+             {"key W soon", "'soon' is no number of seconds"},
+             {"key W 1 more", "key takes nothing after this"},
              {"expect log Saved", "expect needs a part of the log line in quotes"},
              {"look ../../etc/x", "cannot name a picture"},
              {"look .hidden", "cannot name a picture"},
