@@ -130,6 +130,8 @@ bool PlayerController::ForwardSkillEvent(std::string_view name) {
     if (row < 1 || row > SKILL_SLOTS) return false;
     const std::string_view moment = name.substr(PREFIX.size() + 1);
     if (moment != "VFX" && moment != "Hit" && moment != "SlamHit" && moment != "End") return false;
+    // The first skills of the sword and the scythe end their casts from their own routines.
+    if (row == 1 && moment == "End") return true;
     WeaponSkill* skill = nullptr;
     if (ScytheEvents()) {
         if (moment == "Hit") EnsureScytheSkillRefs();
@@ -166,7 +168,11 @@ float PlayerController::GetSkillCooldownRemaining(int index) const {
 
 float PlayerController::GetSkillMaxCooldown(int index) const {
     if (index < 0 || index >= SKILL_SLOTS) return 1.0f;
-    if (const WeaponSkill* skill = swordSkills[static_cast<size_t>(index)].Get()) return skill->GetCooldown();
+    const WeaponSkill* skill = swordSkills[static_cast<size_t>(index)].Get();
+    // Before the first cast has found the sword's skills, the manager knows them.
+    if (const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get(); !skill && skills)
+        skill = skills->GetSkill(static_cast<int>(WeaponType::Sword), index + 1);
+    if (skill) return skill->GetCooldown();
     return DEFAULT_SKILL_COOLDOWNS[static_cast<size_t>(index)];
 }
 

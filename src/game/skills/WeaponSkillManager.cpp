@@ -23,11 +23,11 @@ namespace {
 
 constexpr Vec3 STAFF_EFFECT_LIFT{0.0f, 0.5f, 0.0f};
 
-bool IsWeapon(int weaponIndex) {
+bool IsWeaponIndex(int weaponIndex) {
     return weaponIndex >= 0 && weaponIndex < WeaponSkillManager::WEAPON_COUNT;
 }
 
-bool IsRow(int row) {
+bool IsSkillRow(int row) {
     return row >= 1 && row <= WeaponSkillManager::SKILLS_PER_WEAPON;
 }
 
@@ -75,14 +75,14 @@ void WeaponSkillManager::FindSkills() {
         if (skill == riftBlink.Get()) continue;
         const int weapon = skill->weaponIndex;
         const int row = skill->skillIndex;
-        if (!IsWeapon(weapon) || !IsRow(row)) continue;
+        if (!IsWeaponIndex(weapon) || !IsSkillRow(row)) continue;
         Ref<WeaponSkill>& slot = _skills[static_cast<size_t>(weapon)][static_cast<size_t>(row - 1)];
         if (!slot) slot = skill;
     }
 }
 
 WeaponSkill* WeaponSkillManager::GetSkill(int weaponIndex, int row) const {
-    if (!IsWeapon(weaponIndex) || !IsRow(row)) return nullptr;
+    if (!IsWeaponIndex(weaponIndex) || !IsSkillRow(row)) return nullptr;
     return _skills[static_cast<size_t>(weaponIndex)][static_cast<size_t>(row - 1)].Get();
 }
 
@@ -159,7 +159,7 @@ void WeaponSkillManager::SwapAttackConfigs(WeaponType type) {
 }
 
 bool WeaponSkillManager::TryExecuteSkill(int index) {
-    if (!IsRow(index) || IsSword()) return false;
+    if (!IsSkillRow(index) || IsSword()) return false;
     if (IsScythe()) FindSkills();
     WeaponSkill* skill = ActiveSkill(index);
     return skill && ExecuteSkill(*skill);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/AnimationLibrary.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/Clip.h"
 #include "engine/effects/Effects.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -61,6 +64,25 @@ struct StaffFixture : HeroFixture {
         return total;
     }
 };
+
+TEST_F(StaffFixture, EachStaffClipCallsItsSkillsEventsAndEndsLastInsideTheGuard) {
+    const AnimatorController* staff = Animation::Library()->FindController("hero_staff");
+    ASSERT_NE(staff, nullptr);
+    const std::vector<std::vector<std::string>> expected{
+        {"OnSkill1Hit", "OnSkill1End"},     {"OnSkill2Hit", "OnSkill2End"}, {"OnSkill3Hit", "OnSkill3End"},
+        {"OnSkill4SlamHit", "OnSkill4End"}, {"OnSkill5Hit", "OnSkill5End"}, {"OnSkill6VFX", "OnSkill6End"}};
+    for (int row = 1; row <= 6; ++row) {
+        const Clip& clip = *staff->States()[staff->StateIndex("Skill" + std::to_string(row))].clip;
+        EXPECT_EQ(clip.Name(), "humanoid/staff_skill" + std::to_string(row));
+        std::vector<std::string> names;
+        for (const ClipEvent& event : clip.Events()) names.push_back(event.name);
+        EXPECT_EQ(names, expected[static_cast<size_t>(row - 1)]) << clip.Name();
+        ASSERT_FALSE(clip.Events().empty());
+        const float end = clip.Events().back().time;
+        EXPECT_LT(end, clip.Length()) << clip.Name() << " ends before its clip does";
+        EXPECT_LT(end, lance->maxCastSeconds) << clip.Name() << " ends before the guard";
+    }
+}
 
 TEST_F(StaffFixture, AStaffSkillSearchesNothingUntilItsLayerIsSet) {
     ManaLance& bare = Root().Add<ManaLance>();
