@@ -24,6 +24,8 @@
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/MailGifts.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/skills/PassiveSkillTree.h"
+#include "game/skills/SkillSystem.h"
 #include "game/stage/StageLibrary.h"
 #include "rules/liveops/TutorialRewards.h"
 #include "scenes/Game.h"
@@ -160,6 +162,29 @@ TEST_F(ContentTest, EverythingShippedLoadsAndEveryNameItUsesIsThere) {
     for (std::string_view id : ITEMS_THE_GAME_NAMES) EXPECT_TRUE(catalogue->Get(id)) << id;
     EXPECT_EQ(log.Count(log::Level::Error), 0);
     EXPECT_EQ(log.Count(log::Level::Warning), 0);
+}
+
+// Every skill row and passive node draws an icon that the build extracts, and no two skills of a weapon look alike.
+TEST_F(ContentTest, TheSkillsAndThePassiveTreeDrawIconsTheBuildExtracts) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    const std::set<std::string> icons = IconsTheBuildExtracts();
+    for (const WeaponSkillSet& set : SkillSystem::BuiltInWeaponSets()) {
+        EXPECT_TRUE(icons.contains(set.weaponIcon)) << set.weaponName;
+        std::set<std::string> drawn;
+        for (const SkillSlotData& row : set.skills) {
+            EXPECT_TRUE(icons.contains(row.icon)) << row.skillName << " draws \"" << row.icon << "\"";
+            EXPECT_TRUE(drawn.insert(row.icon).second)
+                << row.skillName << " looks like another " << set.weaponName << " skill";
+        }
+    }
+    int nodes = 0;
+    for (const PassiveBranch& branch : PassiveSkillTree::ShippedBranches())
+        for (const auto& node : branch.nodes) {
+            ASSERT_TRUE(node) << branch.branchName;
+            ++nodes;
+            EXPECT_TRUE(icons.contains(node->icon)) << node->skillName << " draws \"" << node->icon << "\"";
+        }
+    EXPECT_EQ(nodes, 36);
 }
 
 // Equipment is delivered only where the client grants catalogue items, and experience only where it turns "exp"

@@ -30,7 +30,8 @@ Result<WeaponAttackSteps> WeaponAttackSteps::Load() {
 }
 
 Result<WeaponAttackSteps> WeaponAttackSteps::Check(WeaponAttackSteps steps) {
-    for (const auto& [name, list] : {std::pair{"sword", &steps.sword}, {"staff", &steps.staff}, {"scythe", &steps.scythe}}) {
+    for (const auto& [name, list] :
+         {std::pair{"sword", &steps.sword}, {"staff", &steps.staff}, {"scythe", &steps.scythe}}) {
         if (list->size() != STEPS)
             return Failure{std::string(FILE) + ": " + name + ": expected 3 steps, got " + std::to_string(list->size())};
         for (size_t i = 0; i < list->size(); ++i)

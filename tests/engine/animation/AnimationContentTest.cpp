@@ -137,6 +137,8 @@ TEST_F(AnimationContent, BodiesKeepTheirFeetOnTheGroundAndNothingSinksThroughIt)
     const AnimationLibrary& library = Library();
     for (const auto& [name, written] : library.Figures()) {
         const FigureModel& model = *written;
+        // A weapon or a cosmetic has no clips: it is worn at a point of a body that has.
+        if (model.controller.empty()) continue;
         Object& object = Object::Create(name);
         Figure& figure = object.Add<Figure>(&model);
         Animator& animator = object.Add<Animator>(library.FindController(model.controller));

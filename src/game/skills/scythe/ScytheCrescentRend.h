@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/skills/scythe/ScytheSelfAoeSkill.h"
+
+/// The scythe's second skill: one wide crescent cut through everything around the hero.
+namespace ostras {
+
+class ScytheCrescentRend final : public ScytheSelfAoeSkill {
+public:
+    ScytheCrescentRend() {
+        skillIndex = 2;
+        aoeRadius = 3.5f;
+        damageMultiplier = 3.0f;
+        cooldown = 7.0f;
+    }
+};
+
+} // namespace ostras

@@ -1,0 +1,51 @@
+#include "game/skills/scythe/SoulDrainProjectile.h"
+
+#include "base/Math.h"
+#include "engine/effects/Effects.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
+
+namespace ostras {
+namespace {
+
+Vec3 AimOf(const Object& caster) {
+    return caster.Position() + UP * SoulDrainProjectile::AIM_HEIGHT;
+}
+
+} // namespace
+
+void SoulDrainProjectile::Init(Ref<Object> caster, float flightSpeed, std::string absorbVFX) {
+    _caster = caster;
+    speed = flightSpeed;
+    _absorbVFX = std::move(absorbVFX);
+    _armed = true;
+    _flown = 0.0f;
+    if (const Object* target = _caster.Get()) {
+        const Vec3 toward = AimOf(*target) - Owner().Position();
+        if (SquaredLength(toward) > 1e-6f) Owner().SetRotation(LookRotation(toward));
+    }
+}
+
+void SoulDrainProjectile::Update() {
+    if (_gone || !_armed) return;
+    const Object* caster = _caster.Get();
+    _flown += Time::Delta();
+    if (!caster || _flown >= LONGEST_FLIGHT) {
+        Vanish();
+        return;
+    }
+    const Vec3 aim = AimOf(*caster);
+    const Vec3 at = MoveTowards(Owner().Position(), aim, speed * Time::Delta());
+    Owner().SetPosition(at);
+    if (Distance(at, aim) > ARRIVAL_DISTANCE) return;
+    if (!_absorbVFX.empty())
+        if (Object* flare = Effects::Spawn(_absorbVFX, aim)) Destroy(*flare, ABSORB_LIFETIME);
+    Vanish();
+}
+
+void SoulDrainProjectile::Vanish() {
+    _gone = true;
+    Destroy(Owner());
+}
+
+} // namespace ostras

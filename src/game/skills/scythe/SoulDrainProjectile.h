@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+/// A soul torn from a drained enemy, flying to the hero who drains it: it only shows the drain, and deals and heals
+/// nothing. On arrival it flares with its absorb effect and is gone; it also fades after five seconds, or at once
+/// when the one it flies to is gone.
+namespace ostras {
+
+class Object;
+
+class SoulDrainProjectile : public Component {
+public:
+    static constexpr float ARRIVAL_DISTANCE = 0.5f;
+    static constexpr double LONGEST_FLIGHT = 5.0;
+    static constexpr double ABSORB_LIFETIME = 2.0;
+    /// The soul flies at the caster's chest, this far above their feet.
+    static constexpr float AIM_HEIGHT = 1.0f;
+
+    /// Metres a second; a soul never armed keeps this.
+    float speed = 8.0f;
+
+    /// Sends the soul on its way to `caster`, showing `absorbVFX` (an effect name; empty shows nothing) there.
+    void Init(Ref<Object> caster, float flightSpeed, std::string absorbVFX);
+
+private:
+    void Update() override;
+    void Vanish();
+
+    Ref<Object> _caster;
+    std::string _absorbVFX;
+    bool _armed = false;
+    bool _gone = false;
+    float _flown = 0.0f;
+};
+
+} // namespace ostras
