@@ -9,6 +9,7 @@
 #include "engine/effects/Effects.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
+#include "game/hero/combat/RageSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSlotData.h"
 #include "game/skills/SkillSystem.h"
@@ -34,8 +35,14 @@ struct SwordSkills : HeroFixture {
         hero->stats.attack = 100.0f;
         hero->stats.critChance = 0.0f;
         AddSwordSkills(Root());
+        rage = &Object::Create("Rage").Add<RageSystem>();
+        rage->ragePerSkill = 1;
+        rage->maxRage = 1000;
         Step();
     }
+
+    /// Each skill hit that the rage gauge hears adds one.
+    RageSystem* rage = nullptr;
 
     template <class Skill>
     Skill& Get() const {
@@ -99,6 +106,16 @@ TEST_F(SwordSkills, PhantomSlashCutsEachEnemyInItsWayOnceAndEndsItsOwnCast) {
     EXPECT_NEAR(Root().Position().z, 5.0f, 0.4f) << "the dash carries the hero its distance toward the enemies";
     EXPECT_FALSE(phantom.IsActive());
     EXPECT_FALSE(hero->IsUsingSkill()) << "the hero is free without the cast guard";
+    EXPECT_EQ(rage->CurrentRage(), 1) << "rage once a cast";
+
+    // Cuts that all miss grant nothing.
+    hero->stats.accuracy = 0.0f;
+    for (Dummy* enemy : row) enemy->evasionChance = 1.0f;
+    Root().SetPosition(ZERO);
+    phantom.Execute();
+    Play(0.5);
+    EXPECT_EQ(row[0]->blows.size(), 1u);
+    EXPECT_EQ(rage->CurrentRage(), 1);
 }
 
 TEST_F(SwordSkills, PhantomSlashCountsTheKillsOfItsDash) {
@@ -203,6 +220,7 @@ TEST_F(SwordSkills, TheStarCrossesItsCentreFourTimesAndTheSlamLandsOnIt) {
     ASSERT_EQ(centre.blows.size(), 6u) << "the opening dash, four diagonals and the slam";
     for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(centre.blows[i].damage, 80.0f, 4.1f) << i;
     EXPECT_NEAR(centre.blows[5].damage, 200.0f, 10.1f);
+    EXPECT_EQ(rage->CurrentRage(), 1) << "the dashes grant no rage; the slam that struck does";
     EXPECT_NEAR(Distance(Flat(Root().Position()), Vec3{0.0f, 0.0f, 2.0f}), 0.0f, 0.3f);
     EXPECT_NEAR(Root().Position().y, 0.0f, 0.01f) << "back on the ground";
     EXPECT_FALSE(myriad.IsActive());
@@ -318,6 +336,7 @@ TEST_F(SwordSkills, BladeTempestCutsOnceASecondForSixSecondsWhileTheHeroFightsOn
     EXPECT_EQ(EffectsOnHero("blade_tempest_storm"), 1);
     Play(5.8);
     EXPECT_EQ(enemy.blows.size(), 6u);
+    EXPECT_EQ(rage->CurrentRage(), 6) << "rage with every tick that cut";
     for (const Dummy::Blow& blow : enemy.blows) EXPECT_NEAR(blow.damage, 100.0f, 5.1f);
     EXPECT_TRUE(far.blows.empty());
     EXPECT_FALSE(tempest.StormActive());
