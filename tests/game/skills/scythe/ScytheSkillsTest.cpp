@@ -1,3 +1,5 @@
+#include "scenes/actors/ScytheSkills.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -28,7 +30,6 @@
 #include "game/skills/scythe/ScytheReapingCharge.h"
 #include "game/skills/scythe/ScytheSoulHarvest.h"
 #include "game/skills/scythe/SoulDrainProjectile.h"
-#include "scenes/actors/ScytheSkills.h"
 #include "tests/game/hero/HeroFixture.h"
 
 namespace ostras::test {
@@ -93,9 +94,7 @@ struct ScytheSkills : HeroFixture {
         Step();
     }
 
-    std::vector<ScytheSkill*> Skills() const {
-        return {charge, crescent, sweep, harvest, grasp, reckoning};
-    }
+    std::vector<ScytheSkill*> Skills() const { return {charge, crescent, sweep, harvest, grasp, reckoning}; }
 
     /// An enemy of another kind of body than the fixture's.
     template <class Body>
@@ -577,10 +576,10 @@ TEST_F(ScytheSkills, TheReckoningTearsOpenEveryBleedItMeetsEvenOnABodyItMisses) 
 
 TEST_F(ScytheSkills, EveryClipCallsItsEventsOnceEachWithTheEndLastAndWithinTheGuard) {
     const AnimationLibrary& library = *Animation::Library();
-    const AnimatorController& controller =
-        *library.FindController(library.FindFigure("knight_scythe")->controller);
-    const std::vector<std::vector<std::string>> words{{"VFX", "Hit"},        {"Hit", "End"},        {"Hit", "End"},
-                                                      {"VFX", "Hit", "End"}, {"VFX", "Hit", "End"}, {"VFX", "Hit", "End"}};
+    const AnimatorController& controller = *library.FindController(library.FindFigure("knight_scythe")->controller);
+    const std::vector<std::vector<std::string>> words{{"VFX", "Hit"},        {"Hit", "End"},
+                                                      {"Hit", "End"},        {"VFX", "Hit", "End"},
+                                                      {"VFX", "Hit", "End"}, {"VFX", "Hit", "End"}};
     for (int skill = 1; skill <= 6; ++skill) {
         const std::string state = "Skill" + std::to_string(skill);
         const Clip& clip = *controller.States()[controller.StateIndex(state)].clip;
