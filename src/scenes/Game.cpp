@@ -18,6 +18,7 @@
 #include "game/frame/SoundSettings.h"
 #include "game/frame/UISoundManager.h"
 #include "game/frame/account/CirrelSessionStore.h"
+#include "game/hero/view/WeaponVFXSwapper.h"
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/skills/PassiveSkillTree.h"
@@ -27,6 +28,7 @@
 #include "scenes/Holder.h"
 #include "scenes/LoginScene.h"
 #include "scenes/PlayScene.h"
+#include "scenes/actors/AttackSteps.h"
 
 namespace ostras {
 namespace {
@@ -96,6 +98,10 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     // The chapters and enemies name figures, effects and items, so they come after them.
     if (auto loaded = StageLibrary::Load(content); !loaded) return loaded.error;
     if (auto loaded = NewcomerCheckinSystem::LoadCalendar(content); !loaded) return loaded.error;
+    // The weapons' effect sets name effects, so they come after them.
+    if (auto loaded = WeaponVFXSets::Load(content); !loaded) return loaded.error;
+    // The weapons' swings name sounds, so they come after them.
+    if (auto loaded = WeaponAttackSteps::Load(content); !loaded) return loaded.error;
     if (auto loaded = PassiveSkillTree::Load(content); !loaded) return loaded.error;
     return std::nullopt;
 }

@@ -117,7 +117,7 @@ void BuildPlayScene() {
     screens::BuildMailPanel(panels.Add<MailPanelUI>());
     auto& skills = panels.Add<SkillPanelUI>();
     screens::BuildSkillPanel(skills, panels.Add<SkillEquipPanelUI>());
-    hud.skillPanel = skills;
+    hud.skillPanelRef = skills;
     hub.skillPanel = skills;
     // Every way out of the scene goes while a boss fight runs.
     for (const Ref<Button>& way : {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton,

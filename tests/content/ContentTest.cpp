@@ -24,9 +24,12 @@
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/MailGifts.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/skills/PassiveSkillTree.h"
+#include "game/skills/SkillSystem.h"
 #include "game/stage/StageLibrary.h"
 #include "rules/liveops/TutorialRewards.h"
 #include "scenes/Game.h"
+#include "scenes/actors/AttackSteps.h"
 #include "tests/host/services/TemporaryFolder.h"
 
 namespace ostras {
@@ -160,6 +163,29 @@ TEST_F(ContentTest, EverythingShippedLoadsAndEveryNameItUsesIsThere) {
     for (std::string_view id : ITEMS_THE_GAME_NAMES) EXPECT_TRUE(catalogue->Get(id)) << id;
     EXPECT_EQ(log.Count(log::Level::Error), 0);
     EXPECT_EQ(log.Count(log::Level::Warning), 0);
+}
+
+// Every skill row and passive node draws an icon that the build extracts, and no two skills of a weapon look alike.
+TEST_F(ContentTest, TheSkillsAndThePassiveTreeDrawIconsTheBuildExtracts) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    const std::set<std::string> icons = IconsTheBuildExtracts();
+    for (const WeaponSkillSet& set : SkillSystem::BuiltInWeaponSets()) {
+        EXPECT_TRUE(icons.contains(set.weaponIcon)) << set.weaponName;
+        std::set<std::string> drawn;
+        for (const SkillSlotData& row : set.skills) {
+            EXPECT_TRUE(icons.contains(row.icon)) << row.skillName << " draws \"" << row.icon << "\"";
+            EXPECT_TRUE(drawn.insert(row.icon).second)
+                << row.skillName << " looks like another " << set.weaponName << " skill";
+        }
+    }
+    int nodes = 0;
+    for (const PassiveBranch& branch : PassiveSkillTree::ShippedBranches())
+        for (const auto& node : branch.nodes) {
+            ASSERT_TRUE(node) << branch.branchName;
+            ++nodes;
+            EXPECT_TRUE(icons.contains(node->icon)) << node->skillName << " draws \"" << node->icon << "\"";
+        }
+    EXPECT_EQ(nodes, 36);
 }
 
 // Equipment is delivered only where the client grants catalogue items, and experience only where it turns "exp"
@@ -355,6 +381,21 @@ TEST_F(ContentTest, ABadFileOfAnyKindStopsTheLoadWithItsNameAndTheFault) {
         ASSERT_TRUE(failure);
         EXPECT_NE(failure->find(bad.said), std::string::npos) << *failure;
         Engine::Shutdown();
+    }
+
+    // The weapons' swings: three steps each, with sounds that exist.
+    for (const auto& [text, said] :
+         {std::pair{R"({"sword": [{"damageMultiplier": 1}], "staff": [], "scythe": []})", "sword: expected 3 steps"},
+          {R"({"sword": [{}, {}, {}], "staff": [{}, {}, {}], "scythe": [{}, {}, {"attackSFX": "kazoo"}]})",
+           "no sound \"kazoo\""},
+          {R"({"sword": [{}, {}, {"hitCount": 0}], "staff": [{}, {}, {}], "scythe": [{}, {}, {}]})", "sword[2]"}}) {
+        TemporaryFolder content;
+        std::filesystem::create_directories(content / "weapons");
+        WriteFile(content / WeaponAttackSteps::FILE, text);
+        const Result<int> loaded = WeaponAttackSteps::Load(content.Path());
+        ASSERT_FALSE(loaded) << text;
+        EXPECT_NE(loaded.error.find(said), std::string::npos) << loaded.error;
+        EXPECT_NE(loaded.error.find(WeaponAttackSteps::FILE), std::string::npos) << loaded.error;
     }
 }
 

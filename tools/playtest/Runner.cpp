@@ -39,6 +39,21 @@ constexpr Vec2 SCREEN{1280.0f, 720.0f};
 /// Far more frames than any script waits, so that no count of them overflows.
 constexpr double LONGEST_WAIT = 1.0e9;
 
+/// An active object of that name anywhere in the scene: an effect, an enemy, a part of the hero.
+bool InTree(const Object& object, std::string_view name) {
+    if (!object.ActiveInHierarchy() || object.IsDoomed()) return false;
+    if (object.name == name) return true;
+    for (int i = 0; i < object.ChildCount(); ++i)
+        if (InTree(object.Child(i), name)) return true;
+    return false;
+}
+
+bool InWorld(std::string_view name) {
+    for (int i = 0; i < World::RootCount(); ++i)
+        if (InTree(World::Root(i), name)) return true;
+    return false;
+}
+
 std::string Joined(const std::vector<std::string>& parts, std::string_view between) {
     std::string joined;
     for (const std::string& part : parts) joined += (joined.empty() ? "" : std::string(between)) + part;
@@ -275,11 +290,18 @@ Runner::Outcome Runner::Execute(const Command& command) {
         case CommandKind::Tap: return Touch(command, 1);
         case CommandKind::Hold: return Touch(command, std::max(1L, StepsIn(command.seconds)));
         case CommandKind::Type: return Type(command);
-        case CommandKind::Key: return PressKey(command.key);
+        case CommandKind::Key: return PressKey(command.key, std::max(1L, StepsIn(command.seconds)));
         case CommandKind::Wait: return Play(StepsIn(command.seconds));
         case CommandKind::Away: return Away(StepsIn(command.seconds));
         case CommandKind::Until:
-        case CommandKind::UntilScene: return Until(command);
+        case CommandKind::UntilScene:
+        case CommandKind::UntilWorld: return Until(command);
+        case CommandKind::ExpectWorld:
+            if (InWorld(command.text)) return std::nullopt;
+            return fmt::format("there is no \"{}\" in the world", command.text);
+        case CommandKind::ExpectNoWorld:
+            if (!InWorld(command.text)) return std::nullopt;
+            return fmt::format("\"{}\" is in the world", command.text);
         case CommandKind::Expect: return Expect(command);
         case CommandKind::ExpectNo: return ExpectNo(command);
         case CommandKind::ExpectLog: return ExpectLog(command);
@@ -359,9 +381,9 @@ Runner::Outcome Runner::Type(const Command& command) {
     return Play(1);
 }
 
-Runner::Outcome Runner::PressKey(Key key) {
+Runner::Outcome Runner::PressKey(Key key, long heldSteps) {
     Input::KeyDown(key);
-    if (Outcome failure = Play(1)) return failure;
+    if (Outcome failure = Play(heldSteps)) return failure;
     Input::KeyUp(key);
     return Play(1);
 }
@@ -377,9 +399,11 @@ Runner::Outcome Runner::Away(long steps) {
 
 Runner::Outcome Runner::Until(const Command& command) {
     const bool scene = command.kind == CommandKind::UntilScene;
+    const bool world = command.kind == CommandKind::UntilWorld;
     if (scene && !World::HasScene(command.text)) return fmt::format("there is no scene {}", command.text);
     auto arrived = [&] {
         if (scene) return World::CurrentScene() == command.text;
+        if (world) return InWorld(command.text);
         return !Screen::Capture().Showing(command.target).empty();
     };
     const long limit = StepsIn(command.seconds);
@@ -388,6 +412,8 @@ Runner::Outcome Runner::Until(const Command& command) {
         if (step == limit) {
             const std::string what = scene ? "scene " + command.text : command.target.Describe();
             if (scene) return fmt::format("{} did not load within {} s", what, command.seconds);
+            if (world)
+                return fmt::format("\"{}\" did not come into the world within {} s", command.text, command.seconds);
             return fmt::format("{} did not show within {} s: {}", what, command.seconds,
                                Absent(Screen::Capture(), command.target));
         }

@@ -81,7 +81,7 @@ private:
     Outcome Execute(const Command& command);
     Outcome Touch(const Command& command, long heldSteps);
     Outcome Type(const Command& command);
-    Outcome PressKey(Key key);
+    Outcome PressKey(Key key, long heldSteps = 1);
     /// The game in the background for `steps` frames, as when the player switches to another app, and back.
     Outcome Away(long steps);
     Outcome Until(const Command& command);

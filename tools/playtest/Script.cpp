@@ -270,6 +270,7 @@ std::optional<Failure> LineReader::Read() {
             for (const auto& [key, named] : KEY_NAMES) known += fmt::format("{}{}", known.empty() ? "" : ", ", named);
             return Failure{fmt::format("there is no key '{}'; the keys are {}", keyName, known)};
         }
+        if (More()) return then(TakeSeconds("how long to hold it"));
         return End();
     }
     if (name == "wait") {
@@ -286,6 +287,10 @@ std::optional<Failure> LineReader::Read() {
             ++_next;
             _command.kind = CommandKind::UntilScene;
             if (auto failure = TakeName(_command.text, "a scene's name")) return failure;
+        } else if (next && next->Is("world")) {
+            ++_next;
+            _command.kind = CommandKind::UntilWorld;
+            if (auto failure = TakeQuoted(_command.text, "a world object's name")) return failure;
         } else {
             _command.kind = CommandKind::Until;
             if (auto failure = TakeTarget("what to wait for")) return failure;
@@ -297,6 +302,11 @@ std::optional<Failure> LineReader::Read() {
         const Word* next = Peek();
         if (next && next->Is("no")) {
             ++_next;
+            if (const Word* world = Peek(); world && world->Is("world")) {
+                ++_next;
+                _command.kind = CommandKind::ExpectNoWorld;
+                return then(TakeQuoted(_command.text, "a world object's name"));
+            }
             _command.kind = CommandKind::ExpectNo;
             return then(TakeTarget("what must not show"));
         }
@@ -310,6 +320,11 @@ std::optional<Failure> LineReader::Read() {
         if (next && next->Is("record")) {
             ++_next;
             return ReadRecordCheck();
+        }
+        if (next && next->Is("world")) {
+            ++_next;
+            _command.kind = CommandKind::ExpectWorld;
+            return then(TakeQuoted(_command.text, "a world object's name"));
         }
         _command.kind = CommandKind::Expect;
         return then(TakeTarget("what must show"));

@@ -36,6 +36,10 @@ enum class CommandKind {
     Expect,
     ExpectNo,
     ExpectLog,
+    /// An effect, a body or anything else in the world (not the interface), by its object's name.
+    UntilWorld,
+    ExpectWorld,
+    ExpectNoWorld,
     Quit,
     Launch,
     Look,
@@ -96,8 +100,8 @@ struct Command {
     /// The line without its comment, for messages.
     std::string written;
     Target target;
-    /// The text typed or looked for in the log, the scene's name, the picture's name, the record's file, the path
-    /// a reply is lost on, or the dotted path into the record.
+    /// The text typed or looked for in the log, the world object's name, the scene's name, the picture's name, the
+    /// record's file, the path a reply is lost on, or the dotted path into the record.
     std::string text;
     /// Of waiting, holding, being away, or how much later `launch after` starts the game.
     double seconds = 0.0;

@@ -117,6 +117,12 @@ bool Figure::Attach(Object& object, std::string_view point) {
     return true;
 }
 
+std::optional<std::string> Figure::AttachedPoint(const Object& object) const {
+    for (const Attached& attached : _attached)
+        if (attached.object == &object && object.Parent() == &Owner()) return attached.name;
+    return std::nullopt;
+}
+
 void Figure::Detach(const Object& object) {
     std::erase_if(_attached, [&](const Attached& attached) { return attached.object.Get() == &object; });
 }

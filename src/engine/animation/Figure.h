@@ -60,6 +60,8 @@ public:
     /// under another parent or detached. False, with one warning, for an unknown point.
     bool Attach(Object& object, std::string_view point);
     void Detach(const Object& object);
+    /// The point `object` is attached at; none when it follows no point of this figure.
+    std::optional<std::string> AttachedPoint(const Object& object) const;
 
     void SetSlotColor(std::string_view slot, Color color);
     std::optional<Color> SlotColor(std::string_view slot) const;

@@ -17,8 +17,8 @@
 #include "game/hero/combat/DamagePopup.h"
 #include "game/hero/combat/EnemyBody.h"
 #include "game/hero/combat/EnemyTarget.h"
-#include "game/hero/combat/WeaponSpecialOption.h"
 #include "game/hero/combat/RageSystem.h"
+#include "game/hero/combat/WeaponSpecialOption.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
 #include "game/skills/WeaponSkillManager.h"
@@ -141,12 +141,12 @@ void PlayerController::StrikeStaff(WeaponSkillManager& skills) {
         if (!target.transform) continue;
         const float defense =
             tree ? target.defense * (1.0f - tree->GetManaFractureReduction(target.InstanceId())) : target.defense;
-        const DamageResult roll = CombatCalculator::CalcPlayerToEnemy(stats, defense, target.evasion,
-                                                                      target.critResist, target.magicResist,
-                                                                      DamageTag::RangedMagic);
+        const DamageResult roll = CombatCalculator::CalcPlayerToEnemy(stats, defense, target.evasion, target.critResist,
+                                                                      target.magicResist, DamageTag::RangedMagic);
         if (roll.isMiss) continue;
-        const float damage = f * k * roll.finalDamage *
-                             stats.GetOutgoingMultiplier(DamageTag::RangedMagic, target.InstanceId(), target.HPFraction());
+        const float damage =
+            f * k * roll.finalDamage *
+            stats.GetOutgoingMultiplier(DamageTag::RangedMagic, target.InstanceId(), target.HPFraction());
         const Vec3 at = target.transform->Position();
         target.TakeDamage(damage, roll.isCrit, false);
         if (Ref<EnemyBody> body = target.AI(); body && body->IsBoss()) _lastHitBoss = body;
@@ -205,8 +205,9 @@ void PlayerController::StrikeCone() {
         float damage = k * roll.finalDamage;
         if (const WeaponSpecialOption* option = WeaponSpecialOption::Instance.Get();
             option && option->ActiveType() == WeaponOptionType::DivinePiercing) {
-            const DamageResult bare = CombatCalculator::CalcPlayerToEnemy(
-                stats, 0.0f, stage ? body->evasionChance : 0.0f, stage ? body->critResist : 0.0f, 0.0f, normalAttackTag);
+            const DamageResult bare =
+                CombatCalculator::CalcPlayerToEnemy(stats, 0.0f, stage ? body->evasionChance : 0.0f,
+                                                    stage ? body->critResist : 0.0f, 0.0f, normalAttackTag);
             damage = option->ApplyDivinePiercingDamage(damage, body->defense, k * bare.finalDamage);
         }
         if (PassiveSkillTree* tree = PassiveSkillTree::Instance.Get()) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "base/Log.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
@@ -9,7 +10,6 @@
 #include "game/skills/SkillContract.h"
 #include "game/skills/SkillSystem.h"
 #include "game/skills/WeaponSkillManager.h"
-#include "base/Log.h"
 
 // The hero's dash and the start of its weapon skills.
 namespace ostras {
@@ -96,7 +96,8 @@ void PlayerController::FindSkillRefs(std::array<Ref<WeaponSkill>, SKILL_SLOTS>& 
         const int id = skill->SkillIndex();
         if (skill->weaponIndex != weaponIndex || id < 0 || id >= SKILL_SLOTS) continue;
         // The staff's dash is not one of the six.
-        if (const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get(); skills && skill == skills->riftBlink.Get())
+        if (const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get();
+            skills && skill == skills->riftBlink.Get())
             continue;
         Ref<WeaponSkill>& ref = refs[static_cast<size_t>(id)];
         if (!ref) ref = skill;
@@ -107,8 +108,9 @@ void PlayerController::EnsureScytheSkillRefs() {
     if (scytheSkills[0]) return;
     FindSkillRefs(scytheSkills, static_cast<int>(WeaponType::Scythe));
     if (!scytheSkills[0])
-        log::Error("[Scythe] No ScytheReapingCharge component found on the player. Add the six Scythe skill components "
-                   "to the Player root — skills will animate but deal no damage without them.");
+        log::Error(
+            "[Scythe] No ScytheReapingCharge component found on the player. Add the six Scythe skill components "
+            "to the Player root — skills will animate but deal no damage without them.");
 }
 
 void PlayerController::FindSwordSkillRefs() {
@@ -128,6 +130,8 @@ bool PlayerController::ForwardSkillEvent(std::string_view name) {
     if (row < 1 || row > SKILL_SLOTS) return false;
     const std::string_view moment = name.substr(PREFIX.size() + 1);
     if (moment != "VFX" && moment != "Hit" && moment != "SlamHit" && moment != "End") return false;
+    // The first skills of the sword and the scythe end their casts from their own routines.
+    if (row == 1 && moment == "End") return true;
     WeaponSkill* skill = nullptr;
     if (ScytheEvents()) {
         if (moment == "Hit") EnsureScytheSkillRefs();
@@ -164,7 +168,11 @@ float PlayerController::GetSkillCooldownRemaining(int index) const {
 
 float PlayerController::GetSkillMaxCooldown(int index) const {
     if (index < 0 || index >= SKILL_SLOTS) return 1.0f;
-    if (const WeaponSkill* skill = swordSkills[static_cast<size_t>(index)].Get()) return skill->GetCooldown();
+    const WeaponSkill* skill = swordSkills[static_cast<size_t>(index)].Get();
+    // Before the first cast has found the sword's skills, the manager knows them.
+    if (const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get(); !skill && skills)
+        skill = skills->GetSkill(static_cast<int>(WeaponType::Sword), index + 1);
+    if (skill) return skill->GetCooldown();
     return DEFAULT_SKILL_COOLDOWNS[static_cast<size_t>(index)];
 }
 

@@ -1,6 +1,10 @@
 #include "game/skills/SkillContract.h"
 #include "game/skills/WeaponSkillManager.h"
 #include "game/skills/scythe/ScytheSkill.h"
+#include "game/skills/staff/ArcaneNova.h"
+#include "game/skills/staff/RiftBlink.h"
+#include "game/skills/staff/StaffSkill.h"
+#include "game/skills/sword/SwordSkill.h"
 
 // Each skill's `Execute` answers in its weapon's terms (a sword skill with the cooldown the hero keeps, the others
 // with whether the cast began), so the callers reach it through the skill's own class.
@@ -40,16 +44,25 @@ float CastAnySword(WeaponSkill& skill) {
 } // namespace
 
 bool WeaponSkillManager::ExecuteSkill(WeaponSkill& skill) {
-    return CastAny<ScytheSkill>(skill);
+    return CastAny<StaffSkill, RiftBlink, ScytheSkill>(skill);
 }
 
 float WeaponSkillManager::ExecuteSwordSkill(WeaponSkill& skill) {
-    return CastAnySword<>(skill);
+    return CastAnySword<SwordSkill>(skill);
 }
 
-void WeaponSkillManager::CrisisNova(Object& /*hero*/) {}
+void WeaponSkillManager::CrisisNova(Object& hero) {
+    ArcaneNova* nova = hero.Get<ArcaneNova>();
+    if (!nova) nova = hero.GetInChildren<ArcaneNova>(true);
+    if (nova) nova->ExecuteInstant(hero.Position());
+}
 
 void WeaponSkillManager::DeliverSkillEvent(WeaponSkill& skill, std::string_view moment) {
+    // Each weapon's skill knows which of its moments it hears.
+    if (auto* sword = dynamic_cast<SwordSkill*>(&skill)) {
+        sword->OnClipEvent(moment);
+        return;
+    }
     if (auto* scythe = dynamic_cast<ScytheSkill*>(&skill)) scythe->HandleClipEvent(moment);
 }
 

@@ -1,6 +1,7 @@
 #include "game/skills/SkillContract.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -205,13 +206,29 @@ StrikeReport WeaponSkill::StrikeTargets(std::vector<EnemyTarget> targets, const 
     // what is left of the list is walked as it stood.
     bool soundDone = strike.soundPlayed && *strike.soundPlayed;
     HitSet seen;
+    std::vector<std::pair<EnemyTarget, DamageResult>> rolled;
     for (EnemyTarget& target : targets) {
         if (!target.isValid || target.isDead || !target.transform) continue;
         const uint64_t id = target.InstanceId();
         if ((strike.struck && strike.struck->contains(id)) || !seen.insert(id).second) continue;
         if (strike.accept && !strike.accept(target)) continue;
         ++report.targets;
-        StrikeOne(std::move(target), strike, report, soundDone);
+        if (!strike.landedScale) {
+            StrikeOne(std::move(target), strike, report, soundDone);
+            continue;
+        }
+        if (strike.adjust) strike.adjust(target);
+        const DamageResult roll = CombatCalculator::CalcPlayerToEnemy(
+            _player->stats, target.defense, target.evasion, target.critResist, target.magicResist, strike.tag);
+        if (roll.isMiss)
+            StrikeOne(std::move(target), strike, report, soundDone, &roll);
+        else
+            rolled.emplace_back(std::move(target), roll);
+    }
+    if (strike.landedScale) {
+        const float factor = strike.landedScale(static_cast<int>(rolled.size()));
+        for (auto& [target, roll] : rolled)
+            if (target.transform) StrikeOne(std::move(target), strike, report, soundDone, &roll, factor);
     }
     if (strike.soundPlayed && soundDone) *strike.soundPlayed = true;
 
@@ -223,15 +240,18 @@ StrikeReport WeaponSkill::StrikeTargets(std::vector<EnemyTarget> targets, const 
     return report;
 }
 
-bool WeaponSkill::StrikeOne(EnemyTarget target, const SkillStrike& strike, StrikeReport& report, bool& soundDone) {
+bool WeaponSkill::StrikeOne(EnemyTarget target, const SkillStrike& strike, StrikeReport& report, bool& soundDone,
+                            const DamageResult* rolled, float factor) {
     PlayerController* hero = _player.Get();
     if (!hero) return false;
-    if (strike.adjust) strike.adjust(target);
+    if (strike.adjust && !rolled) strike.adjust(target);
     const PlayerStats& stats = hero->stats;
     const Vec3 at = target.transform->Position();
 
-    const DamageResult roll = CombatCalculator::CalcPlayerToEnemy(stats, target.defense, target.evasion,
-                                                                  target.critResist, target.magicResist, strike.tag);
+    const DamageResult roll =
+        rolled ? *rolled
+               : CombatCalculator::CalcPlayerToEnemy(stats, target.defense, target.evasion, target.critResist,
+                                                     target.magicResist, strike.tag);
     if (roll.isMiss) {
         ++report.missed;
         if (strike.showMiss) DamagePopup::Spawn(at, "MISS", MISS_COLOR, false, false);
@@ -239,12 +259,13 @@ bool WeaponSkill::StrikeOne(EnemyTarget target, const SkillStrike& strike, Strik
         return false;
     }
 
-    float damage = roll.finalDamage * strike.multiplier;
+    const float multiplier = strike.multiplier * factor;
+    float damage = roll.finalDamage * multiplier;
     WeaponSpecialOption* option = WeaponSpecialOption::Instance.Get();
     if (strike.divinePiercing && option && option->ActiveType() == WeaponOptionType::DivinePiercing) {
         const DamageResult bare =
             CombatCalculator::CalcPlayerToEnemy(stats, 0.0f, target.evasion, target.critResist, 0.0f, strike.tag);
-        damage = option->ApplyDivinePiercingDamage(damage, target.defense, strike.multiplier * bare.finalDamage);
+        damage = option->ApplyDivinePiercingDamage(damage, target.defense, multiplier * bare.finalDamage);
     }
     if (strike.scale) damage = strike.scale(target, damage);
     damage *= stats.GetOutgoingMultiplier(strike.tag, target.InstanceId(), target.HPFraction());

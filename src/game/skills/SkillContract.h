@@ -117,6 +117,9 @@ struct SkillStrike {
     std::function<float(const EnemyTarget&, float damage)> scale;
     std::function<void(const EnemyTarget&, float damage, bool isCrit)> onDamaged;
     std::function<void(const EnemyTarget&)> onMiss;
+    /// Rolls every target before the first blow and scales each blow by what this gives for the number that did
+    /// not miss (a lone target's bonus); unset, each target is struck as soon as it is rolled.
+    std::function<float(int landed)> landedScale;
 };
 
 /// What a strike did.
@@ -233,7 +236,9 @@ private:
     bool KeepsOwnCooldown() const { return weaponIndex != 0; }
     /// The skill's row in the skill system; null without one, or for indexes outside its lists.
     const SkillSlotData* LevelRow() const;
-    bool StrikeOne(EnemyTarget target, const SkillStrike& strike, StrikeReport& report, bool& soundDone);
+    /// `rolled` is the target's roll made beforehand, and `factor` scales the skill's multiplier.
+    bool StrikeOne(EnemyTarget target, const SkillStrike& strike, StrikeReport& report, bool& soundDone,
+                   const DamageResult* rolled = nullptr, float factor = 1.0f);
 };
 
 } // namespace ostras

@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/EnemyTarget.h"
+#include "game/hero/view/WeaponVFXSwapper.h"
 #include "game/items/EquipmentManager.h"
 #include "game/liveops/TutorialQuestManager.h"
 #include "game/skills/PassiveSkillTree.h"
@@ -22,11 +23,11 @@ namespace {
 
 constexpr Vec3 STAFF_EFFECT_LIFT{0.0f, 0.5f, 0.0f};
 
-bool IsWeapon(int weaponIndex) {
+bool IsWeaponIndex(int weaponIndex) {
     return weaponIndex >= 0 && weaponIndex < WeaponSkillManager::WEAPON_COUNT;
 }
 
-bool IsRow(int row) {
+bool IsSkillRow(int row) {
     return row >= 1 && row <= WeaponSkillManager::SKILLS_PER_WEAPON;
 }
 
@@ -38,11 +39,14 @@ void WeaponSkillManager::OnCreate() {
 }
 
 void WeaponSkillManager::OnStart() {
+    // Skills added to the hero after this component are found too.
+    FindSkills();
     StartRoutine(StartUpRoutine());
 }
 
 void WeaponSkillManager::OnDestroy() {
-    if (EquipmentManager* equipment = EquipmentManager::Instance.Get()) equipment->OnEquipmentChanged.UnsubscribeAll(*this);
+    if (EquipmentManager* equipment = EquipmentManager::Instance.Get())
+        equipment->OnEquipmentChanged.UnsubscribeAll(*this);
     if (Instance == this) Instance.Reset();
 }
 
@@ -62,19 +66,23 @@ Routine WeaponSkillManager::StartUpRoutine() {
 void WeaponSkillManager::FindSkills() {
     const PlayerController* hero = PlayerController::Instance.Get();
     const Object& root = hero ? hero->Owner() : Owner();
+    // A dash wired after an earlier search may have been taken for a row: give the row back.
+    for (auto& weapon : _skills)
+        for (Ref<WeaponSkill>& slot : weapon)
+            if (slot && slot == riftBlink) slot = nullptr;
     for (WeaponSkill* skill : root.GetAllInChildren<WeaponSkill>(true)) {
         // The dash is wired, never searched for: it would take the staff's first row.
         if (skill == riftBlink.Get()) continue;
         const int weapon = skill->weaponIndex;
         const int row = skill->skillIndex;
-        if (!IsWeapon(weapon) || !IsRow(row)) continue;
+        if (!IsWeaponIndex(weapon) || !IsSkillRow(row)) continue;
         Ref<WeaponSkill>& slot = _skills[static_cast<size_t>(weapon)][static_cast<size_t>(row - 1)];
         if (!slot) slot = skill;
     }
 }
 
 WeaponSkill* WeaponSkillManager::GetSkill(int weaponIndex, int row) const {
-    if (!IsWeapon(weaponIndex) || !IsRow(row)) return nullptr;
+    if (!IsWeaponIndex(weaponIndex) || !IsSkillRow(row)) return nullptr;
     return _skills[static_cast<size_t>(weaponIndex)][static_cast<size_t>(row - 1)].Get();
 }
 
@@ -104,6 +112,9 @@ void WeaponSkillManager::Refresh() {
         SwapController(type);
         SwapAttackConfigs(type);
     }
+    WeaponVFXSwapper* looks = Owner().Get<WeaponVFXSwapper>();
+    if (!looks) looks = Owner().GetInChildren<WeaponVFXSwapper>(true);
+    if (looks) looks->Refresh();
     OnWeaponTypeChanged.Raise(_activeType);
 }
 
@@ -148,7 +159,7 @@ void WeaponSkillManager::SwapAttackConfigs(WeaponType type) {
 }
 
 bool WeaponSkillManager::TryExecuteSkill(int index) {
-    if (!IsRow(index) || IsSword()) return false;
+    if (!IsSkillRow(index) || IsSword()) return false;
     if (IsScythe()) FindSkills();
     WeaponSkill* skill = ActiveSkill(index);
     return skill && ExecuteSkill(*skill);
@@ -240,7 +251,8 @@ Object* WeaponSkillManager::FindStaffTarget() const {
 
 void WeaponSkillManager::SpawnStaffCastEffect(Vec3 position) const {
     if (arcaneVFX.empty()) return;
-    if (Object* effect = Effects::Spawn(arcaneVFX, position + STAFF_EFFECT_LIFT)) Destroy(*effect, STAFF_EFFECT_LIFETIME);
+    if (Object* effect = Effects::Spawn(arcaneVFX, position + STAFF_EFFECT_LIFT))
+        Destroy(*effect, STAFF_EFFECT_LIFETIME);
 }
 
 void WeaponSkillManager::SpawnStaffHitEffect(Vec3 position) const {

@@ -91,7 +91,7 @@ void HUDManager::OnStart() {
         if (questPanel) questPanel->Open();
     });
     WireHud(tabSkills, *this, [this] {
-        if (skillPanel) skillPanel->TogglePanel();
+        if (skillPanelRef) skillPanelRef->TogglePanel();
     });
     WireHud(tabSettings, *this, [] {
         if (auto* settings = World::FindFirst<SettingsPanelUI>(true)) settings->OpenPanel();

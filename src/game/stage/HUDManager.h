@@ -84,7 +84,7 @@ public:
     Ref<QuestPanelUI> questPanel;
     /// Opens the skills window, or closes it when it shows.
     Ref<Button> tabSkills;
-    Ref<SkillPanelUI> skillPanel;
+    Ref<SkillPanelUI> skillPanelRef;
     Ref<Button> menuButton;
     Ref<Button> menuCloseButton;
     Ref<Object> menuPanel;

@@ -1,13 +1,16 @@
 #include "scenes/actors/HeroRig.h"
 
+#include <array>
+
 #include "engine/animation/Animation.h"
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Figure.h"
+#include "engine/effects/Effects.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/FigureRenderer.h"
-#include "engine/render/Lights.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Object.h"
 #include "game/frame/BanKickHandler.h"
@@ -15,15 +18,22 @@
 #include "game/frame/TessrinUpdater.h"
 #include "game/hero/AnimEventRelay.h"
 #include "game/hero/PlayerController.h"
+#include "game/hero/combat/RageSystem.h"
+#include "game/hero/combat/WeaponSpecialOption.h"
+#include "game/hero/view/AwakeningRewards.h"
+#include "game/hero/view/PlayerAuraLight.h"
+#include "game/hero/view/PlayerModelSwapper.h"
+#include "game/hero/view/WeaponVFXSwapper.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
-#include "game/hero/combat/WeaponSpecialOption.h"
-#include "game/skills/WeaponSkillManager.h"
-#include "scenes/actors/AttackSteps.h"
-#include "engine/animation/AnimationLibrary.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
+#include "game/skills/WeaponSkillManager.h"
+#include "game/skills/staff/RiftBlink.h"
+#include "scenes/actors/AttackSteps.h"
 #include "scenes/actors/ScytheSkills.h"
+#include "scenes/actors/StaffSkills.h"
+#include "scenes/actors/SwordSkills.h"
 
 namespace ostras {
 namespace {
@@ -52,6 +62,93 @@ TessrinTrail* AddTrail(Figure& figure) {
     return &trail;
 }
 
+/// One of the hero's bodies: its figure, drawn and animated, with the relay that hands its clips' events to the
+/// root, and the five weapon models in its hand (divine and godslayer sword, divine and godslayer staff, scythe).
+struct Body {
+    Ref<Object> model;
+    std::array<Ref<Object>, 5> weapons;
+};
+
+constexpr float GOD_SCALE_NONE = 1.0f;
+/// The god stands a head taller than the knight, and so do its weapons.
+constexpr float GOD_SCALE = 1.1f;
+constexpr std::array<const char*, 5> WEAPON_FIGURES{"weapon_divine_sword", "weapon_godslayer_sword",
+                                                    "weapon_divine_staff", "weapon_godslayer_staff",
+                                                    "weapon_godslayer_scythe"};
+constexpr std::array<const char*, 5> WEAPON_NAMES{"Divine sword", "Godslayer sword", "Divine staff", "Godslayer staff",
+                                                  "Godslayer scythe"};
+
+/// A figure without an animator, worn at a point of a body: a weapon or a cosmetic.
+Ref<Object> Wear(Figure& body, const char* name, const char* figure, const char* point, float scale) {
+    Object& worn = Object::Create(name, &body.Owner());
+    if (Animation::AddFigure(worn, figure)) worn.Add<FigureRenderer>();
+    worn.localScale = Vec3(scale);
+    body.Attach(worn, point);
+    return worn;
+}
+
+Body AddBody(Object& root, const char* name, const char* figureName, float scale) {
+    Body body;
+    Object& model = Object::Create(name, &root);
+    body.model = model;
+    if (Figure* figure = Animation::AddFigure(model, figureName)) {
+        model.Add<FigureRenderer>();
+        for (size_t i = 0; i < WEAPON_FIGURES.size(); ++i)
+            body.weapons[i] = Wear(*figure, WEAPON_NAMES[i], WEAPON_FIGURES[i], "weapon_r", scale);
+    }
+    model.Add<BlobShadow>().radius = 0.75f * scale;
+    model.Add<AnimEventRelay>();
+    return body;
+}
+
+/// A looping effect authored hidden under `parent`.
+Ref<Object> HiddenEffect(const char* effect, const char* name, Object& parent, Vec3 offset) {
+    Object* spawned = Effects::Spawn(effect, parent.TransformPoint(offset), parent.Rotation(), &parent);
+    if (!spawned) return {};
+    spawned->name = name;
+    spawned->SetActive(false);
+    return spawned;
+}
+
+/// The awakening's cosmetics, every one authored hidden: a glow along each weapon and an aura about it, wings or a
+/// halo on the back and a crown on the head, which follow whichever body shows.
+void AddAwakeningRewards(Object& root, const Body& knight, PlayerModelSwapper& swapper) {
+    auto& rewards = root.Add<AwakeningRewards>();
+    std::array<Ref<Object>, 5> effects;
+    std::array<Ref<Object>, 5> auras;
+    for (size_t i = 0; i < knight.weapons.size(); ++i) {
+        if (!knight.weapons[i]) continue;
+        const bool godslayer = i == 1 || i == 3 || i == 4;
+        effects[i] = HiddenEffect(godslayer ? "awakening_weapon_glow_godslayer" : "awakening_weapon_glow_divine",
+                                  "Awakening glow", *knight.weapons[i], {0.0f, 0.6f, 0.0f});
+        auras[i] = HiddenEffect(godslayer ? "awakening_aura_godslayer" : "awakening_aura_divine", "Awakening aura",
+                                *knight.weapons[i], ZERO);
+    }
+    rewards.divineSwordEffect = effects[0];
+    rewards.godslayerSwordEffect = effects[1];
+    rewards.divineStaffEffect = effects[2];
+    rewards.godslayerStaffEffect = effects[3];
+    rewards.godslayerScytheEffect = effects[4];
+    rewards.divineSwordAura = auras[0];
+    rewards.godslayerSwordAura = auras[1];
+    rewards.divineStaffAura = auras[2];
+    rewards.godslayerStaffAura = auras[3];
+    rewards.godslayerScytheAura = auras[4];
+
+    Figure* body = knight.model ? knight.model->Get<Figure>() : nullptr;
+    if (!body) return;
+    const auto cosmetic = [&](const char* name, const char* figure, const char* point) {
+        Ref<Object> worn = Wear(*body, name, figure, point, 1.0f);
+        worn->SetActive(false);
+        swapper.carried.push_back(worn);
+        return worn;
+    };
+    rewards.wingsObject = cosmetic("Wings", "cosmetic_wings", "wings");
+    rewards.haloObject = cosmetic("Halo", "cosmetic_halo", "halo");
+    rewards.holyCrownObject = cosmetic("Holy crown", "cosmetic_holy_crown", "crown");
+    rewards.darkCrownObject = cosmetic("Dark crown", "cosmetic_dark_crown", "crown");
+}
+
 } // namespace
 
 HeroRig BuildHeroRig(Vec3 at, float yaw) {
@@ -78,41 +175,74 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     mover.height = 1.8f;
     mover.center = {0.0f, 0.9f, 0.0f};
 
-    Object& model = Object::Create("Model", &root);
-    rig.model = model;
-    if (Figure* figure = Animation::AddFigure(model, "knight")) {
-        model.Add<FigureRenderer>();
+    // The two bodies, the knight and the god, each with the five weapons in its hand; the knight shows first.
+    Body knight = AddBody(root, "Model", "hero", GOD_SCALE_NONE);
+    Body god = AddBody(root, "God model", "hero_god", GOD_SCALE);
+    rig.model = knight.model;
+    rig.godModel = god.model;
+    rig.animator = knight.model->Get<Animator>();
+    rig.relay = knight.model->Get<AnimEventRelay>();
+    if (Figure* figure = knight.model->Get<Figure>())
         if (TessrinTrail* trail = AddTrail(*figure)) rig.trail = trail;
-    }
-    model.Add<BlobShadow>().radius = 0.75f;
-    rig.animator = model.Get<Animator>();
-    rig.relay = model.Add<AnimEventRelay>();
+    // The god's glow is its own, and goes where it goes.
+    if (Object* glow = Effects::Spawn("god_form_aura", god.model->Position(), NO_ROTATION, god.model.Get()))
+        glow->name = "God aura";
+    god.model->SetActive(false);
+
+    auto& swapper = root.Add<PlayerModelSwapper>();
+    swapper.modelDefault = knight.model;
+    swapper.modelGod = god.model;
+    swapper.defaultDivineSword = knight.weapons[0];
+    swapper.defaultGodslayerSword = knight.weapons[1];
+    swapper.defaultDivineStaff = knight.weapons[2];
+    swapper.defaultGodslayerStaff = knight.weapons[3];
+    swapper.defaultGodslayerScythe = knight.weapons[4];
+    swapper.godDivineSword = god.weapons[0];
+    swapper.godGodslayerSword = god.weapons[1];
+    swapper.godDivineStaff = god.weapons[2];
+    swapper.godGodslayerStaff = god.weapons[3];
+    swapper.godGodslayerScythe = god.weapons[4];
+    if (rig.trail) swapper.carried.emplace_back(&rig.trail->Owner());
+    AddAwakeningRewards(root, knight, swapper);
+    rig.swapper = swapper;
 
     // The warm light that keeps about the hero, so that the road ahead is never wholly dark.
-    Object& aura = Object::Create("Aura", &root);
-    aura.localPosition = {0.0f, 1.4f, 0.0f};
-    auto& light = aura.Add<PointLight>();
-    light.color = Color{0.9f, 0.75f, 0.5f, 1.0f};
-    light.intensity = 0.9f;
-    light.range = 9.0f;
+    auto& aura = root.Add<PlayerAuraLight>();
+    aura.intensity = 0.9f;
+    aura.range = 9.0f;
+    aura.heightOffset = 1.4f;
 
     auto& controller = root.Add<PlayerController>();
     controller.weaponTrail = rig.trail;
     // The swing clips start and stop the trail by name through the relay, and each blow that lands sparks.
     root.Add<AnimationEvents>().Trail = rig.trail;
     controller.hitVFXTemplate = "hit_sparks";
-    rig.controller = controller;
+    AddSwordSkills(root);
+    RiftBlink& staffDash = AddStaffSkills(root);
     AddScytheSkills(root);
+    rig.controller = controller;
 
     // The weapon in hand picks the skills, the swings and the clips; its special option rides every hit.
     root.Add<WeaponSpecialOption>();
     auto& binder = root.Add<WeaponSkillManager>();
+    binder.riftBlink = &staffDash;
     if (const AnimationLibrary* library = Animation::Library()) {
         binder.swordController = library->FindController("humanoid");
         binder.staffOverrideController = library->FindController("hero_staff");
         binder.scytheOverrideController = library->FindController("hero_scythe");
     }
     GiveAttackSteps(controller, binder);
+
+    // Each weapon's effects, as the weapon in hand has them.
+    root.Add<WeaponVFXSwapper>().UseShippedProfiles();
+
+    // The gauge that the hero's hits fill, and the god form it buys.
+    auto& rage = Object::Create("RageSystem").Add<RageSystem>();
+    rage.transformVFX = "god_form_transform";
+    rage.revertVFX = "god_form_revert";
+    rage.transformSFX = "god_form_transform";
+    rage.revertSFX = "god_form_revert";
+    rig.rage = rage;
     return rig;
 }
 

@@ -15,6 +15,8 @@ class Animator;
 class AnimEventRelay;
 class Object;
 class PlayerController;
+class PlayerModelSwapper;
+class RageSystem;
 class TessrinTrail;
 
 struct HeroRig {
@@ -24,6 +26,10 @@ struct HeroRig {
     Ref<Animator> animator;
     Ref<AnimEventRelay> relay;
     Ref<TessrinTrail> trail;
+    /// The god form's body, hidden until the god form shows it.
+    Ref<Object> godModel;
+    Ref<PlayerModelSwapper> swapper;
+    Ref<RageSystem> rage;
 };
 
 /// The hero standing at `at`, facing `yaw` degrees from +Z.

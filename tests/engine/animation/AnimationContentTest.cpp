@@ -81,14 +81,28 @@ TEST_F(AnimationContent, ControllersSpeakTheGamesNamesAndClipsCallItsEvents) {
         EXPECT_LT(at("OnAttackEnd"), at("OnAttackFullEnd")) << state.clip->Name();
         EXPECT_LT(at("OnAttackFullEnd"), static_cast<std::ptrdiff_t>(events.size())) << state.clip->Name();
     }
-    for (int skill = 1; skill <= 6; ++skill) {
-        const auto events = EventsOf(*hero->States()[hero->StateIndex(fmt::format("Skill{}", skill))].clip);
-        for (const char* suffix : {"VFX", "Hit", "End"})
-            EXPECT_NE(std::ranges::find(events, fmt::format("OnSkill{}{}", skill, suffix)), events.end())
-                << "Skill" << skill << " " << suffix;
+    // The sword's clips call just the events its skills listen to, in order, with the end inside the 3 s cast
+    // guard: the dash of skill 1 and the buff of skill 5 end themselves, and the star of skill 4 ends after its
+    // routine has landed.
+    struct SkillClip {
+        int skill;
+        std::vector<std::string> events;
+        float endFrom, endBy;
+    };
+    for (const auto& [skill, expected, endFrom, endBy] :
+         {SkillClip{1, {"OnSkill1VFX"}, 0, 0},
+          {2, {"OnSkill2VFX", "OnSkill2Hit", "OnSkill2End"}, 0, 3},
+          {3, {"OnSkill3VFX", "OnSkill3Hit", "OnSkill3End"}, 0, 3},
+          {4, {"OnSkill4VFX", "OnSkill4SlamHit", "OnSkill4End"}, 2.2f, 2.9f},
+          {5, {}, 0, 0},
+          {6, {"OnSkill6VFX", "OnSkill6End"}, 0, 3}}) {
+        const Clip& clip = *hero->States()[hero->StateIndex(fmt::format("Skill{}", skill))].clip;
+        EXPECT_EQ(EventsOf(clip), expected) << clip.Name();
+        if (endBy > 0 && !clip.Events().empty()) {
+            EXPECT_GE(clip.Events().back().time, endFrom) << clip.Name();
+            EXPECT_LT(clip.Events().back().time, endBy) << clip.Name();
+        }
     }
-    const auto slam = EventsOf(*hero->States()[hero->StateIndex("Skill4")].clip);
-    EXPECT_NE(std::ranges::find(slam, "OnSkill4SlamHit"), slam.end());
 
     for (const char* name : {"goblin", "skeleton_archer", "wolf"}) {
         const AnimatorController& enemy = *library.FindController(library.FindFigure(name)->controller);
@@ -123,6 +137,8 @@ TEST_F(AnimationContent, BodiesKeepTheirFeetOnTheGroundAndNothingSinksThroughIt)
     const AnimationLibrary& library = Library();
     for (const auto& [name, written] : library.Figures()) {
         const FigureModel& model = *written;
+        // A weapon or a cosmetic has no clips: it is worn at a point of a body that has.
+        if (model.controller.empty()) continue;
         Object& object = Object::Create(name);
         Figure& figure = object.Add<Figure>(&model);
         Animator& animator = object.Add<Animator>(library.FindController(model.controller));

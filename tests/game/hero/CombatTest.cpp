@@ -220,6 +220,32 @@ TEST_F(Targets, AColliderOnALimbFindsItsBodyAndEachKindSnapshotsItsOwnWay) {
     }
 }
 
+/// A body that takes only half of every blow, as a resistance or a shield would.
+class Warded : public Dummy {
+public:
+    void TakeDamage(float damage, bool isCrit, bool silent) override {
+        Dummy::TakeDamage(damage * 0.5f, isCrit, silent);
+    }
+};
+
+TEST_F(Targets, AnExecutionThatLeavesTheBodyStandingKeepsItsBlowButIsNoKill) {
+    Dummy& plain = AddEnemy({0.0f, 0.0f, 2.0f}, 300.0f);
+    float reaped = -1.0f;
+    EXPECT_TRUE(EnemyTarget::FromScenode(&plain.Owner()).TryExecuteKill(reaped));
+    EXPECT_FLOAT_EQ(reaped, 300.0f);
+    EXPECT_TRUE(plain.IsDead());
+
+    Object& enemy = Object::Create("Warded");
+    enemy.layer = Layers::Find("Enemy");
+    enemy.Add<SphereCollider>().radius = 0.6f;
+    Warded& warded = enemy.Add<Warded>();
+    warded.maxHP = warded.currentHP = 300.0f;
+    EXPECT_FALSE(EnemyTarget::FromScenode(&enemy).TryExecuteKill(reaped)) << "it still stands";
+    EXPECT_FLOAT_EQ(reaped, 0.0f) << "nothing was reaped, so nothing heals";
+    ASSERT_EQ(warded.blows.size(), 1u) << "the blow itself stands";
+    EXPECT_FLOAT_EQ(warded.currentHP, 150.0f);
+}
+
 TEST_F(Targets, ACurseDetonatesAtItsLastStackThroughTheHerosDefences) {
     hero->stats.currentHP = hero->stats.maxHP = 10000.0f;
     hero->stats.defense = 0.0f;

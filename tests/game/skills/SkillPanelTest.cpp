@@ -67,7 +67,7 @@ protected:
         panel = &panels.Add<SkillPanelUI>();
         equip = &panels.Add<SkillEquipPanelUI>();
         screens::BuildSkillPanel(*panel, *equip);
-        hud->skillPanel = panel;
+        hud->skillPanelRef = panel;
         panels.SetActive(true);
         Step();
     }
@@ -144,6 +144,13 @@ TEST_F(SkillPanel, OpensOnTheSwordTabWithItsSkillsThenItsPassivesAndNoDetail) {
     EXPECT_FLOAT_EQ(panel->upgradeProgressBar->fillAmount, 0.9f);
     EXPECT_EQ(Words(panel->fragmentCountText), "15");
     EXPECT_EQ(Words(panel->skillPointsText), "Sword SP: 0");
+    // Pressed anyway, the refused level-up changes nothing, the chosen row included.
+    Choose("Flash Strike");
+    panel->OnUpgradeSystem();
+    EXPECT_EQ(system->SystemLevel(), 9);
+    EXPECT_EQ(Words(panel->fragmentCostAmountText), "15 / 20");
+    EXPECT_TRUE(panel->skillDetailPanel->ActiveSelf());
+    EXPECT_EQ(Words(panel->skillDetailName), "Flash Strike");
 
     // The staff's tab lists its own rows and points; the window opens on the sword again.
     Restore(9, 0, 3, 7);

@@ -5,7 +5,9 @@
 #include "base/Log.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/Sounds.h"
 #include "engine/content/Content.h"
+#include "engine/effects/Effects.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -17,6 +19,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "scenes/Game.h"
 
 namespace ostras {
 namespace {
@@ -25,7 +28,7 @@ class HeroRigTest : public testing::Test {
 protected:
     void SetUp() override {
         Services::Install({});
-        ASSERT_TRUE(Animation::Load(Content::Root()));
+        ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
     }
     void TearDown() override { Engine::Shutdown(); }
 

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
+#include "game/hero/combat/DamagePopup.h"
 #include "tools/playtest/TestScenes.h"
 
 namespace ostras::playtest {
@@ -342,6 +343,17 @@ TEST_F(PlayRunner, TextsOverlapOnlyWhereNothingOpaqueLiesBetweenThem) {
     };
     const RunResult result = Run("scene Case\nlook window\n");
     EXPECT_TRUE(result.passed) << result.Describe("script");
+}
+
+TEST_F(PlayRunner, TheNumbersBlowsThrowUpMayCrossOtherTexts) {
+    build = [](Object& canvas) {
+        Label("Name", canvas, {100.0f, 100.0f, 300.0f, 30.0f}, "Brightblade");
+        Text& number = Label("Blow", canvas, {140.0f, 110.0f, 100.0f, 30.0f}, "1,284");
+        number.Owner().Add<DamagePopup>();
+        Label("Other", canvas, {150.0f, 105.0f, 100.0f, 30.0f}, "88");
+    };
+    ExpectFailure(Run("scene Case\nlook blows"), 2, "\"Brightblade\" (Canvas/Name) and \"88\" (Canvas/Other) overlap",
+                  "a plain text still may not");
 }
 
 /// Shows a draw of the game's random numbers, and the game seconds on its clock since it started.

@@ -29,11 +29,15 @@ TEST(PlayScript, ReadsEachCommandWithItsArguments) {
              {"hold Attack 1.5", CommandKind::Hold, "Attack", "", 1.5},
              {"type Name \"Ada \\\"the\\\" \\\\ Brave\"", CommandKind::Type, "Name", "Ada \"the\" \\ Brave", 0.0},
              {"wait 2", CommandKind::Wait, "", "", 2.0},
+             {"key W 1.5", CommandKind::Key, "", "", 1.5},
              {"away 0.5", CommandKind::Away, "", "", 0.5},
              {"until \"Victory\"", CommandKind::Until, "\"Victory\"", "", UNTIL_SECONDS},
              {"until Boss/Bar 12.5", CommandKind::Until, "Boss/Bar", "", 12.5},
              {"until scene Town 3", CommandKind::UntilScene, "", "Town", 3.0},
              {"until scene Town", CommandKind::UntilScene, "", "Town", UNTIL_SECONDS},
+             {"until world \"arcane_nova\" 2", CommandKind::UntilWorld, "", "arcane_nova", 2.0},
+             {"expect world \"astral_well_field\"", CommandKind::ExpectWorld, "", "astral_well_field", 0.0},
+             {"expect no world \"mana_bulwark_shield\"", CommandKind::ExpectNoWorld, "", "mana_bulwark_shield", 0.0},
              {"expect \"Gold\"", CommandKind::Expect, "\"Gold\"", "", 0.0},
              {"expect no Popup", CommandKind::ExpectNo, "Popup", "", 0.0},
              {"expect \"no\"", CommandKind::Expect, "\"no\"", "", 0.0},
@@ -132,6 +136,8 @@ TEST(PlayScript, KeysGoByNameInAnyCase) {
     EXPECT_EQ(Only("key Escape").key, Key::Escape);
     EXPECT_EQ(Only("key escape").key, Key::Escape);
     EXPECT_EQ(Only("key 1").key, Key::Digit1);
+    EXPECT_EQ(Only("key W 1.5").key, Key::W);
+    EXPECT_DOUBLE_EQ(Only("key W 1.5").seconds, 1.5) << "held that long";
     EXPECT_EQ(NameOf(Key::LeftShift), "LeftShift");
     EXPECT_EQ(KeyNamed(NameOf(Key::Backspace)), Key::Backspace);
 }
@@ -176,9 +182,12 @@ TEST(PlayScript, EveryBadLineIsNamedWithItsNumberAndWhatIsWrong) {
              {"wait inf", "'inf' is no number of seconds"},
              {"wait \"2\"", "a quoted text is no number of seconds"},
              {"until scene", "until needs a scene's name"},
+             {"expect world Shield", "expect needs a world object's name in quotes"},
              {"until Boss 5 more", "until takes nothing after this"},
              {"type Name hello", "type needs the text to type in quotes"},
              {"key Esc", "there is no key 'Esc'; the keys are W, A,"},
+             {"key W soon", "'soon' is no number of seconds"},
+             {"key W 1 more", "key takes nothing after this"},
              {"expect log Saved", "expect needs a part of the log line in quotes"},
              {"look ../../etc/x", "cannot name a picture"},
              {"look .hidden", "cannot name a picture"},

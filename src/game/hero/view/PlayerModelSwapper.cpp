@@ -1,8 +1,11 @@
 #include "game/hero/view/PlayerModelSwapper.h"
 
+#include <optional>
+#include <string>
 #include <tuple>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/Figure.h"
 #include "engine/scene/Object.h"
 #include "game/hero/AnimEventRelay.h"
 #include "game/hero/HeroWeapon.h"
@@ -103,6 +106,11 @@ void PlayerModelSwapper::ShowModel(Object* shown, Object* hidden) {
     }
     if (!shown) return;
     shown->SetActive(true);
+    Figure* to = shown->Get<Figure>();
+    if (Figure* from = hidden ? hidden->Get<Figure>() : nullptr; from && to)
+        for (const Ref<Object>& worn : carried)
+            if (worn)
+                if (std::optional<std::string> point = from->AttachedPoint(*worn)) to->Attach(*worn, *point);
     shown->localRotation = NO_ROTATION;
     SetRelaying(*shown, true);
     if (Ref<PlayerController> hero = PlayerController::Instance)

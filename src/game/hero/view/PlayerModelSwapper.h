@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
@@ -34,6 +36,9 @@ public:
     Ref<Object> godDivineStaff;
     Ref<Object> godGodslayerStaff;
     Ref<Object> godGodslayerScythe;
+    /// What the hero wears over either body (the swing trail, the cosmetics): attached to a point of the shown
+    /// body, it moves to the same point of the other body when that one shows.
+    std::vector<Ref<Object>> carried;
 
     bool IsGodActive() const { return _isGodActive; }
     BaseModel CurrentBase() const { return _base; }

@@ -4,6 +4,7 @@
 #include "game/stage/HUDManager.h"
 #include "scenes/kit/Kit.h"
 #include "scenes/screens/hero/CombatControls.h"
+#include "scenes/screens/hero/RageGauge.h"
 
 namespace ostras::screens {
 
@@ -159,7 +160,7 @@ PlayScreen BuildPlayScreen(HUDManager& hud, DivinePowerFeedback& power) {
     PlayScreen screen;
     Layer(screen.root, theme::LAYER_SCREEN, HeroCard(hud), LeftColumn(hud), StageBlock(hud), Wallet(hud),
           MenuColumn(hud, screen.menus), Switches(hud), Tabs(hud), MaxStage(hud), PowerToast(power),
-          MovementStick(screen.stick), CombatButtons(screen.combat))
+          MovementStick(screen.stick), CombatButtons(screen.combat), RageGauge(screen.rage))
         .Named("Play screen");
     return screen;
 }

@@ -11,6 +11,7 @@ class HUDManager;
 class MobileActionButtons;
 class MobileJoystick;
 class Object;
+class RageUI;
 } // namespace ostras
 
 namespace ostras::screens {
@@ -19,6 +20,7 @@ struct PlayScreen {
     Ref<Object> root;
     Ref<MobileActionButtons> combat;
     Ref<MobileJoystick> stick;
+    Ref<RageUI> rage;
     /// The column of menu tiles down the right edge, which later panels add their tiles to.
     Ref<Object> menus;
 };

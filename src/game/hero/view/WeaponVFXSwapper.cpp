@@ -1,0 +1,199 @@
+#include "game/hero/view/WeaponVFXSwapper.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/content/Content.h"
+#include "engine/effects/Effects.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Object.h"
+#include "game/hero/HeroWeapon.h"
+#include "game/hero/PlayerController.h"
+#include "game/items/EquipmentManager.h"
+
+namespace ostras {
+namespace {
+
+struct ShippedSets {
+    std::shared_ptr<const WeaponVFXSets> sets;
+    bool resetAtShutdown = false;
+};
+
+ShippedSets& TheShipped() {
+    static ShippedSets slot;
+    if (!slot.resetAtShutdown) {
+        slot.resetAtShutdown = true;
+        Engine::AtShutdown([] {
+            slot.sets.reset();
+            slot.resetAtShutdown = false;
+        });
+    }
+    return slot;
+}
+
+/// Visits a profile's fields for the effects they name.
+struct EffectNameCollector {
+    std::vector<const std::string*> names;
+
+    template <class... Types>
+    void Fields(std::string_view, const Types&... fields) {
+        (Collect(fields), ...);
+    }
+    void Collect(const std::string& name) { names.push_back(&name); }
+    void Collect(const std::vector<NormalAttackVFX>& steps) {
+        for (const NormalAttackVFX& step : steps) {
+            names.push_back(&step.slashVFX);
+            for (const std::string& hit : step.hitVFX) names.push_back(&hit);
+        }
+    }
+    void Collect(const Vec3&) {}
+};
+
+/// The first effect a profile names that no effects file has; none when all are there.
+std::optional<std::string> UnknownEffect(const WeaponVFXProfile& profile) {
+    std::optional<std::string> unknown;
+    const auto check = [&](const std::string& name) {
+        if (!unknown && !name.empty() && !Effects::Find(name)) unknown = name;
+    };
+    EffectNameCollector collector;
+    profile.JsonFields(collector);
+    for (const std::string* name : collector.names) check(*name);
+    return unknown;
+}
+
+} // namespace
+
+Result<int> WeaponVFXSets::Load(const std::filesystem::path& content) {
+    Result<WeaponVFXSets> sets = Content::ReadJson<WeaponVFXSets>(content, FILE);
+    if (!sets) return Failure{std::move(sets.error)};
+    int count = 0;
+    for (auto [key, profile] : {std::pair{"divineSword", &sets->divineSword}, {"godslayerSword", &sets->godslayerSword},
+                                {"divineStaff", &sets->divineStaff}, {"godslayerStaff", &sets->godslayerStaff},
+                                {"godslayerScythe", &sets->godslayerScythe}}) {
+        if (profile->attackSteps.size() != WeaponVFXProfile::ATTACK_STEPS)
+            return Failure{fmt::format("{}: {}.attackSteps: expected {} steps, got {}", FILE, key,
+                                       WeaponVFXProfile::ATTACK_STEPS, profile->attackSteps.size())};
+        if (std::optional<std::string> unknown = UnknownEffect(*profile))
+            return Failure{fmt::format("{}: {}: no effect \"{}\"", FILE, key, *unknown)};
+        ++count;
+    }
+    TheShipped().sets = std::make_shared<const WeaponVFXSets>(*std::move(sets));
+    return count;
+}
+
+std::shared_ptr<const WeaponVFXSets> WeaponVFXSets::Shipped() {
+    return TheShipped().sets;
+}
+
+void WeaponVFXSwapper::OnCreate() {
+    Instance = this;
+}
+
+void WeaponVFXSwapper::UseShippedProfiles() {
+    const std::shared_ptr<const WeaponVFXSets> sets = WeaponVFXSets::Shipped();
+    if (!sets) return;
+    // Each profile shares the life of the sets it belongs to.
+    divineSwordProfile = std::shared_ptr<const WeaponVFXProfile>(sets, &sets->divineSword);
+    godslayerSwordProfile = std::shared_ptr<const WeaponVFXProfile>(sets, &sets->godslayerSword);
+    divineStaffProfile = std::shared_ptr<const WeaponVFXProfile>(sets, &sets->divineStaff);
+    godslayerStaffProfile = std::shared_ptr<const WeaponVFXProfile>(sets, &sets->godslayerStaff);
+    godslayerScytheProfile = std::shared_ptr<const WeaponVFXProfile>(sets, &sets->godslayerScythe);
+}
+
+void WeaponVFXSwapper::OnStart() {
+    StartRoutine(RefreshWhenEquippedRoutine());
+}
+
+Routine WeaponVFXSwapper::RefreshWhenEquippedRoutine() {
+    while (!EquipmentManager::Instance) co_await WaitFrame();
+    // The save's gear lands a few frames after the equipment comes to life.
+    for (int frame = 0; frame < 3; ++frame) co_await WaitFrame();
+    Refresh();
+}
+
+const WeaponVFXProfile* WeaponVFXSwapper::ChooseProfile(WeaponType type, WeaponAffinity affinity) const {
+    const bool godslayer = affinity == WeaponAffinity::Godslayer;
+    switch (type) {
+    case WeaponType::Staff: return (godslayer ? godslayerStaffProfile : divineStaffProfile).get();
+    case WeaponType::Scythe: return godslayerScytheProfile.get();
+    case WeaponType::Sword: break;
+    }
+    return (godslayer ? godslayerSwordProfile : divineSwordProfile).get();
+}
+
+void WeaponVFXSwapper::Refresh() {
+    const std::optional<HeroWeapon> weapon = HeroWeapon::Equipped();
+    const WeaponType type = weapon ? weapon->type : WeaponType::Sword;
+    const WeaponAffinity affinity =
+        !weapon || weapon->affinity == WeaponAffinity::None ? WeaponAffinity::Divine : weapon->affinity;
+    _currentAffinity = affinity;
+    _currentWeaponType = type;
+    const WeaponVFXProfile* profile = ChooseProfile(type, affinity);
+    // Without its profile the weapon keeps whatever effects it had.
+    if (!profile) return;
+
+    ApplyBasicAttack(*profile);
+    switch (type) {
+    case WeaponType::Scythe:
+        ApplyScytheSkills(profile);
+        ApplySwordSkills(nullptr);
+        ApplyStaffSkills(nullptr);
+        break;
+    case WeaponType::Staff:
+        ApplyStaffBasics(*profile);
+        ApplyStaffSkills(profile);
+        ApplySwordSkills(nullptr);
+        ApplyScytheSkills(nullptr);
+        break;
+    case WeaponType::Sword:
+        ApplySwordSkills(profile);
+        ApplyStaffSkills(nullptr);
+        ApplyScytheSkills(nullptr);
+        break;
+    }
+}
+
+void WeaponVFXSwapper::ForceApply(const WeaponVFXProfile* profile) {
+    if (!profile) return;
+    ApplyBasicAttack(*profile);
+    ApplyStaffBasics(*profile);
+    ApplySwordSkills(profile);
+    ApplyStaffSkills(profile);
+    ApplyScytheSkills(profile);
+}
+
+void WeaponVFXSwapper::ApplyBasicAttack(const WeaponVFXProfile& profile) {
+    Ref<PlayerController> hero = PlayerController::Instance;
+    if (!hero) return;
+    hero->SetHitVFX(profile.normalHitVFX);
+    const int steps = std::min<int>(static_cast<int>(profile.attackSteps.size()), WeaponVFXProfile::ATTACK_STEPS);
+    for (int step = 0; step < steps; ++step) {
+        const NormalAttackVFX& vfx = profile.attackSteps[static_cast<size_t>(step)];
+        // A step the profile leaves unset keeps its own effects.
+        if (vfx.slashVFX.empty() && vfx.hitVFX.empty()) continue;
+        hero->SetAttackStepVFX(step, vfx.slashVFX, vfx.hitVFX, vfx.positionOffset, vfx.rotationOffset);
+    }
+}
+
+void WeaponVFXSwapper::ApplyStaffBasics(const WeaponVFXProfile& profile) {
+    (void)profile;
+}
+
+void WeaponVFXSwapper::ApplySwordSkills(const WeaponVFXProfile* profile) {
+    (void)profile;
+}
+
+void WeaponVFXSwapper::ApplyStaffSkills(const WeaponVFXProfile* profile) {
+    (void)profile;
+}
+
+void WeaponVFXSwapper::ApplyScytheSkills(const WeaponVFXProfile* profile) {
+    (void)profile;
+}
+
+} // namespace ostras

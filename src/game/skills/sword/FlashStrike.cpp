@@ -1,0 +1,45 @@
+#include "game/skills/sword/FlashStrike.h"
+
+#include "engine/scene/Object.h"
+
+namespace ostras {
+
+bool FlashStrike::InCone(Vec3 forward, Vec3 toEnemy, float attackAngle) {
+    return Angle(forward, Flat(toEnemy)) <= attackAngle / 2.0f;
+}
+
+void FlashStrike::DealDamage() {
+    if (!IsEnabled() || !_isActive) return;
+    const Object* hero = _playerTransform.Get();
+    if (!hero) return;
+    const Vec3 here = hero->Position();
+    const Vec3 forward = hero->Forward();
+    SkillStrike strike = SlashStrike(here, range);
+    strike.accept = [here, forward, this](const EnemyTarget& target) {
+        return InCone(forward, target.transform->Position() - here, attackAngle);
+    };
+    // Every enemy's roll is known before the first blow, so that a miss does not cost a lone hit its bonus.
+    const float lone = singleTargetMultiplier;
+    strike.landedScale = [lone](int landed) { return landed == 1 ? lone : 1.0f; };
+    Strike(strike);
+}
+
+void FlashStrike::OnClipEvent(std::string_view moment) {
+    if (moment == "VFX")
+        SpawnSlashVFX();
+    else if (moment == "Hit")
+        DealDamage();
+    else if (moment == "End")
+        EndSkill();
+}
+
+void FlashStrike::EndSkill() {
+    if (IsEnabled()) FinishCast();
+}
+
+void FlashStrike::SetVFX(std::string slash, std::string hit) {
+    slashVFX = std::move(slash);
+    hitVFX = std::move(hit);
+}
+
+} // namespace ostras

@@ -1,0 +1,92 @@
+#include "scenes/screens/hero/RageGauge.h"
+
+#include "engine/ui/Graphic.h"
+#include "game/hero/view/AwakeningRewards.h"
+#include "game/hero/view/RageUI.h"
+#include "scenes/kit/Kit.h"
+
+namespace ostras::screens {
+
+using namespace kit;
+
+namespace {
+
+constexpr float GAUGE_WIDTH = 40 * theme::GRID;
+constexpr float GOD_BUTTON = 7 * theme::GRID;
+constexpr float GLOW = GOD_BUTTON + 3 * theme::GRID;
+/// From embers to a white-hot gold as the gauge fills.
+constexpr Color RAGE_LOW = Color::Hex(0xb8432a);
+constexpr Color RAGE_HIGH = Color::Hex(0xe5484d);
+constexpr Color RAGE_FULL = Color::Hex(0xf0cf7a);
+
+/// What the layout hands the gauge's component once it is made.
+struct GaugeParts {
+    Ref<Image> rageBarFill;
+    Ref<Text> rageText;
+    Ref<Button> godFormButton;
+    Ref<Image> godFormButtonIcon;
+    Ref<Object> godFormGlow;
+    Ref<OpacityGroup> godFormButtonGroup;
+    Ref<Object> timerPanel;
+    Ref<Image> timerFill;
+    Ref<Text> timerText;
+};
+
+/// The round button that buys the god form, in a soft gold glow while it may.
+Widget GodFormButton(GaugeParts& parts) {
+    Widget holder = Blank("God form").Size({GOD_BUTTON, GOD_BUTTON});
+    parts.godFormButtonGroup = holder.Get().Add<OpacityGroup>();
+    Widget glow = Blank("Glow").Place({0.5f, 0.5f}, {GLOW, GLOW});
+    Image& halo = glow.Get().Add<Image>();
+    halo.color = theme::GOLD.WithAlpha(0.55f);
+    halo.radius = GLOW / 2;
+    halo.softness = 2 * theme::GRID;
+    halo.touchable = false;
+    AddTo(holder.Get(), glow.Into(parts.godFormGlow));
+    AddTo(holder.Get(), RoundButton(parts.godFormButton, parts.godFormButtonIcon, "angel-wings", GOD_BUTTON)
+                            .Named("God form button")
+                            .Fill());
+    // The awakening grants the button; until then the gauge fills for nothing the player can press.
+    if (Ref<AwakeningRewards> rewards = AwakeningRewards::Instance) rewards->godFormButtonObj = holder.Get();
+    return holder.Hidden();
+}
+
+} // namespace
+
+Widget RageGauge(Ref<RageUI>& out) {
+    GaugeParts parts;
+    Widget bars = Blank("Bars").Height(theme::LABELLED_BAR_HEIGHT).Grow();
+    AddTo(bars.Get(), Bar(parts.rageBarFill, parts.rageText, 0.0f, "0/100", RAGE_LOW).Named("Rage bar").Fill());
+    AddTo(bars.Get(), Row(Icon("sunbeams", theme::ICON, theme::GOLD),
+                          Bar(parts.timerFill, parts.timerText, 1.0f, "10.0s", theme::GOLD).Named("God form time").Grow())
+                          .Gap(theme::GRID / 2)
+                          .AlignItems(Align::Center)
+                          .Named("God form timer")
+                          .Into(parts.timerPanel)
+                          .Fill());
+    Widget gauge = Row(Icon("enrage", theme::ICON, RAGE_HIGH), bars, GodFormButton(parts))
+                       .Gap(theme::GAP)
+                       .AlignItems(Align::Center)
+                       .Named("Rage")
+                       .Width(GAUGE_WIDTH)
+                       .Pad({theme::GAP, 4.0f, theme::GAP, 4.0f});
+    Image& backing = gauge.Get().Add<Image>();
+    backing.color = theme::WELL.WithAlpha(0.8f);
+    backing.radius = theme::CONTROL_RADIUS;
+
+    RageUI& ui = gauge.Get().Add<RageUI>();
+    ui.rageBarFill = parts.rageBarFill;
+    ui.rageText = parts.rageText;
+    ui.rageGradient = ColorGradient({{0.0f, RAGE_LOW}, {0.85f, RAGE_HIGH}, {1.0f, RAGE_FULL}});
+    ui.godFormButton = parts.godFormButton;
+    ui.godFormButtonIcon = parts.godFormButtonIcon;
+    ui.godFormGlow = parts.godFormGlow;
+    ui.godFormButtonGroup = parts.godFormButtonGroup;
+    ui.timerPanel = parts.timerPanel;
+    ui.timerFill = parts.timerFill;
+    ui.timerText = parts.timerText;
+    out = ui;
+    return gauge.Fit({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -(2 * theme::GAP + theme::TILE_HEIGHT)});
+}
+
+} // namespace ostras::screens
