@@ -437,6 +437,26 @@ TEST_F(ScytheSkills, DyingOrChangingWeaponMidSkillLeavesNoEnemyHeldAndNoDrainRun
     }
 }
 
+TEST_F(ScytheSkills, OfTwoEnemiesAsNearTheOneFoundFirstIsTaken) {
+    // Both 3 m ahead, at 20 degrees either side.
+    const float side = 3.0f * std::sin(20.0f * DEG_TO_RAD);
+    const float ahead = 3.0f * std::cos(20.0f * DEG_TO_RAD);
+    Dummy& first = AddEnemy({side, 0.0f, ahead});
+    Dummy& second = AddEnemy({-side, 0.0f, ahead});
+    Step();
+    harvest->maxTargets = 1;
+    grasp->maxTargets = 1;
+    const std::vector<Ref<Object>> drained = harvest->FindTargets();
+    const std::vector<Ref<Object>> seized = grasp->FindConeTargets();
+    ASSERT_EQ(drained.size(), 1u);
+    ASSERT_EQ(seized.size(), 1u);
+    // The query lists bodies as near as each other in the order they came into the world.
+    EXPECT_EQ(drained[0], Ref<Object>(&first.Owner()));
+    EXPECT_EQ(seized[0], Ref<Object>(&first.Owner()));
+    harvest->maxTargets = 6;
+    EXPECT_EQ(harvest->FindTargets().back(), Ref<Object>(&second.Owner()));
+}
+
 TEST_F(ScytheSkills, TheDrainCountsItsTicksRoundingHalvesToEven) {
     struct Case {
         float duration;
