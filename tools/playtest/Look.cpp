@@ -30,6 +30,11 @@ Rect ScreenRect() {
     return {0.0f, 0.0f, size.x, size.y};
 }
 
+/// A damage number floats up through whatever stands there for a moment: that is what it is for, not a fault.
+bool Floats(const Object& object) {
+    return object.GetInParent<DamagePopup>() != nullptr;
+}
+
 std::string Named(const Painted& item) {
     if (const Text* text = TextOn(*item.object))
         return fmt::format("{} ({})", Quoted(ShownText(*text)), PathOf(*item.object));
@@ -75,6 +80,7 @@ void JudgeTexts(const Screen& screen, std::vector<std::string>& faults) {
         for (size_t front = back + 1; front < shown.size(); ++front) {
             const Rect common = shown[back].ink.Intersection(shown[front].ink);
             if (!Meet(shown[back].ink, shown[front].ink)) continue;
+            if (Floats(*shown[back].item->object) || Floats(*shown[front].item->object)) continue;
             if (HiddenBetween(screen, *shown[back].item, *shown[front].item, common)) continue;
             faults.push_back(fmt::format("{} and {} overlap", Named(*shown[back].item), Named(*shown[front].item)));
         }
