@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/Clip.h"
 #include "engine/content/Content.h"
+#include "engine/render/Lights.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -17,6 +19,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/RageSystem.h"
 #include "game/hero/view/AwakeningRewards.h"
+#include "game/hero/view/PlayerAuraLight.h"
 #include "game/hero/view/PlayerModelSwapper.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentManager.h"
@@ -355,6 +358,27 @@ TEST_F(GodFormTest, AnOpponentsSnapshotShowsWhatItsRankGranted) {
     rewards.ApplyFromSnapshot("{}", "DivineSword");
     rewards.ApplyFromSnapshot("{rank", "DivineSword");
     EXPECT_FALSE(rewards.divineSwordEffect->ActiveSelf());
+}
+
+TEST_F(GodFormTest, TheAuraLightFollowsTheHeroAndBreathesWithinItsShare) {
+    PlayerAuraLight& aura = *rig.root->Get<PlayerAuraLight>();
+    ASSERT_TRUE(aura.Light());
+    const float base = aura.intensity;
+    float lowest = base;
+    float highest = base;
+    rig.root->SetPosition({3.0f, 0.0f, -2.0f});
+    for (int frame = 0; frame < 240; ++frame) {
+        Step();
+        lowest = std::min(lowest, aura.Light()->intensity);
+        highest = std::max(highest, aura.Light()->intensity);
+    }
+    EXPECT_GE(lowest, base * (1.0f - aura.pulseAmount) - 1e-4f);
+    EXPECT_LE(highest, base * (1.0f + aura.pulseAmount) + 1e-4f);
+    EXPECT_GT(highest - lowest, 0.0f) << "it breathes";
+    const Vec3 at = aura.Light()->Owner().Position();
+    EXPECT_NEAR(at.x, 3.0f, 1e-3f);
+    EXPECT_NEAR(at.y, aura.heightOffset, 1e-3f);
+    EXPECT_NEAR(at.z, -2.0f, 1e-3f);
 }
 
 } // namespace
