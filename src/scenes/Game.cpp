@@ -28,6 +28,7 @@
 #include "scenes/Holder.h"
 #include "scenes/LoginScene.h"
 #include "scenes/PlayScene.h"
+#include "scenes/actors/AttackSteps.h"
 
 namespace ostras {
 namespace {
@@ -99,6 +100,8 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     if (auto loaded = NewcomerCheckinSystem::LoadCalendar(content); !loaded) return loaded.error;
     // The weapons' effect sets name effects, so they come after them.
     if (auto loaded = WeaponVFXSets::Load(content); !loaded) return loaded.error;
+    // The weapons' swings name sounds, so they come after them.
+    if (auto loaded = WeaponAttackSteps::Load(content); !loaded) return loaded.error;
     if (auto loaded = PassiveSkillTree::Load(content); !loaded) return loaded.error;
     return std::nullopt;
 }

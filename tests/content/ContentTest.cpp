@@ -29,6 +29,7 @@
 #include "game/stage/StageLibrary.h"
 #include "rules/liveops/TutorialRewards.h"
 #include "scenes/Game.h"
+#include "scenes/actors/AttackSteps.h"
 #include "tests/host/services/TemporaryFolder.h"
 
 namespace ostras {
@@ -380,6 +381,21 @@ TEST_F(ContentTest, ABadFileOfAnyKindStopsTheLoadWithItsNameAndTheFault) {
         ASSERT_TRUE(failure);
         EXPECT_NE(failure->find(bad.said), std::string::npos) << *failure;
         Engine::Shutdown();
+    }
+
+    // The weapons' swings: three steps each, with sounds that exist.
+    for (const auto& [text, said] :
+         {std::pair{R"({"sword": [{"damageMultiplier": 1}], "staff": [], "scythe": []})", "sword: expected 3 steps"},
+          {R"({"sword": [{}, {}, {}], "staff": [{}, {}, {}], "scythe": [{}, {}, {"attackSFX": "kazoo"}]})",
+           "no sound \"kazoo\""},
+          {R"({"sword": [{}, {}, {"hitCount": 0}], "staff": [{}, {}, {}], "scythe": [{}, {}, {}]})", "sword[2]"}}) {
+        TemporaryFolder content;
+        std::filesystem::create_directories(content / "weapons");
+        WriteFile(content / WeaponAttackSteps::FILE, text);
+        const Result<int> loaded = WeaponAttackSteps::Load(content.Path());
+        ASSERT_FALSE(loaded) << text;
+        EXPECT_NE(loaded.error.find(said), std::string::npos) << loaded.error;
+        EXPECT_NE(loaded.error.find(WeaponAttackSteps::FILE), std::string::npos) << loaded.error;
     }
 }
 

@@ -1,10 +1,12 @@
 #include "scenes/actors/AttackSteps.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/Log.h"
 #include "engine/audio/Sounds.h"
 #include "engine/content/Content.h"
+#include "engine/scene/Engine.h"
 #include "game/hero/PlayerController.h"
 #include "game/skills/WeaponSkillManager.h"
 
@@ -12,6 +14,23 @@ namespace ostras {
 namespace {
 
 constexpr size_t STEPS = 3;
+
+struct ShippedSteps {
+    std::optional<WeaponAttackSteps> steps;
+    bool resetAtShutdown = false;
+};
+
+ShippedSteps& TheShipped() {
+    static ShippedSteps slot;
+    if (!slot.resetAtShutdown) {
+        slot.resetAtShutdown = true;
+        Engine::AtShutdown([] {
+            slot.steps.reset();
+            slot.resetAtShutdown = false;
+        });
+    }
+    return slot;
+}
 
 std::shared_ptr<const AudioClip> SwingSound(const std::string& name) {
     if (name.empty()) return nullptr;
@@ -23,10 +42,25 @@ std::shared_ptr<const AudioClip> SwingSound(const std::string& name) {
 
 } // namespace
 
-Result<WeaponAttackSteps> WeaponAttackSteps::Load() {
+Result<int> WeaponAttackSteps::Load(const std::filesystem::path& content) {
+    Result<WeaponAttackSteps> read = Content::ReadJson<WeaponAttackSteps>(content, FILE);
+    if (!read) return Failure{std::move(read.error)};
+    Result<WeaponAttackSteps> checked = Check(*std::move(read));
+    if (!checked) return Failure{std::move(checked.error)};
+    const std::vector<std::string> known = Sounds::Names();
+    for (const auto* steps : {&checked->sword, &checked->staff, &checked->scythe})
+        for (const AttackStepContent& step : *steps)
+            if (!step.attackSFX.empty() && std::ranges::find(known, step.attackSFX) == known.end())
+                return Failure{std::string(FILE) + ": no sound \"" + step.attackSFX + "\""};
+    TheShipped().steps = *std::move(checked);
+    return 3;
+}
+
+Result<WeaponAttackSteps> WeaponAttackSteps::Shipped() {
+    if (const std::optional<WeaponAttackSteps>& shipped = TheShipped().steps) return *shipped;
     Result<WeaponAttackSteps> read = Content::ReadJson<WeaponAttackSteps>(Content::Root(), FILE);
     if (!read) return read;
-    return Check(std::move(*read));
+    return Check(*std::move(read));
 }
 
 Result<WeaponAttackSteps> WeaponAttackSteps::Check(WeaponAttackSteps steps) {
@@ -58,7 +92,7 @@ std::vector<std::shared_ptr<AttackStepConfig>> WeaponAttackSteps::Build(const st
 }
 
 void GiveAttackSteps(PlayerController& hero, WeaponSkillManager& skills) {
-    const Result<WeaponAttackSteps> steps = WeaponAttackSteps::Load();
+    const Result<WeaponAttackSteps> steps = WeaponAttackSteps::Shipped();
     if (!steps) {
         log::Error("[WeaponSkillManager] {}", steps.error);
         return;

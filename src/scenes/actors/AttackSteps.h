@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +36,11 @@ struct WeaponAttackSteps {
     JSON_FIELDS(sword, staff, scythe)
 
     static constexpr const char* FILE = "weapons/attack_steps.json";
-    /// Read from the game's content; a weapon without exactly three steps is refused by name.
-    static Result<WeaponAttackSteps> Load();
+    /// Reads the file and checks it: three steps a weapon, each of at least one blow, every sound it names known
+    /// (sounds load first). Shipped from then on.
+    static Result<int> Load(const std::filesystem::path& content);
+    /// What Load read, else the game's content read now; the engine forgets it at shutdown.
+    static Result<WeaponAttackSteps> Shipped();
     static Result<WeaponAttackSteps> Check(WeaponAttackSteps steps);
     /// Shared records, one a step.
     static std::vector<std::shared_ptr<AttackStepConfig>> Build(const std::vector<AttackStepContent>& steps);

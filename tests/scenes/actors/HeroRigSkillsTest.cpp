@@ -81,7 +81,7 @@ TEST_F(RiggedHero, EachWeaponBindsItsOwnSixSkillsAndTheStaffItsBlink) {
     EXPECT_NE(skills->riftBlink.Get(), skills->GetSkill(1, 1)) << "the blink is no row";
 
     // The steps are content: the staff's and the scythe's go in with their weapons.
-    const Result<WeaponAttackSteps> steps = WeaponAttackSteps::Load();
+    const Result<WeaponAttackSteps> steps = WeaponAttackSteps::Shipped();
     ASSERT_TRUE(steps) << steps.error;
     EXPECT_FLOAT_EQ(hero->attackConfigs[2]->damageMultiplier, steps->sword[2].damageMultiplier);
     Wield(WeaponType::Scythe);
