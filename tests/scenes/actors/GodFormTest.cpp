@@ -111,6 +111,7 @@ TEST_F(GodFormTest, AFullGaugeBuysTheGodFormForItsTimeAndThenTheKnightComesBack)
     EXPECT_TRUE(GodShows());
     EXPECT_EQ(hero->Anim(), rig.godModel->Get<Animator>());
     EXPECT_TRUE(rig.swapper->IsGodActive());
+    EXPECT_TRUE(rig.animator->keepStateWhenDisabled && rig.godModel->Get<Animator>()->keepStateWhenDisabled);
     EXPECT_FLOAT_EQ(hero->stats.godFormMultiplier, 1.2f);
     EXPECT_FLOAT_EQ(rage->GodFormStatMultiplier(), 1.2f);
     EXPECT_FALSE(hero->IsUsingSkill()) << "free to fight as a god";

@@ -35,6 +35,10 @@ void SetRelaying(Object& model, bool relaying) {
 
 void PlayerModelSwapper::OnCreate() {
     Instance = this;
+    KeepBodiesPosed();
+}
+
+void PlayerModelSwapper::KeepBodiesPosed() {
     // A body shown again carries on where it stood rather than starting its clips afresh.
     for (const Ref<Object>& model : {modelDefault, modelGod}) {
         if (!model) continue;
@@ -44,6 +48,8 @@ void PlayerModelSwapper::OnCreate() {
 }
 
 void PlayerModelSwapper::OnStart() {
+    // The bodies may have been handed over after this component came to life.
+    KeepBodiesPosed();
     ShowPart(modelGod, false);
     ShowModel(modelDefault.Get(), modelGod.Get());
     _isGodActive = false;
