@@ -41,12 +41,6 @@ std::string Named(const Painted& item) {
     return PathOf(*item.object);
 }
 
-/// A number a blow throws up floats off on its own over whatever it was struck on, and numbers of blows that land
-/// together cross: no layout places it, so it is judged as going off the screen but not for overlapping.
-bool Floats(const Painted& item) {
-    return item.object->GetInParent<DamagePopup>() != nullptr;
-}
-
 /// A text as it is drawn: where its lines are, inside its clip.
 struct Lines {
     const Painted* item;
@@ -84,7 +78,6 @@ void JudgeTexts(const Screen& screen, std::vector<std::string>& faults) {
     }
     for (size_t back = 0; back < shown.size(); ++back)
         for (size_t front = back + 1; front < shown.size(); ++front) {
-            if (Floats(*shown[back].item) || Floats(*shown[front].item)) continue;
             const Rect common = shown[back].ink.Intersection(shown[front].ink);
             if (!Meet(shown[back].ink, shown[front].ink)) continue;
             if (Floats(*shown[back].item->object) || Floats(*shown[front].item->object)) continue;

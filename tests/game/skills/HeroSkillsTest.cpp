@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/content/Content.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/view/MobileActionButtons.h"
+#include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
 #include "game/skills/WeaponSkillManager.h"
 #include "tests/game/skills/SkillTestKit.h"
@@ -45,6 +47,30 @@ TEST_F(HeroSkills, ASkillIsRefusedWhenUnequippedSilencedOrWhileAnotherRuns) {
     EXPECT_FALSE(hero->TryUseSkill(0));
     EXPECT_FALSE(hero->TryUseSkill(6));
     EXPECT_FALSE(hero->TryUseSkill(-1));
+}
+
+TEST_F(HeroSkills, ImmortalBladeTurnsAKillingBlowIntoATenthOfLifeAndBriefInvincibility) {
+    ASSERT_TRUE(PassiveSkillTree::Load(Content::Root()));
+    Object& skills = Object::Create("Skills");
+    skills.Add<SkillSystem>();
+    auto& tree = skills.Add<PassiveSkillTree>();
+    Step();
+    std::vector<int32_t> ranks(36, 0);
+    ranks[static_cast<size_t>(PassiveType::ImmortalBlade)] = 1;
+    tree.SetAllRanks(ranks);
+    int died = 0;
+    hero->OnPlayerDied.SubscribeForever([&] { ++died; });
+    hero->ReceiveDamage({.attack = 1e9f, .trueDamage = true});
+    EXPECT_FALSE(hero->IsDead());
+    EXPECT_FLOAT_EQ(hero->stats.currentHP, hero->stats.maxHP * 0.1f);
+    EXPECT_TRUE(hero->IsInvincible());
+    EXPECT_EQ(died, 0);
+    hero->ReceiveDamage({.attack = 1e9f, .trueDamage = true});
+    EXPECT_FALSE(hero->IsDead()) << "untouchable for a moment";
+    Play(2.1);
+    hero->ReceiveDamage({.attack = 1e9f, .trueDamage = true});
+    EXPECT_TRUE(hero->IsDead()) << "the blade is cooling";
+    EXPECT_EQ(died, 1);
 }
 
 TEST_F(HeroSkills, TheSwordsMaxCooldownIsItsSkillsAndTheDefaultWithoutOne) {
