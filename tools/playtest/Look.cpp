@@ -30,16 +30,15 @@ Rect ScreenRect() {
     return {0.0f, 0.0f, size.x, size.y};
 }
 
+/// A damage number floats up through whatever stands there for a moment: that is what it is for, not a fault.
+bool Floats(const Object& object) {
+    return object.GetInParent<DamagePopup>() != nullptr;
+}
+
 std::string Named(const Painted& item) {
     if (const Text* text = TextOn(*item.object))
         return fmt::format("{} ({})", Quoted(ShownText(*text)), PathOf(*item.object));
     return PathOf(*item.object);
-}
-
-/// A number a blow throws up floats off on its own over whatever it was struck on, and numbers of blows that land
-/// together cross: no layout places it, so it is judged as going off the screen but not for overlapping.
-bool Floats(const Painted& item) {
-    return item.object->GetInParent<DamagePopup>() != nullptr;
 }
 
 /// A text as it is drawn: where its lines are, inside its clip.
@@ -79,9 +78,9 @@ void JudgeTexts(const Screen& screen, std::vector<std::string>& faults) {
     }
     for (size_t back = 0; back < shown.size(); ++back)
         for (size_t front = back + 1; front < shown.size(); ++front) {
-            if (Floats(*shown[back].item) || Floats(*shown[front].item)) continue;
             const Rect common = shown[back].ink.Intersection(shown[front].ink);
             if (!Meet(shown[back].ink, shown[front].ink)) continue;
+            if (Floats(*shown[back].item->object) || Floats(*shown[front].item->object)) continue;
             if (HiddenBetween(screen, *shown[back].item, *shown[front].item, common)) continue;
             faults.push_back(fmt::format("{} and {} overlap", Named(*shown[back].item), Named(*shown[front].item)));
         }

@@ -1,3 +1,4 @@
+#include "engine/scene/Object.h"
 #include "game/skills/SkillContract.h"
 #include "game/skills/WeaponSkillManager.h"
 #include "game/skills/scythe/ScytheSkill.h"

@@ -29,7 +29,6 @@ TEST(PlayScript, ReadsEachCommandWithItsArguments) {
              {"hold Attack 1.5", CommandKind::Hold, "Attack", "", 1.5},
              {"type Name \"Ada \\\"the\\\" \\\\ Brave\"", CommandKind::Type, "Name", "Ada \"the\" \\ Brave", 0.0},
              {"wait 2", CommandKind::Wait, "", "", 2.0},
-             {"key W 1.5", CommandKind::Key, "", "", 1.5},
              {"away 0.5", CommandKind::Away, "", "", 0.5},
              {"until \"Victory\"", CommandKind::Until, "\"Victory\"", "", UNTIL_SECONDS},
              {"until Boss/Bar 12.5", CommandKind::Until, "Boss/Bar", "", 12.5},

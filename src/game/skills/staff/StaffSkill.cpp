@@ -1,6 +1,6 @@
 #include "game/skills/staff/StaffSkill.h"
 
-#include <fmt/format.h>
+#include <string>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -55,7 +55,7 @@ float StaffSkill::CastCooldown() const {
 }
 
 bool StaffSkill::OnMessage(std::string_view name, const MessageArgument& /*argument*/) {
-    const std::string prefix = fmt::format("OnSkill{}", skillIndex);
+    const std::string prefix = "OnSkill" + std::to_string(skillIndex);
     if (!name.starts_with(prefix)) return false;
     const std::string_view word = name.substr(prefix.size());
     if (word == CastEventWord()) {

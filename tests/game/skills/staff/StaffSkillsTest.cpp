@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/AnimationLibrary.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/Clip.h"
 #include "engine/effects/Effects.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -9,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "engine/services/Services.h"
 #include "game/skills/PassiveSkillTree.h"
+#include "game/skills/WeaponSkillManager.h"
 #include "game/skills/staff/ArcaneDetonation.h"
 #include "game/skills/staff/ArcaneNova.h"
 #include "game/skills/staff/AstralBarrage.h"
@@ -17,6 +21,7 @@
 #include "game/skills/staff/ManaLance.h"
 #include "game/skills/staff/RiftBlink.h"
 #include "tests/game/hero/HeroFixture.h"
+#include "tests/game/skills/SkillTestKit.h"
 
 namespace ostras::test {
 namespace {
@@ -59,6 +64,25 @@ struct StaffFixture : HeroFixture {
         return total;
     }
 };
+
+TEST_F(StaffFixture, EachStaffClipCallsItsSkillsEventsAndEndsLastInsideTheGuard) {
+    const AnimatorController* staff = Animation::Library()->FindController("hero_staff");
+    ASSERT_NE(staff, nullptr);
+    const std::vector<std::vector<std::string>> expected{
+        {"OnSkill1Hit", "OnSkill1End"},     {"OnSkill2Hit", "OnSkill2End"}, {"OnSkill3Hit", "OnSkill3End"},
+        {"OnSkill4SlamHit", "OnSkill4End"}, {"OnSkill5Hit", "OnSkill5End"}, {"OnSkill6VFX", "OnSkill6End"}};
+    for (int row = 1; row <= 6; ++row) {
+        const Clip& clip = *staff->States()[staff->StateIndex("Skill" + std::to_string(row))].clip;
+        EXPECT_EQ(clip.Name(), "humanoid/staff_skill" + std::to_string(row));
+        std::vector<std::string> names;
+        for (const ClipEvent& event : clip.Events()) names.push_back(event.name);
+        EXPECT_EQ(names, expected[static_cast<size_t>(row - 1)]) << clip.Name();
+        ASSERT_FALSE(clip.Events().empty());
+        const float end = clip.Events().back().time;
+        EXPECT_LT(end, clip.Length()) << clip.Name() << " ends before its clip does";
+        EXPECT_LT(end, lance->maxCastSeconds) << clip.Name() << " ends before the guard";
+    }
+}
 
 TEST_F(StaffFixture, AStaffSkillSearchesNothingUntilItsLayerIsSet) {
     ManaLance& bare = Root().Add<ManaLance>();
@@ -568,6 +592,66 @@ TEST_F(StaffWithPassives, AGravityRiftPullsHardestAtItsRimAndLetsBossesBe) {
     const float held = rim.Owner().Position().x;
     Play(0.5);
     EXPECT_FLOAT_EQ(rim.Owner().Position().x, held);
+}
+
+/// The staff's skills bound by the weapon skill manager to the weapon the gear holds.
+struct StaffInHand : StaffWithPassives {
+    EquipmentManager* gear = nullptr;
+    WeaponSkillManager* manager = nullptr;
+
+    void SetUp() override {
+        StaffWithPassives::SetUp();
+        gear = &AddGear();
+        manager = &Root().Add<WeaponSkillManager>();
+        manager->riftBlink = blink;
+        Wield(*gear, WeaponType::Staff);
+        Step(4);
+        manager->Refresh();
+        ASSERT_TRUE(manager->IsStaff());
+    }
+};
+
+TEST_F(StaffInHand, ChangingWeaponMidSkillLeavesNoShieldNoWellAndNoSlow) {
+    ASSERT_TRUE(Effects::Load(Content::Root()));
+    bulwark->shieldVFX = "mana_bulwark_shield";
+    well->fieldVFX = "astral_well_field";
+    Dummy& enemy = AddEnemy({0, 0, 2});
+    NavAgent& agent = enemy.Owner().Add<NavAgent>();
+    agent.speed = 4.0f;
+    Step();
+    ASSERT_TRUE(manager->TryExecuteSkill(6));
+    Event("OnSkill6VFX");
+    Event("OnSkill5Hit");
+    Event("OnSkill4SlamHit");
+    ASSERT_TRUE(bulwark->IsShieldUp());
+    ASSERT_FLOAT_EQ(agent.speed, 2.0f);
+    Ref<Object> shield = bulwark->ShieldEffect();
+    Ref<Object> field = well->FieldEffect();
+
+    Wield(*gear, WeaponType::Sword);
+    manager->Refresh();
+    Step();
+    EXPECT_FALSE(hero->IsUsingSkill());
+    EXPECT_FLOAT_EQ(hero->stats.ShieldHP(), 0.0f);
+    EXPECT_FALSE(shield);
+    EXPECT_FALSE(well->IsFieldOpen());
+    EXPECT_FALSE(field);
+    EXPECT_FLOAT_EQ(agent.speed, 4.0f);
+    EXPECT_FALSE(manager->TryStaffDash()) << "the dash goes with the staff";
+}
+
+TEST_F(StaffInHand, CrisisNovaBurstsAtTheHeroWhenItsHealthRunsLow) {
+    Rank(PassiveType::CrisisNova, 30.0f);
+    Dummy& enemy = AddEnemy({0, 0, 2});
+    hero->stats.evasionChance = 0.0f;
+    hero->stats.defense = 0.0f;
+    hero->ReceiveDamage({.attack = hero->stats.maxHP * 0.5f});
+    EXPECT_TRUE(enemy.blows.empty()) << "half its health left";
+    hero->ReceiveDamage({.attack = hero->stats.maxHP * 0.3f});
+    ASSERT_FALSE(hero->IsDead());
+    EXPECT_EQ(enemy.blows.size(), 1u);
+    EXPECT_FALSE(nova->IsCasting());
+    EXPECT_FLOAT_EQ(nova->CooldownRemaining(), 0.0f);
 }
 
 } // namespace
