@@ -9,8 +9,8 @@
 #include "engine/content/Content.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
-#include "game/hero/HeroWeapon.h"
 #include "game/skills/SkillSystem.h"
+#include "game/skills/WeaponSkillManager.h"
 
 namespace ostras {
 namespace {
@@ -236,7 +236,8 @@ float PassiveSkillTree::PerEnemyStacks(std::map<uint64_t, std::vector<float>>& s
 }
 
 bool PassiveSkillTree::WieldsWeapon(int weaponIndex) {
-    return static_cast<int>(HeroWeapon::Equipped().value_or(HeroWeapon{}).type) == weaponIndex;
+    const WeaponSkillManager* weapons = WeaponSkillManager::Instance.Get();
+    return weapons && weapons->ActiveWeaponIndex() == weaponIndex;
 }
 
 namespace {

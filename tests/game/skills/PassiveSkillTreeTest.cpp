@@ -14,6 +14,7 @@
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentManager.h"
 #include "game/skills/SkillSystem.h"
+#include "game/skills/WeaponSkillManager.h"
 
 namespace ostras {
 namespace {
@@ -47,13 +48,16 @@ protected:
     static void Play(double seconds) {
         for (double passed = 0; passed < seconds - 1e-9; passed += FRAME) Engine::Step(FRAME);
     }
+    /// The weapon in the hero's hand, as the weapon skill manager follows the equipment.
     void Wield(WeaponType weapon) {
         if (!EquipmentManager::Instance) {
             Object::Create("Equipment").Add<EquipmentManager>();
+            Object::Create("Hero").Add<WeaponSkillManager>();
             Engine::Step(1.0 / 60);
         }
         EquipmentManager::Instance->Equip(
             EquipmentItem::Create(EquipSlot::Weapon, EquipGrade{}, WeaponAffinity::Divine, weapon));
+        WeaponSkillManager::Instance->Refresh();
     }
 
     SkillSystem* skills = nullptr;
@@ -266,6 +270,7 @@ TEST_F(PassiveSkillTreeTest, TheOneShotBonusesAndTheSavingBlowsGoOnceThenRest) {
     EXPECT_EQ(tree->ConsumePhantomAssassin(), 0.0f);
     EXPECT_EQ(tree->ConsumeRiftEmpowerment(), 0.0f) << "not armed";
 
+    EXPECT_FALSE(tree->TryImmortalBlade()) << "no weapon skill manager, so no weapon in hand";
     Wield(WeaponType::Sword);
     EXPECT_FALSE(tree->TryCrisisNova()) << "the nova is the staff's";
     ASSERT_TRUE(tree->TryImmortalBlade());

@@ -19,6 +19,8 @@
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
+#include "game/skills/PassiveSkillTree.h"
+#include "game/skills/SkillSystem.h"
 #include "scenes/Game.h"
 
 namespace ostras {
@@ -53,6 +55,9 @@ TEST_F(HeroRigTest, EverySceneGetsTheWholeHero) {
     EXPECT_EQ(World::FindAll<BanKickHandler>().size(), 1u);
     EXPECT_TRUE(ItemManager::Instance);
     EXPECT_TRUE(EquipmentManager::Instance);
+    // The skills and the passive tree come together, or a restore's backfill would pay the ranks' points again.
+    EXPECT_TRUE(SkillSystem::Instance);
+    EXPECT_TRUE(PassiveSkillTree::Instance);
     EXPECT_EQ(logged.Count(log::Level::Error), 0);
 
     // A clip's hit frame on the model reaches the controller on the root.
