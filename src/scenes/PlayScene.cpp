@@ -13,6 +13,7 @@
 #include "game/frame/SettingsPanelUI.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/DamagePopup.h"
+#include "game/hero/view/AwakeningRewards.h"
 #include "game/hero/view/PlayerNamePlate.h"
 #include "game/liveops/IdleRewardSystem.h"
 #include "game/liveops/IdleRewardUI.h"
@@ -101,6 +102,7 @@ void BuildPlayScene() {
     panels.Add<MailSystem>();
     auto& hud = panels.Add<HUDManager>();
     const screens::PlayScreen screen = screens::BuildPlayScreen(hud, panels.Add<DivinePowerFeedback>());
+    if (hero.rewards) hero.rewards->godFormButtonObj = screen.godFormButton;
     screens::BuildSettingsScreen(panels.Add<SettingsPanelUI>());
     screens::BuildBossResult(panels.Add<BossStageUI>());
     auto& hub = panels.Add<HelperPanelUI>();

@@ -144,6 +144,8 @@ public:
     Ref<Text> musicShown;
     Ref<InputField> heroName;
     Ref<ostras::Button> mail;
+    ListRowParts mailParts;
+    Ref<Object> mailChosen;
     Ref<Object> mailDot;
     Ref<ostras::Button> signOut;
     Ref<ostras::Button> save;
@@ -189,6 +191,8 @@ void KitShowcase::Wire() {
     });
     mail->OnClick.Subscribe(this, [this] {
         mailDot->SetActive(false);
+        mailChosen->SetActive(true);
+        mailParts.subtitle->SetText("All read");
         settingsDot->SetActive(false);
         Toast("2 letters read", theme::INFO, "envelope");
     });
@@ -356,7 +360,8 @@ void BuildKitShowcase() {
         s.settings, "Settings", "cog", s.settingsClose, Row(Label("Sound").Grow(), Switch(s.sound, true)),
         Row(Label("Music").Grow(), Label(s.musicShown, "60%", theme::NUMBER), SliderBar(s.music, 0.6f).Width(200.0f)),
         Row(Label("Hero name").Grow(), TextField(s.heroName, "Enter a name").Width(240.0f)), Divider(),
-        ListRow(s.mail, "envelope", "Mail", "2 unread letters", Label("Read", theme::LABEL).Tint(theme::GOLD))
+        ListRow(s.mail, s.mailParts, "envelope", "Mail", "2 unread letters",
+                Label("Read", theme::LABEL).Tint(theme::GOLD), SelectedEdge(s.mailChosen))
             .Dot(s.mailDot),
         Spacer(), Row(DangerButton(s.signOut, "Sign out"), Spacer(), PrimaryButton(s.save, "Save")))
         .Place({0.5f, 0.5f}, {560.0f, 520.0f});

@@ -20,6 +20,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/DamagePopup.h"
 #include "game/hero/combat/EnemyBody.h"
+#include "game/hero/view/AwakeningRewards.h"
 #include "game/stage/BossStageUI.h"
 #include "game/stage/DivinePowerFeedback.h"
 #include "game/stage/HUDManager.h"
@@ -171,7 +172,8 @@ void BuildPlayScreenCheck() {
     Object& panels = Object::Create("Play screen panels");
     panels.SetActive(false);
     auto& hud = panels.Add<HUDManager>();
-    screens::BuildPlayScreen(hud, panels.Add<DivinePowerFeedback>());
+    const screens::PlayScreen screen = screens::BuildPlayScreen(hud, panels.Add<DivinePowerFeedback>());
+    if (rig.rewards) rig.rewards->godFormButtonObj = screen.godFormButton;
     auto& settings = panels.Add<SettingsPanelUI>();
     screens::BuildSettingsScreen(settings);
     auto& result = panels.Add<BossStageUI>();

@@ -1,6 +1,7 @@
 #include "tools/playtest/TestScenes.h"
 
 #include "engine/scene/World.h"
+#include "tools/playtest/GodFormCheck.h"
 #include "tools/playtest/KitShowcase.h"
 #include "tools/playtest/MapCheck.h"
 #include "tools/playtest/PlayScreenCheck.h"
@@ -14,6 +15,7 @@ void RegisterTestScenes() {
     World::RegisterScene("RunnerCheck", BuildRunnerCheck);
     World::RegisterScene("KitShowcase", BuildKitShowcase);
     World::RegisterScene("PlayScreenCheck", BuildPlayScreenCheck);
+    World::RegisterScene("GodFormCheck", BuildGodFormCheck);
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
     RegisterMapChecks();

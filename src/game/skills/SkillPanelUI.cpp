@@ -21,6 +21,7 @@
 #include "game/skills/SkillEquipPanelUI.h"
 #include "game/skills/SkillSlotUI.h"
 #include "game/skills/SkillSystem.h"
+#include "game/skills/WeaponSkillManager.h"
 
 namespace ostras {
 namespace {
@@ -312,7 +313,10 @@ void SkillPanelUI::RefreshSkillDetail() {
     SetSkillPanelText(skillDetailDescription, data->description);
     SetSkillPanelText(skillDetailLevel, format::Fill("Lv. {0} / {1}", {data->currentLevel, data->maxLevel}));
 
+    // The tag the skill's own component deals, where there is one.
     std::optional<DamageTag> tag;
+    if (Ref<WeaponSkillManager> manager = WeaponSkillManager::Instance; manager && _selectedSkillIndex > 0)
+        tag = manager->GetSkillDamageTag(_selectedWeapon, _selectedSkillIndex);
     SetSkillPanelText(skillDetailTags, data->GetTagLine(_selectedWeapon, tag));
 
     const bool withCooldown = !data->isBasicAttack && data->baseCooldown > 0.0f;

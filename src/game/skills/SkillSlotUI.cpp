@@ -1,7 +1,6 @@
 #include "game/skills/SkillSlotUI.h"
 
-#include <fmt/format.h>
-
+#include "base/Format.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -42,7 +41,7 @@ void SkillSlotUI::Refresh() {
 }
 
 std::string SkillSlotUI::LevelLine(int level, int maxLevel) {
-    return level <= 0 ? fmt::format("0/{}", maxLevel) : fmt::format("Lv.{}/{}", level, maxLevel);
+    return level <= 0 ? format::Fill("0/{0}", {maxLevel}) : format::Fill("Lv.{0}/{1}", {level, maxLevel});
 }
 
 void SkillSlotUI::SetLocked(bool locked) {

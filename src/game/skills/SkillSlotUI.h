@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "base/Color.h"
 #include "engine/scene/Component.h"

@@ -112,7 +112,7 @@ Ref<Object> HiddenEffect(const char* effect, const char* name, Object& parent, V
 
 /// The awakening's cosmetics, every one authored hidden: a glow along each weapon and an aura about it, wings or a
 /// halo on the back and a crown on the head, which follow whichever body shows.
-void AddAwakeningRewards(Object& root, const Body& knight, PlayerModelSwapper& swapper) {
+AwakeningRewards& AddAwakeningRewards(Object& root, const Body& knight, PlayerModelSwapper& swapper) {
     auto& rewards = root.Add<AwakeningRewards>();
     std::array<Ref<Object>, 5> effects;
     std::array<Ref<Object>, 5> auras;
@@ -136,7 +136,7 @@ void AddAwakeningRewards(Object& root, const Body& knight, PlayerModelSwapper& s
     rewards.godslayerScytheAura = auras[4];
 
     Figure* body = knight.model ? knight.model->Get<Figure>() : nullptr;
-    if (!body) return;
+    if (!body) return rewards;
     const auto cosmetic = [&](const char* name, const char* figure, const char* point) {
         Ref<Object> worn = Wear(*body, name, figure, point, 1.0f);
         worn->SetActive(false);
@@ -147,6 +147,7 @@ void AddAwakeningRewards(Object& root, const Body& knight, PlayerModelSwapper& s
     rewards.haloObject = cosmetic("Halo", "cosmetic_halo", "halo");
     rewards.holyCrownObject = cosmetic("Holy crown", "cosmetic_holy_crown", "crown");
     rewards.darkCrownObject = cosmetic("Dark crown", "cosmetic_dark_crown", "crown");
+    return rewards;
 }
 
 } // namespace
@@ -176,7 +177,7 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     mover.center = {0.0f, 0.9f, 0.0f};
 
     // The two bodies, the knight and the god, each with the five weapons in its hand; the knight shows first.
-    Body knight = AddBody(root, "Model", "hero", GOD_SCALE_NONE);
+    Body knight = AddBody(root, "Knight model", "hero", GOD_SCALE_NONE);
     Body god = AddBody(root, "God model", "hero_god", GOD_SCALE);
     rig.model = knight.model;
     rig.godModel = god.model;
@@ -203,7 +204,7 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     swapper.godGodslayerStaff = god.weapons[3];
     swapper.godGodslayerScythe = god.weapons[4];
     if (rig.trail) swapper.carried.emplace_back(&rig.trail->Owner());
-    AddAwakeningRewards(root, knight, swapper);
+    rig.rewards = AddAwakeningRewards(root, knight, swapper);
     rig.swapper = swapper;
 
     // The warm light that keeps about the hero, so that the road ahead is never wholly dark.

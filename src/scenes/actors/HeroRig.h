@@ -4,15 +4,18 @@
 #include "engine/scene/Ref.h"
 
 /// The one hero of every scene that has a hero, built the same way wherever it fights, so that no scene forgets a
-/// part and silently weakens it: the upright mover and the controller on the root (tagged and layered "Player"), the
-/// knight's figure as its model with the animator that plays it and the relay that hands its clips' events to the
-/// root, the swing trail on the blade, the item stock and the equipped slots that its rewards and stats go through, the
-/// skill system and the passive tree, the kick handling that turns a ban or a takeover into the gate, and the ordered
-/// update dispatcher that the trail is drawn from. A scene adds what is its own around it.
+/// part and silently weakens it: the upright mover and the controller on the root (tagged and layered "Player"), two
+/// bodies (the knight's, shown, and the god form's, hidden), each with the animator that plays it, the relay that
+/// hands its clips' events to the root and the five weapon models in its hand, the swing trail on the blade, the
+/// awakening's cosmetics authored hidden, the rage gauge's system, the weapons' effect sets, the item stock and the
+/// equipped slots that its rewards and stats go through, the skill system and the passive tree, the kick handling that
+/// turns a ban or a takeover into the gate, and the ordered update dispatcher that the trail is drawn from. A scene
+/// adds what is its own around it.
 namespace ostras {
 
 class Animator;
 class AnimEventRelay;
+class AwakeningRewards;
 class Object;
 class PlayerController;
 class PlayerModelSwapper;
@@ -30,6 +33,8 @@ struct HeroRig {
     Ref<Object> godModel;
     Ref<PlayerModelSwapper> swapper;
     Ref<RageSystem> rage;
+    /// The awakening's cosmetics, and the god-form button of the screen once the scene hands it over.
+    Ref<AwakeningRewards> rewards;
 };
 
 /// The hero standing at `at`, facing `yaw` degrees from +Z.

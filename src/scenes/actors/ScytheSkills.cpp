@@ -16,14 +16,14 @@ namespace ostras {
 namespace {
 
 template <class Skill>
-Skill& AddSwitchedOff(Object& heroRoot) {
+Skill& AddScytheSkill(Object& heroRoot) {
     Skill& skill = heroRoot.Add<Skill>();
     skill.SetEnabled(false);
     return skill;
 }
 
 /// The sound of that name; none while no sounds are loaded (a test that builds the hero without them).
-std::shared_ptr<const AudioClip> Sound(std::string_view name) {
+std::shared_ptr<const AudioClip> ScytheSound(std::string_view name) {
     if (Sounds::Names().empty()) return nullptr;
     return Sounds::Find(name);
 }
@@ -32,39 +32,39 @@ std::shared_ptr<const AudioClip> Sound(std::string_view name) {
 
 void AddScytheSkills(Object& heroRoot) {
     // Violet: the reaper's charge and its reaping.
-    auto& charge = AddSwitchedOff<ScytheReapingCharge>(heroRoot);
+    auto& charge = AddScytheSkill<ScytheReapingCharge>(heroRoot);
     charge.SetVFX("reaping_slash", "reaping_trail", "reaping_hit", "reaping_execute");
-    charge.slashSFX = Sound("scythe_reap_slash");
-    charge.hitSFX = Sound("scythe_reap_hit");
-    charge.executeSFX = Sound("scythe_reap_execute");
+    charge.slashSFX = ScytheSound("scythe_reap_slash");
+    charge.hitSFX = ScytheSound("scythe_reap_hit");
+    charge.executeSFX = ScytheSound("scythe_reap_execute");
 
     // Silver: one crescent in front. Spectral green: a low whole turn.
-    auto& crescent = AddSwitchedOff<ScytheCrescentRend>(heroRoot);
+    auto& crescent = AddScytheSkill<ScytheCrescentRend>(heroRoot);
     crescent.SetVFX("crescent_rend", "crescent_hit");
-    crescent.castSFX = Sound("scythe_crescent");
-    crescent.hitSFX = Sound("scythe_crescent_hit");
-    auto& sweep = AddSwitchedOff<ScytheGraveSweep>(heroRoot);
+    crescent.castSFX = ScytheSound("scythe_crescent");
+    crescent.hitSFX = ScytheSound("scythe_crescent_hit");
+    auto& sweep = AddScytheSkill<ScytheGraveSweep>(heroRoot);
     sweep.SetVFX("grave_sweep", "grave_hit");
-    sweep.castSFX = Sound("scythe_grave");
-    sweep.hitSFX = Sound("scythe_grave_hit");
+    sweep.castSFX = ScytheSound("scythe_grave");
+    sweep.hitSFX = ScytheSound("scythe_grave_hit");
 
     // Cyan souls drawn to the hero.
-    auto& harvest = AddSwitchedOff<ScytheSoulHarvest>(heroRoot);
+    auto& harvest = AddScytheSkill<ScytheSoulHarvest>(heroRoot);
     harvest.SetVFX("soul_harvest_cast", "soul_mark", "soul_tick", "soul_orb", "soul_absorb");
-    harvest.castSFX = Sound("scythe_harvest_cast");
-    harvest.tickSFX = Sound("scythe_harvest_tick");
+    harvest.castSFX = ScytheSound("scythe_harvest_cast");
+    harvest.tickSFX = ScytheSound("scythe_harvest_tick");
 
     // Shadow hands that haul enemies in.
-    auto& grasp = AddSwitchedOff<ScytheDeathsGrasp>(heroRoot);
+    auto& grasp = AddScytheSkill<ScytheDeathsGrasp>(heroRoot);
     grasp.SetVFX("deaths_grasp_cast", "deaths_grasp_tether", "deaths_grasp_hit");
-    grasp.castSFX = Sound("scythe_grasp_cast");
-    grasp.strikeSFX = Sound("scythe_grasp_strike");
+    grasp.castSFX = ScytheSound("scythe_grasp_cast");
+    grasp.strikeSFX = ScytheSound("scythe_grasp_strike");
 
     // Crimson: the blow that tears every bleed open.
-    auto& reckoning = AddSwitchedOff<ScytheBloodReckoning>(heroRoot);
+    auto& reckoning = AddScytheSkill<ScytheBloodReckoning>(heroRoot);
     reckoning.SetVFX("blood_reckoning_cast", "blood_reckoning_hit", "blood_reckoning_detonate");
-    reckoning.castSFX = Sound("scythe_reckoning_cast");
-    reckoning.detonateSFX = Sound("scythe_reckoning_detonate");
+    reckoning.castSFX = ScytheSound("scythe_reckoning_cast");
+    reckoning.detonateSFX = ScytheSound("scythe_reckoning_detonate");
 }
 
 } // namespace ostras

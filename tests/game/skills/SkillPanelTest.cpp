@@ -20,6 +20,8 @@
 #include "game/skills/SkillPanelUI.h"
 #include "game/skills/SkillSlotUI.h"
 #include "game/skills/SkillSystem.h"
+#include "game/skills/WeaponSkillManager.h"
+#include "game/skills/sword/PhantomSlash.h"
 #include "game/stage/DivinePowerFeedback.h"
 #include "game/stage/HUDManager.h"
 #include "rules/frame/PlayerSaveData.h"
@@ -249,6 +251,20 @@ TEST_F(SkillPanel, AnActiveRowShowsItsStatsCooldownTagsAndEquipState) {
     EXPECT_EQ(Words(RowNamed("Phantom Slash").levelText), "Lv.1/15");
     EXPECT_EQ(Words(panel->skillPointsText), "Sword SP: 1");
     EXPECT_TRUE(RowNamed("Phantom Slash").IsSelected()) << "the chosen row stays chosen through the redraw";
+}
+
+TEST_F(SkillPanel, ASkillsTagLineIsTheOneItsComponentDeals) {
+    Object& hero = Object::Create("Hero");
+    hero.SetActive(false);
+    hero.Add<WeaponSkillManager>();
+    hero.Add<PhantomSlash>().damageTag = {DamageRange::Ranged, DamageElement::Magic};
+    hero.SetActive(true);
+    Step();
+    panel->OpenPanel();
+    Choose("Phantom Slash");
+    EXPECT_EQ(Words(panel->skillDetailTags), "Active, Ranged, Magic");
+    Choose("Flash Strike");
+    EXPECT_EQ(Words(panel->skillDetailTags), "Active, Melee, Physic") << "a skill the hero lacks reads the weapon's";
 }
 
 TEST_F(SkillPanel, AClosedPassiveNamesWhatOpensItAndAnOpenOneBuysRanks) {

@@ -14,7 +14,7 @@ bool Showing(const Ref<Object>& object) {
     return object && object->ActiveSelf();
 }
 
-void Show(const Ref<Object>& object, bool shown) {
+void ShowWorn(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
@@ -61,13 +61,13 @@ void AwakeningRewards::OnEquipmentChanged() {
 void AwakeningRewards::ActivateWeaponEffects(bool active) {
     for (const Ref<Object>& effect :
          {divineSwordEffect, godslayerSwordEffect, divineStaffEffect, godslayerStaffEffect, godslayerScytheEffect})
-        Show(effect, active);
+        ShowWorn(effect, active);
 }
 
 void AwakeningRewards::ActivateWeaponAuras(bool active) {
     for (const Ref<Object>& aura :
          {divineSwordAura, godslayerSwordAura, divineStaffAura, godslayerStaffAura, godslayerScytheAura})
-        Show(aura, active);
+        ShowWorn(aura, active);
 }
 
 void AwakeningRewards::ActivateWings(bool active) {
@@ -79,17 +79,17 @@ void AwakeningRewards::ActivateHolyCrown(bool active) {
 }
 
 void AwakeningRewards::ActivateGodFormButton(bool active) {
-    Show(godFormButtonObj, active);
+    ShowWorn(godFormButtonObj, active);
 }
 
 void AwakeningRewards::ShowBackSlot(bool active, bool godslayer) {
-    Show(wingsObject, active && !godslayer);
-    Show(haloObject, active && godslayer);
+    ShowWorn(wingsObject, active && !godslayer);
+    ShowWorn(haloObject, active && godslayer);
 }
 
 void AwakeningRewards::ShowHeadSlot(bool active, bool godslayer) {
-    Show(holyCrownObject, active && !godslayer);
-    Show(darkCrownObject, active && godslayer);
+    ShowWorn(holyCrownObject, active && !godslayer);
+    ShowWorn(darkCrownObject, active && godslayer);
 }
 
 bool AwakeningRewards::BackSlotShowing() const {
@@ -115,11 +115,11 @@ void AwakeningRewards::ApplyFromSnapshot(std::string_view awakeningJson, std::st
                                            godslayerScytheAura};
     if (rank > 1) {
         ActivateWeaponEffects(false);
-        Show(effects[kind], true);
+        ShowWorn(effects[kind], true);
     }
     if (rank > 2) {
         ActivateWeaponAuras(false);
-        Show(auras[kind], true);
+        ShowWorn(auras[kind], true);
     }
     if (rank > 4) {
         const bool godslayer = weaponType.find("Godslayer") != std::string_view::npos;

@@ -15,7 +15,7 @@
 namespace ostras {
 namespace {
 
-void Show(const Ref<Object>& object, bool shown) {
+void ShowPart(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
@@ -35,6 +35,10 @@ void SetRelaying(Object& model, bool relaying) {
 
 void PlayerModelSwapper::OnCreate() {
     Instance = this;
+    KeepBodiesPosed();
+}
+
+void PlayerModelSwapper::KeepBodiesPosed() {
     // A body shown again carries on where it stood rather than starting its clips afresh.
     for (const Ref<Object>& model : {modelDefault, modelGod}) {
         if (!model) continue;
@@ -44,7 +48,9 @@ void PlayerModelSwapper::OnCreate() {
 }
 
 void PlayerModelSwapper::OnStart() {
-    Show(modelGod, false);
+    // The bodies may have been handed over after this component came to life.
+    KeepBodiesPosed();
+    ShowPart(modelGod, false);
     ShowModel(modelDefault.Get(), modelGod.Get());
     _isGodActive = false;
     RefreshWeaponVisual();
@@ -135,11 +141,11 @@ void PlayerModelSwapper::ApplyWeaponVisual(WeaponAffinity affinity, WeaponType w
          {std::tuple{defaultDivineSword, defaultGodslayerSword, defaultDivineStaff, defaultGodslayerStaff,
                      defaultGodslayerScythe},
           std::tuple{godDivineSword, godGodslayerSword, godDivineStaff, godGodslayerStaff, godGodslayerScythe}}) {
-        Show(divineSword, sword && !godslayer);
-        Show(godslayerSword, sword && godslayer);
-        Show(divineStaff, staff && !godslayer);
-        Show(godslayerStaff, staff && godslayer);
-        Show(godslayerScythe, scythe);
+        ShowPart(divineSword, sword && !godslayer);
+        ShowPart(godslayerSword, sword && godslayer);
+        ShowPart(divineStaff, staff && !godslayer);
+        ShowPart(godslayerStaff, staff && godslayer);
+        ShowPart(godslayerScythe, scythe);
     }
 }
 

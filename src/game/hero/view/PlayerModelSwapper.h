@@ -61,6 +61,7 @@ private:
     void OnStart() override;
     void OnDestroy() override;
 
+    void KeepBodiesPosed();
     void ShowBase();
     void ShowGodModel();
     /// Shows `model` upright, hides the other, and hands its animator to the hero.

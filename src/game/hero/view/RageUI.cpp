@@ -1,7 +1,5 @@
 #include "game/hero/view/RageUI.h"
 
-#include <fmt/format.h>
-
 #include "base/Format.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
@@ -43,7 +41,7 @@ void RageUI::OnRageChanged(int current, int max) {
         rageBarFill->fillAmount = fraction;
         if (rageGradient) rageBarFill->color = rageGradient->Evaluate(fraction);
     }
-    if (rageText) rageText->SetText(fmt::format("{}/{}", current, max));
+    if (rageText) rageText->SetText(format::Fill("{0}/{1}", {current, max}));
     SetButtonState(current >= max);
 }
 

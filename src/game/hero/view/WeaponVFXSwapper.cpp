@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "engine/content/Content.h"
 #include "engine/effects/Effects.h"
 #include "engine/scene/Engine.h"
@@ -15,6 +13,26 @@
 #include "game/hero/HeroWeapon.h"
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentManager.h"
+#include "game/skills/WeaponSkillManager.h"
+#include "game/skills/scythe/ScytheBloodReckoning.h"
+#include "game/skills/scythe/ScytheCrescentRend.h"
+#include "game/skills/scythe/ScytheDeathsGrasp.h"
+#include "game/skills/scythe/ScytheGraveSweep.h"
+#include "game/skills/scythe/ScytheReapingCharge.h"
+#include "game/skills/scythe/ScytheSoulHarvest.h"
+#include "game/skills/staff/ArcaneDetonation.h"
+#include "game/skills/staff/ArcaneNova.h"
+#include "game/skills/staff/AstralBarrage.h"
+#include "game/skills/staff/AstralWell.h"
+#include "game/skills/staff/ManaBulwark.h"
+#include "game/skills/staff/ManaLance.h"
+#include "game/skills/staff/RiftBlink.h"
+#include "game/skills/sword/BladeFervor.h"
+#include "game/skills/sword/BladeTempest.h"
+#include "game/skills/sword/FlashStrike.h"
+#include "game/skills/sword/MyriadBladesConvergence.h"
+#include "game/skills/sword/PhantomSlash.h"
+#include "game/skills/sword/WhirlwindSlash.h"
 
 namespace ostras {
 namespace {
@@ -72,14 +90,17 @@ Result<int> WeaponVFXSets::Load(const std::filesystem::path& content) {
     Result<WeaponVFXSets> sets = Content::ReadJson<WeaponVFXSets>(content, FILE);
     if (!sets) return Failure{std::move(sets.error)};
     int count = 0;
-    for (auto [key, profile] : {std::pair{"divineSword", &sets->divineSword}, {"godslayerSword", &sets->godslayerSword},
-                                {"divineStaff", &sets->divineStaff}, {"godslayerStaff", &sets->godslayerStaff},
+    for (auto [key, profile] : {std::pair{"divineSword", &sets->divineSword},
+                                {"godslayerSword", &sets->godslayerSword},
+                                {"divineStaff", &sets->divineStaff},
+                                {"godslayerStaff", &sets->godslayerStaff},
                                 {"godslayerScythe", &sets->godslayerScythe}}) {
         if (profile->attackSteps.size() != WeaponVFXProfile::ATTACK_STEPS)
-            return Failure{fmt::format("{}: {}.attackSteps: expected {} steps, got {}", FILE, key,
-                                       WeaponVFXProfile::ATTACK_STEPS, profile->attackSteps.size())};
+            return Failure{std::string(FILE) + ": " + key + ".attackSteps: expected " +
+                           std::to_string(WeaponVFXProfile::ATTACK_STEPS) + " steps, got " +
+                           std::to_string(profile->attackSteps.size())};
         if (std::optional<std::string> unknown = UnknownEffect(*profile))
-            return Failure{fmt::format("{}: {}: no effect \"{}\"", FILE, key, *unknown)};
+            return Failure{std::string(FILE) + ": " + key + ": no effect \"" + *unknown + "\""};
         ++count;
     }
     TheShipped().sets = std::make_shared<const WeaponVFXSets>(*std::move(sets));
@@ -119,9 +140,9 @@ Routine WeaponVFXSwapper::RefreshWhenEquippedRoutine() {
 const WeaponVFXProfile* WeaponVFXSwapper::ChooseProfile(WeaponType type, WeaponAffinity affinity) const {
     const bool godslayer = affinity == WeaponAffinity::Godslayer;
     switch (type) {
-    case WeaponType::Staff: return (godslayer ? godslayerStaffProfile : divineStaffProfile).get();
-    case WeaponType::Scythe: return godslayerScytheProfile.get();
-    case WeaponType::Sword: break;
+        case WeaponType::Staff: return (godslayer ? godslayerStaffProfile : divineStaffProfile).get();
+        case WeaponType::Scythe: return godslayerScytheProfile.get();
+        case WeaponType::Sword: break;
     }
     return (godslayer ? godslayerSwordProfile : divineSwordProfile).get();
 }
@@ -139,22 +160,22 @@ void WeaponVFXSwapper::Refresh() {
 
     ApplyBasicAttack(*profile);
     switch (type) {
-    case WeaponType::Scythe:
-        ApplyScytheSkills(profile);
-        ApplySwordSkills(nullptr);
-        ApplyStaffSkills(nullptr);
-        break;
-    case WeaponType::Staff:
-        ApplyStaffBasics(*profile);
-        ApplyStaffSkills(profile);
-        ApplySwordSkills(nullptr);
-        ApplyScytheSkills(nullptr);
-        break;
-    case WeaponType::Sword:
-        ApplySwordSkills(profile);
-        ApplyStaffSkills(nullptr);
-        ApplyScytheSkills(nullptr);
-        break;
+        case WeaponType::Scythe:
+            ApplyScytheSkills(profile);
+            ApplySwordSkills(nullptr);
+            ApplyStaffSkills(nullptr);
+            break;
+        case WeaponType::Staff:
+            ApplyStaffBasics(*profile);
+            ApplyStaffSkills(profile);
+            ApplySwordSkills(nullptr);
+            ApplyScytheSkills(nullptr);
+            break;
+        case WeaponType::Sword:
+            ApplySwordSkills(profile);
+            ApplyStaffSkills(nullptr);
+            ApplyScytheSkills(nullptr);
+            break;
     }
 }
 
@@ -181,19 +202,59 @@ void WeaponVFXSwapper::ApplyBasicAttack(const WeaponVFXProfile& profile) {
 }
 
 void WeaponVFXSwapper::ApplyStaffBasics(const WeaponVFXProfile& profile) {
-    (void)profile;
+    if (auto* skills = Find<WeaponSkillManager>())
+        skills->SetStaffBasicVFX(profile.staffBasicVFX, profile.staffBasicHitVFX);
+    if (auto* blink = Find<RiftBlink>()) {
+        blink->SetVFX(profile.riftBlinkExplosionVFX, profile.riftBlinkHitVFX);
+        blink->gravityRiftVFX = profile.gravityRiftVFX;
+    }
 }
 
 void WeaponVFXSwapper::ApplySwordSkills(const WeaponVFXProfile* profile) {
-    (void)profile;
+    // Null empties every effect: the blades' dash offsets go back to nothing.
+    const WeaponVFXProfile none;
+    const WeaponVFXProfile& p = profile ? *profile : none;
+    if (auto* phantom = Find<PhantomSlash>())
+        phantom->SetVFX(p.phantomSlashVFX, p.phantomDashTrailVFX, p.phantomHitVFX);
+    if (auto* flash = Find<FlashStrike>()) flash->SetVFX(p.flashSlashVFX, p.flashHitVFX);
+    if (auto* whirlwind = Find<WhirlwindSlash>()) whirlwind->SetVFX(p.whirlwindSlashVFX, p.whirlwindHitVFX);
+    if (auto* myriad = Find<MyriadBladesConvergence>())
+        myriad->SetVFX(p.myriadDashVFX, p.myriadSlamVFX, p.myriadHitVFX, p.myriadDashPositionOffset,
+                       p.myriadDashRotationOffset);
+    if (auto* fervor = Find<BladeFervor>()) fervor->SetVFX(p.bladeFervorBuffVFX);
+    if (auto* tempest = Find<BladeTempest>()) tempest->SetVFX(p.bladeTempestStormVFX, p.bladeTempestHitVFX);
 }
 
 void WeaponVFXSwapper::ApplyStaffSkills(const WeaponVFXProfile* profile) {
-    (void)profile;
+    // The staff's basic bolt and its dash are no skills: emptying the staff leaves them as they are.
+    const WeaponVFXProfile none;
+    const WeaponVFXProfile& p = profile ? *profile : none;
+    if (auto* lance = Find<ManaLance>()) lance->SetVFX(p.manaLanceBeamVFX, p.manaLanceHitVFX);
+    if (auto* detonation = Find<ArcaneDetonation>())
+        detonation->SetVFX(p.arcaneDetonationVFX, p.arcaneDetonationHitVFX);
+    if (auto* nova = Find<ArcaneNova>()) nova->SetVFX(p.arcaneNovaVFX, p.arcaneNovaHitVFX);
+    if (auto* barrage = Find<AstralBarrage>())
+        barrage->SetVFX(p.astralBarrageBurstVFX, p.astralBarrageBurstLiteVFX, p.astralBarrageHitVFX);
+    if (auto* well = Find<AstralWell>()) well->SetVFX(p.astralWellFieldVFX, p.astralWellHitVFX);
+    if (auto* bulwark = Find<ManaBulwark>())
+        bulwark->SetVFX(p.manaBulwarkShieldVFX, p.manaBulwarkBurstVFX, p.manaBulwarkHitVFX);
 }
 
 void WeaponVFXSwapper::ApplyScytheSkills(const WeaponVFXProfile* profile) {
-    (void)profile;
+    const WeaponVFXProfile none;
+    const WeaponVFXProfile& p = profile ? *profile : none;
+    if (auto* charge = Find<ScytheReapingCharge>())
+        charge->SetVFX(p.reapingChargeSlashVFX, p.reapingChargeTrailVFX, p.reapingChargeHitVFX,
+                       p.reapingChargeExecuteVFX);
+    if (auto* crescent = Find<ScytheCrescentRend>()) crescent->SetVFX(p.crescentRendVFX, p.crescentRendHitVFX);
+    if (auto* sweep = Find<ScytheGraveSweep>()) sweep->SetVFX(p.graveSweepVFX, p.graveSweepHitVFX);
+    if (auto* harvest = Find<ScytheSoulHarvest>())
+        harvest->SetVFX(p.soulHarvestCastVFX, p.soulHarvestMarkVFX, p.soulHarvestTickVFX, p.soulHarvestProjectile,
+                        p.soulHarvestAbsorbVFX);
+    if (auto* grasp = Find<ScytheDeathsGrasp>())
+        grasp->SetVFX(p.deathsGraspCastVFX, p.deathsGraspTetherVFX, p.deathsGraspHitVFX);
+    if (auto* reckoning = Find<ScytheBloodReckoning>())
+        reckoning->SetVFX(p.bloodReckoningCastVFX, p.bloodReckoningHitVFX, p.bloodReckoningDetonateVFX);
 }
 
 } // namespace ostras

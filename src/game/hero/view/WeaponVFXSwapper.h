@@ -6,6 +6,7 @@
 #include "base/Json.h"
 #include "base/Result.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 #include "game/hero/view/WeaponVFXProfile.h"
@@ -60,6 +61,12 @@ private:
     void OnStart() override;
     Routine RefreshWhenEquippedRoutine();
 
+    /// A skill on the swapper's own object, else below it; null when the hero has none.
+    template <class T>
+    T* Find() const {
+        if (T* own = Owner().Get<T>()) return own;
+        return Owner().GetInChildren<T>(true);
+    }
     const WeaponVFXProfile* ChooseProfile(WeaponType type, WeaponAffinity affinity) const;
     void ApplyBasicAttack(const WeaponVFXProfile& profile);
     void ApplyStaffBasics(const WeaponVFXProfile& profile);

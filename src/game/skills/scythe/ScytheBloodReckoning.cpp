@@ -62,8 +62,7 @@ bool ScytheBloodReckoning::TearBleed(const EnemyTarget& met) {
     target.TakeDamage(payout, false, true);
     _lastDetonatedBleed += payout;
     const Vec3 at = target.transform ? target.transform->Position() : met.transform->Position();
-    DamagePopup::Spawn(at + UP * PAYOUT_POPUP_HEIGHT,
-                       NumberFormatter::Format(SaturateCast<int64_t>(payout)),
+    DamagePopup::Spawn(at + UP * PAYOUT_POPUP_HEIGHT, NumberFormatter::Format(SaturateCast<int64_t>(payout)),
                        bleedPopupColor, true, false);
     SpawnEffect(detonateVFX, at + UP * HIT_HEIGHT, NO_ROTATION, vfxLifetime);
     return true;

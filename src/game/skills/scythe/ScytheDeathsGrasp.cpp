@@ -52,7 +52,8 @@ std::vector<Ref<Object>> ScytheDeathsGrasp::FindConeTargets() const {
     for (const EnemyTarget& target : TargetsOf(Physics::OverlapSphere(here, grabRange, Layers::Mask({"Enemy"})))) {
         const Vec3 offset = Flat(target.transform->Position() - here);
         if (SquaredLength(offset) < 0.0001f) continue;
-        if (Angle(forward, offset) <= coneAngle / 2.0f) seized.push_back({target.transform, Length(offset), seized.size()});
+        if (Angle(forward, offset) <= coneAngle / 2.0f)
+            seized.push_back({target.transform, Length(offset), seized.size()});
     }
     // Nearest first; of two as near, the one found first.
     std::ranges::sort(seized, {}, [](const Seized& one) { return std::pair(one.distance, one.found); });

@@ -36,8 +36,7 @@ bool ScytheReapingCharge::Execute() {
 
 float ScytheReapingCharge::CastCooldown() const {
     float seconds = ScytheSkill::CastCooldown();
-    if (const PassiveSkillTree* tree = PassiveSkillTree::Instance.Get())
-        seconds *= 1.0f - tree->GetReapingChargeCDR();
+    if (const PassiveSkillTree* tree = PassiveSkillTree::Instance.Get()) seconds *= 1.0f - tree->GetReapingChargeCDR();
     return seconds;
 }
 
@@ -64,8 +63,10 @@ void ScytheReapingCharge::StartCharge() {
 }
 
 Routine ScytheReapingCharge::ChargeRoutine() {
-    if (!_cc) log::Error("[ScytheReapingCharge] The hero has no character mover: the charge cannot move, and its cuts "
-                         "land where the hero stands");
+    if (!_cc)
+        log::Error(
+            "[ScytheReapingCharge] The hero has no character mover: the charge cannot move, and its cuts "
+            "land where the hero stands");
     Object* body = _playerTransform.Get();
     if (!body) co_return;
     const Vec3 direction = body->Forward();
@@ -114,8 +115,8 @@ void ScytheReapingCharge::SweepAndDamage(HitSet& met) {
             }
             // A last stand or a shield kept it standing: it says so, and takes the normal cut.
             if (const Object* at = target.transform.Get())
-                DamagePopup::Spawn(at->Position() + UP * BLOCKED_POPUP_HEIGHT, executeBlockedText,
-                                   executeBlockedColor, false, false);
+                DamagePopup::Spawn(at->Position() + UP * BLOCKED_POPUP_HEIGHT, executeBlockedText, executeBlockedColor,
+                                   false, false);
         }
         StrikeTargets({target}, cut);
     }

@@ -18,8 +18,8 @@ void ScytheSelfAoeSkill::DealBurst() {
     const Object& body = hero->Owner();
     PlaySound(castSFX, sfxVolume);
     const Vec3 offset = castPositionOffset;
-    const Vec3 swingAt = body.Position() + UP * CAST_HEIGHT + body.Right() * offset.x + body.Up() * offset.y +
-                         body.Forward() * offset.z;
+    const Vec3 swingAt =
+        body.Position() + UP * CAST_HEIGHT + body.Right() * offset.x + body.Up() * offset.y + body.Forward() * offset.z;
     SpawnEffect(castVFX, swingAt, body.Rotation() * Euler(castRotationOffset), vfxLifetime);
     Strike({.centre = body.Position() + UP * HIT_HEIGHT,
             .radius = aoeRadius,

@@ -63,8 +63,9 @@ Routine ScytheSoulHarvest::DrainRoutine() {
     for (const Ref<Object>& ref : FindTargets()) {
         Object* enemy = ref.Get();
         if (!enemy) continue;
-        Object* mark =
-            markVFX.empty() ? nullptr : Effects::Spawn(markVFX, enemy->Position() + UP * MARK_HEIGHT, NO_ROTATION, enemy);
+        Object* mark = markVFX.empty()
+                           ? nullptr
+                           : Effects::Spawn(markVFX, enemy->Position() + UP * MARK_HEIGHT, NO_ROTATION, enemy);
         if (mark) _marks.emplace_back(mark);
         drained.push_back({ref, mark});
     }
@@ -129,9 +130,8 @@ void ScytheSoulHarvest::ClearMarks() {
 }
 
 int ScytheSoulHarvest::MarkCount() const {
-    return static_cast<int>(std::ranges::count_if(_marks, [](const Ref<Object>& mark) {
-        return mark && !mark->IsDoomed();
-    }));
+    return static_cast<int>(
+        std::ranges::count_if(_marks, [](const Ref<Object>& mark) { return mark && !mark->IsDoomed(); }));
 }
 
 void ScytheSoulHarvest::HandleClipEvent(std::string_view moment) {

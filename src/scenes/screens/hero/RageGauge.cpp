@@ -1,7 +1,6 @@
 #include "scenes/screens/hero/RageGauge.h"
 
 #include "engine/ui/Graphic.h"
-#include "game/hero/view/AwakeningRewards.h"
 #include "game/hero/view/RageUI.h"
 #include "scenes/kit/Kit.h"
 
@@ -11,8 +10,9 @@ using namespace kit;
 
 namespace {
 
-constexpr float GAUGE_WIDTH = 40 * theme::GRID;
-constexpr float GOD_BUTTON = 7 * theme::GRID;
+constexpr float GAUGE_WIDTH = 35 * theme::GRID;
+constexpr float GOD_BUTTON = 6 * theme::GRID;
+constexpr float GAUGE_HEIGHT = GOD_BUTTON + theme::GRID;
 constexpr float GLOW = GOD_BUTTON + 3 * theme::GRID;
 /// From embers to a white-hot gold as the gauge fills.
 constexpr Color RAGE_LOW = Color::Hex(0xb8432a);
@@ -30,6 +30,7 @@ struct GaugeParts {
     Ref<Object> timerPanel;
     Ref<Image> timerFill;
     Ref<Text> timerText;
+    Ref<Object> godFormButtonObject;
 };
 
 /// The round button that buys the god form, in a soft gold glow while it may.
@@ -44,31 +45,30 @@ Widget GodFormButton(GaugeParts& parts) {
     halo.touchable = false;
     AddTo(holder.Get(), glow.Into(parts.godFormGlow));
     AddTo(holder.Get(), RoundButton(parts.godFormButton, parts.godFormButtonIcon, "angel-wings", GOD_BUTTON)
-                            .Named("God form button")
+                            .Named("GodFormButton")
                             .Fill());
     // The awakening grants the button; until then the gauge fills for nothing the player can press.
-    if (Ref<AwakeningRewards> rewards = AwakeningRewards::Instance) rewards->godFormButtonObj = holder.Get();
-    return holder.Hidden();
+    return holder.Hidden().Into(parts.godFormButtonObject);
 }
 
 } // namespace
 
-Widget RageGauge(Ref<RageUI>& out) {
+Widget RageGauge(Ref<RageUI>& out, Ref<Object>& godFormButton) {
     GaugeParts parts;
     Widget bars = Blank("Bars").Height(theme::LABELLED_BAR_HEIGHT).Grow();
     AddTo(bars.Get(), Bar(parts.rageBarFill, parts.rageText, 0.0f, "0/100", RAGE_LOW).Named("Rage bar").Fill());
-    AddTo(bars.Get(), Row(Icon("sunbeams", theme::ICON, theme::GOLD),
-                          Bar(parts.timerFill, parts.timerText, 1.0f, "10.0s", theme::GOLD).Named("God form time").Grow())
-                          .Gap(theme::GRID / 2)
-                          .AlignItems(Align::Center)
-                          .Named("God form timer")
-                          .Into(parts.timerPanel)
-                          .Fill());
+    AddTo(bars.Get(),
+          Row(Icon("sunbeams", theme::ICON, theme::GOLD),
+              Bar(parts.timerFill, parts.timerText, 1.0f, "10.0s", theme::GOLD).Named("God form time").Grow())
+              .Gap(theme::GRID / 2)
+              .AlignItems(Align::Center)
+              .Named("GodFormTimer")
+              .Into(parts.timerPanel)
+              .Fill());
     Widget gauge = Row(Icon("enrage", theme::ICON, RAGE_HIGH), bars, GodFormButton(parts))
                        .Gap(theme::GAP)
                        .AlignItems(Align::Center)
                        .Named("Rage")
-                       .Width(GAUGE_WIDTH)
                        .Pad({theme::GAP, 4.0f, theme::GAP, 4.0f});
     Image& backing = gauge.Get().Add<Image>();
     backing.color = theme::WELL.WithAlpha(0.8f);
@@ -86,7 +86,8 @@ Widget RageGauge(Ref<RageUI>& out) {
     ui.timerFill = parts.timerFill;
     ui.timerText = parts.timerText;
     out = ui;
-    return gauge.Fit({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -(2 * theme::GAP + theme::TILE_HEIGHT)});
+    godFormButton = parts.godFormButtonObject;
+    return gauge.Size({GAUGE_WIDTH, GAUGE_HEIGHT});
 }
 
 } // namespace ostras::screens

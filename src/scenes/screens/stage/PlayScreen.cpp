@@ -102,8 +102,8 @@ Widget Switches(HUDManager& hud) {
         .Fit({1.0f, 0.5f}, {1.0f, 0.5f}, {-theme::GAP_WIDE, 0.0f});
 }
 
-/// Under the hero's card: the clock or the server's word, and the notes on how the boss fights.
-Widget LeftColumn(HUDManager& hud) {
+/// Under the hero's card: the rage gauge, the clock or the server's word, and the notes on how the boss fights.
+Widget LeftColumn(HUDManager& hud, PlayScreen& screen) {
     Widget notes =
         Card(Label("How it fights", theme::STRONG), Column().Named("Notes").Into(hud.bossMechanicContainer).Gap(4.0f))
             .Named("Boss notes")
@@ -119,7 +119,7 @@ Widget LeftColumn(HUDManager& hud) {
     Image& backing = clock.Get().Add<Image>();
     backing.color = theme::WELL.WithAlpha(0.8f);
     backing.radius = theme::CONTROL_RADIUS;
-    return Column(clock, notes)
+    return Column(RageGauge(screen.rage, screen.godFormButton), clock, notes)
         .Gap(theme::GAP)
         .Named("Left column")
         .Fit({0.0f, 0.0f}, {0.0f, 0.0f}, {theme::GAP_WIDE, 16 * theme::GRID});
@@ -158,9 +158,9 @@ Widget PowerToast(DivinePowerFeedback& power) {
 
 PlayScreen BuildPlayScreen(HUDManager& hud, DivinePowerFeedback& power) {
     PlayScreen screen;
-    Layer(screen.root, theme::LAYER_SCREEN, HeroCard(hud), LeftColumn(hud), StageBlock(hud), Wallet(hud),
+    Layer(screen.root, theme::LAYER_SCREEN, HeroCard(hud), LeftColumn(hud, screen), StageBlock(hud), Wallet(hud),
           MenuColumn(hud, screen.menus), Switches(hud), Tabs(hud), MaxStage(hud), PowerToast(power),
-          MovementStick(screen.stick), CombatButtons(screen.combat), RageGauge(screen.rage))
+          MovementStick(screen.stick), CombatButtons(screen.combat))
         .Named("Play screen");
     return screen;
 }

@@ -2,7 +2,8 @@
 
 #include "engine/scene/Ref.h"
 
-/// The play screen's overlay, as the look's mock-up has it: the hero's card at the top left, the chapter and the
+/// The play screen's overlay, as the look's mock-up has it: the hero's card at the top left with the rage gauge
+/// under it, the chapter and the
 /// boss at the top middle, the wallet and the guide at the top right, the automatic-battle switch on the right, the
 /// stick and the combat buttons under the thumbs, and the tab of the settings along the bottom.
 namespace ostras {
@@ -21,6 +22,8 @@ struct PlayScreen {
     Ref<MobileActionButtons> combat;
     Ref<MobileJoystick> stick;
     Ref<RageUI> rage;
+    /// Hidden until the awakening grants it, through the hero's awakening rewards.
+    Ref<Object> godFormButton;
     /// The column of menu tiles down the right edge, which later panels add their tiles to.
     Ref<Object> menus;
 };

@@ -1,3 +1,5 @@
+#include "scenes/actors/ScytheSkills.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -28,7 +30,6 @@
 #include "game/skills/scythe/ScytheReapingCharge.h"
 #include "game/skills/scythe/ScytheSoulHarvest.h"
 #include "game/skills/scythe/SoulDrainProjectile.h"
-#include "scenes/actors/ScytheSkills.h"
 #include "tests/game/hero/HeroFixture.h"
 
 namespace ostras::test {
@@ -93,9 +94,7 @@ struct ScytheSkills : HeroFixture {
         Step();
     }
 
-    std::vector<ScytheSkill*> Skills() const {
-        return {charge, crescent, sweep, harvest, grasp, reckoning};
-    }
+    std::vector<ScytheSkill*> Skills() const { return {charge, crescent, sweep, harvest, grasp, reckoning}; }
 
     /// An enemy of another kind of body than the fixture's.
     template <class Body>
@@ -438,6 +437,26 @@ TEST_F(ScytheSkills, DyingOrChangingWeaponMidSkillLeavesNoEnemyHeldAndNoDrainRun
     }
 }
 
+TEST_F(ScytheSkills, OfTwoEnemiesAsNearTheOneFoundFirstIsTaken) {
+    // Both 3 m ahead, at 20 degrees either side.
+    const float side = 3.0f * std::sin(20.0f * DEG_TO_RAD);
+    const float ahead = 3.0f * std::cos(20.0f * DEG_TO_RAD);
+    Dummy& first = AddEnemy({side, 0.0f, ahead});
+    Dummy& second = AddEnemy({-side, 0.0f, ahead});
+    Step();
+    harvest->maxTargets = 1;
+    grasp->maxTargets = 1;
+    const std::vector<Ref<Object>> drained = harvest->FindTargets();
+    const std::vector<Ref<Object>> seized = grasp->FindConeTargets();
+    ASSERT_EQ(drained.size(), 1u);
+    ASSERT_EQ(seized.size(), 1u);
+    // The query lists bodies as near as each other in the order they came into the world.
+    EXPECT_EQ(drained[0], Ref<Object>(&first.Owner()));
+    EXPECT_EQ(seized[0], Ref<Object>(&first.Owner()));
+    harvest->maxTargets = 6;
+    EXPECT_EQ(harvest->FindTargets().back(), Ref<Object>(&second.Owner()));
+}
+
 TEST_F(ScytheSkills, TheDrainCountsItsTicksRoundingHalvesToEven) {
     struct Case {
         float duration;
@@ -577,10 +596,10 @@ TEST_F(ScytheSkills, TheReckoningTearsOpenEveryBleedItMeetsEvenOnABodyItMisses) 
 
 TEST_F(ScytheSkills, EveryClipCallsItsEventsOnceEachWithTheEndLastAndWithinTheGuard) {
     const AnimationLibrary& library = *Animation::Library();
-    const AnimatorController& controller =
-        *library.FindController(library.FindFigure("knight_scythe")->controller);
-    const std::vector<std::vector<std::string>> words{{"VFX", "Hit"},        {"Hit", "End"},        {"Hit", "End"},
-                                                      {"VFX", "Hit", "End"}, {"VFX", "Hit", "End"}, {"VFX", "Hit", "End"}};
+    const AnimatorController& controller = *library.FindController(library.FindFigure("knight_scythe")->controller);
+    const std::vector<std::vector<std::string>> words{{"VFX", "Hit"},        {"Hit", "End"},
+                                                      {"Hit", "End"},        {"VFX", "Hit", "End"},
+                                                      {"VFX", "Hit", "End"}, {"VFX", "Hit", "End"}};
     for (int skill = 1; skill <= 6; ++skill) {
         const std::string state = "Skill" + std::to_string(skill);
         const Clip& clip = *controller.States()[controller.StateIndex(state)].clip;

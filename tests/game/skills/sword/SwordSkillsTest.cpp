@@ -9,7 +9,11 @@
 #include "engine/effects/Effects.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
+#include "game/hero/combat/RageSystem.h"
 #include "game/skills/PassiveSkillTree.h"
+#include "game/skills/SkillSlotData.h"
+#include "game/skills/SkillSystem.h"
+#include "game/skills/WeaponSkillManager.h"
 #include "game/skills/sword/BladeFervor.h"
 #include "game/skills/sword/BladeTempest.h"
 #include "game/skills/sword/FlashStrike.h"
@@ -17,6 +21,7 @@
 #include "game/skills/sword/PhantomSlash.h"
 #include "game/skills/sword/WhirlwindSlash.h"
 #include "tests/game/hero/HeroFixture.h"
+#include "tests/game/skills/SkillTestKit.h"
 
 namespace ostras::test {
 namespace {
@@ -30,8 +35,14 @@ struct SwordSkills : HeroFixture {
         hero->stats.attack = 100.0f;
         hero->stats.critChance = 0.0f;
         AddSwordSkills(Root());
+        rage = &Object::Create("Rage").Add<RageSystem>();
+        rage->ragePerSkill = 1;
+        rage->maxRage = 1000;
         Step();
     }
+
+    /// Each skill hit that the rage gauge hears adds one.
+    RageSystem* rage = nullptr;
 
     template <class Skill>
     Skill& Get() const {
@@ -95,6 +106,16 @@ TEST_F(SwordSkills, PhantomSlashCutsEachEnemyInItsWayOnceAndEndsItsOwnCast) {
     EXPECT_NEAR(Root().Position().z, 5.0f, 0.4f) << "the dash carries the hero its distance toward the enemies";
     EXPECT_FALSE(phantom.IsActive());
     EXPECT_FALSE(hero->IsUsingSkill()) << "the hero is free without the cast guard";
+    EXPECT_EQ(rage->CurrentRage(), 1) << "rage once a cast";
+
+    // Cuts that all miss grant nothing.
+    hero->stats.accuracy = 0.0f;
+    for (Dummy* enemy : row) enemy->evasionChance = 1.0f;
+    Root().SetPosition(ZERO);
+    phantom.Execute();
+    Play(0.5);
+    EXPECT_EQ(row[0]->blows.size(), 1u);
+    EXPECT_EQ(rage->CurrentRage(), 1);
 }
 
 TEST_F(SwordSkills, PhantomSlashCountsTheKillsOfItsDash) {
@@ -199,6 +220,7 @@ TEST_F(SwordSkills, TheStarCrossesItsCentreFourTimesAndTheSlamLandsOnIt) {
     ASSERT_EQ(centre.blows.size(), 6u) << "the opening dash, four diagonals and the slam";
     for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(centre.blows[i].damage, 80.0f, 4.1f) << i;
     EXPECT_NEAR(centre.blows[5].damage, 200.0f, 10.1f);
+    EXPECT_EQ(rage->CurrentRage(), 1) << "the dashes grant no rage; the slam that struck does";
     EXPECT_NEAR(Distance(Flat(Root().Position()), Vec3{0.0f, 0.0f, 2.0f}), 0.0f, 0.3f);
     EXPECT_NEAR(Root().Position().y, 0.0f, 0.01f) << "back on the ground";
     EXPECT_FALSE(myriad.IsActive());
@@ -207,6 +229,41 @@ TEST_F(SwordSkills, TheStarCrossesItsCentreFourTimesAndTheSlamLandsOnIt) {
     Play(0.6);
     EXPECT_FALSE(hero->IsUsingSkill());
     EXPECT_EQ(centre.blows.size(), 6u);
+}
+
+TEST_F(SwordSkills, TheSkillLevelSetsTheStarsWholeDamageAndTheFervorsBonus) {
+    auto& myriad = Get<MyriadBladesConvergence>();
+    auto& fervor = Get<BladeFervor>();
+    EXPECT_FLOAT_EQ(myriad.GetScaleFactor(), 1.0f) << "no skill system";
+    EXPECT_FLOAT_EQ(fervor.GetCritBonus(), 0.05f);
+
+    auto& system = Object::Create("Skills").Add<SkillSystem>();
+    Step();
+    SkillSlotData& star = *system.GetSkill(0, 4);
+    SkillSlotData& edge = *system.GetSkill(0, 5);
+    struct Case {
+        float percent, dash, slam;
+        float dashShare, slamShare;
+    };
+    // Five dash cuts and the slam on one enemy add up to the level's percent.
+    for (auto [percent, dash, slam, dashShare, slamShare] : {Case{600, 0.8f, 2.0f, 0.8f, 2.0f},
+                                                             {660, 0.8f, 2.0f, 0.88f, 2.2f},
+                                                             {600, 1.0f, 1.0f, 1.0f, 1.0f},
+                                                             {600, 0.0f, 0.0f, 0.0f, 0.0f}}) {
+        star.baseDamagePercent = percent;
+        star.damagePerLevel = 0.0f;
+        myriad.dashDamageMultiplier = dash;
+        myriad.slamDamageMultiplier = slam;
+        EXPECT_NEAR(myriad.GetDashDamage(), dashShare, 1e-5f) << percent << " " << dash;
+        EXPECT_NEAR(myriad.GetSlamDamage(), slamShare, 1e-5f) << percent << " " << slam;
+        EXPECT_NEAR(5.0f * myriad.GetDashDamage() + myriad.GetSlamDamage(), dash + slam > 0 ? percent / 100.0f : 0.0f,
+                    1e-5f);
+    }
+    edge.baseDamagePercent = 8.0f;
+    edge.damagePerLevel = 0.0f;
+    EXPECT_FLOAT_EQ(fervor.GetCritBonus(), 0.08f) << "the level's percent is the critical chance it adds";
+    fervor.Execute();
+    EXPECT_NEAR(hero->stats.TempCritChance(), 0.08f, 1e-6f);
 }
 
 TEST_F(SwordSkills, TheSlamEventInTheFallDealsTheSlamOnce) {
@@ -279,6 +336,7 @@ TEST_F(SwordSkills, BladeTempestCutsOnceASecondForSixSecondsWhileTheHeroFightsOn
     EXPECT_EQ(EffectsOnHero("blade_tempest_storm"), 1);
     Play(5.8);
     EXPECT_EQ(enemy.blows.size(), 6u);
+    EXPECT_EQ(rage->CurrentRage(), 6) << "rage with every tick that cut";
     for (const Dummy::Blow& blow : enemy.blows) EXPECT_NEAR(blow.damage, 100.0f, 5.1f);
     EXPECT_TRUE(far.blows.empty());
     EXPECT_FALSE(tempest.StormActive());
@@ -289,16 +347,23 @@ TEST_F(SwordSkills, BladeTempestCutsOnceASecondForSixSecondsWhileTheHeroFightsOn
 
 /// What the buff and the storm leave when the sword is put away or the hero falls mid-way.
 struct SwordSkillsCut : SwordSkills, testing::WithParamInterface<bool> {
+    void SetUp() override {
+        SwordSkills::SetUp();
+        gear = &AddGear();
+        Root().Add<WeaponSkillManager>();
+        Step(4);
+    }
     void CutShort() {
         if (GetParam()) {
             hero->ReceiveDamage({.attack = 1e6f, .trueDamage = true});
             ASSERT_TRUE(hero->IsDead());
         } else {
-            // As the weapon skill manager does when the hero takes up another weapon.
-            Get<BladeFervor>().SetEnabled(false);
-            Get<BladeTempest>().SetEnabled(false);
+            Wield(*gear, WeaponType::Staff);
+            ASSERT_FALSE(Get<BladeTempest>().IsEnabled());
         }
     }
+
+    EquipmentManager* gear = nullptr;
 };
 
 TEST_P(SwordSkillsCut, LeaveNoBuffAndNoStormBehind) {
