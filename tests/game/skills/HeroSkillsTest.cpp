@@ -54,7 +54,8 @@ TEST_F(HeroSkills, ImmortalBladeTurnsAKillingBlowIntoATenthOfLifeAndBriefInvinci
     Object& skills = Object::Create("Skills");
     skills.Add<SkillSystem>();
     auto& tree = skills.Add<PassiveSkillTree>();
-    Step();
+    Root().Add<WeaponSkillManager>(); // the blade is the sword's
+    Step(4);
     std::vector<int32_t> ranks(36, 0);
     ranks[static_cast<size_t>(PassiveType::ImmortalBlade)] = 1;
     tree.SetAllRanks(ranks);
