@@ -25,6 +25,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/account/CirrelSessionStore.h"
+#include "game/hero/MobileJoystick.h"
 #include "game/liveops/MailGifts.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "scenes/Game.h"
@@ -291,6 +292,7 @@ Runner::Outcome Runner::Execute(const Command& command) {
         case CommandKind::Hold: return Touch(command, std::max(1L, StepsIn(command.seconds)));
         case CommandKind::Type: return Type(command);
         case CommandKind::Key: return PressKey(command.key, std::max(1L, StepsIn(command.seconds)));
+        case CommandKind::Stick: return Stick(command);
         case CommandKind::Wait: return Play(StepsIn(command.seconds));
         case CommandKind::Away: return Away(StepsIn(command.seconds));
         case CommandKind::Until:
@@ -385,6 +387,36 @@ Runner::Outcome Runner::PressKey(Key key, long heldSteps) {
     Input::KeyDown(key);
     if (Outcome failure = Play(heldSteps)) return failure;
     Input::KeyUp(key);
+    return Play(1);
+}
+
+// A thumb comes down on the middle of the stick, where the real hit test must give it to the stick, and leans the
+// knob; it stays there while the script plays on, until the next `stick` leans it elsewhere or `stick 0 0` lifts it.
+Runner::Outcome Runner::Stick(const Command& command) {
+    constexpr int THUMB = 1;
+    const bool lift = command.stick.x == 0.0f && command.stick.y == 0.0f;
+    auto* stick = World::FindFirst<MobileJoystick>();
+    if (!_stickCentre) {
+        if (lift) return std::nullopt;
+        if (!stick) return std::string("there is no movement stick");
+        Screen screen = Screen::Capture();
+        const Painted* item = screen.Find(stick->Owner());
+        if (!item || !screen.Shows(*item)) return std::string("the movement stick does not show");
+        const Vec2 centre = item->visible.Center();
+        if (Object* hit = Ui::HitTest(centre); ControlOf(hit) != stick)
+            return fmt::format("the movement stick is covered by {}", hit ? PathOf(*hit) : std::string("nothing"));
+        Input::PointerDown(THUMB, centre);
+        _stickCentre = centre;
+        if (Outcome failure = Play(1)) return failure;
+    }
+    if (lift) {
+        Input::PointerUp(THUMB, *_stickCentre);
+        _stickCentre.reset();
+        return Play(1);
+    }
+    // Screen pixels run down; the stick's up is the screen's.
+    const float reach = (stick ? stick->maxRadius : 0.0f) * Ui::Scale();
+    Input::PointerMove(THUMB, *_stickCentre + Vec2{command.stick.x, -command.stick.y} * reach);
     return Play(1);
 }
 
@@ -605,6 +637,7 @@ void Runner::Close() {
     _running = false;
     _quitAt = _line;
     _touched.Reset();
+    _stickCentre.reset();
 }
 
 Runner::Outcome Runner::Play(long steps) {

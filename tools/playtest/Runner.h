@@ -82,6 +82,7 @@ private:
     Outcome Touch(const Command& command, long heldSteps);
     Outcome Type(const Command& command);
     Outcome PressKey(Key key, long heldSteps = 1);
+    Outcome Stick(const Command& command);
     /// The game in the background for `steps` frames, as when the player switches to another app, and back.
     Outcome Away(long steps);
     Outcome Until(const Command& command);
@@ -129,6 +130,8 @@ private:
     double _utc = SteppedClock::START;
     /// The control that the last touch went to.
     Ref<Component> _touched;
+    /// Where the thumb of `stick` came down, while it stays on the stick.
+    std::optional<Vec2> _stickCentre;
     std::vector<std::string> _expectedLogs;
     /// What `keep record` took, by path; it outlives a quit and a launch.
     std::map<std::string, json::Value> _kept;

@@ -134,6 +134,7 @@ private:
     std::optional<Failure> TakeWord(std::string& into, std::string_view what);
     std::optional<Failure> TakeSeconds(std::string_view what);
     std::optional<Failure> TakeAmount(double& into, std::string_view what, std::string_view unit);
+    std::optional<Failure> TakeDeflection(float& into, std::string_view what);
     std::optional<Failure> End();
 
     std::optional<Failure> ReadLaunch();
@@ -235,6 +236,21 @@ std::optional<Failure> LineReader::TakeAmount(double& into, std::string_view wha
     return std::nullopt;
 }
 
+std::optional<Failure> LineReader::TakeDeflection(float& into, std::string_view what) {
+    const Word* word = Peek();
+    if (!word) return Failure{fmt::format("{} needs {}, from -1 to 1", Verb(), what)};
+    ++_next;
+    const std::string& text = word->Plain() ? word->Text() : std::string();
+    float amount = 0.0f;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(amount) ||
+        amount < -1.0f || amount > 1.0f || text.find_first_not_of("-0123456789.") != std::string::npos)
+        return Failure{
+            fmt::format("{} is no deflection from -1 to 1", text.empty() ? "a quoted text" : "'" + text + "'")};
+    into = amount;
+    return std::nullopt;
+}
+
 std::optional<Failure> LineReader::End() {
     if (!More()) return std::nullopt;
     return Failure{fmt::format("{} takes nothing after this", Verb())};
@@ -272,6 +288,11 @@ std::optional<Failure> LineReader::Read() {
         }
         if (More()) return then(TakeSeconds("how long to hold it"));
         return End();
+    }
+    if (name == "stick") {
+        _command.kind = CommandKind::Stick;
+        if (auto failure = TakeDeflection(_command.stick.x, "how far right")) return failure;
+        return then(TakeDeflection(_command.stick.y, "how far up"));
     }
     if (name == "wait") {
         _command.kind = CommandKind::Wait;

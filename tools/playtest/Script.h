@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/JsonValue.h"
+#include "base/Math.h"
 #include "engine/ui/Input.h"
 
 /// A play script, read into commands before anything runs, so that a typing mistake on line 40 is reported before
@@ -29,6 +30,8 @@ enum class CommandKind {
     Hold,
     Type,
     Key,
+    /// A finger on the movement stick, held until the next `stick`; `stick 0 0` lifts it.
+    Stick,
     Wait,
     Away,
     Until,
@@ -106,6 +109,8 @@ struct Command {
     /// Of waiting, holding, being away, or how much later `launch after` starts the game.
     double seconds = 0.0;
     Key key = Key::None;
+    /// Of `stick`: right and up, each -1..1.
+    Vec2 stick{0.0f, 0.0f};
     NetworkChange network = NetworkChange::Up;
     OperatorOrder order;
     DeviceOrder device;

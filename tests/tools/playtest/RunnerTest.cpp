@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
+#include "game/hero/MobileJoystick.h"
 #include "game/hero/combat/DamagePopup.h"
 #include "tools/playtest/TestScenes.h"
 
@@ -245,6 +246,43 @@ TEST_F(PlayRunner, ATouchScrollsItsTargetIntoViewFirst) {
             "tap Row2\n"
             "expect \"row 2\"\n"
             "expect \"Row 2\"\n");
+    EXPECT_TRUE(result.passed) << result.Describe("script");
+}
+
+/// Says where a stick points, in whole tenths, for a script to expect.
+class StickReadout : public Component {
+public:
+    Ref<MobileJoystick> stick;
+    Ref<Text> says;
+
+private:
+    void Update() override {
+        if (!stick || !says) return;
+        const Vec2 direction = stick->Direction();
+        // Adding 0 turns a negative zero into zero.
+        says->SetText(fmt::format("x {:.1f} y {:.1f} {}", direction.x + 0.0f, direction.y + 0.0f,
+                                  stick->Held() ? "held" : "free"));
+    }
+};
+
+TEST_F(PlayRunner, TheStickStaysLeanedUntilTheNextStickAndLiftsAtZero) {
+    build = [](Object& canvas) {
+        Object& pad = Box("Pad", canvas, {100.0f, 400.0f, 200.0f, 200.0f});
+        auto& stick = pad.Add<MobileJoystick>();
+        stick.maxRadius = 80.0f;
+        auto& readout = canvas.Add<StickReadout>();
+        readout.stick = stick;
+        readout.says = Label("Says", canvas, {500.0f, 100.0f, 400.0f, 40.0f}, "");
+    };
+    const RunResult result =
+        Run("scene Case\n"
+            "stick 1 0\n"
+            "wait 0.5\n"
+            "expect \"x 1.0 y 0.0 held\"\n"
+            "stick -0.5 0.5\n"
+            "expect \"x -0.5 y 0.5 held\"\n"
+            "stick 0 0\n"
+            "expect \"x 0.0 y 0.0 free\"\n");
     EXPECT_TRUE(result.passed) << result.Describe("script");
 }
 

@@ -141,6 +141,13 @@ TEST(PlayScript, KeysGoByNameInAnyCase) {
     EXPECT_EQ(KeyNamed(NameOf(Key::Backspace)), Key::Backspace);
 }
 
+TEST(PlayScript, TheStickLeansRightAndUpWithinOne) {
+    const Command command = Only("stick -0.5 1");
+    EXPECT_EQ(command.kind, CommandKind::Stick);
+    EXPECT_FLOAT_EQ(command.stick.x, -0.5f);
+    EXPECT_FLOAT_EQ(command.stick.y, 1.0f);
+}
+
 TEST(PlayScript, CommentsAndBlankLinesAreSkippedButCounted) {
     const Script script = ParseScript(
         "# a journey\n"
@@ -187,6 +194,11 @@ TEST(PlayScript, EveryBadLineIsNamedWithItsNumberAndWhatIsWrong) {
              {"key Esc", "there is no key 'Esc'; the keys are W, A,"},
              {"key W soon", "'soon' is no number of seconds"},
              {"key W 1 more", "key takes nothing after this"},
+             {"stick 1", "stick needs how far up, from -1 to 1"},
+             {"stick 1.5 0", "'1.5' is no deflection from -1 to 1"},
+             {"stick 0 -2", "'-2' is no deflection from -1 to 1"},
+             {"stick 0 1e0", "'1e0' is no deflection from -1 to 1"},
+             {"stick 0 1 more", "stick takes nothing after this"},
              {"expect log Saved", "expect needs a part of the log line in quotes"},
              {"look ../../etc/x", "cannot name a picture"},
              {"look .hidden", "cannot name a picture"},
