@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/hero/PlayerController.h"
+#include "game/hero/combat/RageSystem.h"
 
 namespace ostras {
 namespace {
@@ -48,8 +49,9 @@ Routine PlayerNamePlate::SetUpRoutine() {
 void PlayerNamePlate::RefreshName() {
     const PlayerController* hero = PlayerController::Instance.Get();
     PlateText(nameText, hero ? std::string_view(hero->stats.heroName) : NO_HERO_NAME);
-    PlateText(titleText, NO_TITLE);
-    if (titleText) titleText->color = WHITE;
+    const bool godForm = RageSystem::Instance && RageSystem::Instance->IsGodForm();
+    PlateText(titleText, godForm ? GOD_FORM_TITLE : NO_TITLE);
+    if (titleText) titleText->color = godForm ? GOD_FORM_COLOR : WHITE;
 }
 
 void PlayerNamePlate::RefreshHP() {

@@ -22,6 +22,9 @@ class PlayerNamePlate : public Component {
 public:
     static constexpr std::string_view NO_HERO_NAME = "Hero";
     static constexpr std::string_view NO_TITLE = "Mortal";
+    /// The title while the god form runs, whenever the name is written then; the plate doesn't follow the form.
+    static constexpr std::string_view GOD_FORM_TITLE = "God Form";
+    static constexpr Color GOD_FORM_COLOR{1.0f, 0.84f, 0.0f, 1.0f};
 
     Ref<Text> titleText;
     Ref<Text> nameText;
