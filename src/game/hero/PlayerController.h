@@ -179,9 +179,12 @@ public:
     void FindSwordSkillRefs();
     /// Cancels every cancellable skill on the hero, wielded or not; the hero's own flags are the caller's.
     void CancelAllSkills();
-    /// The sword's and the scythe's skill components by skill id 0..5: set by the rig, else found.
-    std::array<Ref<WeaponSkill>, SKILL_SLOTS> swordSkills;
-    std::array<Ref<WeaponSkill>, SKILL_SLOTS> scytheSkills;
+    /// The sword's and the scythe's skill components, skills 0..5: set by the rig, else found.
+    Ref<WeaponSkill> phantomSlash, flashStrike, whirlwindSlash, myriadBlades, bladeFervor, bladeTempest;
+    Ref<WeaponSkill> scytheReapingCharge, scytheCrescentRend, scytheGraveSweep, scytheSoulHarvest, scytheDeathsGrasp,
+        scytheBloodReckoning;
+    /// The reference of the sword's or the scythe's skill 0..5; null for another weapon or skill.
+    Ref<WeaponSkill>* SkillRef(int weaponIndex, int index);
 
     // Damage, status effects, death and respawn.
     /// One blow on the hero. Ignored while dead or invincible.
@@ -294,7 +297,9 @@ private:
     // The dash and skills.
     /// An "OnSkillN..." event of a sword or scythe clip, handed to its component; false for any other name.
     bool ForwardSkillEvent(std::string_view name);
-    void FindSkillRefs(std::array<Ref<WeaponSkill>, SKILL_SLOTS>& refs, int weaponIndex);
+    /// Fills the weapon's empty references from the hero's root and below.
+    void FindSkillRefs(int weaponIndex);
+    WeaponSkill* SwordSkill(int index) const;
 
     // Damage.
     void Die();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "base/Log.h"
 #include "engine/animation/Animator.h"
@@ -13,6 +14,21 @@
 
 // The hero's dash and the start of its weapon skills.
 namespace ostras {
+
+namespace {
+
+using HeroSkillField = Ref<WeaponSkill> PlayerController::*;
+using HeroCtl = PlayerController;
+
+/// The sword's and the scythe's skill references by skill id.
+constexpr std::array<HeroSkillField, HeroCtl::SKILL_SLOTS> SWORD_SKILL_FIELDS{
+    &HeroCtl::phantomSlash, &HeroCtl::flashStrike, &HeroCtl::whirlwindSlash,
+    &HeroCtl::myriadBlades, &HeroCtl::bladeFervor, &HeroCtl::bladeTempest};
+constexpr std::array<HeroSkillField, HeroCtl::SKILL_SLOTS> SCYTHE_SKILL_FIELDS{
+    &HeroCtl::scytheReapingCharge, &HeroCtl::scytheCrescentRend, &HeroCtl::scytheGraveSweep,
+    &HeroCtl::scytheSoulHarvest,   &HeroCtl::scytheDeathsGrasp,  &HeroCtl::scytheBloodReckoning};
+
+} // namespace
 
 bool PlayerController::TryDash() {
     if (_inputLocked) return false;
@@ -66,9 +82,10 @@ bool PlayerController::TryUseSkill(int index) {
         return cast;
     }
 
-    if (std::ranges::any_of(swordSkills, [](const Ref<WeaponSkill>& skill) { return !skill; })) FindSwordSkillRefs();
+    if (std::ranges::any_of(SWORD_SKILL_FIELDS, [this](HeroSkillField field) { return !(this->*field); }))
+        FindSwordSkillRefs();
     if (_skillCooldowns[static_cast<size_t>(index)] > 0.0f) return false;
-    WeaponSkill* skill = swordSkills[static_cast<size_t>(index)].Get();
+    WeaponSkill* skill = SwordSkill(index);
     if (!skill) return false;
     float cooldown = WeaponSkillManager::ExecuteSwordSkill(*skill);
     if (cooldown <= 0.0f) return false;
@@ -91,31 +108,37 @@ bool PlayerController::ScytheEvents() const {
     return skills && skills->IsScythe();
 }
 
-void PlayerController::FindSkillRefs(std::array<Ref<WeaponSkill>, SKILL_SLOTS>& refs, int weaponIndex) {
-    for (WeaponSkill* skill : Owner().GetAllInChildren<WeaponSkill>(true)) {
-        const int id = skill->SkillIndex();
-        if (skill->weaponIndex != weaponIndex || id < 0 || id >= SKILL_SLOTS) continue;
-        // The staff's dash is not one of the six.
-        if (const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get();
-            skills && skill == skills->riftBlink.Get())
-            continue;
-        Ref<WeaponSkill>& ref = refs[static_cast<size_t>(id)];
-        if (!ref) ref = skill;
-    }
+Ref<WeaponSkill>* PlayerController::SkillRef(int weaponIndex, int index) {
+    if (index < 0 || index >= SKILL_SLOTS) return nullptr;
+    const auto slot = static_cast<size_t>(index);
+    if (weaponIndex == static_cast<int>(WeaponType::Sword)) return &(this->*SWORD_SKILL_FIELDS[slot]);
+    if (weaponIndex == static_cast<int>(WeaponType::Scythe)) return &(this->*SCYTHE_SKILL_FIELDS[slot]);
+    return nullptr;
+}
+
+WeaponSkill* PlayerController::SwordSkill(int index) const {
+    const Ref<WeaponSkill>* skill = const_cast<PlayerController*>(this)->SkillRef(0, index);
+    return skill ? skill->Get() : nullptr;
+}
+
+void PlayerController::FindSkillRefs(int weaponIndex) {
+    for (int index = 0; index < SKILL_SLOTS; ++index)
+        if (Ref<WeaponSkill>& skill = *SkillRef(weaponIndex, index); !skill)
+            skill = WeaponSkillManager::FindSkillOfRow(Owner(), weaponIndex, index + 1);
 }
 
 void PlayerController::EnsureScytheSkillRefs() {
-    if (scytheSkills[0]) return;
-    FindSkillRefs(scytheSkills, static_cast<int>(WeaponType::Scythe));
-    if (!scytheSkills[0])
+    if (scytheReapingCharge) return;
+    FindSkillRefs(static_cast<int>(WeaponType::Scythe));
+    if (!scytheReapingCharge)
         log::Error(
             "[Scythe] No ScytheReapingCharge component found on the player. Add the six Scythe skill components "
             "to the Player root — skills will animate but deal no damage without them.");
 }
 
 void PlayerController::FindSwordSkillRefs() {
-    FindSkillRefs(swordSkills, static_cast<int>(WeaponType::Sword));
-    FindSkillRefs(scytheSkills, static_cast<int>(WeaponType::Scythe));
+    FindSkillRefs(static_cast<int>(WeaponType::Sword));
+    FindSkillRefs(static_cast<int>(WeaponType::Scythe));
 }
 
 void PlayerController::CancelAllSkills() {
@@ -135,10 +158,10 @@ bool PlayerController::ForwardSkillEvent(std::string_view name) {
     WeaponSkill* skill = nullptr;
     if (ScytheEvents()) {
         if (moment == "Hit") EnsureScytheSkillRefs();
-        skill = scytheSkills[static_cast<size_t>(row - 1)].Get();
+        skill = SkillRef(static_cast<int>(WeaponType::Scythe), row - 1)->Get();
     } else if (SwordEvents()) {
-        if (!swordSkills[static_cast<size_t>(row - 1)]) FindSwordSkillRefs();
-        skill = swordSkills[static_cast<size_t>(row - 1)].Get();
+        if (!SwordSkill(row - 1)) FindSwordSkillRefs();
+        skill = SwordSkill(row - 1);
     }
     if (skill) WeaponSkillManager::DeliverSkillEvent(*skill, moment);
     return true;
@@ -168,7 +191,7 @@ float PlayerController::GetSkillCooldownRemaining(int index) const {
 
 float PlayerController::GetSkillMaxCooldown(int index) const {
     if (index < 0 || index >= SKILL_SLOTS) return 1.0f;
-    const WeaponSkill* skill = swordSkills[static_cast<size_t>(index)].Get();
+    const WeaponSkill* skill = SwordSkill(index);
     // Before the first cast has found the sword's skills, the manager knows them.
     if (const WeaponSkillManager* skills = WeaponSkillManager::Instance.Get(); !skill && skills)
         skill = skills->GetSkill(static_cast<int>(WeaponType::Sword), index + 1);

@@ -31,6 +31,19 @@ bool IsSkillRow(int row) {
     return row >= 1 && row <= WeaponSkillManager::SKILLS_PER_WEAPON;
 }
 
+using SkillField = Ref<WeaponSkill> WeaponSkillManager::*;
+using Binder = WeaponSkillManager;
+
+/// Each weapon's skill references in row order.
+constexpr std::array<std::array<SkillField, Binder::SKILLS_PER_WEAPON>, Binder::WEAPON_COUNT> SKILL_FIELDS{{
+    {&Binder::phantomSlash, &Binder::flashStrike, &Binder::whirlwindSlash, &Binder::myriadBlades, &Binder::bladeFervor,
+     &Binder::bladeTempest},
+    {&Binder::manaLance, &Binder::arcaneDetonation, &Binder::arcaneNova, &Binder::astralBarrage, &Binder::astralWell,
+     &Binder::manaBulwark},
+    {&Binder::scytheReapingCharge, &Binder::scytheCrescentRend, &Binder::scytheGraveSweep, &Binder::scytheSoulHarvest,
+     &Binder::scytheDeathsGrasp, &Binder::scytheBloodReckoning},
+}};
+
 } // namespace
 
 void WeaponSkillManager::OnCreate() {
@@ -66,31 +79,35 @@ Routine WeaponSkillManager::StartUpRoutine() {
 void WeaponSkillManager::FindSkills() {
     const PlayerController* hero = PlayerController::Instance.Get();
     const Object& root = hero ? hero->Owner() : Owner();
-    // A dash wired after an earlier search may have been taken for a row: give the row back.
-    for (auto& weapon : _skills)
-        for (Ref<WeaponSkill>& slot : weapon)
-            if (slot && slot == riftBlink) slot = nullptr;
-    for (WeaponSkill* skill : root.GetAllInChildren<WeaponSkill>(true)) {
-        // The dash is wired, never searched for: it would take the staff's first row.
-        if (skill == riftBlink.Get()) continue;
-        const int weapon = skill->weaponIndex;
-        const int row = skill->skillIndex;
-        if (!IsWeaponIndex(weapon) || !IsSkillRow(row)) continue;
-        Ref<WeaponSkill>& slot = _skills[static_cast<size_t>(weapon)][static_cast<size_t>(row - 1)];
-        if (!slot) slot = skill;
-    }
+    for (int weapon = 0; weapon < WEAPON_COUNT; ++weapon)
+        for (int row = 1; row <= SKILLS_PER_WEAPON; ++row)
+            if (Ref<WeaponSkill>& skill = *SkillRef(weapon, row); !skill) skill = FindSkillOfRow(root, weapon, row);
+}
+
+Ref<WeaponSkill>* WeaponSkillManager::SkillRef(int weaponIndex, int row) {
+    if (!IsWeaponIndex(weaponIndex) || !IsSkillRow(row)) return nullptr;
+    return &(this->*SKILL_FIELDS[static_cast<size_t>(weaponIndex)][static_cast<size_t>(row - 1)]);
+}
+
+const Ref<WeaponSkill>* WeaponSkillManager::SkillRef(int weaponIndex, int row) const {
+    return const_cast<WeaponSkillManager*>(this)->SkillRef(weaponIndex, row);
+}
+
+void WeaponSkillManager::SetWeaponSkills(int weaponIndex, const SkillRow& skills) {
+    for (int row = 1; row <= SKILLS_PER_WEAPON; ++row)
+        if (Ref<WeaponSkill>* skill = SkillRef(weaponIndex, row)) *skill = skills[static_cast<size_t>(row - 1)];
 }
 
 WeaponSkill* WeaponSkillManager::GetSkill(int weaponIndex, int row) const {
-    if (!IsWeaponIndex(weaponIndex) || !IsSkillRow(row)) return nullptr;
-    return _skills[static_cast<size_t>(weaponIndex)][static_cast<size_t>(row - 1)].Get();
+    const Ref<WeaponSkill>* skill = SkillRef(weaponIndex, row);
+    return skill ? skill->Get() : nullptr;
 }
 
 std::vector<WeaponSkill*> WeaponSkillManager::AllSkills() const {
     std::vector<WeaponSkill*> all;
-    for (const auto& weapon : _skills)
-        for (const Ref<WeaponSkill>& skill : weapon)
-            if (skill) all.push_back(skill.Get());
+    for (int weapon = 0; weapon < WEAPON_COUNT; ++weapon)
+        for (int row = 1; row <= SKILLS_PER_WEAPON; ++row)
+            if (WeaponSkill* skill = GetSkill(weapon, row)) all.push_back(skill);
     return all;
 }
 

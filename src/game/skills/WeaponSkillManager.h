@@ -22,8 +22,9 @@
 /// the automatic battle which skill to use at a distance and how far the hero reaches, finds the staff's basic-attack
 /// target and shows its effects, resets every cooldown, and gives the skills panel a skill's damage tag.
 ///
-/// Skills are found on the hero's root and below by the weapon and row they declare (`WeaponSkill::weaponIndex`,
-/// `skillIndex`); the dash is never searched for: the rig sets `riftBlink`.
+/// Each skill has a reference of its own, set by the rig; one left empty is filled with the first component of that
+/// skill's class on the hero's root or below, inactive ones included. The dash is never searched for: the rig sets
+/// `riftBlink`.
 namespace ostras {
 
 class AnimatorController;
@@ -40,10 +41,20 @@ public:
     static constexpr float DASH_COOLDOWN_WITHOUT_DASH = 8.0f;
     static constexpr float STAFF_EFFECT_LIFETIME = 1.5f;
 
+    /// A weapon's six skills in row order, as the rig adds them.
+    using SkillRow = std::array<WeaponSkill*, SKILLS_PER_WEAPON>;
+
     static inline Ref<WeaponSkillManager> Instance;
 
+    /// The sword's skills, rows 1 to 6.
+    Ref<WeaponSkill> phantomSlash, flashStrike, whirlwindSlash, myriadBlades, bladeFervor, bladeTempest;
+    /// The staff's skills, rows 1 to 6.
+    Ref<WeaponSkill> manaLance, arcaneDetonation, arcaneNova, astralBarrage, astralWell, manaBulwark;
     /// The staff's dash, wired by the rig.
     Ref<WeaponSkill> riftBlink;
+    /// The scythe's skills, rows 1 to 6.
+    Ref<WeaponSkill> scytheReapingCharge, scytheCrescentRend, scytheGraveSweep, scytheSoulHarvest, scytheDeathsGrasp,
+        scytheBloodReckoning;
 
     /// The staff's basic attack: its cast and hit effects (names), its hit sound, and its reach.
     std::string arcaneVFX;
@@ -72,6 +83,11 @@ public:
     bool IsScythe() const { return _activeType == WeaponType::Scythe; }
     /// The skill of a weapon at row 1..6; null outside them or when the hero has none there.
     WeaponSkill* GetSkill(int weaponIndex, int row) const;
+    /// The reference that holds a weapon's skill at row 1..6; null outside them.
+    Ref<WeaponSkill>* SkillRef(int weaponIndex, int row);
+    const Ref<WeaponSkill>* SkillRef(int weaponIndex, int row) const;
+    /// Sets a weapon's six references from the skills the rig added, in row order.
+    void SetWeaponSkills(int weaponIndex, const SkillRow& skills);
     /// The active weapon's skill at row 1..6.
     WeaponSkill* ActiveSkill(int row) const { return GetSkill(ActiveWeaponIndex(), row); }
     /// Every skill component found, of every weapon.
@@ -99,8 +115,11 @@ public:
     void ResetAllCooldowns();
     /// The damage tag of a weapon's skill at row 1..6, in hand or not.
     std::optional<DamageTag> GetSkillDamageTag(int weaponIndex, int slot) const;
-    /// Fills the empty skill slots from the hero's components, inactive ones included.
+    /// Fills the empty skill references from the hero's components, inactive ones included.
     void FindSkills();
+    /// The first component of the class of a weapon's skill at row 1..6 on `root` or below, inactive ones included;
+    /// null when there is none or outside the rows.
+    static WeaponSkill* FindSkillOfRow(const Object& root, int weaponIndex, int row);
 
     /// A staff or scythe skill's (or the dash's) own `Execute`: whether the cast started.
     static bool ExecuteSkill(WeaponSkill& skill);
@@ -122,7 +141,6 @@ private:
     void SwapAttackConfigs(WeaponType type);
     void CancelWeapon(int weaponIndex);
 
-    std::array<std::array<Ref<WeaponSkill>, SKILLS_PER_WEAPON>, WEAPON_COUNT> _skills;
     std::vector<std::shared_ptr<AttackStepConfig>> _swordAttackConfigs;
     WeaponType _activeType = WeaponType::Sword;
     bool _initialized = false;

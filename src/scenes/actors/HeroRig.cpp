@@ -218,15 +218,22 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     // The swing clips start and stop the trail by name through the relay, and each blow that lands sparks.
     root.Add<AnimationEvents>().Trail = rig.trail;
     controller.hitVFXTemplate = "hit_sparks";
-    AddSwordSkills(root);
-    RiftBlink& staffDash = AddStaffSkills(root);
-    AddScytheSkills(root);
+    const WeaponSkillManager::SkillRow sword = AddSwordSkills(root);
+    const StaffSkillSet staff = AddStaffSkills(root);
+    const WeaponSkillManager::SkillRow scythe = AddScytheSkills(root);
+    for (int index = 0; index < PlayerController::SKILL_SLOTS; ++index) {
+        *controller.SkillRef(static_cast<int>(WeaponType::Sword), index) = sword[static_cast<size_t>(index)];
+        *controller.SkillRef(static_cast<int>(WeaponType::Scythe), index) = scythe[static_cast<size_t>(index)];
+    }
     rig.controller = controller;
 
     // The weapon in hand picks the skills, the swings and the clips; its special option rides every hit.
     root.Add<WeaponSpecialOption>();
     auto& binder = root.Add<WeaponSkillManager>();
-    binder.riftBlink = &staffDash;
+    binder.SetWeaponSkills(static_cast<int>(WeaponType::Sword), sword);
+    binder.SetWeaponSkills(static_cast<int>(WeaponType::Staff), staff.skills);
+    binder.SetWeaponSkills(static_cast<int>(WeaponType::Scythe), scythe);
+    binder.riftBlink = staff.dash;
     if (const AnimationLibrary* library = Animation::Library()) {
         binder.swordController = library->FindController("humanoid");
         binder.staffOverrideController = library->FindController("hero_staff");

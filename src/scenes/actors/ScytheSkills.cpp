@@ -30,7 +30,7 @@ std::shared_ptr<const AudioClip> ScytheSound(std::string_view name) {
 
 } // namespace
 
-void AddScytheSkills(Object& heroRoot) {
+WeaponSkillManager::SkillRow AddScytheSkills(Object& heroRoot) {
     // Violet: the reaper's charge and its reaping.
     auto& charge = AddScytheSkill<ScytheReapingCharge>(heroRoot);
     charge.SetVFX("reaping_slash", "reaping_trail", "reaping_hit", "reaping_execute");
@@ -65,6 +65,7 @@ void AddScytheSkills(Object& heroRoot) {
     reckoning.SetVFX("blood_reckoning_cast", "blood_reckoning_hit", "blood_reckoning_detonate");
     reckoning.castSFX = ScytheSound("scythe_reckoning_cast");
     reckoning.detonateSFX = ScytheSound("scythe_reckoning_detonate");
+    return {&charge, &crescent, &sweep, &harvest, &grasp, &reckoning};
 }
 
 } // namespace ostras

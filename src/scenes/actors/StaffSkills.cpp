@@ -13,7 +13,7 @@
 
 namespace ostras {
 
-RiftBlink& AddStaffSkills(Object& heroRoot) {
+StaffSkillSet AddStaffSkills(Object& heroRoot) {
     // Every enemy stands on the "Enemy" layer, which may not be named yet when the hero is built.
     const uint32_t enemies = Layers::Bit(Layers::Define("Enemy"));
 
@@ -56,7 +56,7 @@ RiftBlink& AddStaffSkills(Object& heroRoot) {
     blink.gravityRiftVFX = "rift_gravity_well";
     blink.castSFX = Sounds::Find("rift_blink_cast");
     blink.explosionSFX = Sounds::Find("rift_blink_explosion");
-    return blink;
+    return {.skills = {&lance, &detonation, &nova, &barrage, &well, &bulwark}, .dash = &blink};
 }
 
 } // namespace ostras

@@ -26,7 +26,7 @@ std::shared_ptr<const AudioClip> SkillSound(std::string_view name) {
 
 } // namespace
 
-void AddSwordSkills(Object& heroRoot) {
+WeaponSkillManager::SkillRow AddSwordSkills(Object& heroRoot) {
     auto& phantom = heroRoot.Add<PhantomSlash>();
     phantom.SetVFX("phantom_slash", "phantom_dash_trail", "phantom_hit");
     phantom.slashSFX = SkillSound("phantom_slash");
@@ -57,6 +57,7 @@ void AddSwordSkills(Object& heroRoot) {
     tempest.SetVFX("blade_tempest_storm", "blade_tempest_hit");
     tempest.castSFX = SkillSound("blade_tempest_cast");
     tempest.tickSFX = SkillSound("blade_tempest_tick");
+    return {&phantom, &flash, &whirlwind, &myriad, &fervor, &tempest};
 }
 
 } // namespace ostras

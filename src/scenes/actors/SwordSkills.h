@@ -4,10 +4,13 @@
 /// Slash, the lightning cone of Flash Strike, the ring of Whirlwind Slash, the golden star and slam of Myriad Blades
 /// Convergence, the ember aura of Blade Fervor and the ring of blades of Blade Tempest. The weapon skill manager
 /// enables them while the hero holds a sword.
+#include "game/skills/WeaponSkillManager.h"
+
 namespace ostras {
 
 class Object;
 
-void AddSwordSkills(Object& heroRoot);
+/// Adds them and returns them in row order, for the rig to wire.
+WeaponSkillManager::SkillRow AddSwordSkills(Object& heroRoot);
 
 } // namespace ostras

@@ -77,7 +77,7 @@ TEST_F(HeroSkills, ImmortalBladeTurnsAKillingBlowIntoATenthOfLifeAndBriefInvinci
 TEST_F(HeroSkills, TheSwordsMaxCooldownIsItsSkillsAndTheDefaultWithoutOne) {
     TestSkill& phantom = AddTestSkill(Root(), 0, 1);
     phantom.cooldown = 4.0f;
-    hero->FindSwordSkillRefs();
+    hero->phantomSlash = &phantom;
     EXPECT_FLOAT_EQ(hero->GetSkillMaxCooldown(0), 4.0f);
     EXPECT_FLOAT_EQ(hero->GetSkillMaxCooldown(5), 25.0f);
     EXPECT_FLOAT_EQ(hero->GetSkillMaxCooldown(9), 1.0f);
@@ -90,6 +90,7 @@ TEST_F(HeroSkills, TheButtonsShowTheCooldownOfWhoeverKeepsIt) {
     TestSkill& blink = AddTestSkill(Root(), 1, 1);
     blink.cooldown = 4.0f;
     auto& skills = Root().Add<WeaponSkillManager>();
+    skills.scytheReapingCharge = &reap;
     skills.riftBlink = &blink;
     auto& buttons = Object::Create("Buttons").Add<MobileActionButtons>();
     buttons.skillCooldownFills[0] = Object::Create("Fill").Add<Image>();

@@ -12,7 +12,7 @@
 namespace ostras::test {
 namespace {
 
-/// The hero with six test skills for each weapon, a dash, its gear and the manager.
+/// The hero with six test skills for each weapon and a dash, wired into the manager as the rig does, and its gear.
 struct Manager : HeroFixture {
     void SetUp() override {
         HeroFixture::SetUp();
@@ -21,6 +21,11 @@ struct Manager : HeroFixture {
             for (int row = 1; row <= 6; ++row) skills[weapon][row - 1] = &AddTestSkill(Root(), weapon, row);
         dash = &AddTestSkill(Root(), 1, 1);
         manager = &Root().Add<WeaponSkillManager>();
+        for (int weapon = 0; weapon < 3; ++weapon) {
+            WeaponSkillManager::SkillRow row{};
+            for (int i = 0; i < 6; ++i) row[static_cast<size_t>(i)] = skills[weapon][i];
+            manager->SetWeaponSkills(weapon, row);
+        }
         manager->riftBlink = dash;
         const AnimationLibrary* library = Animation::Library();
         manager->swordController = library->FindController("humanoid");

@@ -75,6 +75,7 @@ TEST_F(RiggedHero, EachWeaponBindsItsOwnSixSkillsAndTheStaffItsBlink) {
             EXPECT_EQ(skill->weaponIndex, weapon);
             EXPECT_EQ(skill->SkillIndex(), row - 1);
             EXPECT_EQ(skill->IsEnabled(), weapon == 0) << "the sword's while no weapon is held";
+            if (weapon != 1) EXPECT_EQ(hero->SkillRef(weapon, row - 1)->Get(), skill) << "the hero holds the same";
         }
     ASSERT_TRUE(skills->riftBlink);
     EXPECT_FALSE(skills->riftBlink->IsEnabled());

@@ -1,9 +1,14 @@
 #include "scenes/screens/hero/CombatControls.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "game/hero/MobileJoystick.h"
 #include "game/hero/view/MobileActionButtons.h"
+#include "game/skills/SkillSlotData.h"
+#include "game/skills/SkillSystem.h"
+#include "rules/items/EquipmentTypes.h"
 #include "scenes/kit/Kit.h"
 
 namespace ostras::screens {
@@ -22,13 +27,15 @@ constexpr Vec2 DASH_AT{-316.0f, -52.0f};
 constexpr std::array<Key, MobileActionButtons::SLOT_COUNT> SKILL_KEYS{Key::Digit1, Key::Digit2, Key::Digit3,
                                                                       Key::Digit4};
 
-/// The picture of each weapon's skills, by skill id.
-constexpr std::array<const char*, MobileActionButtons::SKILL_COUNT> SWORD_SKILLS{
-    "shadow-follower", "lightning-slashes", "whirlwind", "spinning-sword", "sparkling-sabre", "tornado"};
-constexpr std::array<const char*, MobileActionButtons::SKILL_COUNT> STAFF_SKILLS{
-    "energy-arrow", "meteor-impact", "fire-ring", "star-swirl", "vortex", "shield-reflect"};
-constexpr std::array<const char*, MobileActionButtons::SKILL_COUNT> SCYTHE_SKILLS{
-    "reaper-scythe", "claw-slashes", "death-zone", "spectre", "spectre", "bleeding-wound"};
+/// A weapon's skill pictures by skill id, as the skill catalogue names them (its row 0 is the basic attack).
+std::array<std::string, MobileActionButtons::SKILL_COUNT> SkillIcons(const std::vector<WeaponSkillSet>& catalogue,
+                                                                     int weapon) {
+    std::array<std::string, MobileActionButtons::SKILL_COUNT> icons;
+    if (weapon >= static_cast<int>(catalogue.size())) return icons;
+    const std::vector<SkillSlotData>& rows = catalogue[static_cast<size_t>(weapon)].skills;
+    for (size_t id = 0; id < icons.size() && id + 1 < rows.size(); ++id) icons[id] = rows[id + 1].icon;
+    return icons;
+}
 
 Widget At(Widget button, Vec2 centre, float diameter) {
     return button.Place({1.0f, 1.0f}, {diameter, diameter}, {0.5f, 0.5f}, centre);
@@ -46,11 +53,11 @@ Widget CombatButtons(Ref<MobileActionButtons>& out) {
     buttons.swordDashSprite = "sprint";
     buttons.staffDashSprite = "portal";
     buttons.scytheDashSprite = "wind-slap";
-    for (int id = 0; id < MobileActionButtons::SKILL_COUNT; ++id) {
-        buttons.swordSkillSprites[id] = SWORD_SKILLS[id];
-        buttons.staffSkillSprites[id] = STAFF_SKILLS[id];
-        buttons.scytheSkillSprites[id] = SCYTHE_SKILLS[id];
-    }
+    // The skill system's rows name the skills' pictures; its built-in catalogue stands in until it exists.
+    const std::vector<WeaponSkillSet> catalogue = SkillSystem::BuiltInWeaponSets();
+    buttons.swordSkillSprites = SkillIcons(catalogue, static_cast<int>(WeaponType::Sword));
+    buttons.staffSkillSprites = SkillIcons(catalogue, static_cast<int>(WeaponType::Staff));
+    buttons.scytheSkillSprites = SkillIcons(catalogue, static_cast<int>(WeaponType::Scythe));
 
     AddTo(cluster.Get(), At(RoundButton(buttons.attackButton, buttons.attackIcon, "broadsword", theme::ATTACK_BUTTON)
                                 .Named("Attack")
@@ -59,7 +66,7 @@ Widget CombatButtons(Ref<MobileActionButtons>& out) {
     for (int slot = 0; slot < MobileActionButtons::SLOT_COUNT; ++slot)
         AddTo(cluster.Get(),
               At(CooldownButton(buttons.skillButtons[slot], buttons.skillIcons[slot], buttons.skillCooldownFills[slot],
-                                buttons.skillCooldownTexts[slot], SWORD_SKILLS[slot], theme::SKILL_BUTTON)
+                                buttons.skillCooldownTexts[slot], buttons.swordSkillSprites[slot], theme::SKILL_BUTTON)
                      .Named("Skill" + std::to_string(slot + 1))
                      .BindKey(SKILL_KEYS[slot])
                      .Sound(UISoundType::Skill),
