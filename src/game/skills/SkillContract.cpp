@@ -70,7 +70,7 @@ float WeaponSkill::GetCooldown() const {
 
 float WeaponSkill::GetDamageMultiplier() const {
     const SkillSlotData* row = LevelRow();
-    return row ? row->GetDamagePercent() / 100.0f : damageMultiplier;
+    return row ? row->GetDamagePercent() / 100.0f : FallbackMultiplier();
 }
 
 float WeaponSkill::CastCooldown() const {

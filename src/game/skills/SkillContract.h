@@ -160,7 +160,7 @@ public:
 
     /// The cooldown at the skill's level; `cooldown` without the skill system or an entry.
     float GetCooldown() const;
-    /// The damage percent at the skill's level / 100; `damageMultiplier` without the skill system or an entry.
+    /// The damage percent at the skill's level / 100; `FallbackMultiplier()` without the skill system or an entry.
     float GetDamageMultiplier() const;
     /// The full cooldown as the buttons show it, and what is left of it.
     float Cooldown() const { return GetCooldown(); }
@@ -190,6 +190,9 @@ protected:
     bool BeginCast();
     /// Extra refusals of a skill.
     virtual bool CanCast() const { return true; }
+    /// The multiplier without the skill system or an entry; a skill whose multiplier means something else keeps it
+    /// in a field of its own.
+    virtual float FallbackMultiplier() const { return damageMultiplier; }
     /// The cooldown a cast starts: the level's, less the hero's cooldown reduction (sword, scythe) or the passive
     /// Arcane Flow (staff). A sword skill's `Execute` hands it to the hero.
     virtual float CastCooldown() const;

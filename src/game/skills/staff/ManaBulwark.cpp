@@ -10,7 +10,6 @@
 namespace ostras {
 
 ManaBulwark::ManaBulwark() {
-    damageMultiplier = 1.0f;
     cooldown = 20.0f;
     skillIndex = 6;
     sfxVolume = 0.6f;

@@ -16,6 +16,8 @@ namespace ostras {
 class ManaBulwark : public StaffSkill {
 public:
     float duration = 6.0f;
+    /// Without the skill system: the shield is this × the hero's attack, and the burst strikes with it.
+    float shieldMultiplier = 1.0f;
     float burstRadius = 3.0f;
     /// Scales the burst by the share of the shield left when it ends; otherwise the burst is whole.
     bool burstUsesRemainingValue = false;
@@ -33,7 +35,7 @@ public:
     float CombatRange() const override { return burstRadius; }
     void CancelSkill() override;
     void SetVFX(std::string shield, std::string burst, std::string hit);
-    /// The level's multiplier of the shield (× the hero's attack) and of the burst; `damageMultiplier` without the
+    /// The level's multiplier of the shield (× the hero's attack) and of the burst; `shieldMultiplier` without the
     /// skill system.
     float GetMultiplier() const { return GetDamageMultiplier(); }
 
@@ -48,6 +50,7 @@ public:
 
 protected:
     std::string_view CastEventWord() const override { return "VFX"; }
+    float FallbackMultiplier() const override { return shieldMultiplier; }
     void OnCastEvent() override { RaiseShield(); }
     void OnDisable() override;
 

@@ -397,6 +397,11 @@ TEST_F(StaffFixture, AShieldBurstsWhenItRunsOutOrBreaks) {
     Step();
     EXPECT_EQ(enemy.blows.size(), 2u);
     EXPECT_FALSE(bulwark->IsShieldUp());
+
+    // Without the skill system, the bulwark's own multiplier sizes the shield.
+    bulwark->shieldMultiplier = 2.0f;
+    Event("OnSkill6VFX");
+    EXPECT_FLOAT_EQ(hero->stats.ShieldHP(), 240.0f);
 }
 
 TEST_F(StaffFixture, AShieldPaysOutWhatIsLeftOfItWhenAskedTo) {
