@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/hero/PlayerController.h"
+#include "game/hero/combat/RageSystem.h"
 
 namespace ostras {
 namespace {
@@ -48,8 +49,11 @@ Routine PlayerNamePlate::SetUpRoutine() {
 void PlayerNamePlate::RefreshName() {
     const PlayerController* hero = PlayerController::Instance.Get();
     PlateText(nameText, hero ? std::string_view(hero->stats.heroName) : NO_HERO_NAME);
-    PlateText(titleText, NO_TITLE);
-    if (titleText) titleText->color = WHITE;
+    // The god form's title, while it lasts, over any title of the hero's own.
+    const RageSystem* rage = RageSystem::Instance.Get();
+    const bool god = rage && rage->IsGodForm();
+    PlateText(titleText, god ? GOD_FORM_TITLE : NO_TITLE);
+    if (titleText) titleText->color = god ? GOD_FORM_TITLE_COLOR : WHITE;
 }
 
 void PlayerNamePlate::RefreshHP() {
