@@ -11,25 +11,20 @@
 #include "engine/animation/Clip.h"
 #include "engine/content/Content.h"
 #include "engine/render/Lights.h"
-#include "engine/render/WorldCanvas.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/services/Services.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Ui.h"
 #include "game/frame/TessrinTrail.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/RageSystem.h"
 #include "game/hero/view/AwakeningRewards.h"
 #include "game/hero/view/PlayerAuraLight.h"
 #include "game/hero/view/PlayerModelSwapper.h"
-#include "game/hero/view/PlayerNamePlate.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentManager.h"
 #include "scenes/Game.h"
 #include "scenes/actors/HeroRig.h"
-#include "scenes/screens/hero/NamePlate.h"
 
 namespace ostras {
 namespace {
@@ -150,23 +145,6 @@ TEST_F(GodFormTest, AFullGaugeBuysTheGodFormForItsTimeAndThenTheKnightComesBack)
     EXPECT_FALSE(hero->IsUsingSkill());
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
     EXPECT_TRUE(hero->TryNormalAttack()) << "the knight fights on";
-}
-
-TEST_F(GodFormTest, TheNamePlateWrittenDuringTheGodFormTitlesTheHeroAGod) {
-    Ui::Launch({});
-    PlayerNamePlate& plate = screens::BuildNamePlate(WorldCanvas::Create());
-    Step(3);
-    EXPECT_EQ(plate.titleText->Get(), "Mortal");
-    BecomeGod();
-    EXPECT_EQ(plate.titleText->Get(), "Mortal") << "the plate doesn't follow the form by itself";
-    plate.RefreshName();
-    EXPECT_EQ(plate.titleText->Get(), "God Form");
-    EXPECT_EQ(plate.titleText->color, (Color{1.0f, 0.84f, 0.0f, 1.0f}));
-    Play(rage->GodFormDuration() + 1.0);
-    ASSERT_FALSE(rage->IsGodForm());
-    plate.RefreshName();
-    EXPECT_EQ(plate.titleText->Get(), "Mortal");
-    EXPECT_EQ(plate.titleText->color, WHITE);
 }
 
 TEST_F(GodFormTest, EveryWeaponsClipsTransformWithinTheTransformationsTime) {

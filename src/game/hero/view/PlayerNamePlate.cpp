@@ -49,9 +49,11 @@ Routine PlayerNamePlate::SetUpRoutine() {
 void PlayerNamePlate::RefreshName() {
     const PlayerController* hero = PlayerController::Instance.Get();
     PlateText(nameText, hero ? std::string_view(hero->stats.heroName) : NO_HERO_NAME);
-    const bool godForm = RageSystem::Instance && RageSystem::Instance->IsGodForm();
-    PlateText(titleText, godForm ? GOD_FORM_TITLE : NO_TITLE);
-    if (titleText) titleText->color = godForm ? GOD_FORM_COLOR : WHITE;
+    // The god form's title, while it lasts, over any title of the hero's own.
+    const RageSystem* rage = RageSystem::Instance.Get();
+    const bool god = rage && rage->IsGodForm();
+    PlateText(titleText, god ? GOD_FORM_TITLE : NO_TITLE);
+    if (titleText) titleText->color = god ? GOD_FORM_TITLE_COLOR : WHITE;
 }
 
 void PlayerNamePlate::RefreshHP() {

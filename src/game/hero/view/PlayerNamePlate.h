@@ -9,9 +9,10 @@
 #include "engine/scene/Routine.h"
 
 /// The small plate that floats over the hero and always faces the player: a title, the hero's name, and a bar and
-/// figures of the hit points. It shows the hero's name with the active title, "Mortal" without one. Names are
-/// printed as they were typed, never read as markup, so a name with tags in it shows its tags. The player may hide
-/// the plate in the settings, which show or hide its object; the plate itself never reads that choice.
+/// figures of the hit points. It shows the hero's name with the active title, "Mortal" without one, and "God Form"
+/// when it is rewritten during the god form. Names are printed as they were typed, never read as markup, so a name
+/// with tags in it shows its tags. The player may hide the plate in the settings, which show or hide its object; the
+/// plate itself never reads that choice.
 namespace ostras {
 
 class Image;
@@ -22,9 +23,8 @@ class PlayerNamePlate : public Component {
 public:
     static constexpr std::string_view NO_HERO_NAME = "Hero";
     static constexpr std::string_view NO_TITLE = "Mortal";
-    /// The title while the god form runs, whenever the name is written then; the plate doesn't follow the form.
     static constexpr std::string_view GOD_FORM_TITLE = "God Form";
-    static constexpr Color GOD_FORM_COLOR{1.0f, 0.84f, 0.0f, 1.0f};
+    static constexpr Color GOD_FORM_TITLE_COLOR{1.0f, 0.84f, 0.0f, 1.0f};
 
     Ref<Text> titleText;
     Ref<Text> nameText;

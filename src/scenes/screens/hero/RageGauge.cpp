@@ -55,17 +55,16 @@ Widget GodFormButton(GaugeParts& parts) {
 
 Widget RageGauge(Ref<RageUI>& out, Ref<Object>& godFormButton) {
     GaugeParts parts;
-    Widget bars = Blank("Bars").Height(theme::LABELLED_BAR_HEIGHT).Grow();
+    // The god form's seconds run down in the rage bar's place, over it and as big, with the sun on their left.
+    Widget timer = Bar(parts.timerFill, parts.timerText, 1.0f, "10.0s", theme::GOLD).Named("GodFormTimer");
+    AddTo(timer.Get(), Icon("sunbeams", theme::LABELLED_BAR_HEIGHT - 4.0f, theme::TRACK)
+                           .Place({0.0f, 0.5f}, Vec2(theme::LABELLED_BAR_HEIGHT - 4.0f), {0.0f, 0.5f}, {6.0f, 0.0f}));
+    Widget bars = Blank("Bars").Height(theme::LABELLED_BAR_HEIGHT);
     AddTo(bars.Get(), Bar(parts.rageBarFill, parts.rageText, 0.0f, "0/100", RAGE_LOW).Named("Rage bar").Fill());
-    AddTo(bars.Get(),
-          Row(Icon("sunbeams", theme::ICON, theme::GOLD),
-              Bar(parts.timerFill, parts.timerText, 1.0f, "10.0s", theme::GOLD).Named("God form time").Grow())
-              .Gap(theme::GRID / 2)
-              .AlignItems(Align::Center)
-              .Named("GodFormTimer")
-              .Into(parts.timerPanel)
-              .Fill());
-    Widget gauge = Row(Icon("enrage", theme::ICON, RAGE_HIGH), bars, GodFormButton(parts))
+    AddTo(bars.Get(), timer.Into(parts.timerPanel).Fill());
+    // A bar as slim as the hero card's, centred down the row rather than stretched to the button's height.
+    Widget middle = Column(bars).Justify(Align::Center).Grow();
+    Widget gauge = Row(Icon("enrage", theme::ICON, RAGE_HIGH), middle, GodFormButton(parts))
                        .Gap(theme::GAP)
                        .AlignItems(Align::Center)
                        .Named("Rage")

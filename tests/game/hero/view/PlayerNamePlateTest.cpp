@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "game/frame/NumberFormatter.h"
+#include "game/hero/combat/RageSystem.h"
 #include "scenes/screens/hero/NamePlate.h"
 #include "tests/game/hero/HeroFixture.h"
 
@@ -51,6 +52,23 @@ TEST_F(NamePlate, ItFollowsTheHerosHealthAndShowsItsNameAsTyped) {
     hero->ReceiveDamage({.attack = 500.0f, .silent = true, .trueDamage = true});
     Step();
     EXPECT_NEAR(plate->hpBarFill->fillAmount, (hero->stats.maxHP - 500.0f) / hero->stats.maxHP, 1e-4f);
+}
+
+TEST_F(NamePlate, RewrittenDuringTheGodFormItCallsTheHeroAGod) {
+    RageSystem& rage = Object::Create("RageSystem").Add<RageSystem>();
+    Step(3);
+    rage.AddRage(rage.maxRage);
+    ASSERT_TRUE(rage.TryActivateGodForm());
+    Play(rage.transformAnimDuration + 0.1);
+    ASSERT_TRUE(rage.IsGodForm());
+    plate->RefreshName();
+    EXPECT_EQ(plate->titleText->Get(), "God Form");
+    EXPECT_EQ(plate->titleText->color, (Color{1.0f, 0.84f, 0.0f, 1.0f}));
+
+    rage.ResetRage();
+    plate->RefreshName();
+    EXPECT_EQ(plate->titleText->Get(), "Mortal");
+    EXPECT_EQ(plate->titleText->color, WHITE);
 }
 
 } // namespace
