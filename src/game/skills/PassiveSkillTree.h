@@ -248,7 +248,7 @@ public:
     void ResetCooldowns();
     /// Clears the per-enemy stacks, momentum stacks, one-shot bonuses and Crisis Nova's cooldown (a respawn).
     void ResetStageState();
-    /// One frame's decay of momentum and cooldowns.
+    /// One frame's decay of momentum and cooldowns; enemies whose marks have all run out are forgotten.
     void Tick(float deltaTime);
 
     // Save form.
