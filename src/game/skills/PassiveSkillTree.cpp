@@ -255,17 +255,26 @@ void DecayPassiveMomentum(int& stacks, float& timer, float deltaTime) {
     if (timer <= 0.0f) stacks = 0;
 }
 
+/// Forgets the enemies whose every mark has run out, so that a long stage does not keep one list per enemy it killed.
+/// A list with no live mark counts as none, so nothing a getter answers changes.
+void ForgetExpiredPassiveMarks(std::map<uint64_t, std::vector<float>>& stacks, float duration) {
+    const float now = Time::Now();
+    std::erase_if(stacks, [now, duration](const auto& entry) {
+        return std::ranges::all_of(entry.second, [now, duration](float time) { return now - time >= duration; });
+    });
+}
+
 } // namespace
 
 // Sword
 
 void PassiveSkillTree::OnBasicAttackHit() {
-    BuildPassiveMomentum(GetPassiveValue(PassiveType::BladeStrike), _bladeMomentumStacks, _bladeMomentumTimer,
+    BuildPassiveMomentum(GetPassiveValue(PassiveType::BladeStrike), bladeMomentumStacks, bladeMomentumTimer,
                          BLADE_MOMENTUM_MAX_STACKS, BLADE_MOMENTUM_DURATION);
 }
 
 float PassiveSkillTree::GetBladeMomentumBonus() const {
-    return GetPassiveValue(PassiveType::BladeStrike) * static_cast<float>(_bladeMomentumStacks) / 100.0f;
+    return GetPassiveValue(PassiveType::BladeStrike) * static_cast<float>(bladeMomentumStacks) / 100.0f;
 }
 
 float PassiveSkillTree::GetSwordTrainingBonus() const {
@@ -299,12 +308,12 @@ float PassiveSkillTree::GetShadowDashRefund() const {
 }
 
 void PassiveSkillTree::ActivatePhantomAssassin() {
-    if (GetPassiveValue(PassiveType::PhantomAssassin) > 0.0f) _phantomAssassinReady = true;
+    if (GetPassiveValue(PassiveType::PhantomAssassin) > 0.0f) phantomAssassinReady = true;
 }
 
 float PassiveSkillTree::ConsumePhantomAssassin() {
-    if (!_phantomAssassinReady) return 0.0f;
-    _phantomAssassinReady = false;
+    if (!phantomAssassinReady) return 0.0f;
+    phantomAssassinReady = false;
     return GetPassiveValue(PassiveType::PhantomAssassin) / 100.0f;
 }
 
@@ -322,8 +331,8 @@ float PassiveSkillTree::GetLifeStealBonus() const {
 
 bool PassiveSkillTree::TryImmortalBlade() {
     const float cooldown = GetPassiveValue(PassiveType::ImmortalBlade);
-    if (cooldown <= 0.0f || _immortalBladeCooldown > 0.0f || !WieldsWeapon(0)) return false;
-    _immortalBladeCooldown = cooldown;
+    if (cooldown <= 0.0f || immortalBladeCooldown > 0.0f || !WieldsWeapon(0)) return false;
+    immortalBladeCooldown = cooldown;
     return true;
 }
 
@@ -353,13 +362,13 @@ bool PassiveSkillTree::TryCrisisNova() {
 }
 
 void PassiveSkillTree::OnStaffBasicHit() {
-    BuildPassiveMomentum(GetPassiveValue(PassiveType::ArcaneMomentum), _arcaneMomentumStacks, _arcaneMomentumTimer,
+    BuildPassiveMomentum(GetPassiveValue(PassiveType::ArcaneMomentum), arcaneMomentumStacks, _arcaneMomentumTimer,
                          ARCANE_MOMENTUM_MAX, ARCANE_MOMENTUM_DURATION);
 }
 
 float PassiveSkillTree::GetArcaneMomentumBonus() const {
-    if (_arcaneMomentumStacks <= 0) return 0.0f;
-    return GetPassiveValue(PassiveType::ArcaneMomentum) * static_cast<float>(_arcaneMomentumStacks) / 100.0f;
+    if (arcaneMomentumStacks <= 0) return 0.0f;
+    return GetPassiveValue(PassiveType::ArcaneMomentum) * static_cast<float>(arcaneMomentumStacks) / 100.0f;
 }
 
 float PassiveSkillTree::GetMysticPowerATK() const {
@@ -401,12 +410,12 @@ bool PassiveSkillTree::HasGravityRift() const {
 // Scythe
 
 void PassiveSkillTree::OnScytheBasicAttackHit() {
-    BuildPassiveMomentum(GetPassiveValue(PassiveType::ReaperMomentum), _reaperMomentumStacks, _reaperMomentumTimer,
+    BuildPassiveMomentum(GetPassiveValue(PassiveType::ReaperMomentum), reaperMomentumStacks, reaperMomentumTimer,
                          REAPER_MOMENTUM_MAX_STACKS, REAPER_MOMENTUM_DURATION);
 }
 
 float PassiveSkillTree::GetReaperMomentumBonus() const {
-    return GetPassiveValue(PassiveType::ReaperMomentum) * static_cast<float>(_reaperMomentumStacks) / 100.0f;
+    return GetPassiveValue(PassiveType::ReaperMomentum) * static_cast<float>(reaperMomentumStacks) / 100.0f;
 }
 
 float PassiveSkillTree::GetReaperTrainingBonus() const {
@@ -467,27 +476,30 @@ float PassiveSkillTree::GetBloodFeastRatio() const {
 // Combat state
 
 void PassiveSkillTree::ResetCooldowns() {
-    _immortalBladeCooldown = 0.0f;
+    immortalBladeCooldown = 0.0f;
 }
 
 void PassiveSkillTree::ResetStageState() {
     _armorBreakerStacks.clear();
     _manaFractureStacks.clear();
     _soulRendStacks.clear();
-    _bladeMomentumStacks = 0;
-    _arcaneMomentumStacks = 0;
-    _reaperMomentumStacks = 0;
-    _phantomAssassinReady = false;
+    bladeMomentumStacks = 0;
+    arcaneMomentumStacks = 0;
+    reaperMomentumStacks = 0;
+    phantomAssassinReady = false;
     riftEmpowermentReady = false;
     _crisisNovaCooldown = 0.0f;
 }
 
 void PassiveSkillTree::Tick(float deltaTime) {
-    DecayPassiveMomentum(_bladeMomentumStacks, _bladeMomentumTimer, deltaTime);
-    DecayPassiveMomentum(_arcaneMomentumStacks, _arcaneMomentumTimer, deltaTime);
-    DecayPassiveMomentum(_reaperMomentumStacks, _reaperMomentumTimer, deltaTime);
-    if (_immortalBladeCooldown > 0.0f) _immortalBladeCooldown -= deltaTime;
+    DecayPassiveMomentum(bladeMomentumStacks, bladeMomentumTimer, deltaTime);
+    DecayPassiveMomentum(arcaneMomentumStacks, _arcaneMomentumTimer, deltaTime);
+    DecayPassiveMomentum(reaperMomentumStacks, reaperMomentumTimer, deltaTime);
+    if (immortalBladeCooldown > 0.0f) immortalBladeCooldown -= deltaTime;
     if (_crisisNovaCooldown > 0.0f) _crisisNovaCooldown -= deltaTime;
+    ForgetExpiredPassiveMarks(_armorBreakerStacks, ARMOR_BREAKER_DURATION);
+    ForgetExpiredPassiveMarks(_manaFractureStacks, MANA_FRACTURE_DURATION);
+    ForgetExpiredPassiveMarks(_soulRendStacks, SOUL_REND_DURATION);
 }
 
 // Save form
@@ -500,8 +512,13 @@ std::vector<int32_t> PassiveSkillTree::GetAllRanks() const {
 
 void PassiveSkillTree::SetAllRanks(const std::vector<int32_t>& ranks) {
     for (size_t b = 0; b * NODES_PER_BRANCH < ranks.size() && b < branches.size(); ++b)
-        for (size_t n = 0; n < NODES_PER_BRANCH && b * NODES_PER_BRANCH + n < ranks.size(); ++n)
-            branches[b].ranks[n] = ranks[b * NODES_PER_BRANCH + n];
+        for (size_t n = 0; n < NODES_PER_BRANCH && b * NODES_PER_BRANCH + n < ranks.size(); ++n) {
+            const int32_t rank = ranks[b * NODES_PER_BRANCH + n];
+            // A corrupt save's negative rank would be refunded by a reset and counted by the backfill as points
+            // never spent.
+            if (rank < 0) log::Error("[Passive] Saved rank of branch {} node {} was {} — read as 0.", b, n, rank);
+            branches[b].ranks[n] = std::max(rank, 0);
+        }
 }
 
 } // namespace ostras

@@ -230,24 +230,31 @@ public:
     float GetDyingBreathBonus(float hpFraction) const;
     float GetBloodFeastRatio() const;
 
-    // Combat state.
-    int BladeMomentumStacks() const { return _bladeMomentumStacks; }
-    int ArcaneMomentumStacks() const { return _arcaneMomentumStacks; }
-    int ReaperMomentumStacks() const { return _reaperMomentumStacks; }
-    bool PhantomAssassinReady() const { return _phantomAssassinReady; }
-    float ImmortalBladeCooldown() const { return _immortalBladeCooldown; }
+    // Combat state, never saved: it starts empty in each scene.
+    /// Momentum of the sword's basic hits: 0 to 3 stacks, and the seconds they have left.
+    int bladeMomentumStacks = 0;
+    float bladeMomentumTimer = 0.0f;
+    /// Momentum of the staff's basic hits.
+    int arcaneMomentumStacks = 0;
+    /// Momentum of the scythe's basic hits.
+    int reaperMomentumStacks = 0;
+    float reaperMomentumTimer = 0.0f;
+    /// Armed by a Phantom Slash; the next sword basic hit takes it.
+    bool phantomAssassinReady = false;
+    /// Seconds until Immortal Blade can save the hero again.
+    float immortalBladeCooldown = 0.0f;
     float CrisisNovaCooldown() const { return _crisisNovaCooldown; }
     /// Immortal Blade's cooldown to 0.
     void ResetCooldowns();
     /// Clears the per-enemy stacks, momentum stacks, one-shot bonuses and Crisis Nova's cooldown (a respawn).
     void ResetStageState();
-    /// One frame's decay of momentum and cooldowns.
+    /// One frame's decay of momentum and cooldowns; enemies whose marks have all run out are forgotten.
     void Tick(float deltaTime);
 
     // Save form.
     /// Four entries a branch, branch after branch: entry 4 x b + n is node n of branch b.
     std::vector<int32_t> GetAllRanks() const;
-    /// Takes the entries of each branch the array reaches; raises nothing.
+    /// Takes the entries of each branch the array reaches (a negative one as 0, with an error); raises nothing.
     void SetAllRanks(const std::vector<int32_t>& ranks);
     void NotifyPassiveChanged() { OnPassiveChanged.Raise(); }
 
@@ -264,17 +271,10 @@ private:
     /// Whether the weapon skill manager is there and the hero wields that weapon.
     static bool WieldsWeapon(int weaponIndex);
 
-    int _bladeMomentumStacks = 0;
-    float _bladeMomentumTimer = 0.0f;
-    int _arcaneMomentumStacks = 0;
     float _arcaneMomentumTimer = 0.0f;
-    int _reaperMomentumStacks = 0;
-    float _reaperMomentumTimer = 0.0f;
     std::map<uint64_t, std::vector<float>> _armorBreakerStacks;
     std::map<uint64_t, std::vector<float>> _manaFractureStacks;
     std::map<uint64_t, std::vector<float>> _soulRendStacks;
-    bool _phantomAssassinReady = false;
-    float _immortalBladeCooldown = 0.0f;
     float _crisisNovaCooldown = 0.0f;
 };
 

@@ -106,6 +106,14 @@ SkillSlotData CatalogueRow(const CatalogueRowText& row, int index, int weapon) {
     return slot;
 }
 
+/// A count from a save, raised to the lowest it can be: a corrupt save's negative level or pool would otherwise make
+/// the backfill and the resets pay out points that were never earned.
+int32_t CheckedSavedSkillCount(int32_t value, int32_t lowest, std::string_view what) {
+    if (value >= lowest) return value;
+    log::Error("[Skill] Saved {} was {} — read as {}.", what, value, lowest);
+    return lowest;
+}
+
 std::string JoinedSlotIds(const std::vector<int32_t>& values) {
     std::string text;
     for (int32_t value : values) {
@@ -395,7 +403,9 @@ std::vector<int32_t> SkillSystem::GetSkillLevels(int weaponIndex) const {
 void SkillSystem::SetSkillLevels(int weaponIndex, const std::vector<int32_t>& levels) {
     if (weaponIndex < 0 || weaponIndex >= static_cast<int>(weaponSets.size())) return;
     std::vector<SkillSlotData>& rows = weaponSets[static_cast<size_t>(weaponIndex)].skills;
-    for (size_t row = 0; row < std::min(levels.size(), rows.size()); ++row) rows[row].currentLevel = levels[row];
+    for (size_t row = 0; row < std::min(levels.size(), rows.size()); ++row)
+        rows[row].currentLevel =
+            CheckedSavedSkillCount(levels[row], 0, fmt::format("level of weapon {} row {}", weaponIndex, row));
 }
 
 // Equip slots
@@ -488,8 +498,14 @@ SkillSystemSaveData SkillSystem::ToSaveData() {
 
 void SkillSystem::FromSaveData(const std::optional<SkillSystemSaveData>& data) {
     if (!data) return;
-    _systemLevel = data->systemLevel;
-    _weaponSkillPoints = {data->swordSkillPoints, data->staffSkillPoints, data->scytheSkillPoints};
+    _systemLevel = CheckedSavedSkillCount(data->systemLevel, 1, "skill system level");
+    if (_systemLevel > MAX_SYSTEM_LEVEL) {
+        log::Error("[Skill] Saved skill system level was {} — read as {}.", _systemLevel, MAX_SYSTEM_LEVEL);
+        _systemLevel = MAX_SYSTEM_LEVEL;
+    }
+    _weaponSkillPoints = {CheckedSavedSkillCount(data->swordSkillPoints, 0, "sword skill points"),
+                          CheckedSavedSkillCount(data->staffSkillPoints, 0, "staff skill points"),
+                          CheckedSavedSkillCount(data->scytheSkillPoints, 0, "scythe skill points")};
     // The single pool of older saves goes to the two weapons there were then.
     if (data->skillPoints > 0 && data->swordSkillPoints == 0 && data->staffSkillPoints == 0) {
         _weaponSkillPoints[0] = data->skillPoints;

@@ -115,7 +115,7 @@ public:
 
     // Level, tier and costs.
     int32_t SystemLevel() const { return _systemLevel; }
-    /// Taken as it stands (a save's level is not checked).
+    /// Taken as it stands.
     void SetSystemLevel(int32_t level) { _systemLevel = level; }
     SkillTier CurrentTier() const;
     /// "E" to "SSS".
@@ -180,7 +180,8 @@ public:
     int32_t ResetPassives(int weaponIndex);
     /// One level a row, in row order; empty for a bad weapon.
     std::vector<int32_t> GetSkillLevels(int weaponIndex) const;
-    /// The first rows take the saved levels as they stand; further rows keep theirs.
+    /// The first rows take the saved levels (above the top level as they stand, a negative one as 0 with an error);
+    /// further rows keep theirs.
     void SetSkillLevels(int weaponIndex, const std::vector<int32_t>& levels);
 
     // Equip slots.
@@ -205,7 +206,8 @@ public:
     // Save form.
     SkillSystemSaveData ToSaveData();
     /// Loads levels, pools, mirrors and slots; an older single pool fills the sword and staff pools when both are
-    /// empty. Raises `OnEquipChanged` at the end. None does nothing.
+    /// empty. A corrupt count (a system level outside 1 to 300, a negative pool or level) is read as the nearest
+    /// sound one, with an error. Raises `OnEquipChanged` at the end. None does nothing.
     void FromSaveData(const std::optional<SkillSystemSaveData>& data);
 
 private:

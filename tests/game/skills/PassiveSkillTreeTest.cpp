@@ -218,15 +218,15 @@ TEST_F(PassiveSkillTreeTest, MomentumHoldsThreeStacksForThreeSecondsAfterTheLast
         tree->OnBasicAttackHit();
         Play(1.0);
     }
-    EXPECT_EQ(tree->BladeMomentumStacks(), 3);
+    EXPECT_EQ(tree->bladeMomentumStacks, 3);
     EXPECT_FLOAT_EQ(tree->GetBladeMomentumBonus(), 3 * value / 100.0f);
     Play(1.5);
     tree->OnBasicAttackHit();
-    EXPECT_EQ(tree->BladeMomentumStacks(), 3) << "a fourth hit keeps three";
+    EXPECT_EQ(tree->bladeMomentumStacks, 3) << "a fourth hit keeps three";
     Play(2.5);
-    EXPECT_EQ(tree->BladeMomentumStacks(), 3) << "and starts the three seconds again";
+    EXPECT_EQ(tree->bladeMomentumStacks, 3) << "and starts the three seconds again";
     Play(0.75);
-    EXPECT_EQ(tree->BladeMomentumStacks(), 0);
+    EXPECT_EQ(tree->bladeMomentumStacks, 0);
     EXPECT_EQ(tree->GetBladeMomentumBonus(), 0.0f);
 }
 
@@ -274,7 +274,7 @@ TEST_F(PassiveSkillTreeTest, TheOneShotBonusesAndTheSavingBlowsGoOnceThenRest) {
     Wield(WeaponType::Sword);
     EXPECT_FALSE(tree->TryCrisisNova()) << "the nova is the staff's";
     ASSERT_TRUE(tree->TryImmortalBlade());
-    EXPECT_FLOAT_EQ(tree->ImmortalBladeCooldown(), Top(PassiveType::ImmortalBlade));
+    EXPECT_FLOAT_EQ(tree->immortalBladeCooldown, Top(PassiveType::ImmortalBlade));
     EXPECT_FALSE(tree->TryImmortalBlade());
     tree->ResetStageState();
     EXPECT_FALSE(tree->TryImmortalBlade()) << "a respawn keeps the blade's rest";

@@ -1,4 +1,6 @@
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -136,6 +138,42 @@ TEST_F(SkillSaveTest, ASavedSlotOutOfRangeIsReportedAndResetAndEverythingElseLoa
     EXPECT_TRUE(hero->SaveDataApplied()) << "the restore went on to the end";
     PlayerInitHelper::WriteToSave(&record);
     EXPECT_EQ(record.staffEquippedSkills, (std::vector<int32_t>{0, 1, 2, 3}));
+}
+
+// A corrupt record: a sword level of -3, a rank of -4 and a staff pool of -6. Read as they stand, the sword would look
+// 5 points short and gain them on top of what it is owed, and a reset would take points away.
+TEST_F(SkillSaveTest, NegativeSavedLevelsRanksAndPoolsAreReportedAndReadAsZero) {
+    std::string fields = SKILL_FIELDS;
+    for (auto [from, to] :
+         {std::pair<std::string_view, std::string_view>{R"("activeSkillLevels":[1,)", R"("activeSkillLevels":[-3,)"},
+          {R"("passiveRanks":[4,)", R"("passiveRanks":[-4,)"},
+          {R"("staffSkillPoints":0)", R"("staffSkillPoints":-6)"}})
+        fields.replace(fields.find(from), from.size(), to);
+    PlayerSaveData& record = Load(fields);
+    Restore(record, false);
+    EXPECT_TRUE(logged.Contains("[Skill] Saved level of weapon 0 row 0 was -3 — read as 0."));
+    EXPECT_TRUE(logged.Contains("[Passive] Saved rank of branch 0 node 0 was -4 — read as 0."));
+    EXPECT_TRUE(logged.Contains("[Skill] Saved staff skill points was -6 — read as 0."));
+    EXPECT_EQ(skills->GetSkillLevels(0), (std::vector<int32_t>{0, 2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(tree->GetRank(0, 0), 0);
+    // Owed 11: the sword spent 2 and holds 2, so it gains 7; the staff spent nothing and gains 11.
+    EXPECT_EQ(skills->SwordSkillPoints(), 9);
+    EXPECT_EQ(skills->StaffSkillPoints(), 11);
+    skills->ResetSkills(0);
+    skills->ResetPassives(0);
+    EXPECT_EQ(skills->SwordSkillPoints(), 11) << "a reset refunds only what was spent";
+    EXPECT_EQ(skills->GetEquippedSkills(0), (std::array<int, 4>{5, 4, 3, 2})) << "the rest loads";
+
+    struct Case {
+        int saved, read;
+    };
+    for (auto [saved, read] : {Case{0, 1}, {-7, 1}, {301, 300}, {300, 300}}) {
+        Restore(Load(R"("skillSystemLevel":)" + std::to_string(saved)), false);
+        EXPECT_EQ(skills->SystemLevel(), read) << saved;
+        EXPECT_EQ(logged.Contains(fmt::format("[Skill] Saved skill system level was {} — read as {}.", saved, read)),
+                  saved != read)
+            << saved;
+    }
 }
 
 TEST_F(SkillSaveTest, TheStatsTakeTheTierAndThePassivesOfTheWeaponInHand) {
