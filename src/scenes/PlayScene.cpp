@@ -93,7 +93,7 @@ void BuildPlayScene() {
 
     WorldCanvas& canvas = WorldCanvas::Create();
     // The hero's own numbers rise from above its name plate, so that they never cover it.
-    Object::Create("Damage numbers").Add<DamagePopupConfig>().playerSpawnOffset = {0.0f, 3.0f, 0.0f};
+    Object::Create("Damage numbers").Add<DamagePopupConfig>().playerSpawnOffset = {0.0f, 3.6f, 0.0f};
     screens::BuildNamePlate(canvas);
 
     // The panels first, inactive, so that each wakes with the references its layout gives it.
