@@ -172,8 +172,8 @@ public:
     bool IsCasting() const { return _isActive; }
     /// Game time at which the cast guard ends the cast; 0 when idle.
     double CastDeadline() const { return _castDeadline; }
-    /// "Skill1".."Skill6".
-    std::string TriggerName() const;
+    /// The clip trigger a cast sets: "Skill1".."Skill6" by the skill's id, unless the skill names its own.
+    virtual std::string TriggerName() const;
 
 protected:
     void OnStart() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "game/skills/scythe/ScytheSelfAoeSkill.h"
 
 /// The scythe's second skill: one wide crescent cut through everything around the hero.
@@ -13,6 +15,8 @@ public:
         damageMultiplier = 3.0f;
         cooldown = 7.0f;
     }
+
+    std::string_view AnimTrigger() const override { return "Skill2"; }
 };
 
 } // namespace ostras

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "game/skills/scythe/ScytheSelfAoeSkill.h"
 
 /// The scythe's third skill: a heavier whole turn with the blade held low, wider and harder than Crescent Rend.
@@ -13,6 +15,8 @@ public:
         damageMultiplier = 4.0f;
         cooldown = 9.0f;
     }
+
+    std::string_view AnimTrigger() const override { return "Skill3"; }
 };
 
 } // namespace ostras

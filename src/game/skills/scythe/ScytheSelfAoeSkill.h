@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/Math.h"
 #include "game/skills/scythe/ScytheSkill.h"
@@ -26,6 +27,9 @@ public:
     std::shared_ptr<const AudioClip> hitSFX;
 
     float CombatRange() const override { return aoeRadius; }
+    /// The clip trigger of the skill's swing.
+    virtual std::string_view AnimTrigger() const = 0;
+    std::string TriggerName() const final { return std::string(AnimTrigger()); }
 
     /// The clip's hit event: the swing and its burst, whether or not a cast still runs.
     void DealBurst();
