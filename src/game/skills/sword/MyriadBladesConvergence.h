@@ -80,6 +80,9 @@ public:
     /// enemies', passing through triggers and the hero's own body; 0 when it meets nothing.
     float GetGroundY(Vec3 point) const;
 
+protected:
+    Object* FacingTarget() const override { return NearestStageEnemy(); }
+
 private:
     Routine MainRoutine();
     Routine DashPhase(Vec3 direction, float distance);

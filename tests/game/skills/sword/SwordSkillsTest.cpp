@@ -272,6 +272,8 @@ TEST_F(SwordSkills, TheSlamEventInTheFallDealsTheSlamOnce) {
     myriad.diagonalDashDist = 0.5f;
     myriad.slashWidth = 0.1f;
     myriad.Execute();
+    EXPECT_NEAR(Distance(Root().Forward(), Normalized(Vec3{1.0f, 0.0f, 1.0f})), 0.0f, 1e-3f)
+        << "the star opens toward the nearest enemy";
     while (!myriad.SlamReady() && myriad.IsActive()) Step();
     ASSERT_TRUE(myriad.SlamReady());
     myriad.DealSlamDamage();
