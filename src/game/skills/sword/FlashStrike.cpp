@@ -24,22 +24,4 @@ void FlashStrike::DealDamage() {
     Strike(strike);
 }
 
-void FlashStrike::OnClipEvent(std::string_view moment) {
-    if (moment == "VFX")
-        SpawnSlashVFX();
-    else if (moment == "Hit")
-        DealDamage();
-    else if (moment == "End")
-        EndSkill();
-}
-
-void FlashStrike::EndSkill() {
-    if (IsEnabled()) FinishCast();
-}
-
-void FlashStrike::SetVFX(std::string slash, std::string hit) {
-    slashVFX = std::move(slash);
-    hitVFX = std::move(hit);
-}
-
 } // namespace ostras

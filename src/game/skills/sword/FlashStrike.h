@@ -1,14 +1,12 @@
 #pragma once
 
-#include <string>
-
 #include "game/skills/sword/SwordSkill.h"
 
 /// The sword's second skill: the hero turns to the nearest enemy and cuts a cone in front of it. A lone enemy in the
 /// cone takes the heavier single-target blow.
 namespace ostras {
 
-class FlashStrike : public SwordSlashSkill {
+class FlashStrike : public SwordClipSlashSkill {
 public:
     float range = 5.0f;
     float singleTargetMultiplier = 1.5f;
@@ -24,11 +22,7 @@ public:
 
     float CombatRange() const override { return range; }
     /// The clip's hit event: the cone. Ignored when no cast runs or the component is disabled.
-    void DealDamage();
-    /// The clip's end event.
-    void EndSkill() override;
-    void OnClipEvent(std::string_view moment) override;
-    void SetVFX(std::string slash, std::string hit);
+    void DealDamage() override;
 
     /// Whether an enemy in this flat direction from the hero is inside a cone of `attackAngle` degrees around
     /// `forward`.

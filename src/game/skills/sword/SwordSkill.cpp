@@ -43,4 +43,22 @@ SkillStrike SwordSlashSkill::SlashStrike(Vec3 centre, float radius) const {
             .critShake = 1.5f};
 }
 
+void SwordClipSlashSkill::OnClipEvent(std::string_view moment) {
+    if (moment == "VFX")
+        SpawnSlashVFX();
+    else if (moment == "Hit")
+        DealDamage();
+    else if (moment == "End")
+        EndSkill();
+}
+
+void SwordClipSlashSkill::EndSkill() {
+    if (IsEnabled()) FinishCast();
+}
+
+void SwordClipSlashSkill::SetVFX(std::string slash, std::string hit) {
+    slashVFX = std::move(slash);
+    hitVFX = std::move(hit);
+}
+
 } // namespace ostras

@@ -13,7 +13,8 @@
 /// hero toward a foe.
 ///
 /// `SwordSlashSkill` is the three that open with a slash: its effect, shown over the hero at the clip's VFX event,
-/// and the hit effect and sounds their blows use.
+/// and the hit effect and sounds their blows use. `SwordClipSlashSkill` is the two of them whose clip also deals the
+/// blow and ends the cast.
 namespace ostras {
 
 class AudioClip;
@@ -61,6 +62,17 @@ protected:
     virtual float SlashReach() const { return 0.0f; }
     /// A strike of the skill's blows with its hit effect and sound, from `centre` over `radius`.
     SkillStrike SlashStrike(Vec3 centre, float radius) const;
+};
+
+class SwordClipSlashSkill : public SwordSlashSkill {
+public:
+    /// The clip's hit event: the skill's blow. Ignored when no cast runs or the component is disabled.
+    virtual void DealDamage() = 0;
+    /// The clip's end event.
+    void EndSkill() override;
+    /// "VFX" shows the slash, "Hit" deals the blow, "End" ends the cast.
+    void OnClipEvent(std::string_view moment) override;
+    void SetVFX(std::string slash, std::string hit);
 };
 
 } // namespace ostras

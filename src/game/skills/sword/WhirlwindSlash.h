@@ -1,13 +1,11 @@
 #pragma once
 
-#include <string>
-
 #include "game/skills/sword/SwordSkill.h"
 
 /// The sword's third skill: the hero spins where it stands and cuts everything around it.
 namespace ostras {
 
-class WhirlwindSlash : public SwordSlashSkill {
+class WhirlwindSlash : public SwordClipSlashSkill {
 public:
     float radius = 4.0f;
 
@@ -20,11 +18,7 @@ public:
 
     float CombatRange() const override { return radius; }
     /// The clip's hit event: the circle. Ignored when no cast runs or the component is disabled.
-    void DealDamage();
-    /// The clip's end event.
-    void EndSkill() override;
-    void OnClipEvent(std::string_view moment) override;
-    void SetVFX(std::string slash, std::string hit);
+    void DealDamage() override;
 };
 
 } // namespace ostras
