@@ -320,4 +320,17 @@ void WeaponSkill::Shake(float magnitude) {
     if (CameraController* rig = _camCtrl.Get()) rig->Shake(magnitude);
 }
 
+Routine WeaponSkill::DashHero(Vec3 direction, float speed, float downward, float seconds, std::function<void()> sweep) {
+    float elapsed = 0.0f;
+    while (elapsed < seconds) {
+        const float dt = Time::Delta();
+        elapsed += dt;
+        if (CharacterMover* mover = _cc.Get())
+            mover->Move(Vec3{speed * direction.x, downward, speed * direction.z} * dt);
+        sweep();
+        co_await WaitFrame();
+    }
+    sweep();
+}
+
 } // namespace ostras

@@ -225,6 +225,10 @@ protected:
     static Object* SpawnEffect(std::string_view effect, Vec3 position, Quat rotation, float lifetime,
                                Object* parent = nullptr);
     void Shake(float magnitude);
+    /// Drives the hero through a dash: each frame for `seconds` of game time it moves along the flat `direction` at
+    /// `speed` metres a second, pressed `downward` metres a second to keep to the ground, and `sweep` deals that
+    /// step's blows; one more sweep follows the last step. The first step goes in the frame the dash starts.
+    Routine DashHero(Vec3 direction, float speed, float downward, float seconds, std::function<void()> sweep);
 
     Ref<PlayerController> _player;
     Ref<Object> _playerTransform;

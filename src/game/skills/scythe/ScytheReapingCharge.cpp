@@ -7,7 +7,6 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/Time.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/DamagePopup.h"
 #include "game/hero/combat/EnemyTarget.h"
@@ -74,17 +73,8 @@ Routine ScytheReapingCharge::ChargeRoutine() {
     Shake(shakeMagnitude);
     HitSet met;
     const float speed = dashDistance / dashDuration;
-    float elapsed = 0.0f;
     // The first step goes in the frame of the hit event itself.
-    while (elapsed < dashDuration) {
-        const float dt = Time::Delta();
-        elapsed += dt;
-        if (CharacterMover* mover = _cc.Get())
-            mover->Move(Vec3{speed * direction.x, GROUND_PRESS, speed * direction.z} * dt);
-        SweepAndDamage(met);
-        co_await WaitFrame();
-    }
-    SweepAndDamage(met);
+    co_await DashHero(direction, speed, GROUND_PRESS, dashDuration, [this, &met] { SweepAndDamage(met); });
     co_await WaitSeconds(CHARGE_SETTLE_SECONDS);
     EndSkill();
 }

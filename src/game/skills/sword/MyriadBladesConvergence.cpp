@@ -108,15 +108,8 @@ Routine MyriadBladesConvergence::DashPhase(Vec3 direction, float distance) {
     _dashStruck.clear();
     const float duration = dashSpeed > 0.0f ? distance / dashSpeed : 0.0f;
     const float multiplier = GetDashDamage();
-    for (float elapsed = 0.0f; elapsed < duration;) {
-        const float dt = Time::Delta();
-        elapsed += dt;
-        if (CharacterMover* mover = _cc.Get())
-            mover->Move(Vec3{dashSpeed * direction.x, MYRIAD_GROUND_PUSH, dashSpeed * direction.z} * dt);
-        DetectAndDamage(multiplier);
-        co_await WaitFrame();
-    }
-    DetectAndDamage(multiplier);
+    co_await DashHero(direction, dashSpeed, MYRIAD_GROUND_PUSH, duration,
+                      [this, multiplier] { DetectAndDamage(multiplier); });
     if (!_dashStruck.empty()) Shake(dashShake);
 }
 

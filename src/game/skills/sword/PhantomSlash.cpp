@@ -1,9 +1,7 @@
 #include "game/skills/sword/PhantomSlash.h"
 
 #include "base/Log.h"
-#include "engine/physics/CharacterMover.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/Time.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/EnemyBody.h"
 #include "game/skills/PassiveSkillTree.h"
@@ -41,16 +39,7 @@ Routine PhantomSlash::DashRoutine() {
     Shake(shakeMagnitude);
 
     const float speed = dashDuration > 0.0f ? dashDistance / dashDuration : 0.0f;
-    float elapsed = 0.0f;
-    while (elapsed < dashDuration) {
-        const float dt = Time::Delta();
-        elapsed += dt;
-        if (CharacterMover* mover = _cc.Get())
-            mover->Move(Vec3{speed * direction.x, PHANTOM_GROUND_PUSH, speed * direction.z} * dt);
-        DetectAndDamage();
-        co_await WaitFrame();
-    }
-    DetectAndDamage();
+    co_await DashHero(direction, speed, PHANTOM_GROUND_PUSH, dashDuration, [this] { DetectAndDamage(); });
     co_await WaitSeconds(PHANTOM_SETTLE_SECONDS);
 
     if (_killCount > 0) RefundOnKills();
