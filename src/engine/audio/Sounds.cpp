@@ -201,6 +201,10 @@ std::shared_ptr<const AudioClip> Sounds::Find(std::string_view name) {
     return nullptr;
 }
 
+std::shared_ptr<const AudioClip> Sounds::FindIfLoaded(std::string_view name) {
+    return TheSounds().clips.empty() ? nullptr : Find(name);
+}
+
 std::vector<std::string> Sounds::Names() {
     std::vector<std::string> names;
     for (const auto& [name, clip] : TheSounds().clips) names.push_back(name);

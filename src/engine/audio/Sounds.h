@@ -29,6 +29,8 @@ public:
     static std::shared_ptr<const AudioClip> Add(std::string name, MusicScore score);
     /// Null, with an error in the log, for an unknown name.
     static std::shared_ptr<const AudioClip> Find(std::string_view name);
+    /// As Find, but null with nothing logged while no sound is loaded at all (a test that builds without them).
+    static std::shared_ptr<const AudioClip> FindIfLoaded(std::string_view name);
     static std::vector<std::string> Names();
 
     /// Whether every clip so far has its samples.
