@@ -1,5 +1,7 @@
 #include "scenes/actors/StaffSkills.h"
 
+#include <cstdint>
+
 #include "engine/audio/Sounds.h"
 #include "engine/physics/Layers.h"
 #include "engine/scene/Object.h"
@@ -12,46 +14,50 @@
 #include "game/skills/staff/RiftBlink.h"
 
 namespace ostras {
+namespace {
+
+/// A staff skill on the hero, aiming at enemies of the `enemies` layers.
+template <class Skill>
+Skill& AddStaffSkill(Object& heroRoot, uint32_t enemies) {
+    Skill& skill = heroRoot.Add<Skill>();
+    skill.enemyLayer = enemies;
+    return skill;
+}
+
+} // namespace
 
 StaffSkillSet AddStaffSkills(Object& heroRoot) {
     // Every enemy stands on the "Enemy" layer, which may not be named yet when the hero is built.
     const uint32_t enemies = Layers::Bit(Layers::Define("Enemy"));
 
-    auto& lance = heroRoot.Add<ManaLance>();
-    lance.enemyLayer = enemies;
+    auto& lance = AddStaffSkill<ManaLance>(heroRoot, enemies);
     lance.SetVFX("mana_lance_beam", "mana_lance_hit");
     lance.castSFX = Sounds::Find("mana_lance_cast");
 
-    auto& detonation = heroRoot.Add<ArcaneDetonation>();
-    detonation.enemyLayer = enemies;
+    auto& detonation = AddStaffSkill<ArcaneDetonation>(heroRoot, enemies);
     detonation.SetVFX("arcane_detonation_marker", "arcane_detonation_hit");
     detonation.explosionSFX = Sounds::Find("arcane_detonation_blast");
 
-    auto& nova = heroRoot.Add<ArcaneNova>();
-    nova.enemyLayer = enemies;
+    auto& nova = AddStaffSkill<ArcaneNova>(heroRoot, enemies);
     nova.SetVFX("arcane_nova", "arcane_nova_hit");
     nova.castSFX = Sounds::Find("arcane_nova_cast");
 
-    auto& barrage = heroRoot.Add<AstralBarrage>();
-    barrage.enemyLayer = enemies;
+    auto& barrage = AddStaffSkill<AstralBarrage>(heroRoot, enemies);
     barrage.SetVFX("astral_barrage_burst", "astral_barrage_burst_lite", "astral_barrage_hit");
     barrage.castSFX = Sounds::Find("astral_barrage_cast");
     barrage.burstSFX = Sounds::Find("astral_barrage_burst");
 
-    auto& well = heroRoot.Add<AstralWell>();
-    well.enemyLayer = enemies;
+    auto& well = AddStaffSkill<AstralWell>(heroRoot, enemies);
     well.SetVFX("astral_well_field", "astral_well_hit");
     well.castSFX = Sounds::Find("astral_well_open");
     well.tickSFX = Sounds::Find("astral_well_tick");
 
-    auto& bulwark = heroRoot.Add<ManaBulwark>();
-    bulwark.enemyLayer = enemies;
+    auto& bulwark = AddStaffSkill<ManaBulwark>(heroRoot, enemies);
     bulwark.SetVFX("mana_bulwark_shield", "mana_bulwark_burst", "mana_bulwark_hit");
     bulwark.castSFX = Sounds::Find("mana_bulwark_raise");
     bulwark.burstSFX = Sounds::Find("mana_bulwark_burst");
 
-    auto& blink = heroRoot.Add<RiftBlink>();
-    blink.enemyLayer = enemies;
+    auto& blink = AddStaffSkill<RiftBlink>(heroRoot, enemies);
     blink.SetVFX("rift_blink_explosion", "rift_blink_hit");
     blink.gravityRiftVFX = "rift_gravity_well";
     blink.castSFX = Sounds::Find("rift_blink_cast");
