@@ -81,13 +81,16 @@ struct HeroFixture : testing::Test {
     }
 
     /// An enemy standing at `at`, in the world.
-    Dummy& AddEnemy(Vec3 at, float hp = 10000.0f) {
+    Dummy& AddEnemy(Vec3 at, float hp = 10000.0f) { return AddBody<Dummy>(at, hp); }
+    /// The same with a body of another kind.
+    template <class Body>
+    Body& AddBody(Vec3 at, float hp = 10000.0f) {
         Object& enemy = Object::Create("Enemy");
         enemy.tag = "Enemy";
         enemy.layer = Layers::Find("Enemy");
         enemy.SetPosition(at);
         enemy.Add<SphereCollider>().radius = 0.6f;
-        Dummy& body = enemy.Add<Dummy>();
+        Body& body = enemy.Add<Body>();
         body.maxHP = hp;
         body.currentHP = hp;
         return body;

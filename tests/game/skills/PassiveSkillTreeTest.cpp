@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "engine/content/Content.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/services/Services.h"
@@ -15,24 +14,15 @@
 #include "game/items/EquipmentManager.h"
 #include "game/skills/SkillSystem.h"
 #include "game/skills/WeaponSkillManager.h"
+#include "tests/game/skills/SkillSceneFixture.h"
 
 namespace ostras {
 namespace {
 
 /// The shipped tree beside a skill system, in a scene whose frames the test steps.
-class PassiveSkillTreeTest : public testing::Test {
+class PassiveSkillTreeTest : public test::SkillSceneFixture {
 protected:
     static constexpr double FRAME = 0.25;
-
-    void SetUp() override {
-        Services::Install({});
-        ASSERT_TRUE(PassiveSkillTree::Load(Content::Root()));
-        Object& holder = Object::Create("Skills");
-        skills = &holder.Add<SkillSystem>();
-        tree = &holder.Add<PassiveSkillTree>();
-        Engine::Step(1.0 / 60);
-    }
-    void TearDown() override { Engine::Shutdown(); }
 
     /// Every node of the tree at its top rank.
     void MaxAll() {
@@ -59,10 +49,6 @@ protected:
             EquipmentItem::Create(EquipSlot::Weapon, EquipGrade{}, WeaponAffinity::Divine, weapon));
         WeaponSkillManager::Instance->Refresh();
     }
-
-    SkillSystem* skills = nullptr;
-    PassiveSkillTree* tree = nullptr;
-    log::Recording logged;
 };
 
 TEST_F(PassiveSkillTreeTest, TheShippedTreeHasNineBranchesOfFourNodesEachRisingOverAboutFiveRanks) {

@@ -9,29 +9,18 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "engine/content/Content.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
-#include "engine/services/Services.h"
 #include "game/items/ItemManager.h"
 #include "game/skills/PassiveSkillTree.h"
+#include "tests/game/skills/SkillSceneFixture.h"
 
 namespace ostras {
 namespace {
 
 /// The skill system and the shipped passive tree of a scene; the item stock only where a test adds it.
-class SkillSystemTest : public testing::Test {
+class SkillSystemTest : public test::SkillSceneFixture {
 protected:
-    void SetUp() override {
-        Services::Install({});
-        ASSERT_TRUE(PassiveSkillTree::Load(Content::Root()));
-        Object& holder = Object::Create("Skills");
-        skills = &holder.Add<SkillSystem>();
-        tree = &holder.Add<PassiveSkillTree>();
-        Engine::Step(1.0 / 60);
-    }
-    void TearDown() override { Engine::Shutdown(); }
-
     /// Writes down every event of the system, in the order raised.
     void Record(std::vector<std::string>& heard) {
         skills->OnSystemUpgraded.SubscribeForever([&heard] { heard.push_back("system"); });
@@ -41,10 +30,6 @@ protected:
         skills->OnResourceChanged.SubscribeForever([&heard] { heard.push_back("resource"); });
         skills->OnEquipChanged.SubscribeForever([&heard] { heard.push_back("equip"); });
     }
-
-    SkillSystem* skills = nullptr;
-    PassiveSkillTree* tree = nullptr;
-    log::Recording logged;
 };
 
 TEST_F(SkillSystemTest, EachSystemLevelCostsFragmentsAndAtBreakthroughsBooks) {

@@ -96,20 +96,6 @@ struct ScytheSkills : HeroFixture {
 
     std::vector<ScytheSkill*> Skills() const { return {charge, crescent, sweep, harvest, grasp, reckoning}; }
 
-    /// An enemy of another kind of body than the fixture's.
-    template <class Body>
-    Body& AddBody(Vec3 at, float hp = 10000.0f) {
-        Object& enemy = Object::Create("Enemy");
-        enemy.tag = "Enemy";
-        enemy.layer = Layers::Find("Enemy");
-        enemy.SetPosition(at);
-        enemy.Add<SphereCollider>().radius = 0.6f;
-        Body& body = enemy.Add<Body>();
-        body.maxHP = hp;
-        body.currentHP = hp;
-        return body;
-    }
-
     /// An enemy that walks by the navigation meshes.
     Dummy& AddWalker(Vec3 at) {
         Dummy& body = AddEnemy(at);
