@@ -11,6 +11,7 @@
 namespace ostras {
 
 class Button;
+class DivineSoulStoneUI;
 class Object;
 class SkillPanelUI;
 
@@ -23,6 +24,8 @@ public:
     /// The panels the shortcuts open, and the shortcuts.
     Ref<SkillPanelUI> skillPanel;
     Ref<Button> skillButton;
+    Ref<DivineSoulStoneUI> soulStonePanel;
+    Ref<Button> soulStoneButton;
 
     void OpenPanel();
     void ClosePanel();
