@@ -21,6 +21,7 @@
 #include "game/liveops/MailPanelUI.h"
 #include "game/liveops/MailSystem.h"
 #include "game/liveops/QuestPanelUI.h"
+#include "game/progression/CharacterPanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 #include "game/stage/BossStageManager.h"
 #include "game/stage/CameraController.h"
@@ -92,6 +93,9 @@ void HUDManager::OnStart() {
     });
     WireHud(tabSkills, *this, [this] {
         if (skillPanelRef) skillPanelRef->TogglePanel();
+    });
+    WireHud(tabCharacter, *this, [] {
+        if (CharacterPanelUI* hero = CharacterPanelUI::Instance.Get()) hero->TogglePanel();
     });
     WireHud(tabSettings, *this, [] {
         if (auto* settings = World::FindFirst<SettingsPanelUI>(true)) settings->OpenPanel();

@@ -85,6 +85,8 @@ public:
     /// Opens the skills window, or closes it when it shows.
     Ref<Button> tabSkills;
     Ref<SkillPanelUI> skillPanelRef;
+    /// Opens the hero panel, or closes it when it shows.
+    Ref<Button> tabCharacter;
     Ref<Button> menuButton;
     Ref<Button> menuCloseButton;
     Ref<Object> menuPanel;

@@ -23,6 +23,8 @@ public:
     /// The panels the shortcuts open, and the shortcuts.
     Ref<SkillPanelUI> skillPanel;
     Ref<Button> skillButton;
+    /// Opens the hero panel, which is found when pressed.
+    Ref<Button> characterButton;
 
     void OpenPanel();
     void ClosePanel();
