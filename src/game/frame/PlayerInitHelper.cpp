@@ -17,6 +17,7 @@
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/liveops/QuestSystem.h"
 #include "game/liveops/TutorialQuestManager.h"
+#include "game/progression/ShrineSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
 #include "game/stage/DivinePowerFeedback.h"
@@ -132,6 +133,7 @@ void RestoreItems(const PlayerSaveData& data) {
 
 /// The systems of the third slice, each only when the scene has it.
 void RestoreOthers(const PlayerSaveData& data) {
+    if (auto shrine = ShrineSystem::Instance) shrine->FromSaveData(data.shrineData);
     if (auto checkin = NewcomerCheckinSystem::Instance) checkin->FromSaveData(data.checkinData);
     if (auto idle = IdleRewardSystem::Instance) idle->FromSaveData(data.idleRewardData);
 }
@@ -162,6 +164,7 @@ void PlayerInitHelper::WriteToSave(PlayerSaveData* data) {
     if (auto checkin = NewcomerCheckinSystem::Instance) data->checkinData = checkin->ToSaveData();
     if (auto idle = IdleRewardSystem::Instance) data->idleRewardData = idle->ToSaveData();
     if (auto quests = QuestSystem::Instance) data->questData = quests->ToSaveData();
+    if (auto shrine = ShrineSystem::Instance) data->shrineData = shrine->ToSaveData();
 }
 
 void PlayerInitHelper::WritePlayerStats(PlayerController& player, PlayerSaveData& data) {

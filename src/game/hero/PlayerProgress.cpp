@@ -6,6 +6,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/hero/StatGroups.h"
 #include "game/items/EquipmentManager.h"
+#include "game/progression/ShrineSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
 #include "game/stage/DivinePowerFeedback.h"
@@ -126,6 +127,16 @@ void PlayerController::RefreshBonusStats() {
         magicResistGroups.gear = 1.0f + equipment->BootsMRESPercent();
         armorPenGroups.gear = 1.0f + equipment->BraceletAPENPercent();
         magicPenGroups.gear = 1.0f + equipment->RingMPENPercent();
+    }
+
+    // The shrine: attack and HP each by a factor of its own, defence and penetration inside the growth group.
+    if (const auto shrine = ShrineSystem::Instance) {
+        attackGroups.shrine = 1.0f + shrine->AttackBonus();
+        hpGroups.shrine = 1.0f + shrine->HPBonus();
+        defenseGroups.progression += shrine->DefenseBonus();
+        magicResistGroups.progression += shrine->DefenseBonus();
+        armorPenGroups.progression += shrine->PenetrationBonus();
+        magicPenGroups.progression += shrine->PenetrationBonus();
     }
 
     stats.attack = _baseAttack * attackGroups.Total();

@@ -89,6 +89,8 @@ public:
     Ref<Button> menuCloseButton;
     Ref<Object> menuPanel;
     Ref<Button> helperPanelButton;
+    /// Opens the shrine; shown once the tutorial has opened it.
+    Ref<Button> shrineButton;
     /// Opens the mailbox; its dot shows while a mail is unread or has something to claim.
     Ref<Button> tabMailButton;
     Ref<Object> mailDot;
@@ -118,6 +120,8 @@ public:
     void ShowMaxStagePopup();
     /// The mail dot, as the mail system stands; hidden without one.
     void RefreshMailDot();
+    /// Shows the buttons of the features that the tutorial has opened; all of them without a tutorial.
+    void RefreshTutorialLocks();
 
     /// "MAX" at the cap, else the share with two decimals and "%", at most 100.00%.
     static std::string ExpText(int64_t currentExp, int64_t expToNextLevel);

@@ -12,6 +12,7 @@ namespace ostras {
 
 class Button;
 class Object;
+class ShrinePanelUI;
 class SkillPanelUI;
 
 class HelperPanelUI : public Component {
@@ -23,6 +24,8 @@ public:
     /// The panels the shortcuts open, and the shortcuts.
     Ref<SkillPanelUI> skillPanel;
     Ref<Button> skillButton;
+    Ref<ShrinePanelUI> shrinePanel;
+    Ref<Button> shrineButton;
 
     void OpenPanel();
     void ClosePanel();
