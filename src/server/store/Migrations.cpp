@@ -198,6 +198,20 @@ CREATE TABLE checkin_claims (
 );
 )";
 
+constexpr const char* SOUL_CONVERTS = R"(
+-- Each feed of the soul stone: the souls it consumed and the rune rolls it made. The rolls add up to the player's
+-- roll counter; a lost feed takes its row with it.
+CREATE TABLE soul_converts (
+    id INTEGER PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    souls INTEGER NOT NULL,
+    rolls INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+CREATE INDEX soul_converts_by_player ON soul_converts (uid);
+)";
+
 constexpr std::array MIGRATIONS{
     Migration{.version = 1, .name = "sign-in service", .sql = SIGN_IN_SERVICE},
     Migration{.version = 2, .name = "players, sessions, saves and settlements", .sql = GAME_SERVER},
@@ -208,6 +222,7 @@ constexpr std::array MIGRATIONS{
     Migration{.version = 7, .name = "idle reward claims", .sql = IDLE_CLAIMS},
     Migration{.version = 8, .name = "mail", .sql = MAIL},
     Migration{.version = 9, .name = "newcomer check-in claims", .sql = CHECKIN_CLAIMS},
+    Migration{.version = 10, .name = "soul stone feeds", .sql = SOUL_CONVERTS},
 };
 
 } // namespace
