@@ -11,6 +11,7 @@
 namespace ostras {
 
 class Button;
+class InventoryPanelUI;
 class Object;
 class SkillPanelUI;
 
@@ -23,6 +24,8 @@ public:
     /// The panels the shortcuts open, and the shortcuts.
     Ref<SkillPanelUI> skillPanel;
     Ref<Button> skillButton;
+    Ref<InventoryPanelUI> inventoryPanel;
+    Ref<Button> inventoryButton;
 
     void OpenPanel();
     void ClosePanel();
