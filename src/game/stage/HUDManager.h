@@ -24,6 +24,7 @@ namespace ostras {
 class Button;
 class EnemyAI;
 class Image;
+class InventoryPanelUI;
 class Object;
 class QuestPanelUI;
 class SkillPanelUI;
@@ -85,6 +86,9 @@ public:
     /// Opens the skills window, or closes it when it shows.
     Ref<Button> tabSkills;
     Ref<SkillPanelUI> skillPanelRef;
+    /// Opens the inventory, or closes it when it shows.
+    Ref<Button> tabInventory;
+    Ref<InventoryPanelUI> inventoryPanelRef;
     Ref<Button> menuButton;
     Ref<Button> menuCloseButton;
     Ref<Object> menuPanel;

@@ -11,6 +11,7 @@
 namespace ostras {
 
 class Button;
+class InventoryPanelUI;
 class Object;
 class ShrinePanelUI;
 class SkillPanelUI;
@@ -24,6 +25,8 @@ public:
     /// The panels the shortcuts open, and the shortcuts.
     Ref<SkillPanelUI> skillPanel;
     Ref<Button> skillButton;
+    Ref<InventoryPanelUI> inventoryPanel;
+    Ref<Button> inventoryButton;
     Ref<ShrinePanelUI> shrinePanel;
     Ref<Button> shrineButton;
 
