@@ -7,6 +7,7 @@
 #include "server/frame/FramePaths.h"
 #include "server/identity/IdentityPaths.h"
 #include "server/items/ItemPaths.h"
+#include "server/items/RerollPaths.h"
 #include "server/liveops/CheckinPaths.h"
 #include "server/liveops/IdlePaths.h"
 #include "server/liveops/MailPaths.h"
@@ -79,6 +80,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddAuthPaths(_paths);
     AddPlayerPaths(_paths);
     AddItemPaths(_paths);
+    AddRerollPaths(_paths);
     AddStagePaths(_paths);
     AddTutorialPaths(_paths);
     AddIdlePaths(_paths);
