@@ -36,7 +36,7 @@ class Text;
 class TitlePanelUI;
 class Toggle;
 enum class TutorialFeature : int32_t;
-struct PlayerStats;
+class PlayerStats;
 
 /// One line of the stats sheet: a stat's name, its value and, for a capped one, its cap.
 class StatsDetailRowUI : public Component {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "base/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -25,6 +26,9 @@ public:
     Ref<Text> nextValueText;
     Ref<Button> upgradeButton;
     Ref<Text> costText;
+    /// The price's colour while the purse holds it, and while it is short.
+    Color affordableColor = WHITE;
+    Color shortColor{1.0f, 0.3f, 0.3f, 1.0f};
 
     /// `icon` is a name of content/icons.txt; empty keeps the image as it is. The button then calls `onUpgrade`
     /// alone, and is enabled exactly when the level is affordable and not the last.

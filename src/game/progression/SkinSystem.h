@@ -59,8 +59,11 @@ struct SkinCatalogue {
 
     JSON_FIELDS(skins)
 
-    /// Reads every .json file of `content`/skins; a failure names the file and the place in it.
-    static Result<std::vector<SkinDefinition>> Load(const std::filesystem::path& content);
+    /// Reads every .json file of `content`/skins as the game's skins, Shipped from then on; a failure names the
+    /// file and the place in it, or the effect it does not know. The number of skins read.
+    static Result<int> Load(const std::filesystem::path& content);
+    /// The skins that Load read, or none; the engine forgets them at shutdown.
+    static const std::vector<SkinDefinitionRef>& Shipped();
 };
 
 /// The effect of one skin. A skin system switches it on and off; it does nothing by default.
@@ -84,6 +87,12 @@ public:
 class SkinSystem : public Component {
 public:
     static inline Ref<SkinSystem> Instance;
+
+    /// The effect class of "effect" in the content.
+    static constexpr std::string_view GOD_FORM_EFFECT = "god_form";
+
+    /// Puts the skin system of the shipped skins on `holder`, with each skin's effect on a child of its own.
+    static SkinSystem& Assemble(Object& holder);
 
     /// Raised after every pass that applies the skins.
     static Event<>& OnSkinStateChanged();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -34,6 +35,9 @@ public:
 private:
     void OnCreate() override;
     void OnEquipPressed(const std::string& titleId);
+    /// The first descendant of that name carrying a T, depth-first, each child before its own children.
+    template <class T>
+    static T* FindChild(const Object& parent, std::string_view name);
 };
 
 } // namespace ostras

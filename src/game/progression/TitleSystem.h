@@ -103,10 +103,12 @@ private:
     void OnCreate() override;
     void OnDestroy() override;
 
+    bool OwnsHere(std::string_view titleId) const;
     Routine FetchRoutine();
     static void RegisterCatalogEntry(const ServerTitle& title);
 
-    std::set<std::string, std::less<>> _ownedTitles{std::string(MORTAL)};
+    /// In the order they were won, as the save keeps them.
+    std::vector<std::string> _ownedTitles{std::string(MORTAL)};
     std::string _activeTitle{MORTAL};
 
     static inline std::vector<TitleEntry> _serverCatalog;

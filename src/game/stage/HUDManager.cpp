@@ -23,6 +23,7 @@
 #include "game/liveops/QuestPanelUI.h"
 #include "game/liveops/TutorialQuestManager.h"
 #include "game/progression/ShrinePanelUI.h"
+#include "game/progression/CharacterPanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 #include "game/stage/BossStageManager.h"
 #include "game/stage/CameraController.h"
@@ -94,6 +95,9 @@ void HUDManager::OnStart() {
     });
     WireHud(tabSkills, *this, [this] {
         if (skillPanelRef) skillPanelRef->TogglePanel();
+    });
+    WireHud(tabCharacter, *this, [] {
+        if (CharacterPanelUI* hero = CharacterPanelUI::Instance.Get()) hero->TogglePanel();
     });
     WireHud(tabSettings, *this, [] {
         if (auto* settings = World::FindFirst<SettingsPanelUI>(true)) settings->OpenPanel();

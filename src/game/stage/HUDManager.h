@@ -89,6 +89,8 @@ public:
     /// Opens the inventory, or closes it when it shows.
     Ref<Button> tabInventory;
     Ref<InventoryPanelUI> inventoryPanelRef;
+    /// Opens the hero panel, or closes it when it shows.
+    Ref<Button> tabCharacter;
     Ref<Button> menuButton;
     Ref<Button> menuCloseButton;
     Ref<Object> menuPanel;

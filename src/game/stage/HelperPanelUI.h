@@ -29,6 +29,8 @@ public:
     Ref<Button> inventoryButton;
     Ref<ShrinePanelUI> shrinePanel;
     Ref<Button> shrineButton;
+    /// Opens the hero panel, which is found when pressed.
+    Ref<Button> characterButton;
 
     void OpenPanel();
     void ClosePanel();
