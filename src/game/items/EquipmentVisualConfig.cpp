@@ -178,6 +178,12 @@ Result<EquipmentArt> EquipmentArt::Parse(std::string_view text) {
 }
 
 Result<int> EquipmentArt::Load(const std::filesystem::path& content) {
+    // A content folder without art is a game that names its pieces after their slots.
+    std::error_code missing;
+    if (!std::filesystem::exists(content / ART_FILE, missing)) {
+        TheArt().shipped.emplace();
+        return 0;
+    }
     Result<std::string> text = Content::ReadText(content, ART_FILE);
     if (!text) return Failure{std::move(text.error)};
     Result<EquipmentArt> art = Parse(*text);
