@@ -23,6 +23,8 @@
 #include "game/liveops/NewcomerCheckinUI.h"
 #include "game/liveops/QuestPanelUI.h"
 #include "game/liveops/RewardFeedbackUI.h"
+#include "game/progression/ShrinePanelUI.h"
+#include "game/progression/ShrineSystem.h"
 #include "game/skills/SkillEquipPanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 #include "game/stage/BossArena.h"
@@ -43,6 +45,7 @@
 #include "scenes/screens/liveops/MailPanel.h"
 #include "scenes/screens/liveops/QuestPanel.h"
 #include "scenes/screens/liveops/RewardToasts.h"
+#include "scenes/screens/progression/ShrinePanel.h"
 #include "scenes/screens/skills/SkillPanel.h"
 #include "scenes/screens/stage/BossResult.h"
 #include "scenes/screens/stage/GuideHub.h"
@@ -84,6 +87,7 @@ void BuildPlayScene() {
     arena.wallFront = map.wallFront;
     arena.wallBack = map.wallBack;
     auto& fight = Object::Create("BossStageManager").Add<BossStageManager>();
+    Object::Create("ShrineSystem").Add<ShrineSystem>();
     Object::Create("NewcomerCheckinSystem").Add<NewcomerCheckinSystem>().rewards =
         NewcomerCheckinSystem::ShippedCalendar()->days;
 
@@ -121,9 +125,12 @@ void BuildPlayScene() {
     screens::BuildSkillPanel(skills, panels.Add<SkillEquipPanelUI>());
     hud.skillPanelRef = skills;
     hub.skillPanel = skills;
+    auto& shrine = panels.Add<ShrinePanelUI>();
+    screens::BuildShrinePanel(shrine);
+    hub.shrinePanel = shrine;
     // Every way out of the scene goes while a boss fight runs.
     for (const Ref<Button>& way : {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton,
-                                   checkin.hudButton, idle.hudButton})
+                                   hud.shrineButton, checkin.hudButton, idle.hudButton})
         if (way) fight.hideOnBossFight.emplace_back(way->Owner());
     panels.SetActive(true);
 

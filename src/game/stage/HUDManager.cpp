@@ -21,7 +21,9 @@
 #include "game/liveops/MailPanelUI.h"
 #include "game/liveops/MailSystem.h"
 #include "game/liveops/QuestPanelUI.h"
+#include "game/liveops/TutorialQuestManager.h"
 #include "game/progression/CharacterPanelUI.h"
+#include "game/progression/ShrinePanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 #include "game/stage/BossStageManager.h"
 #include "game/stage/CameraController.h"
@@ -107,6 +109,9 @@ void HUDManager::OnStart() {
     WireHud(menuCloseButton, *this, [this] { CloseMenu(); });
     WireHud(helperPanelButton, *this, [] {
         if (auto* hub = World::FindFirst<HelperPanelUI>(true)) hub->TogglePanel();
+    });
+    WireHud(shrineButton, *this, [] {
+        if (auto* shrine = World::FindFirst<ShrinePanelUI>(true)) shrine->OpenPanel();
     });
     WireHud(tabMailButton, *this, [] {
         if (auto* mail = World::FindFirst<MailPanelUI>(true)) mail->Open();
@@ -236,6 +241,9 @@ Routine HUDManager::HeroHookUp() {
     }
     DrawHero();
     RefreshAutoToggle();
+    RefreshTutorialLocks();
+    if (auto tutorial = TutorialQuestManager::Instance)
+        tutorial->OnTutorialStateChanged.Subscribe(this, [this] { RefreshTutorialLocks(); });
     if (auto mail = MailSystem::Instance) {
         mail->OnMailChanged.Subscribe(this, [this] { RefreshMailDot(); });
         StartRoutine(MailPoll());
@@ -290,6 +298,13 @@ void HUDManager::RefreshAutoToggle() {
     if (!hero) return;
     Put(autoToggleLabel, hero->autoAttack ? "AUTO" : "MANUAL");
     if (autoToggleIcon) autoToggleIcon->color = hero->autoAttack ? autoOnColor : autoOffColor;
+}
+
+void HUDManager::RefreshTutorialLocks() {
+    const TutorialQuestManager* tutorial = TutorialQuestManager::Instance.Get();
+    if (shrineButton)
+        ShowHudPart(Ref<Object>(shrineButton->Owner()),
+                    !tutorial || tutorial->IsFeatureUnlocked(TutorialFeature::Shrine));
 }
 
 void HUDManager::CheckAutoTutorial() {

@@ -3,6 +3,7 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "game/progression/CharacterPanelUI.h"
+#include "game/progression/ShrinePanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 
 namespace ostras {
@@ -20,6 +21,12 @@ void HelperPanelUI::OnStart() {
         characterButton->OnClick.Subscribe(this, [this] {
             Navigate([] {
                 if (CharacterPanelUI* hero = CharacterPanelUI::Instance.Get()) hero->OpenPanel();
+            });
+        });
+    if (shrineButton)
+        shrineButton->OnClick.Subscribe(this, [this] {
+            Navigate([this] {
+                if (shrinePanel) shrinePanel->OpenPanel();
             });
         });
 }
