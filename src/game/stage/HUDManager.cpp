@@ -18,6 +18,7 @@
 #include "game/frame/ServerTimeManager.h"
 #include "game/frame/SettingsPanelUI.h"
 #include "game/hero/PlayerController.h"
+#include "game/items/InventoryPanelUI.h"
 #include "game/liveops/MailPanelUI.h"
 #include "game/liveops/MailSystem.h"
 #include "game/liveops/QuestPanelUI.h"
@@ -92,6 +93,9 @@ void HUDManager::OnStart() {
     });
     WireHud(tabSkills, *this, [this] {
         if (skillPanelRef) skillPanelRef->TogglePanel();
+    });
+    WireHud(tabInventory, *this, [this] {
+        if (inventoryPanelRef) inventoryPanelRef->TogglePanel();
     });
     WireHud(tabSettings, *this, [] {
         if (auto* settings = World::FindFirst<SettingsPanelUI>(true)) settings->OpenPanel();

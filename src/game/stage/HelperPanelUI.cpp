@@ -2,6 +2,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
+#include "game/items/InventoryPanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 
 namespace ostras {
@@ -13,6 +14,12 @@ void HelperPanelUI::OnStart() {
         skillButton->OnClick.Subscribe(this, [this] {
             Navigate([this] {
                 if (skillPanel) skillPanel->OpenPanel();
+            });
+        });
+    if (inventoryButton)
+        inventoryButton->OnClick.Subscribe(this, [this] {
+            Navigate([this] {
+                if (inventoryPanel) inventoryPanel->OpenPanel();
             });
         });
 }
