@@ -10,24 +10,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentManager.h"
-#if __has_include("game/items/EquipmentVisualConfig.h")
 #include "game/items/EquipmentVisualConfig.h"
-#else
-namespace ostras {
-struct TierFrame {
-    Color edge = WHITE;
-    Color glow = CLEAR;
-    std::string ornament;
-};
-class EquipmentVisualConfig {
-public:
-    static inline Ref<EquipmentVisualConfig> Instance;
-    std::string GetItemName(EquipSlot, EquipTier, WeaponAffinity, WeaponType) { return {}; }
-    std::string GetItemIcon(EquipSlot, EquipTier, WeaponAffinity, WeaponType) { return {}; }
-    std::optional<TierFrame> GetTierFrame(EquipTier) const { return {}; }
-};
-} // namespace ostras
-#endif
 #include "game/liveops/TutorialQuestManager.h"
 #include "game/progression/AwakeningTabUI.h"
 #include "game/progression/CharacterStatRowUI.h"

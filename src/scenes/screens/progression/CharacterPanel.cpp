@@ -9,6 +9,7 @@
 #include "game/progression/SkinTabUI.h"
 #include "game/progression/TitlePanelUI.h"
 #include "scenes/kit/Kit.h"
+#include "scenes/screens/items/OptionTab.h"
 #include "scenes/screens/items/RunePanel.h"
 #include "scenes/screens/progression/AttributeTab.h"
 #include "scenes/screens/progression/AwakeningTab.h"
@@ -299,6 +300,7 @@ void BuildCharacterPanel(CharacterPanelUI& panel, TitlePanelUI& titles) {
     Widget awakening = TabContent(panel, Tab::TAB_AWAKENING, "Awakening tab");
     panel.awakeningTab = BuildAwakeningTab(awakening.Get());
     Widget options = TabContent(panel, Tab::TAB_OPTIONS, "Options tab");
+    BuildOptionTab(options.Get());
     Widget runes = TabContent(panel, Tab::TAB_RUNES, "Runes tab");
     BuildRuneTab(runes.Get());
     Widget skins = TabContent(panel, Tab::TAB_SKINS, "Skins tab");
