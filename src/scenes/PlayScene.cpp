@@ -24,7 +24,6 @@
 #include "game/liveops/QuestPanelUI.h"
 #include "game/liveops/RewardFeedbackUI.h"
 #include "game/progression/ShrinePanelUI.h"
-#include "game/progression/ShrineSystem.h"
 #include "game/skills/SkillEquipPanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 #include "game/stage/BossArena.h"
@@ -87,7 +86,6 @@ void BuildPlayScene() {
     arena.wallFront = map.wallFront;
     arena.wallBack = map.wallBack;
     auto& fight = Object::Create("BossStageManager").Add<BossStageManager>();
-    Object::Create("ShrineSystem").Add<ShrineSystem>();
     Object::Create("NewcomerCheckinSystem").Add<NewcomerCheckinSystem>().rewards =
         NewcomerCheckinSystem::ShippedCalendar()->days;
 

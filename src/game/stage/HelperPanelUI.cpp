@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "game/progression/CharacterPanelUI.h"
 #include "game/progression/ShrinePanelUI.h"
+#include "game/items/InventoryPanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 
 namespace ostras {
@@ -27,6 +28,12 @@ void HelperPanelUI::OnStart() {
         shrineButton->OnClick.Subscribe(this, [this] {
             Navigate([this] {
                 if (shrinePanel) shrinePanel->OpenPanel();
+            });
+        });
+    if (inventoryButton)
+        inventoryButton->OnClick.Subscribe(this, [this] {
+            Navigate([this] {
+                if (inventoryPanel) inventoryPanel->OpenPanel();
             });
         });
 }
