@@ -26,6 +26,7 @@
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/MailGifts.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/progression/SkinSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
 #include "game/stage/StageLibrary.h"
@@ -405,6 +406,17 @@ TEST_F(ContentTest, EveryKindOfPieceIsNamedAndDrawnInEveryTier) {
 // Each stage boss pays once. The first chapter's bosses drop the divine souls that the soul stone's first feeding
 // asks for (20), since nothing else pays them yet; the later chapters' bosses drop refined stones for the highest
 // merges.
+TEST_F(ContentTest, EverySkinIsAnItemOfTheCatalogueWithAPictureTheBuildExtracts) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    const std::set<std::string> icons = IconsTheBuildExtracts();
+    ASSERT_FALSE(SkinCatalogue::Shipped().empty());
+    for (const SkinDefinitionRef& skin : SkinCatalogue::Shipped()) {
+        EXPECT_TRUE(ItemDatabase::Shipped()->Get(skin->itemId)) << skin->itemId;
+        EXPECT_TRUE(skin->previewImage.empty() || icons.contains(skin->previewImage)) << skin->itemId;
+        EXPECT_NE(skin->displayName, SkinDefinition{}.displayName) << skin->itemId;
+    }
+}
+
 TEST_F(ContentTest, TheFirstBossesPayTheSoulsAndTheLaterOnesTheRefinedStones) {
     Result<BossPayTable> table = BossPayOfContent(Content::Root());
     ASSERT_TRUE(table) << table.error;
@@ -450,6 +462,8 @@ TEST_F(ContentTest, ABadFileOfAnyKindStopsTheLoadWithItsNameAndTheFault) {
          "items/broken.json: items[0].category"},
         {"equipment/visuals.json", R"({"visuals": [{"asset": "ringVisual", "slot": "Belt"}]})",
          "equipment/visuals.json: visuals[0].slot"},
+        {"skins/broken.json", R"({"skins": [{"itemId": "skin_godform", "effect": "wings"}]})",
+         "skins/broken.json: skin 'skin_godform' has the unknown effect 'wings'"},
     };
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.file);
