@@ -25,6 +25,7 @@
 #include "game/progression/AwakeningSystem.h"
 #include "game/progression/CharacterUpgradeManager.h"
 #include "game/progression/DivineSoulStone.h"
+#include "game/progression/DivineSoulStoneUI.h"
 #include "game/progression/ShrineSystem.h"
 #include "game/progression/SkinSystem.h"
 #include "game/progression/TitleSystem.h"
@@ -427,6 +428,7 @@ void PlayerInitHelper::PostLoadRefresh() {
     if (auto skills = WeaponSkillManager::Instance) skills->Refresh();
     if (auto* plate = World::FindFirst<PlayerNamePlate>(true)) plate->RefreshName();
     if (auto awakening = AwakeningSystem::Instance) awakening->ReapplyAllRewards();
+    if (auto* stone = World::FindFirst<DivineSoulStoneUI>(true)) stone->RefreshHUD();
     if (auto* overlay = World::FindFirst<HUDManager>(true)) overlay->RefreshAutoToggle();
     LogFinalStats();
 }
