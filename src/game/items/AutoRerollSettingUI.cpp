@@ -131,6 +131,7 @@ void AutoRerollSettingUI::RefreshCost() {
 }
 
 void AutoRerollSettingUI::UpdateStopNote() {
+    if (stopButton) stopButton->interactable = _running && !_stopRequested;
     if (!stopNoteText) return;
     stopNoteText->SetText(_stopRequested
                               ? std::string("Pending stop...")
@@ -228,6 +229,7 @@ Routine AutoRerollSettingUI::RunRoutine(Ref<AutoRerollSettingUI> panel, int slot
         if (ending) panel->ShowProgress(*ending);
         panel->_stopRequested = false;
         if (panel->stopNoteText) panel->stopNoteText->SetText("");
+        if (panel->stopButton) panel->stopButton->interactable = false;
     }
     co_await WaitRealSeconds(matched ? 1.5 : 1.0);
     if (panel && panel->progressPanel) panel->progressPanel->SetActive(false);

@@ -33,7 +33,6 @@ constexpr float OPTION_REROLL_WIDTH = 76 * theme::GRID;
 constexpr float OPTION_FILTER_WIDTH = 96 * theme::GRID;
 constexpr float OPTION_COUNT_WIDTH = 64 * theme::GRID;
 constexpr float OPTION_PROGRESS_WIDTH = 56 * theme::GRID;
-constexpr float OPTION_FILTER_HEIGHT = 36 * theme::GRID;
 constexpr int OPTION_REROLL_LAYER = theme::LAYER_WINDOW + 10;
 constexpr int OPTION_FILTER_LAYER = theme::LAYER_WINDOW + 20;
 constexpr int OPTION_COUNT_LAYER = theme::LAYER_WINDOW + 30;
@@ -92,8 +91,8 @@ Widget OptionLine(Ref<OptionRowUI>& out, std::string name) {
 Widget SlotCard(SlotCardUI& card, size_t slot) {
     Ref<Text> name;
     Ref<Text> info;
-    std::array<Widget, 4> lines{OptionLine(card.optionRows[0], "Line 1"), OptionLine(card.optionRows[1], "Line 2"),
-                                OptionLine(card.optionRows[2], "Line 3"), OptionLine(card.optionRows[3], "Line 4")};
+    std::array<Widget, 4> lines{OptionLine(card.optionRows[0], "Line1"), OptionLine(card.optionRows[1], "Line2"),
+                                OptionLine(card.optionRows[2], "Line3"), OptionLine(card.optionRows[3], "Line4")};
     Widget made = Card(Row(Icon(OPTION_SLOT_ICONS[slot], theme::ICON, theme::GOLD),
                            Column(Label(name, SlotCardUI::SLOT_NAMES[slot], theme::STRONG),
                                   Label(info, "", theme::SMALL).Named("Info"))
@@ -102,7 +101,7 @@ Widget SlotCard(SlotCardUI& card, size_t slot) {
                            SecondaryButton(card.rerollButton, "Reroll", "rolling-dices").Named("Reroll")),
                        lines[0], lines[1], lines[2], lines[3])
                       .Grow()
-                      .Named(std::string(SlotCardUI::SLOT_NAMES[slot]));
+                      .Named(std::string(EnumName(static_cast<EquipSlot>(slot))) + "Card");
     card.slotNameText = name;
     card.infoText = info;
     return made;
@@ -113,7 +112,7 @@ Widget PresetButton(PresetButtonUI& preset, int index) {
     Ref<Text> count;
     Ref<Object> mark;
     Widget button =
-        SecondaryButton(preset.button, "").Width(OPTION_PRESET_WIDTH).Named("Preset " + std::to_string(index + 1));
+        SecondaryButton(preset.button, "").Width(OPTION_PRESET_WIDTH).Named("Preset" + std::to_string(index + 1));
     // The face's own label gives way to the number and the count.
     if (ControlLook* look = LookOf(preset.button); look && look->label) look->label->Owner().SetActive(false);
     AddTo(button.Get(), Label(label, std::to_string(index + 1), theme::LABEL).Named("Number"));
@@ -127,7 +126,7 @@ Widget PresetButton(PresetButtonUI& preset, int index) {
 
 /// The reroll window of a slot; its component sits on a host that stays active, with the window under it.
 EquipRerollPanelUI& BuildRerollWindow(AutoRerollSettingUI& settings) {
-    Object& host = Object::Create("Option reroll");
+    Object& host = Object::Create("OptionReroll");
     host.SetActive(false);
     auto& panel = host.Add<EquipRerollPanelUI>();
     Ref<Text> title;
@@ -139,8 +138,8 @@ EquipRerollPanelUI& BuildRerollWindow(AutoRerollSettingUI& settings) {
         PopupOf(panel.panel, OPTION_REROLL_LAYER, OPTION_REROLL_WIDTH,
                 {Row(Icon("rolling-dices", theme::TITLE_ICON, theme::GOLD),
                      Label(title, "Reroll", theme::POPUP_TITLE).Grow().Named("Title"), CloseButton(panel.closeButton)),
-                 Row(Column(OptionLine(panel.currentRows[0], "Line 1"), OptionLine(panel.currentRows[1], "Line 2"),
-                            OptionLine(panel.currentRows[2], "Line 3"), OptionLine(panel.currentRows[3], "Line 4"))
+                 Row(Column(OptionLine(panel.currentRows[0], "Line1"), OptionLine(panel.currentRows[1], "Line2"),
+                            OptionLine(panel.currentRows[2], "Line3"), OptionLine(panel.currentRows[3], "Line4"))
                          .Gap(theme::GAP)
                          .Grow(),
                      Card(Label("Can roll", theme::STRONG), Paragraph(available, "").Named("Available"))
@@ -155,14 +154,14 @@ EquipRerollPanelUI& BuildRerollWindow(AutoRerollSettingUI& settings) {
                      PrimaryButton(panel.rerollButton, "Reroll", "rolling-dices").Grow())
                      .Gap(theme::GAP_WIDE),
                  Busy(panel.busyVeil, "Rolling…")});
-    framed.Named("Reroll window");
+    framed.Named("RerollFrame");
     panel.titleText = title;
     panel.availableOptionsText = available;
     panel.rerollCostText = cost;
     panel.rerollStoneCountText = stones;
     panel.rerollStoneIcon = stoneIcon;
     panel.autoRerollSettingPanel = &settings;
-    panel.panel->name = "Option reroll window";
+    panel.panel->name = "RerollWindow";
     panel.panel->SetActive(false);
     host.SetActive(true);
     return panel;
@@ -179,35 +178,35 @@ Widget TierFilter(Ref<Toggle>& toggle, OptionTier tier) {
     const std::string name(EnumName(tier));
     return Row(Label("[" + name + "]", theme::STRONG).Tint(OptionTable::GetTierColor(static_cast<int>(tier))).Grow(),
                Switch(toggle))
-        .Named("Tier " + name)
+        .Named("Tier" + name)
         .Gap(theme::GAP);
 }
 
 /// The three steps of the auto reroll, each a pop-up over the one before; their component on a host that stays
 /// active.
 AutoRerollSettingUI& BuildAutoReroll() {
-    Object& host = Object::Create("Auto reroll");
+    Object& host = Object::Create("AutoReroll");
     host.SetActive(false);
     auto& settings = host.Add<AutoRerollSettingUI>();
     const auto& tiers = AutoRerollSettingUI::SELECTABLE_TIERS;
     Ref<Object> attributes;
-    PopupOf(settings.settingPanel, OPTION_FILTER_LAYER, OPTION_FILTER_WIDTH,
-            {Row(Icon("dice-target", theme::TITLE_ICON, theme::GOLD), Label("Auto reroll", theme::POPUP_TITLE).Grow(),
-                 CloseButton(settings.closeSettingButton)),
-             Paragraph("Stop when every unlocked line has one of the chosen attributes at one of the chosen tiers."),
-             Row(Card(Label("Attributes", theme::STRONG), Column().Gap(theme::GAP).Into(attributes).Named("Attributes"))
-                     .Grow(),
-                 Card(Label("Tiers", theme::STRONG), TierFilter(settings.tierToggles[0], tiers[0]),
-                      TierFilter(settings.tierToggles[1], tiers[1]), TierFilter(settings.tierToggles[2], tiers[2]),
-                      TierFilter(settings.tierToggles[3], tiers[3]), TierFilter(settings.tierToggles[4], tiers[4]),
-                      TierFilter(settings.tierToggles[5], tiers[5]))
-                     .Grow())
-                 .Gap(theme::GAP_WIDE)
-                 .AlignItems(Align::Start)
-                 .Height(OPTION_FILTER_HEIGHT),
-             Row(Spacer(), PrimaryButton(settings.nextToCountButton, "Next").Width(20 * theme::GRID))})
-        .Named("Auto reroll filters");
-    settings.settingPanel->name = "Auto reroll filters";
+    PopupOf(
+        settings.settingPanel, OPTION_FILTER_LAYER, OPTION_FILTER_WIDTH,
+        {Row(Icon("dice-target", theme::TITLE_ICON, theme::GOLD), Label("Auto reroll", theme::POPUP_TITLE).Grow(),
+             CloseButton(settings.closeSettingButton)),
+         Paragraph("Stop when every unlocked line has one of the chosen attributes at one of the chosen tiers."),
+         Row(Card(Label("Attributes", theme::STRONG), Column().Gap(4.0f).Into(attributes).Named("Attributes")).Grow(),
+             Card(Label("Tiers", theme::STRONG),
+                  Column(TierFilter(settings.tierToggles[0], tiers[0]), TierFilter(settings.tierToggles[1], tiers[1]),
+                         TierFilter(settings.tierToggles[2], tiers[2]), TierFilter(settings.tierToggles[3], tiers[3]),
+                         TierFilter(settings.tierToggles[4], tiers[4]), TierFilter(settings.tierToggles[5], tiers[5]))
+                      .Gap(4.0f))
+                 .Grow())
+             .Gap(theme::GAP_WIDE)
+             .AlignItems(Align::Start),
+         Row(Spacer(), PrimaryButton(settings.nextToCountButton, "Next").Width(20 * theme::GRID))})
+        .Named("AutoRerollFilters");
+    settings.settingPanel->name = "AutoRerollFilters";
     settings.attrToggleParent = attributes;
     settings.attrToggleTemplate = AttributeFilter;
 
@@ -224,20 +223,20 @@ AutoRerollSettingUI& BuildAutoReroll() {
              Row(SecondaryButton(settings.cancelButton, "Cancel").Grow(),
                  PrimaryButton(settings.startButton, "Start").Grow())
                  .Gap(theme::GAP_WIDE)})
-        .Named("Auto reroll count");
+        .Named("AutoRerollCount");
     count->contentType = InputField::ContentType::Integer;
     count->characterLimit = 9;
     settings.countInput = count;
-    settings.countPanel->name = "Auto reroll count";
+    settings.countPanel->name = "AutoRerollCount";
 
     PopupOf(settings.progressPanel, OPTION_PROGRESS_LAYER, OPTION_PROGRESS_WIDTH,
             {Row(Icon("dice-target", theme::TITLE_ICON, theme::GOLD), Label("Auto reroll", theme::POPUP_TITLE).Grow(),
                  CloseButton(settings.closeProgressButton)),
              Label(settings.progressText, "", theme::HEADING).AlignText(TextAlign::Center).Named("Progress"),
-             Paragraph(settings.stopNoteText, "").AlignText(TextAlign::Center).Named("Stop note"),
+             Paragraph(settings.stopNoteText, "").AlignText(TextAlign::Center).Named("StopNote"),
              Row(Spacer(), DangerButton(settings.stopButton, "Stop").Width(20 * theme::GRID), Spacer())})
-        .Named("Auto reroll progress");
-    settings.progressPanel->name = "Auto reroll progress";
+        .Named("AutoRerollProgress");
+    settings.progressPanel->name = "AutoRerollProgress";
     for (Ref<Object>* panel : {&settings.settingPanel, &settings.countPanel, &settings.progressPanel})
         (*panel)->SetActive(false);
     host.SetActive(true);
@@ -250,24 +249,26 @@ EquipOptionTabUI& BuildOptionTab(Object& container) {
     AutoRerollSettingUI& settings = BuildAutoReroll();
     EquipRerollPanelUI& reroll = BuildRerollWindow(settings);
 
-    EquipOptionTabUI* tab = nullptr;
-    Widget presets = Row(Label("Preset", theme::STRONG), Spacer());
-    Widget body = Column(presets, Blank("Cards")).Gap(theme::GAP_WIDE).Grow().Named("Option tab");
-    tab = &body.Get().Add<EquipOptionTabUI>();
-    for (int i = 0; i < 5; ++i) AddTo(presets.Get(), PresetButton(tab->presetButtons[static_cast<size_t>(i)], i));
-    presets.Gap(theme::GAP);
+    // The tab's component sits on its content, so that it redraws each time the hero panel shows the tab; it starts
+    // after this, with its references set.
+    auto& tab = container.Add<EquipOptionTabUI>();
+    tab.rerollPanel = &reroll;
+    Widget presets = Row(Icon("rolling-dices", theme::ICON, theme::GOLD), Label("Presets", theme::STRONG), Spacer(),
+                         PresetButton(tab.presetButtons[0], 0), PresetButton(tab.presetButtons[1], 1),
+                         PresetButton(tab.presetButtons[2], 2), PresetButton(tab.presetButtons[3], 3),
+                         PresetButton(tab.presetButtons[4], 4))
+                         .Gap(theme::GAP)
+                         .Named("Presets");
     Widget grid =
-        Column(Row(SlotCard(tab->slotCards[0], 0), SlotCard(tab->slotCards[1], 1), SlotCard(tab->slotCards[2], 2))
+        Column(Row(SlotCard(tab.slotCards[0], 0), SlotCard(tab.slotCards[1], 1), SlotCard(tab.slotCards[2], 2))
                    .Gap(theme::GAP_WIDE)
                    .AlignItems(Align::Start),
-               Row(SlotCard(tab->slotCards[3], 3), SlotCard(tab->slotCards[4], 4), SlotCard(tab->slotCards[5], 5))
+               Row(SlotCard(tab.slotCards[3], 3), SlotCard(tab.slotCards[4], 4), SlotCard(tab.slotCards[5], 5))
                    .Gap(theme::GAP_WIDE)
                    .AlignItems(Align::Start))
             .Gap(theme::GAP_WIDE);
-    tab->rerollPanel = &reroll;
-    AddTo(body.Get(), Scroll(grid).Grow());
-    AddTo(container, body);
-    return *tab;
+    AddTo(container, Column(presets, Scroll(grid).Grow()).Gap(theme::GAP_WIDE).Fill().Named("OptionTab"));
+    return tab;
 }
 
 } // namespace ostras::screens
