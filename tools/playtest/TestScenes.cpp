@@ -1,6 +1,7 @@
 #include "tools/playtest/TestScenes.h"
 
 #include "engine/scene/World.h"
+#include "tools/playtest/CollectionCheck.h"
 #include "tools/playtest/GodFormCheck.h"
 #include "tools/playtest/KitShowcase.h"
 #include "tools/playtest/MapCheck.h"
@@ -18,6 +19,7 @@ void RegisterTestScenes() {
     World::RegisterScene("GodFormCheck", BuildGodFormCheck);
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
+    World::RegisterScene("CollectionCheck", BuildCollectionCheck);
     RegisterMapChecks();
 }
 
