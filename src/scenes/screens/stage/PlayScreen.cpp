@@ -129,6 +129,7 @@ Widget LeftColumn(HUDManager& hud, PlayScreen& screen) {
 /// The tabs along the bottom, between the thumbs.
 Widget Tabs(HUDManager& hud) {
     return Row(TileButton(hud.tabCharacter, "Hero", "knight-banner"), TileButton(hud.tabSkills, "Skills", "skills"),
+               TileButton(hud.tabInventory, "Inventory", "knapsack").Named("Inventory"),
                TileButton(hud.tabQuests, "Quests", "scroll-unfurled").Dot(hud.tabQuestsDot),
                TileButton(hud.tabSettings, "Setup", "cog"))
         .Named("Tabs")
