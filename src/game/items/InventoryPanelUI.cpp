@@ -554,7 +554,9 @@ void InventoryPanelUI::OnUpgradePressed() {
     const EquipGrade grade = stack->grade;
     const WeaponAffinity affinity = stack->affinity;
     const WeaponType type = stack->weaponType;
-    inventory->SpendItem(slot, grade, pieces, affinity, type);
+    // Never copies out of nothing, should the stack have shrunk since the test above.
+    if (!inventory->SpendItem(slot, grade, pieces, affinity, type))
+        return refuse(fmt::format("Need {}x items!", amount));
     inventory->AddItem(slot, next, n, affinity, type);
 
     if (auto quests = QuestSystem::Instance) quests->AddProgress(std::string(INVENTORY_UPGRADE_QUEST), n);

@@ -2,9 +2,9 @@
 
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
+#include "game/items/InventoryPanelUI.h"
 #include "game/progression/CharacterPanelUI.h"
 #include "game/progression/ShrinePanelUI.h"
-#include "game/items/InventoryPanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 
 namespace ostras {
