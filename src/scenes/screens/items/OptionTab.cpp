@@ -100,6 +100,7 @@ Widget SlotCard(SlotCardUI& card, size_t slot) {
                                .Grow(),
                            SecondaryButton(card.rerollButton, "Reroll", "rolling-dices").Named("Reroll")),
                        lines[0], lines[1], lines[2], lines[3])
+                      .Width(theme::GRID)
                       .Grow()
                       .Named(std::string(EnumName(static_cast<EquipSlot>(slot))) + "Card");
     card.slotNameText = name;
