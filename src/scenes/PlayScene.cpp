@@ -146,7 +146,7 @@ void BuildPlayScene() {
     hud.inventoryPanelRef = inventory;
     hub.inventoryPanel = inventory;
     auto& stone = panels.Add<DivineSoulStoneUI>();
-    if (screen.modes) screens::BuildSoulStonePanel(stone, *screen.modes);
+    if (screen.sideColumn) screens::BuildSoulStonePanel(stone, *screen.sideColumn);
     // Every way out of the scene goes while a boss fight runs.
     for (const Ref<Button>& way :
          {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton, hud.tabCharacter,

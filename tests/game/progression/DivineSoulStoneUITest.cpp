@@ -24,9 +24,9 @@ protected:
         stone = &Object::Create("Soul stone").Add<DivineSoulStone>();
         Object& panels = Object::Create("Panels");
         panels.SetActive(false);
-        Object& menus = Object::Create("Menus", &panels);
+        Object& column = Object::Create("Side column", &panels);
         ui = &panels.Add<DivineSoulStoneUI>();
-        screens::BuildSoulStonePanel(*ui, menus);
+        screens::BuildSoulStonePanel(*ui, column);
         panels.SetActive(true);
         Step();
     }
