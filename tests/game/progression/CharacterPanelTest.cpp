@@ -1,5 +1,3 @@
-#include "game/progression/CharacterPanelUI.h"
-
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentManager.h"
 #include "game/liveops/TutorialQuestManager.h"
+#include "game/progression/CharacterPanelUI.h"
 #include "game/progression/CharacterStatRowUI.h"
 #include "game/progression/CharacterUpgradeManager.h"
 #include "game/progression/TitleSystem.h"
@@ -184,11 +183,11 @@ TEST_F(HeroPanel, AGoldRowShowsItsPriceAndAPressBuysTheLevel) {
 }
 
 TEST_F(HeroPanel, TheSlotsShowGradeAndReforgeAndTheDetailTellsThePiece) {
-    auto sword = EquipmentItem::Create(EquipSlot::Weapon, EquipGrade::FromIndex(13), WeaponAffinity::Divine,
-                                       WeaponType::Staff);
+    auto sword =
+        EquipmentItem::Create(EquipSlot::Weapon, EquipGrade::FromIndex(13), WeaponAffinity::Divine, WeaponType::Staff);
     equipment->Equip(sword);
-    auto ring = EquipmentItem::Create(EquipSlot::Ring, EquipGrade::FromIndex(0), WeaponAffinity::Godslayer,
-                                      WeaponType::Sword);
+    auto ring =
+        EquipmentItem::Create(EquipSlot::Ring, EquipGrade::FromIndex(0), WeaponAffinity::Godslayer, WeaponType::Sword);
     ring->enhanceLevel = 3;
     equipment->Equip(ring);
     panel->OpenPanel();

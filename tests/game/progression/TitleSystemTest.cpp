@@ -25,13 +25,18 @@ struct Titles : testing::Test {
     void TearDown() override { Engine::Shutdown(); }
 
     static TitleListResponse Reply(std::vector<ServerTitle> catalog, std::vector<ServerTitle> held) {
-        return {.catalog = std::move(catalog), .titles = std::move(held), .seasonKey = "2026-12",
+        return {.catalog = std::move(catalog),
+                .titles = std::move(held),
+                .seasonKey = "2026-12",
                 .seasonEndsAtUnix = 1798761600};
     }
 };
 
-const ServerTitle CHAMPION{.titleId = "arena_champion", .displayName = "Arena Champion", .color = "FFD700",
-                           .description = "First of the season.", .rank = 1};
+const ServerTitle CHAMPION{.titleId = "arena_champion",
+                           .displayName = "Arena Champion",
+                           .color = "FFD700",
+                           .description = "First of the season.",
+                           .rank = 1};
 
 TEST_F(Titles, AFreshHeroOwnsOnlyMortalAndWearsItInWhite) {
     EXPECT_EQ(titles->ActiveTitleId(), "mortal");
@@ -68,8 +73,7 @@ TEST_F(Titles, RestoreOwnsTheRanksTitlesAndReadsAnEmptyActiveAsMortal) {
     EXPECT_EQ(titles->ActiveTitleId(), "mortal");
     for (const char* id : {"mortal", "awakened", "demigod", "godlike"}) EXPECT_TRUE(titles->IsOwned(id)) << id;
     EXPECT_FALSE(titles->IsOwned("divine"));
-    EXPECT_EQ(titles->ToSaveData().ownedTitles,
-              (std::vector<std::string>{"mortal", "awakened", "demigod", "godlike"}))
+    EXPECT_EQ(titles->ToSaveData().ownedTitles, (std::vector<std::string>{"mortal", "awakened", "demigod", "godlike"}))
         << "each once, in the order won";
     EXPECT_GE(changes, 1);
 
