@@ -69,10 +69,11 @@ Widget Wallet(HUDManager& hud) {
         .Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-(theme::GAP_WIDE + theme::TILE_WIDTH + theme::GAP_WIDE), theme::GAP_WIDE});
 }
 
-/// The tiles down the right edge: the guide to where the hero can grow, and the mailbox.
+/// The tiles down the right edge: the guide to where the hero can grow, the mailbox and the shrine.
 Widget MenuColumn(HUDManager& hud, Ref<Object>& menus) {
     return Column(TileButton(hud.helperPanelButton, "Guide", "compass"),
-                  TileButton(hud.tabMailButton, "Mail", "envelope").Named("Mail").Dot(hud.mailDot))
+                  TileButton(hud.tabMailButton, "Mail", "envelope").Named("Mail").Dot(hud.mailDot),
+                  TileButton(hud.shrineButton, "Shrine", "crystal-shrine").Named("Shrine"))
         .Gap(theme::GAP)
         .Named("Menus")
         .Into(menus)
@@ -102,8 +103,7 @@ Widget Switches(HUDManager& hud) {
         .Fit({1.0f, 0.5f}, {1.0f, 0.5f}, {-theme::GAP_WIDE, 0.0f});
 }
 
-/// Under the hero's card: the row of places to visit, the rage gauge, the clock or the server's word, and the notes
-/// on how the boss fights.
+/// Under the hero's card: the rage gauge, the clock or the server's word, and the notes on how the boss fights.
 Widget LeftColumn(HUDManager& hud, PlayScreen& screen) {
     Widget notes =
         Card(Label("How it fights", theme::STRONG), Column().Named("Notes").Into(hud.bossMechanicContainer).Gap(4.0f))
@@ -120,12 +120,7 @@ Widget LeftColumn(HUDManager& hud, PlayScreen& screen) {
     Image& backing = clock.Get().Add<Image>();
     backing.color = theme::WELL.WithAlpha(0.8f);
     backing.radius = theme::CONTROL_RADIUS;
-    // The places the hero visits for its blessings, under its card as the look has them.
-    Widget modes = Row(TileButton(hud.shrineButton, "Shrine", "crystal-shrine").Named("Shrine"))
-                       .Gap(theme::GAP)
-                       .Named("Modes")
-                       .Into(screen.modes);
-    return Column(modes, RageGauge(screen.rage, screen.godFormButton), clock, notes)
+    return Column(RageGauge(screen.rage, screen.godFormButton), clock, notes)
         .Gap(theme::GAP)
         .Named("Left column")
         .Into(screen.sideColumn)
