@@ -56,7 +56,10 @@ void AttributePanelUI::BuildRows() {
             for (const auto& [found, name] : named)
                 if (!found) log::Warning("[Attribute] The attribute row has no part named {}", name);
         }
-        Write(parts.nameText, definitions[static_cast<size_t>(index)].displayName);
+        const AttributeDef& definition = definitions[static_cast<size_t>(index)];
+        Write(parts.nameText, definition.displayName);
+        // Named by its attribute's id, so that a script or a look-up finds one attribute's row among the ten.
+        row.name = definition.id;
         if (parts.upgradeButton)
             parts.upgradeButton->OnClick.Subscribe(this, [this, index] { OnUpgradePressed(index); });
         _rows.push_back(std::move(parts));
