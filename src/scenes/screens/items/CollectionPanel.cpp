@@ -1,5 +1,6 @@
 #include "scenes/screens/items/CollectionPanel.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/items/CollectionPanelUI.h"
 #include "scenes/kit/Kit.h"
@@ -81,6 +82,8 @@ void BuildCollectionPanel(CollectionPanelUI& panel) {
            Scroll(panel.rowContainer).Grow())
         .Place({0.5f, 0.5f}, COLLECTION_WINDOW);
     panel.panelRoot->name = "Collection window";
+    // Apart from the inventory's close button, which stands under it.
+    panel.closeButton->Owner().name = "CloseCollection";
     panel.panelRoot->SetActive(false);
 }
 
