@@ -94,7 +94,7 @@ Widget SlotCard(SlotCardUI& card, size_t slot) {
     std::array<Widget, 4> lines{OptionLine(card.optionRows[0], "Line1"), OptionLine(card.optionRows[1], "Line2"),
                                 OptionLine(card.optionRows[2], "Line3"), OptionLine(card.optionRows[3], "Line4")};
     Widget made = Card(Row(Icon(OPTION_SLOT_ICONS[slot], theme::ICON, theme::GOLD),
-                           Column(Label(name, SlotCardUI::SLOT_NAMES[slot], theme::STRONG),
+                           Column(Label(name, SlotCardUI::SlotNames()[slot], theme::STRONG),
                                   Label(info, "", theme::SMALL).Named("Info"))
                                .Gap(0.0f)
                                .Grow(),
@@ -189,7 +189,7 @@ AutoRerollSettingUI& BuildAutoReroll() {
     Object& host = Object::Create("AutoReroll");
     host.SetActive(false);
     auto& settings = host.Add<AutoRerollSettingUI>();
-    const auto& tiers = AutoRerollSettingUI::SELECTABLE_TIERS;
+    const auto& tiers = AutoRerollSettingUI::SelectableTiers();
     Ref<Object> attributes;
     PopupOf(
         settings.settingPanel, OPTION_FILTER_LAYER, OPTION_FILTER_WIDTH,
