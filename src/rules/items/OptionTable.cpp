@@ -7,10 +7,10 @@
 namespace ostras {
 namespace {
 
-using Row = std::array<float, OPTION_TIER_COUNT>;
+using OptionValueRow = std::array<float, OPTION_TIER_COUNT>;
 
 /// The worth of a line by tier, one row for attributes that are worth alike.
-constexpr std::array<Row, 14> OPTION_VALUE_ROWS{{
+constexpr std::array<OptionValueRow, 14> OPTION_VALUE_ROWS{{
     {0.01172f, 0.02344f, 0.04688f, 0.09375f, 0.1875f, 0.375f, 0.75f},
     {0.00195f, 0.00391f, 0.00781f, 0.01562f, 0.03125f, 0.0625f, 0.125f},
     {0.00586f, 0.01172f, 0.02344f, 0.04688f, 0.09375f, 0.1875f, 0.375f},
@@ -64,19 +64,22 @@ constexpr std::array<std::string_view, OPTION_ATTRIBUTE_COUNT> OPTION_DISPLAY_NA
                                                                                     "Dmg Reduction",
                                                                                     "Move Speed"};
 
-using A = OptionAttribute;
-constexpr std::array OPTION_WEAPON{A::AttackPower,      A::AttackSpeed,       A::MeleeDmgIncrease,
-                                   A::RangeDmgIncrease, A::PhysicDmgIncrease, A::MagicDmgIncrease};
-constexpr std::array OPTION_HELMET{A::MaxHP,   A::PhysicDmgTaken, A::MagicDmgTaken,
-                                   A::HPRegen, A::MeleeDmgTaken,  A::RangeDmgTaken};
-constexpr std::array OPTION_ARMOR{A::Defense,          A::MagicResist, A::Block, A::DmgReduction,
-                                  A::CritDmgReduction, A::CritResist,  A::MaxHP};
-constexpr std::array OPTION_BOOTS{A::MoveSpeed,           A::MagicResist, A::GodResistance,
-                                  A::GodSlayerResistance, A::Evasion,     A::Defense};
-constexpr std::array OPTION_BRACELET{A::ArmorPenetration, A::MagicPenetration, A::CritChance,
-                                     A::CritDamage,       A::Accuracy,         A::LifeSteal};
-constexpr std::array OPTION_RING{A::ArmorPenetration,     A::MagicPenetration, A::GodDmgIncrease,
-                                 A::GodSlayerDmgIncrease, A::SkillCDReduction, A::DamageToMonsters};
+using OptionAttr = OptionAttribute;
+constexpr std::array OPTION_WEAPON{OptionAttr::AttackPower,       OptionAttr::AttackSpeed,
+                                   OptionAttr::MeleeDmgIncrease,  OptionAttr::RangeDmgIncrease,
+                                   OptionAttr::PhysicDmgIncrease, OptionAttr::MagicDmgIncrease};
+constexpr std::array OPTION_HELMET{OptionAttr::MaxHP,   OptionAttr::PhysicDmgTaken, OptionAttr::MagicDmgTaken,
+                                   OptionAttr::HPRegen, OptionAttr::MeleeDmgTaken,  OptionAttr::RangeDmgTaken};
+constexpr std::array OPTION_ARMOR{OptionAttr::Defense,      OptionAttr::MagicResist,      OptionAttr::Block,
+                                  OptionAttr::DmgReduction, OptionAttr::CritDmgReduction, OptionAttr::CritResist,
+                                  OptionAttr::MaxHP};
+constexpr std::array OPTION_BOOTS{OptionAttr::MoveSpeed,           OptionAttr::MagicResist, OptionAttr::GodResistance,
+                                  OptionAttr::GodSlayerResistance, OptionAttr::Evasion,     OptionAttr::Defense};
+constexpr std::array OPTION_BRACELET{OptionAttr::ArmorPenetration, OptionAttr::MagicPenetration, OptionAttr::CritChance,
+                                     OptionAttr::CritDamage,       OptionAttr::Accuracy,         OptionAttr::LifeSteal};
+constexpr std::array OPTION_RING{OptionAttr::ArmorPenetration, OptionAttr::MagicPenetration,
+                                 OptionAttr::GodDmgIncrease,   OptionAttr::GodSlayerDmgIncrease,
+                                 OptionAttr::SkillCDReduction, OptionAttr::DamageToMonsters};
 
 constexpr OptionTable::TierValues OPTION_TIER_WEIGHTS{50.25f, 22.0f, 10.0f, 10.0f, 5.0f, 2.5f, 0.25f};
 
