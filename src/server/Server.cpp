@@ -13,6 +13,8 @@
 #include "server/liveops/MailPaths.h"
 #include "server/liveops/QuestPaths.h"
 #include "server/liveops/TutorialPaths.h"
+#include "server/progression/SoulStonePaths.h"
+#include "server/progression/TitlePaths.h"
 #include "server/stage/StagePaths.h"
 
 namespace ostras::server {
@@ -86,6 +88,8 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddMailPaths(_paths);
     AddCheckinPaths(_paths);
     AddQuestPaths(_paths);
+    AddSoulStonePaths(_paths);
+    AddTitlePaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),

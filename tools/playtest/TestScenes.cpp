@@ -1,6 +1,7 @@
 #include "tools/playtest/TestScenes.h"
 
 #include "engine/scene/World.h"
+#include "tools/playtest/CollectionCheck.h"
 #include "tools/playtest/GodFormCheck.h"
 #include "tools/playtest/KitShowcase.h"
 #include "tools/playtest/MapCheck.h"
@@ -20,6 +21,7 @@ void RegisterTestScenes() {
     World::RegisterScene("OptionTabCheck", BuildOptionTabCheck);
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
+    World::RegisterScene("CollectionCheck", BuildCollectionCheck);
     RegisterMapChecks();
 }
 

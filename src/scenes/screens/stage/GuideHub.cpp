@@ -9,7 +9,10 @@ using namespace kit;
 
 void BuildGuideHub(HelperPanelUI& hub) {
     Window(hub.panel, "Guide", "compass", hub.closeButton,
-           ListRow(hub.skillButton, "skills", "Skills", "Spend skill points and raise the skill system"), Spacer(),
+           ListRow(hub.characterButton, "knight-banner", "Hero", "Gear worn, gold upgrades, titles and skins"),
+           ListRow(hub.inventoryButton, "knapsack", "Inventory", "Wear, reforge and merge your equipment"),
+           ListRow(hub.skillButton, "skills", "Skills", "Spend skill points and raise the skill system"),
+           ListRow(hub.shrineButton, "crystal-shrine", "Shrine", "Activate the shrine's blessings"), Spacer(),
            Paragraph("More paths to grow stronger open here as your hero earns them.").AlignText(TextAlign::Center))
         .Place({0.5f, 0.5f}, {60 * theme::GRID, 40 * theme::GRID});
     hub.panel->name = "Guide window";

@@ -102,7 +102,8 @@ Widget Switches(HUDManager& hud) {
         .Fit({1.0f, 0.5f}, {1.0f, 0.5f}, {-theme::GAP_WIDE, 0.0f});
 }
 
-/// Under the hero's card: the rage gauge, the clock or the server's word, and the notes on how the boss fights.
+/// Under the hero's card: the row of places to visit, the rage gauge, the clock or the server's word, and the notes
+/// on how the boss fights.
 Widget LeftColumn(HUDManager& hud, PlayScreen& screen) {
     Widget notes =
         Card(Label("How it fights", theme::STRONG), Column().Named("Notes").Into(hud.bossMechanicContainer).Gap(4.0f))
@@ -119,15 +120,23 @@ Widget LeftColumn(HUDManager& hud, PlayScreen& screen) {
     Image& backing = clock.Get().Add<Image>();
     backing.color = theme::WELL.WithAlpha(0.8f);
     backing.radius = theme::CONTROL_RADIUS;
-    return Column(RageGauge(screen.rage, screen.godFormButton), clock, notes)
+    // The places the hero visits for its blessings, under its card as the look has them.
+    Widget modes = Row(TileButton(hud.shrineButton, "Shrine", "crystal-shrine").Named("Shrine"))
+                       .Gap(theme::GAP)
+                       .Named("Modes")
+                       .Into(screen.modes);
+    return Column(modes, RageGauge(screen.rage, screen.godFormButton), clock, notes)
         .Gap(theme::GAP)
         .Named("Left column")
+        .Into(screen.sideColumn)
         .Fit({0.0f, 0.0f}, {0.0f, 0.0f}, {theme::GAP_WIDE, 16 * theme::GRID});
 }
 
 /// The tabs along the bottom, between the thumbs.
 Widget Tabs(HUDManager& hud) {
-    return Row(TileButton(hud.tabSkills, "Skills", "skills"),
+    return Row(TileButton(hud.tabCharacter, "Hero", "knight-banner"),
+               TileButton(hud.tabInventory, "Inventory", "knapsack").Named("Inventory"),
+               TileButton(hud.tabSkills, "Skills", "skills"),
                TileButton(hud.tabQuests, "Quests", "scroll-unfurled").Dot(hud.tabQuestsDot),
                TileButton(hud.tabSettings, "Setup", "cog"))
         .Named("Tabs")
