@@ -94,12 +94,9 @@ Widget OptionSlotCard(SlotCardUI& card, size_t slot) {
     std::array<Widget, 4> lines{OptionLine(card.optionRows[0], "Line1"), OptionLine(card.optionRows[1], "Line2"),
                                 OptionLine(card.optionRows[2], "Line3"), OptionLine(card.optionRows[3], "Line4")};
     Widget made = Card(Row(Icon(OPTION_SLOT_ICONS[slot], theme::ICON, theme::GOLD),
-                           Column(Label(name, SlotCardUI::SlotNames()[slot], theme::STRONG),
-                                  Label(info, "", theme::SMALL).Named("Info"))
-                               .Gap(0.0f)
-                               .Grow(),
+                           Label(name, SlotCardUI::SlotNames()[slot], theme::STRONG).Grow(),
                            SecondaryButton(card.rerollButton, "Reroll", "rolling-dices").Named("Reroll")),
-                       lines[0], lines[1], lines[2], lines[3])
+                       Label(info, "", theme::SMALL).Named("Info"), lines[0], lines[1], lines[2], lines[3])
                       .Width(theme::GRID)
                       .Grow()
                       .Named(std::string(EnumName(static_cast<EquipSlot>(slot))) + "Card");
@@ -262,16 +259,14 @@ EquipOptionTabUI& BuildOptionTab(Object& container) {
                          OptionPresetButton(tab.presetButtons[4], 4))
                          .Gap(theme::GAP)
                          .Named("Presets");
-    Widget grid = Column(Row(OptionSlotCard(tab.slotCards[0], 0), OptionSlotCard(tab.slotCards[1], 1),
-                             OptionSlotCard(tab.slotCards[2], 2))
-                             .Gap(theme::GAP_WIDE)
-                             .AlignItems(Align::Start),
-                         Row(OptionSlotCard(tab.slotCards[3], 3), OptionSlotCard(tab.slotCards[4], 4),
-                             OptionSlotCard(tab.slotCards[5], 5))
-                             .Gap(theme::GAP_WIDE)
-                             .AlignItems(Align::Start))
-                      .Gap(theme::GAP_WIDE);
-    AddTo(container, Column(presets, Scroll(grid).Grow()).Gap(theme::GAP_WIDE).Fill().Named("OptionTab"));
+    // Two cards a row, so that the longest names ("Godslayer Dmg Resistance") fit beside their worth.
+    auto cards = [&tab](size_t left) {
+        return Row(OptionSlotCard(tab.slotCards[left], left), OptionSlotCard(tab.slotCards[left + 1], left + 1))
+            .Gap(theme::GAP_WIDE)
+            .AlignItems(Align::Start);
+    };
+    Widget grid = Column(cards(0), cards(2), cards(4)).Gap(theme::GAP_WIDE);
+    AddTo(container, Column(presets, Scroll(grid).Grow()).Gap(theme::GAP_WIDE).Grow().Named("OptionTab"));
     return tab;
 }
 
