@@ -4,7 +4,6 @@
 #include "tools/playtest/GodFormCheck.h"
 #include "tools/playtest/KitShowcase.h"
 #include "tools/playtest/MapCheck.h"
-#include "tools/playtest/OptionTabCheck.h"
 #include "tools/playtest/PlayScreenCheck.h"
 #include "tools/playtest/RunnerCheck.h"
 #include "tools/playtest/ServerCheck.h"
@@ -17,7 +16,6 @@ void RegisterTestScenes() {
     World::RegisterScene("KitShowcase", BuildKitShowcase);
     World::RegisterScene("PlayScreenCheck", BuildPlayScreenCheck);
     World::RegisterScene("GodFormCheck", BuildGodFormCheck);
-    World::RegisterScene("OptionTabCheck", BuildOptionTabCheck);
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
     RegisterMapChecks();

@@ -88,18 +88,15 @@ Widget OptionLine(Ref<OptionRowUI>& out, std::string name) {
     return row;
 }
 
-Widget SlotCard(SlotCardUI& card, size_t slot) {
+Widget OptionSlotCard(SlotCardUI& card, size_t slot) {
     Ref<Text> name;
     Ref<Text> info;
     std::array<Widget, 4> lines{OptionLine(card.optionRows[0], "Line1"), OptionLine(card.optionRows[1], "Line2"),
                                 OptionLine(card.optionRows[2], "Line3"), OptionLine(card.optionRows[3], "Line4")};
     Widget made = Card(Row(Icon(OPTION_SLOT_ICONS[slot], theme::ICON, theme::GOLD),
-                           Column(Label(name, SlotCardUI::SLOT_NAMES[slot], theme::STRONG),
-                                  Label(info, "", theme::SMALL).Named("Info"))
-                               .Gap(0.0f)
-                               .Grow(),
+                           Label(name, SlotCardUI::SlotNames()[slot], theme::STRONG).Grow(),
                            SecondaryButton(card.rerollButton, "Reroll", "rolling-dices").Named("Reroll")),
-                       lines[0], lines[1], lines[2], lines[3])
+                       Label(info, "", theme::SMALL).Named("Info"), lines[0], lines[1], lines[2], lines[3])
                       .Width(theme::GRID)
                       .Grow()
                       .Named(std::string(EnumName(static_cast<EquipSlot>(slot))) + "Card");
@@ -108,7 +105,7 @@ Widget SlotCard(SlotCardUI& card, size_t slot) {
     return made;
 }
 
-Widget PresetButton(PresetButtonUI& preset, int index) {
+Widget OptionPresetButton(PresetButtonUI& preset, int index) {
     Ref<Text> label;
     Ref<Text> count;
     Ref<Object> mark;
@@ -126,7 +123,7 @@ Widget PresetButton(PresetButtonUI& preset, int index) {
 }
 
 /// The reroll window of a slot; its component sits on a host that stays active, with the window under it.
-EquipRerollPanelUI& BuildRerollWindow(AutoRerollSettingUI& settings) {
+EquipRerollPanelUI& BuildOptionRerollWindow(AutoRerollSettingUI& settings) {
     Object& host = Object::Create("OptionReroll");
     host.SetActive(false);
     auto& panel = host.Add<EquipRerollPanelUI>();
@@ -169,13 +166,13 @@ EquipRerollPanelUI& BuildRerollWindow(AutoRerollSettingUI& settings) {
 }
 
 /// One attribute filter: its name and a switch.
-Ref<Toggle> AttributeFilter(Object& parent, const std::string& label) {
+Ref<Toggle> OptionAttributeFilter(Object& parent, const std::string& label) {
     Ref<Toggle> toggle;
     AddTo(parent, Row(Label(label, theme::BODY).Grow(), Switch(toggle)).Named(label).Gap(theme::GAP));
     return toggle;
 }
 
-Widget TierFilter(Ref<Toggle>& toggle, OptionTier tier) {
+Widget OptionTierFilter(Ref<Toggle>& toggle, OptionTier tier) {
     const std::string name(EnumName(tier));
     return Row(Label("[" + name + "]", theme::STRONG).Tint(OptionTable::GetTierColor(static_cast<int>(tier))).Grow(),
                Switch(toggle))
@@ -185,11 +182,11 @@ Widget TierFilter(Ref<Toggle>& toggle, OptionTier tier) {
 
 /// The three steps of the auto reroll, each a pop-up over the one before; their component on a host that stays
 /// active.
-AutoRerollSettingUI& BuildAutoReroll() {
+AutoRerollSettingUI& BuildOptionAutoReroll() {
     Object& host = Object::Create("AutoReroll");
     host.SetActive(false);
     auto& settings = host.Add<AutoRerollSettingUI>();
-    const auto& tiers = AutoRerollSettingUI::SELECTABLE_TIERS;
+    const auto& tiers = AutoRerollSettingUI::SelectableTiers();
     Ref<Object> attributes;
     PopupOf(
         settings.settingPanel, OPTION_FILTER_LAYER, OPTION_FILTER_WIDTH,
@@ -197,11 +194,13 @@ AutoRerollSettingUI& BuildAutoReroll() {
              CloseButton(settings.closeSettingButton)),
          Paragraph("Stop when every unlocked line has one of the chosen attributes at one of the chosen tiers."),
          Row(Card(Label("Attributes", theme::STRONG), Column().Gap(4.0f).Into(attributes).Named("Attributes")).Grow(),
-             Card(Label("Tiers", theme::STRONG),
-                  Column(TierFilter(settings.tierToggles[0], tiers[0]), TierFilter(settings.tierToggles[1], tiers[1]),
-                         TierFilter(settings.tierToggles[2], tiers[2]), TierFilter(settings.tierToggles[3], tiers[3]),
-                         TierFilter(settings.tierToggles[4], tiers[4]), TierFilter(settings.tierToggles[5], tiers[5]))
-                      .Gap(4.0f))
+             Card(Label("Tiers", theme::STRONG), Column(OptionTierFilter(settings.tierToggles[0], tiers[0]),
+                                                        OptionTierFilter(settings.tierToggles[1], tiers[1]),
+                                                        OptionTierFilter(settings.tierToggles[2], tiers[2]),
+                                                        OptionTierFilter(settings.tierToggles[3], tiers[3]),
+                                                        OptionTierFilter(settings.tierToggles[4], tiers[4]),
+                                                        OptionTierFilter(settings.tierToggles[5], tiers[5]))
+                                                     .Gap(4.0f))
                  .Grow())
              .Gap(theme::GAP_WIDE)
              .AlignItems(Align::Start),
@@ -209,7 +208,7 @@ AutoRerollSettingUI& BuildAutoReroll() {
         .Named("AutoRerollFilters");
     settings.settingPanel->name = "AutoRerollFilters";
     settings.attrToggleParent = attributes;
-    settings.attrToggleTemplate = AttributeFilter;
+    settings.attrToggleTemplate = OptionAttributeFilter;
 
     Ref<InputField> count;
     PopupOf(settings.countPanel, OPTION_COUNT_LAYER, OPTION_COUNT_WIDTH,
@@ -247,28 +246,27 @@ AutoRerollSettingUI& BuildAutoReroll() {
 } // namespace
 
 EquipOptionTabUI& BuildOptionTab(Object& container) {
-    AutoRerollSettingUI& settings = BuildAutoReroll();
-    EquipRerollPanelUI& reroll = BuildRerollWindow(settings);
+    AutoRerollSettingUI& settings = BuildOptionAutoReroll();
+    EquipRerollPanelUI& reroll = BuildOptionRerollWindow(settings);
 
     // The tab's component sits on its content, so that it redraws each time the hero panel shows the tab; it starts
     // after this, with its references set.
     auto& tab = container.Add<EquipOptionTabUI>();
     tab.rerollPanel = &reroll;
     Widget presets = Row(Icon("rolling-dices", theme::ICON, theme::GOLD), Label("Presets", theme::STRONG), Spacer(),
-                         PresetButton(tab.presetButtons[0], 0), PresetButton(tab.presetButtons[1], 1),
-                         PresetButton(tab.presetButtons[2], 2), PresetButton(tab.presetButtons[3], 3),
-                         PresetButton(tab.presetButtons[4], 4))
+                         OptionPresetButton(tab.presetButtons[0], 0), OptionPresetButton(tab.presetButtons[1], 1),
+                         OptionPresetButton(tab.presetButtons[2], 2), OptionPresetButton(tab.presetButtons[3], 3),
+                         OptionPresetButton(tab.presetButtons[4], 4))
                          .Gap(theme::GAP)
                          .Named("Presets");
-    Widget grid =
-        Column(Row(SlotCard(tab.slotCards[0], 0), SlotCard(tab.slotCards[1], 1), SlotCard(tab.slotCards[2], 2))
-                   .Gap(theme::GAP_WIDE)
-                   .AlignItems(Align::Start),
-               Row(SlotCard(tab.slotCards[3], 3), SlotCard(tab.slotCards[4], 4), SlotCard(tab.slotCards[5], 5))
-                   .Gap(theme::GAP_WIDE)
-                   .AlignItems(Align::Start))
-            .Gap(theme::GAP_WIDE);
-    AddTo(container, Column(presets, Scroll(grid).Grow()).Gap(theme::GAP_WIDE).Fill().Named("OptionTab"));
+    // Two cards a row, so that the longest names ("Godslayer Dmg Resistance") fit beside their worth.
+    auto cards = [&tab](size_t left) {
+        return Row(OptionSlotCard(tab.slotCards[left], left), OptionSlotCard(tab.slotCards[left + 1], left + 1))
+            .Gap(theme::GAP_WIDE)
+            .AlignItems(Align::Start);
+    };
+    Widget grid = Column(cards(0), cards(2), cards(4)).Gap(theme::GAP_WIDE);
+    AddTo(container, Column(presets, Scroll(grid).Grow()).Gap(theme::GAP_WIDE).Grow().Named("OptionTab"));
     return tab;
 }
 
