@@ -27,17 +27,16 @@ namespace {
 /// it came.
 constexpr size_t READ_ASIDE_BYTES = 256 * 1024;
 
-/// The failure callbacks' list of souls.
-const std::vector<SoulResult>& NoSouls() {
-    static const std::vector<SoulResult> empty;
-    return empty;
-}
-
 void AnswerFeed(const DivineSoulStone::ConsumeCallback& onResult, bool success, const std::vector<SoulResult>& souls) {
     if (onResult) onResult(success, souls);
 }
 
 } // namespace
+
+const std::vector<SoulResult>& DivineSoulStone::EmptySouls() {
+    static const std::vector<SoulResult> empty;
+    return empty;
+}
 
 std::string ConsumeResult::DisplayName() const {
     return RuneTable::GetDisplayName(runeType);
@@ -104,7 +103,7 @@ void DivineSoulStone::Consume(int count, ConsumeCallback onResult) {
 void DivineSoulStone::ConsumeBatch(int count, ConsumeCallback onResult) {
     auto items = ItemManager::Instance;
     if (count <= 0 || !items || items->GetQuantity(DIVINE_SOUL_ITEM_ID) <= 0) {
-        AnswerFeed(onResult, false, NoSouls());
+        AnswerFeed(onResult, false, EmptySouls());
         return;
     }
     StartRoutine(ConvertRoutine(count, std::move(onResult)));
@@ -146,7 +145,7 @@ std::optional<std::vector<SoulResult>> DivineSoulStone::ApplyReply(const Convert
 
 Routine DivineSoulStone::ConvertRoutine(int count, ConsumeCallback onResult) {
     if (!CirrelAuthManager::Instance) {
-        AnswerFeed(onResult, false, NoSouls());
+        AnswerFeed(onResult, false, EmptySouls());
         co_return;
     }
     Result<std::string> body = json::Write(ConvertRequest{.souls = std::max(1, count)});
@@ -176,11 +175,11 @@ Routine DivineSoulStone::ConvertRoutine(int count, ConsumeCallback onResult) {
         });
     if (!reply.Succeeded()) {
         log::Warning("[SoulStone] Convert refused or unreachable ({}). Nothing consumed.", reply.Status());
-        AnswerFeed(onResult, false, NoSouls());
+        AnswerFeed(onResult, false, EmptySouls());
         co_return;
     }
     if (!souls) {
-        AnswerFeed(onResult, false, NoSouls());
+        AnswerFeed(onResult, false, EmptySouls());
         co_return;
     }
     AnswerFeed(onResult, true, *souls);

@@ -14,7 +14,8 @@ void BuildGuideHub(HelperPanelUI& hub) {
             Column(ListRow(hub.characterButton, "knight-banner", "Hero", "Gear worn, gold upgrades, titles and skins"),
                    ListRow(hub.inventoryButton, "knapsack", "Inventory", "Wear, reforge and merge your equipment"),
                    ListRow(hub.skillButton, "skills", "Skills", "Spend skill points and raise the skill system"),
-                   ListRow(hub.shrineButton, "crystal-shrine", "Shrine", "Activate the shrine's blessings"))
+                   ListRow(hub.shrineButton, "crystal-shrine", "Shrine", "Activate the shrine's blessings"),
+                   ListRow(hub.soulStoneButton, "floating-crystal", "Soul Stone", "Feed divine souls for relic shards"))
                 .Gap(theme::GAP)
                 .Named("Shortcuts"))
             .Grow()
