@@ -1,9 +1,11 @@
 #include "tools/playtest/TestScenes.h"
 
 #include "engine/scene/World.h"
+#include "tools/playtest/CollectionCheck.h"
 #include "tools/playtest/GodFormCheck.h"
 #include "tools/playtest/KitShowcase.h"
 #include "tools/playtest/MapCheck.h"
+#include "tools/playtest/OptionTabCheck.h"
 #include "tools/playtest/PlayScreenCheck.h"
 #include "tools/playtest/RunnerCheck.h"
 #include "tools/playtest/ServerCheck.h"
@@ -16,8 +18,10 @@ void RegisterTestScenes() {
     World::RegisterScene("KitShowcase", BuildKitShowcase);
     World::RegisterScene("PlayScreenCheck", BuildPlayScreenCheck);
     World::RegisterScene("GodFormCheck", BuildGodFormCheck);
+    World::RegisterScene("OptionTabCheck", BuildOptionTabCheck);
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
+    World::RegisterScene("CollectionCheck", BuildCollectionCheck);
     RegisterMapChecks();
 }
 

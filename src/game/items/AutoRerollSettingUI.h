@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -82,15 +81,16 @@ public:
     void StartAutoReroll();
     void RequestStop();
 
-    /// Sends one batch of the current slot with the given filters; the callback hears the reply, or none, once.
-    Routine RequestBatch(std::set<OptionAttribute> attrs, std::set<OptionTier> tiers, int rolls,
-                         ReplyCallback callback);
-    /// Sends one roll of a slot of a preset; the callback hears the reply, or none, once.
+    /// Sends one batch of a slot of a preset with the chosen filters; the callback hears the reply, or none, once.
+    /// A reply is heard while its settlement applies it, so that the upload that follows carries what it spent.
+    static Routine RequestBatch(int slot, int preset, std::vector<OptionAttribute> attrs, std::vector<OptionTier> tiers,
+                                int rolls, ReplyCallback callback);
+    /// Sends one roll of a slot of a preset; the callback hears the reply, or none, once, as RequestBatch's does.
     static Routine RequestSingleReroll(int slot, int preset, ReplyCallback callback);
 
-    /// The members' numbers in the set's order; empty for none.
+    /// The chosen values' numbers, in the order they were chosen in; empty for none.
     template <class Enum>
-    static std::vector<int32_t> ToIntArray(const std::optional<std::set<Enum>>& set) {
+    static std::vector<int32_t> ToIntArray(const std::optional<std::vector<Enum>>& set) {
         std::vector<int32_t> numbers;
         if (set)
             for (Enum value : *set) numbers.push_back(static_cast<int32_t>(value));
@@ -109,8 +109,10 @@ private:
     void OnCountEdited(const std::string& text);
 
     static Routine RunRoutine(Ref<AutoRerollSettingUI> panel, int slot, int preset, int rollCount,
-                              std::set<OptionAttribute> attrs, std::set<OptionTier> tiers);
-    static Routine SendRoutine(RerollBatchRequest request, std::string tag, ReplyCallback callback);
+                              std::vector<OptionAttribute> attrs, std::vector<OptionTier> tiers);
+    /// "[AutoReroll] " or "[Reroll] " names the sender in its warnings.
+    static Routine SendRoutine(RerollBatchRequest request, bool batch, ReplyCallback callback);
+    void ShowProgress(const std::string& text);
 
     int _currentSlot = 0;
     std::vector<Ref<Toggle>> _attrToggles;

@@ -74,6 +74,7 @@ struct EquipmentArt {
 
     static Result<EquipmentArt> Parse(std::string_view text);
     /// Reads `content`/equipment/visuals.json as the game's art, Shipped from then on; a failure names the place.
+    /// Without the file there is no art.
     static Result<int> Load(const std::filesystem::path& content);
     /// What Load read, or no art at all; the engine forgets it at shutdown.
     static const EquipmentArt& Shipped();

@@ -72,6 +72,8 @@ public:
     std::array<Ref<Object>, SLOT_TABS> slotTabHighlights;
     Ref<Object> gridParent;
     GridItemTemplate gridItemTemplate;
+    /// Shows while the slot has no stack.
+    Ref<Object> gridEmptyNote;
     Ref<Button> collectionButton;
     Ref<CollectionPanelUI> collectionPanel;
 

@@ -131,7 +131,6 @@ public:
 
 private:
     void OnCreate() override;
-    void OnStart() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -46,8 +46,6 @@ void RuneSystem::OnCreate() {
         return;
     }
     Instance = this;
-    for (const RuneIconEntry& entry : runeIconEntries)
-        if (!entry.icon.empty()) _runeIcons.emplace(entry.type, entry.icon);
 }
 
 void RuneSystem::OnDestroy() {
@@ -97,8 +95,10 @@ bool RuneSystem::IsTypeEquipped(RuneType type) const {
 }
 
 std::string_view RuneSystem::GetRuneIcon(RuneType type, RuneRarity /*rarity*/) const {
-    auto found = _runeIcons.find(type);
-    return found == _runeIcons.end() ? std::string_view() : std::string_view(found->second);
+    // Read from the entries as they stand, so that entries set after the component woke count too.
+    for (const RuneIconEntry& entry : runeIconEntries)
+        if (entry.type == type && !entry.icon.empty()) return entry.icon;
+    return {};
 }
 
 bool RuneSystem::CanDismantle(RuneRarity rarity) {

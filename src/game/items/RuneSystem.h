@@ -55,7 +55,7 @@ public:
     static constexpr int DISMANTLE_RATE_EPIC = 100;
     static constexpr int DISMANTLE_RATE_LEGEND = 3000;
 
-    /// Set before the component wakes; the first entry of a type wins, entries without an icon are skipped.
+    /// The first entry of a type wins; entries without an icon are skipped.
     std::vector<RuneIconEntry> runeIconEntries;
 
     /// After every change of stock, levels, shards or slots made here; not after FromSaveData.
@@ -131,7 +131,6 @@ private:
     /// Empty for an empty slot.
     std::array<std::string, SLOT_COUNT> _equippedKeys;
     std::map<RuneType, float> _appliedBonuses;
-    std::map<RuneType, std::string> _runeIcons;
 };
 
 } // namespace ostras

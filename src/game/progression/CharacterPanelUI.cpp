@@ -10,24 +10,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentManager.h"
-#if __has_include("game/items/EquipmentVisualConfig.h")
 #include "game/items/EquipmentVisualConfig.h"
-#else
-namespace ostras {
-struct TierFrame {
-    Color edge = WHITE;
-    Color glow = CLEAR;
-    std::string ornament;
-};
-class EquipmentVisualConfig {
-public:
-    static inline Ref<EquipmentVisualConfig> Instance;
-    std::string GetItemName(EquipSlot, EquipTier, WeaponAffinity, WeaponType) { return {}; }
-    std::string GetItemIcon(EquipSlot, EquipTier, WeaponAffinity, WeaponType) { return {}; }
-    std::optional<TierFrame> GetTierFrame(EquipTier) const { return {}; }
-};
-} // namespace ostras
-#endif
 #include "game/liveops/TutorialQuestManager.h"
 #include "game/progression/AwakeningTabUI.h"
 #include "game/progression/CharacterStatRowUI.h"
@@ -46,6 +29,9 @@ constexpr std::string_view NO_TITLE_MARKUP = "<color=#FFFFFF>Mortal</color>";
 constexpr int EXECUTIONER_SPLIT_PERCENT = 50;
 /// The stacks of the divine ascension.
 constexpr int ASCENSION_STACKS = 5;
+/// A tier's glow without a frame of its own, and how far it fades toward the cell's edge.
+constexpr float GLOW_ALPHA = 0.2f;
+constexpr float GLOW_FADE = 0.15f;
 
 void SetPanelText(const Ref<Text>& text, std::string_view words) {
     if (text) text->SetText(words);
@@ -57,13 +43,30 @@ void SetPanelText(const Ref<Text>& text, std::string_view words, Color color) {
     text->color = color;
 }
 
-/// A tier's frame on an image: its edge and glow, or the tier's colour as the edge when there is no frame.
-void ShowTierFrame(const Ref<Image>& frame, const std::optional<TierFrame>& look) {
+/// A tier's frame on its image: the frame's edge and glow; the tier's colour without a frame; nothing for an empty
+/// slot.
+void ShowTierFrame(const Ref<Image>& frame, const EquipmentItem* item, const std::optional<TierFrame>& look) {
     if (!frame) return;
-    frame->color = WHITE;
-    if (!look) return;
-    frame->borderColor = look->edge;
-    frame->color2 = look->glow;
+    if (!item) {
+        frame->color = frame->color2 = frame->borderColor = CLEAR;
+        return;
+    }
+    const Color tier = EquipTierColor::Get(item->grade.tier);
+    const Color edge = look ? look->edge : tier;
+    const Color glow = look ? look->glow : tier.WithAlpha(GLOW_ALPHA);
+    frame->borderColor = edge;
+    frame->color = glow;
+    frame->color2 = glow.WithAlpha(glow.a * GLOW_FADE);
+}
+
+/// A piece's picture in its tier's colour; an empty slot keeps the picture and colour it shows.
+void ShowPieceIcon(const Ref<Image>& image, const EquipmentItem* item, EquipmentVisualConfig* visuals) {
+    if (!image || !item) return;
+    if (visuals) {
+        const std::string icon = visuals->GetItemIcon(item->slot, item->grade.tier, item->affinity, item->weaponType);
+        if (!icon.empty()) image->SetIcon(icon);
+    }
+    image->color = EquipTierColor::Get(item->grade.tier);
 }
 
 std::string TitleMarkup() {
@@ -318,15 +321,8 @@ void CharacterPanelUI::RefreshEquipSlots() {
     EquipmentVisualConfig* visuals = EquipmentVisualConfig::Instance.Get();
     for (int slot = 0; slot < EQUIP_SLOT_COUNT; ++slot) {
         const auto item = equipment ? equipment->GetEquipped(static_cast<EquipSlot>(slot)) : nullptr;
-        if (const Ref<Image>& icon = equipSlotIcons[slot]) {
-            if (item && visuals) {
-                const std::string name =
-                    visuals->GetItemIcon(item->slot, item->grade.tier, item->affinity, item->weaponType);
-                if (!name.empty()) icon->SetIcon(name);
-            }
-            icon->color = WHITE;
-        }
-        ShowTierFrame(equipSlotFrames[slot],
+        ShowPieceIcon(equipSlotIcons[slot], item.get(), visuals);
+        ShowTierFrame(equipSlotFrames[slot], item.get(),
                       item && visuals ? visuals->GetTierFrame(item->grade.tier) : std::optional<TierFrame>());
         if (item) {
             SetPanelText(equipSlotGrades[slot], item->grade.Name(), EquipTierColor::Get(item->grade.tier));
@@ -354,17 +350,11 @@ void CharacterPanelUI::ShowEquipDetail(int slot) {
     EquipmentVisualConfig* visuals = EquipmentVisualConfig::Instance.Get();
     const EquipTier tier = item->grade.tier;
     const Color tierColor = EquipTierColor::Get(tier);
-    if (equipDetailIcon) {
-        if (visuals) {
-            const std::string icon = visuals->GetItemIcon(item->slot, tier, item->affinity, item->weaponType);
-            if (!icon.empty()) equipDetailIcon->SetIcon(icon);
-        }
-        equipDetailIcon->color = WHITE;
-    }
-    ShowTierFrame(equipDetailFrame, visuals ? visuals->GetTierFrame(tier) : std::optional<TierFrame>());
-    const std::string name = visuals ? visuals->GetItemName(item->slot, tier, item->affinity, item->weaponType) +
-                                           " [" + grade + "]"
-                                     : item->DisplayName();
+    ShowPieceIcon(equipDetailIcon, item.get(), visuals);
+    ShowTierFrame(equipDetailFrame, item.get(), visuals ? visuals->GetTierFrame(tier) : std::optional<TierFrame>());
+    const std::string name =
+        visuals ? visuals->GetItemName(item->slot, tier, item->affinity, item->weaponType) + " [" + grade + "]"
+                : item->DisplayName();
     SetPanelText(equipDetailName, name, tierColor);
     SetPanelText(equipDetailGrade, grade, tierColor);
     SetPanelText(equipDetailReforge,

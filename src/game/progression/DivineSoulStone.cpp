@@ -1,6 +1,8 @@
 #include "game/progression/DivineSoulStone.h"
 
 #include <algorithm>
+#include <future>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -20,6 +22,10 @@
 
 namespace ostras {
 namespace {
+
+/// A reply this long (some thousands of souls) is read off the game thread; a shorter one at once, on the frame
+/// it came.
+constexpr size_t READ_ASIDE_BYTES = 256 * 1024;
 
 /// The failure callbacks' list of souls.
 const std::vector<SoulResult>& NoSouls() {
@@ -144,17 +150,30 @@ Routine DivineSoulStone::ConvertRoutine(int count, ConsumeCallback onResult) {
         co_return;
     }
     Result<std::string> body = json::Write(ConvertRequest{.souls = std::max(1, count)});
+    // A feed of thousands of souls is megabytes of rolls: they are read off the game thread, so that play goes on.
+    auto read = std::make_shared<std::optional<ConvertResponse>>();
     std::optional<std::vector<SoulResult>> souls;
-    HttpReply reply = co_await Settlement::Run({.method = HttpMethod::Post,
-                                                .path = std::string(CONVERT_PATH),
-                                                .body = body ? *body : "{}",
-                                                .label = "Soul convert"},
-                                               [this, &souls](const std::string& text) {
-                                                   Result<ConvertResponse> read = json::Read<ConvertResponse>(text);
-                                                   if (!read || !read->perSoul) return false;
-                                                   souls = ApplyReply(*read);
-                                                   return souls.has_value();
-                                               });
+    HttpReply reply = co_await Settlement::Run(
+        {.method = HttpMethod::Post,
+         .path = std::string(CONVERT_PATH),
+         .body = body ? *body : "{}",
+         .label = "Soul convert"},
+        [this, read, &souls](const std::string&) {
+            if (!*read) return false;
+            souls = ApplyReply(**read);
+            return souls.has_value();
+        },
+        [read](std::string text) {
+            auto reading = [read](const std::string& reply) {
+                Result<ConvertResponse> parsed = json::Read<ConvertResponse>(reply);
+                if (parsed && parsed->perSoul) *read = *std::move(parsed);
+            };
+            if (text.size() < READ_ASIDE_BYTES) {
+                reading(text);
+                return std::future<void>();
+            }
+            return std::async(std::launch::async, [reading, text = std::move(text)] { reading(text); });
+        });
     if (!reply.Succeeded()) {
         log::Warning("[SoulStone] Convert refused or unreachable ({}). Nothing consumed.", reply.Status());
         AnswerFeed(onResult, false, NoSouls());

@@ -17,7 +17,6 @@ class DivineSoulStone;
 class Image;
 class InputField;
 class Object;
-class Slider;
 class Text;
 
 class DivineSoulStoneUI : public Component {
@@ -32,7 +31,8 @@ public:
     // The panel.
     Ref<Object> panel;
     Ref<Text> levelText;
-    Ref<Slider> expBar;
+    /// The experience bar's fill, 0 to 1.
+    Ref<Image> expBar;
     Ref<Text> expText;
     Ref<Text> soulCountText;
     Ref<Button> consumeButton;
@@ -48,6 +48,8 @@ public:
     Ref<Button> dropRateButton;
     Ref<Object> dropRatePanel;
     Ref<Button> dropRateCloseButton;
+    /// Shows while a feed waits on the server.
+    Ref<Object> waitVeil;
 
     void OpenPanel();
     void ClosePanel();

@@ -14,8 +14,8 @@ namespace {
 
 /// Within a millionth of the larger, and never closer than eight steps of a float.
 bool NearlyEqual(float a, float b) {
-    const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                                     8.0f * std::numeric_limits<float>::epsilon());
+    const float tolerance =
+        std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8.0f * std::numeric_limits<float>::epsilon());
     return std::fabs(a - b) < tolerance;
 }
 

@@ -101,7 +101,8 @@ void SkinSystem::OnCreate() {
     }
     Instance = this;
     if (behaviours.empty())
-        for (SkinBehaviour* behaviour : Owner().GetAllInChildren<SkinBehaviour>(true)) behaviours.emplace_back(behaviour);
+        for (SkinBehaviour* behaviour : Owner().GetAllInChildren<SkinBehaviour>(true))
+            behaviours.emplace_back(behaviour);
     for (const Ref<SkinBehaviour>& behaviour : behaviours)
         if (behaviour && behaviour->definition) _byId[behaviour->definition->itemId] = behaviour;
     CheckWiring();
@@ -134,20 +135,22 @@ void SkinSystem::CheckWiring() const {
         const std::string& id = behaviour->definition->itemId;
         const SkinDefinitionRef listed = GetDefinition(id);
         if (!listed) {
-            log::Error("[Skin] '{}' has a behaviour but is not in the catalogue — it will never appear in the Skin tab.",
-                       id);
+            log::Error(
+                "[Skin] '{}' has a behaviour but is not in the catalogue — it will never appear in the Skin tab.", id);
         } else if (listed != behaviour->definition) {
-            log::Error("[Skin] '{}' is wired to TWO DIFFERENT SkinDefinition assets: the catalogue holds '{}' but {} "
-                       "holds '{}'. The Skin tab will describe one and the effect will obey the other. Assign the same "
-                       "asset to both.",
-                       id, listed->displayName, behaviour->ClassName(), behaviour->definition->displayName);
+            log::Error(
+                "[Skin] '{}' is wired to TWO DIFFERENT SkinDefinition assets: the catalogue holds '{}' but {} "
+                "holds '{}'. The Skin tab will describe one and the effect will obey the other. Assign the same "
+                "asset to both.",
+                id, listed->displayName, behaviour->ClassName(), behaviour->definition->displayName);
         }
     }
     for (const SkinDefinitionRef& skin : catalogue)
         if (skin && !_byId.contains(skin->itemId))
-            log::Warning("[Skin] '{}' is in the catalogue but has no SkinBehaviour — it will list and equip, but do "
-                         "nothing.",
-                         skin->itemId);
+            log::Warning(
+                "[Skin] '{}' is in the catalogue but has no SkinBehaviour — it will list and equip, but do "
+                "nothing.",
+                skin->itemId);
 }
 
 std::vector<SkinDefinitionRef> SkinSystem::GetAll() const {

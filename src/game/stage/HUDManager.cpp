@@ -18,6 +18,7 @@
 #include "game/frame/ServerTimeManager.h"
 #include "game/frame/SettingsPanelUI.h"
 #include "game/hero/PlayerController.h"
+#include "game/items/InventoryPanelUI.h"
 #include "game/liveops/MailPanelUI.h"
 #include "game/liveops/MailSystem.h"
 #include "game/liveops/QuestPanelUI.h"
@@ -98,6 +99,9 @@ void HUDManager::OnStart() {
     });
     WireHud(tabCharacter, *this, [] {
         if (CharacterPanelUI* hero = CharacterPanelUI::Instance.Get()) hero->TogglePanel();
+    });
+    WireHud(tabInventory, *this, [this] {
+        if (inventoryPanelRef) inventoryPanelRef->TogglePanel();
     });
     WireHud(tabSettings, *this, [] {
         if (auto* settings = World::FindFirst<SettingsPanelUI>(true)) settings->OpenPanel();

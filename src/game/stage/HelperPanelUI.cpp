@@ -2,6 +2,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
+#include "game/items/InventoryPanelUI.h"
 #include "game/progression/CharacterPanelUI.h"
 #include "game/progression/ShrinePanelUI.h"
 #include "game/skills/SkillPanelUI.h"
@@ -27,6 +28,12 @@ void HelperPanelUI::OnStart() {
         shrineButton->OnClick.Subscribe(this, [this] {
             Navigate([this] {
                 if (shrinePanel) shrinePanel->OpenPanel();
+            });
+        });
+    if (inventoryButton)
+        inventoryButton->OnClick.Subscribe(this, [this] {
+            Navigate([this] {
+                if (inventoryPanel) inventoryPanel->OpenPanel();
             });
         });
 }

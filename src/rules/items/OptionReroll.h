@@ -55,6 +55,9 @@ struct RerollBatchResponse {
     std::vector<int32_t> attributes;
     std::vector<int32_t> tiers;
 
+    /// The settlement reads a reply without its stone count as unreadable.
+    bool HasBalances() const { return remaining.has_value(); }
+
     JSON_FIELDS(rollsUsed, matched, outOfStones, remaining, attributes, tiers)
 };
 

@@ -1,6 +1,7 @@
 #include "server/progression/TitlePaths.h"
 
 #include <algorithm>
+
 #include <fmt/format.h>
 
 #include "server/store/Sql.h"

@@ -36,7 +36,8 @@ void PlayerNamePlate::OnCreate() {
 }
 
 void PlayerNamePlate::OnStart() {
-    if (TitleSystem* titles = TitleSystem::Instance.Get()) titles->OnTitleChanged.Subscribe(this, [this] { RefreshName(); });
+    if (TitleSystem* titles = TitleSystem::Instance.Get())
+        titles->OnTitleChanged.Subscribe(this, [this] { RefreshName(); });
     if (AwakeningSystem* awakening = AwakeningSystem::Instance.Get())
         awakening->OnAwakeningChanged.Subscribe(this, [this] { RefreshName(); });
     StartRoutine(SetUpRoutine());

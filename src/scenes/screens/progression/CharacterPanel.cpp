@@ -9,9 +9,12 @@
 #include "game/progression/SkinTabUI.h"
 #include "game/progression/TitlePanelUI.h"
 #include "scenes/kit/Kit.h"
+#include "scenes/screens/items/OptionTab.h"
 #include "scenes/screens/items/RunePanel.h"
 #include "scenes/screens/progression/AttributeTab.h"
 #include "scenes/screens/progression/AwakeningTab.h"
+#include "scenes/screens/progression/SkinTab.h"
+#include "scenes/screens/progression/TitlePanel.h"
 #include "scenes/screens/progression/UpgradeRow.h"
 
 namespace ostras::screens {
@@ -21,29 +24,25 @@ using namespace kit;
 namespace {
 
 constexpr float HERO_TAB_WIDTH = 22 * theme::GRID;
-constexpr float HERO_COLUMN_WIDTH = 50 * theme::GRID;
-constexpr float HERO_SLOT = 14 * theme::GRID;
+constexpr float HERO_COLUMN_WIDTH = 44 * theme::GRID;
+constexpr float HERO_SLOT = 13 * theme::GRID;
 constexpr float HERO_SLOT_INSET = 6.0f;
 constexpr float HERO_DETAIL_WIDTH = 60 * theme::GRID;
 constexpr float HERO_SHEET_WIDTH = 70 * theme::GRID;
 constexpr float HERO_SHEET_HEIGHT = 56 * theme::GRID;
-constexpr float HERO_TITLES_WIDTH = 70 * theme::GRID;
-constexpr float HERO_TITLES_HEIGHT = 50 * theme::GRID;
 constexpr float HERO_CAP_WIDTH = 16 * theme::GRID;
 constexpr float HERO_VALUE_WIDTH = 14 * theme::GRID;
 constexpr float HERO_TITLE_BUTTON_WIDTH = 22 * theme::GRID;
 constexpr float HERO_LOCK = 20.0f;
-constexpr float SKIN_PREVIEW = 20 * theme::GRID;
-constexpr float SKIN_PREVIEW_WIDTH = 44 * theme::GRID;
-constexpr float SKIN_BADGE = 22.0f;
 
 /// What an empty slot shows, by slot.
 constexpr std::array<std::string_view, EQUIP_SLOT_COUNT> SLOT_SILHOUETTES{"broadsword", "visored-helm", "chest-armor",
                                                                           "leg-armor",  "bracer",       "ring"};
-constexpr std::array<std::string_view, EQUIP_SLOT_COUNT> SLOT_NAMES{"Weapon", "Helmet", "Armor",
+constexpr std::array<std::string_view, EQUIP_SLOT_COUNT> SLOT_NAMES{"Weapon", "Helmet",   "Armor",
                                                                     "Boots",  "Bracelet", "Ring"};
 
-/// A square of the theme's cell look: a face that takes the finger, framed by its border.
+/// A square of the theme's cell look: a face that takes the finger, and over it the frame that the panel draws in
+/// the colours of the piece's tier.
 Widget HeroCellFace(std::string name, float side, Ref<ostras::Button>& button, Ref<Image>& frame) {
     Widget cell = Blank(std::move(name)).Size({side, side});
     Object& object = cell.Get();
@@ -52,21 +51,27 @@ Widget HeroCellFace(std::string name, float side, Ref<ostras::Button>& button, R
     face.radius = theme::CONTROL_RADIUS;
     face.borderWidth = theme::ITEM_BORDER;
     face.borderColor = theme::LINE;
-    face.gradient = Gradient::Radial;
-    face.color2 = theme::CARD;
     auto& press = object.Add<ostras::Button>();
     press.face = face;
     press.pressedTint = theme::PRESSED_LIGHTER;
     press.disabledTint = theme::DISABLED;
     button = press;
-    frame = face;
+    Widget glow = Blank("Frame").Fill();
+    auto& edge = glow.Get().Add<Image>();
+    edge.gradient = Gradient::Radial;
+    edge.radius = theme::CONTROL_RADIUS;
+    edge.borderWidth = theme::ITEM_BORDER;
+    edge.color = edge.color2 = edge.borderColor = CLEAR;
+    edge.touchable = false;
+    frame = edge;
+    AddTo(object, glow);
     return cell;
 }
 
 /// One piece worn: its picture in its tier's frame, its grade in the corner, its reforge level in the other, and the
 /// slot's name under it.
 Widget EquipSlotCell(CharacterPanelUI& panel, int slot) {
-    Widget cell = HeroCellFace(std::string(SLOT_NAMES[slot]) + " slot", HERO_SLOT, panel.equipSlotButtons[slot],
+    Widget cell = HeroCellFace(std::string(SLOT_NAMES[slot]) + "Slot", HERO_SLOT, panel.equipSlotButtons[slot],
                                panel.equipSlotFrames[slot]);
     Object& object = cell.Get();
     const float iconSide = HERO_SLOT * 0.5f;
@@ -108,8 +113,7 @@ Widget HeroColumn(CharacterPanelUI& panel) {
                            .Gap(theme::GAP),
                        Divider(), power)
                       .Gap(theme::GAP),
-                  slots, Spacer(),
-                  SecondaryButton(panel.showStatsButton, "All stats", "histogram").Named("All stats"))
+                  slots, Spacer(), SecondaryButton(panel.showStatsButton, "All stats", "histogram").Named("All stats"))
         .Gap(theme::GAP_WIDE)
         .Width(HERO_COLUMN_WIDTH)
         .Named("Hero");
@@ -137,7 +141,7 @@ void LockTab(CharacterPanelUI& panel, int tab) {
     Widget lock = Icon("padlock", HERO_LOCK, theme::MUTED)
                       .Named("Locked")
                       .Into(panel.tabLockedOverlays[tab])
-                      .Fit({1.0f, 0.5f}, {1.0f, 0.5f}, {-theme::GAP_WIDE, 0.0f})
+                      .Place({1.0f, 0.5f}, {HERO_LOCK, HERO_LOCK}, {1.0f, 0.5f}, {-theme::GAP_WIDE, 0.0f})
                       .Hidden();
     lock.Rect().ignoreLayout = true;
     AddTo(panel.tabButtons[tab]->Owner(), lock);
@@ -149,19 +153,17 @@ void EquipDetail(CharacterPanelUI& panel) {
     Widget picture = HeroCellFace("Picture", theme::ITEM_CELL, pictureButton, panel.equipDetailFrame);
     pictureButton->interactable = false;
     const float iconSide = theme::ITEM_CELL * 0.6f;
-    AddTo(picture.Get(),
-          Icon(panel.equipDetailIcon, "broadsword", iconSide).Place({0.5f, 0.5f}, {iconSide, iconSide}));
+    AddTo(picture.Get(), Icon(panel.equipDetailIcon, "broadsword", iconSide).Place({0.5f, 0.5f}, {iconSide, iconSide}));
     Popup(panel.equipDetailPopup, HERO_DETAIL_WIDTH,
-          Row(picture,
-              Column(Label(panel.equipDetailName, "", theme::POPUP_TITLE).Named("PieceName"),
-                     Label(panel.equipDetailGrade, "", theme::STRONG).Named("PieceGrade"),
-                     Label(panel.equipDetailReforge, "", theme::MUTED_TEXT).Named("PieceReforge"))
-                  .Gap(4.0f)
-                  .Grow())
+          Row(picture, Column(Label(panel.equipDetailName, "", theme::POPUP_TITLE).Named("PieceName"),
+                              Label(panel.equipDetailGrade, "", theme::STRONG).Named("PieceGrade"),
+                              Label(panel.equipDetailReforge, "", theme::MUTED_TEXT).Named("PieceReforge"))
+                           .Gap(4.0f)
+                           .Grow())
               .Gap(theme::GAP_WIDE),
           Card(Label(panel.equipDetailStat, "", theme::STRONG).Named("PieceStat")),
           Row(Spacer(), SecondaryButton(panel.equipDetailCloseButton, "Close").BindKey(Key::Escape)));
-    panel.equipDetailPopup->name = "Piece detail";
+    panel.equipDetailPopup->name = "PieceDetail";
     panel.equipDetailPopup->SetActive(false);
 }
 
@@ -188,90 +190,11 @@ void StatsSheet(CharacterPanelUI& panel) {
     Popup(panel.statsDetailPanel, HERO_SHEET_WIDTH, Label("All stats", theme::POPUP_TITLE),
           Scroll(panel.statsListParent).Height(HERO_SHEET_HEIGHT).Named("Stats"),
           Row(Spacer(), SecondaryButton(panel.closeStatsButton, "Close").BindKey(Key::Escape)));
-    panel.statsDetailPanel->name = "Stats sheet";
+    panel.statsDetailPanel->name = "StatsSheet";
     panel.statsDetailPanel->SetActive(false);
 }
 
-/// One title: its name in its colour over what earns it, and the button that wears it.
-Object& TitleRow(Object& container) {
-    Ref<ostras::Button> equip;
-    Widget row = Row(Icon("laurels-trophy", theme::ICON, theme::GOLD),
-                     Column(Label("", theme::STRONG).Markup().Named("TitleText"),
-                            Label("", theme::SMALL).Named("DescText"))
-                         .Gap(2.0f)
-                         .Grow(),
-                     SecondaryButton(equip, "Equip").Named("EquipButton").Width(HERO_TITLE_BUTTON_WIDTH))
-                     .Gap(theme::GAP_WIDE)
-                     .Pad({theme::CARD_PADDING, theme::GAP, theme::CARD_PADDING, theme::GAP})
-                     .Named("Title row");
-    Image& face = row.Get().Add<Image>();
-    face.color = theme::CARD;
-    face.radius = theme::CONTROL_RADIUS;
-    face.borderWidth = theme::BORDER;
-    face.borderColor = theme::LINE;
-    face.touchable = false;
-    if (ControlLook* look = LookOf(equip))
-        if (look->label) look->label->Owner().name = "EquipText";
-    return AddTo(container, row);
-}
-
-void TitleList(TitlePanelUI& titles) {
-    titles.rowTemplate = TitleRow;
-    Popup(titles.panel, HERO_TITLES_WIDTH, Label("Titles", theme::POPUP_TITLE),
-          Paragraph("A title shows with your name. It adds no stats."),
-          Scroll(titles.rowContainer).Height(HERO_TITLES_HEIGHT).Named("Title list"),
-          Row(Spacer(), SecondaryButton(titles.closeButton, "Close").BindKey(Key::Escape)));
-    titles.panel->name = "Title list";
-    titles.panel->SetActive(false);
-}
-
-/// One skin: its icon in a cell, with a tick while it is worn.
-Object& SkinCell(Object& container) {
-    Ref<ostras::Button> button;
-    Ref<Image> frame;
-    Widget cell = HeroCellFace("Skin", theme::ITEM_CELL, button, frame);
-    auto& slot = cell.Get().Add<SkinSlotUI>();
-    slot.button = button;
-    const float iconSide = theme::ITEM_CELL * 0.6f;
-    AddTo(cell.Get(), Icon(slot.icon, "cape", iconSide, theme::GOLD).Place({0.5f, 0.5f}, {iconSide, iconSide}));
-    Widget badge = Icon("check-mark", SKIN_BADGE, theme::GOOD)
-                       .Named("Worn")
-                       .Into(slot.equippedBadge)
-                       .Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-HERO_SLOT_INSET, HERO_SLOT_INSET})
-                       .Hidden();
-    AddTo(cell.Get(), badge);
-    return AddTo(container, cell);
-}
-
 } // namespace
-
-SkinTabUI& BuildSkinTab(Object& content) {
-    auto& tab = content.Add<SkinTabUI>();
-    tab.slotTemplate = SkinCell;
-    Ref<ostras::Button> equip;
-    Widget list = Card(Row(Icon("cape", theme::ICON, theme::GOLD), Label("Skins", theme::STRONG).Grow()).Gap(theme::GAP),
-                       Paragraph("Tap a skin to see it. A skin you own can be worn."),
-                       Scroll(CellGrid(tab.slotContainer)).Grow().Named("Skin cells"))
-                      .Gap(theme::GAP)
-                      .Grow()
-                      .Named("Skin list");
-    Widget shown = Card(Icon(tab.previewImage, "cape", SKIN_PREVIEW, theme::GOLD).Named("Preview picture"),
-                        Label(tab.skinNameText, "", theme::HEADING).AlignText(TextAlign::Center).Named("SkinName"),
-                        Paragraph(tab.specialEffectText, "").AlignText(TextAlign::Center).Named("SkinEffect"), Spacer(),
-                        Row(SecondaryButton(tab.cancelButton, "Close").Named("ClosePreview").Grow(),
-                            PrimaryButton(equip, "Equip", "check-mark").Named("EquipSkin").Grow())
-                            .Gap(theme::GAP))
-                       .Gap(theme::GAP)
-                       .AlignItems(Align::Center)
-                       .Width(SKIN_PREVIEW_WIDTH)
-                       .Named("Skin preview")
-                       .Into(tab.previewRoot)
-                       .Hidden();
-    tab.equipButton = equip;
-    if (ControlLook* look = LookOf(equip)) tab.equipButtonLabel = look->label;
-    AddTo(content, Row(list, shown).Gap(theme::GAP_WIDE).AlignItems(Align::Stretch).Grow());
-    return tab;
-}
 
 void BuildCharacterPanel(CharacterPanelUI& panel, TitlePanelUI& titles) {
     Ref<TabStrip> tabs;
@@ -299,6 +222,7 @@ void BuildCharacterPanel(CharacterPanelUI& panel, TitlePanelUI& titles) {
     Widget awakening = TabContent(panel, Tab::TAB_AWAKENING, "Awakening tab");
     panel.awakeningTab = BuildAwakeningTab(awakening.Get());
     Widget options = TabContent(panel, Tab::TAB_OPTIONS, "Options tab");
+    BuildOptionTab(options.Get());
     Widget runes = TabContent(panel, Tab::TAB_RUNES, "Runes tab");
     BuildRuneTab(runes.Get());
     Widget skins = TabContent(panel, Tab::TAB_SKINS, "Skins tab");
@@ -311,11 +235,11 @@ void BuildCharacterPanel(CharacterPanelUI& panel, TitlePanelUI& titles) {
                .AlignItems(Align::Stretch)
                .Grow())
         .Named("Hero panel");
-    panel.characterPanel->name = "Hero window";
+    panel.characterPanel->name = "HeroWindow";
     panel.characterPanel->SetActive(false);
     EquipDetail(panel);
     StatsSheet(panel);
-    TitleList(titles);
+    BuildTitlePanel(titles);
     panel.titlePanelUI = titles;
 }
 

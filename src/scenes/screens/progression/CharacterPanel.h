@@ -5,8 +5,6 @@
 /// piece, the stats sheet and the title list as pop-ups over it.
 namespace ostras {
 class CharacterPanelUI;
-class Object;
-class SkinTabUI;
 class TitlePanelUI;
 } // namespace ostras
 
@@ -14,9 +12,5 @@ namespace ostras::screens {
 
 /// Lays the panel out for `panel`, whose references and row templates it fills, with the title list in `titles`.
 void BuildCharacterPanel(CharacterPanelUI& panel, TitlePanelUI& titles);
-
-/// Lays the skins tab out inside `content` (the tab's content object, which the hero panel shows and hides) and
-/// puts its `SkinTabUI` on it with its references set.
-SkinTabUI& BuildSkinTab(Object& content);
 
 } // namespace ostras::screens

@@ -123,12 +123,15 @@ Widget LeftColumn(HUDManager& hud, PlayScreen& screen) {
     return Column(RageGauge(screen.rage, screen.godFormButton), clock, notes)
         .Gap(theme::GAP)
         .Named("Left column")
+        .Into(screen.sideColumn)
         .Fit({0.0f, 0.0f}, {0.0f, 0.0f}, {theme::GAP_WIDE, 16 * theme::GRID});
 }
 
 /// The tabs along the bottom, between the thumbs.
 Widget Tabs(HUDManager& hud) {
-    return Row(TileButton(hud.tabCharacter, "Hero", "knight-banner"), TileButton(hud.tabSkills, "Skills", "skills"),
+    return Row(TileButton(hud.tabCharacter, "Hero", "knight-banner"),
+               TileButton(hud.tabInventory, "Inventory", "knapsack").Named("Inventory"),
+               TileButton(hud.tabSkills, "Skills", "skills"),
                TileButton(hud.tabQuests, "Quests", "scroll-unfurled").Dot(hud.tabQuestsDot),
                TileButton(hud.tabSettings, "Setup", "cog"))
         .Named("Tabs")
