@@ -147,6 +147,7 @@ void BuildPlayScene() {
     hub.inventoryPanel = inventory;
     auto& stone = panels.Add<DivineSoulStoneUI>();
     if (screen.sideColumn) screens::BuildSoulStonePanel(stone, *screen.sideColumn);
+    hub.soulStonePanel = stone;
     // Every way out of the scene goes while a boss fight runs.
     for (const Ref<Button>& way :
          {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton, hud.tabCharacter,
