@@ -22,7 +22,7 @@ void BuildGuideHub(HelperPanelUI& hub) {
             .Named("Shortcuts scroll");
     Window(hub.panel, "Guide", "compass", hub.closeButton, shortcuts,
            Paragraph("More paths to grow stronger open here as your hero earns them.").AlignText(TextAlign::Center))
-        .Place({0.5f, 0.5f}, {64 * theme::GRID, 60 * theme::GRID});
+        .Place({0.5f, 0.5f}, {64 * theme::GRID, 70 * theme::GRID});
     hub.panel->name = "Guide window";
 }
 
