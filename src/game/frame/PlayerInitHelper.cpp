@@ -25,6 +25,7 @@
 #include "game/progression/AwakeningSystem.h"
 #include "game/progression/CharacterUpgradeManager.h"
 #include "game/progression/DivineSoulStone.h"
+#include "game/progression/DivineSoulStoneUI.h"
 #include "game/progression/ShrineSystem.h"
 #include "game/progression/SkinSystem.h"
 #include "game/progression/TitleSystem.h"
@@ -198,6 +199,20 @@ void LogPlayerInitialized(const PlayerController& hero) {
 
 } // namespace
 
+// Restoring
+
+void PlayerInitHelper::BeginRestore() {
+    _restoring = true;
+    if (_resetAtShutdown) return;
+    _resetAtShutdown = true;
+    Engine::AtShutdown([] {
+        _attachedTo.Reset();
+        _attachment = 0;
+        _restoring = false;
+        _resetAtShutdown = false;
+    });
+}
+
 // Writing
 
 void PlayerInitHelper::WriteToSave(PlayerSaveData* data) {
@@ -363,6 +378,7 @@ void PlayerInitHelper::InitFromSave(PlayerSaveData* data) {
         log::Warning("[PlayerInitHelper] No PlayerController!");
         return;
     }
+    BeginRestore();
     ApplyStats(*hero, *data);
     RestoreSkills(*data);
     ApplyBaseStats(*hero, *data);
@@ -379,6 +395,7 @@ void PlayerInitHelper::InitFromSave(PlayerSaveData* data) {
     hero->HardRecalcStats();
     if (auto quests = QuestSystem::Instance) quests->FromSaveData(data->questData);
     hero->MarkSaveDataApplied(data->playerId.value_or(std::string()));
+    _restoring = false;
     if (auto saves = SaveSystem::Instance) AttachTo(*saves);
     LogPlayerInitialized(*hero);
 }
@@ -386,6 +403,7 @@ void PlayerInitHelper::InitFromSave(PlayerSaveData* data) {
 void PlayerInitHelper::InitFromSave_Phase1(PlayerSaveData* data) {
     PlayerController* hero = Hero();
     if (!data || !hero) return;
+    BeginRestore();
     ApplyStats(*hero, *data);
     RestoreSkills(*data);
     ApplyBaseStats(*hero, *data);
@@ -411,6 +429,7 @@ void PlayerInitHelper::InitFromSave_Phase4(PlayerSaveData* data) {
     if (auto quests = QuestSystem::Instance) quests->FromSaveData(data->questData);
     RestoreUpgradeLevels(*data);
     if (auto tutorial = TutorialQuestManager::Instance) tutorial->FromSaveData(data);
+    _restoring = false;
     if (!hero) return;
     hero->MarkSaveDataApplied(data->playerId.value_or(std::string()));
     LogPlayerInitialized(*hero);
@@ -427,6 +446,7 @@ void PlayerInitHelper::PostLoadRefresh() {
     if (auto skills = WeaponSkillManager::Instance) skills->Refresh();
     if (auto* plate = World::FindFirst<PlayerNamePlate>(true)) plate->RefreshName();
     if (auto awakening = AwakeningSystem::Instance) awakening->ReapplyAllRewards();
+    if (auto* stone = World::FindFirst<DivineSoulStoneUI>(true)) stone->RefreshHUD();
     if (auto* overlay = World::FindFirst<HUDManager>(true)) overlay->RefreshAutoToggle();
     LogFinalStats();
 }
@@ -464,6 +484,7 @@ void PlayerInitHelper::AttachTo(SaveSystem& saves) {
         Engine::AtShutdown([] {
             _attachedTo.Reset();
             _attachment = 0;
+            _restoring = false;
             _resetAtShutdown = false;
         });
     }

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Numbers.h"
+#include "game/frame/PlayerInitHelper.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/StatGroups.h"
 #include "game/items/AffinitySetBonus.h"
@@ -197,7 +198,9 @@ void PlayerController::CaptureBases() {
 }
 
 void PlayerController::RefreshBonusStats() {
-    if (auto toast = DivinePowerFeedback::Instance) toast->SnapshotPower();
+    // While the record is being restored, the power climbs to where the hero stands: no gain to show.
+    const Ref<DivinePowerFeedback> toast = PlayerInitHelper::IsRestoring() ? nullptr : DivinePowerFeedback::Instance;
+    if (toast) toast->SnapshotPower();
     CaptureBases();
     const WeaponType weapon = HeroWeapon::Equipped().value_or(HeroWeapon{}).type;
     HeroGroups groups = GroupsFor(weapon);
@@ -264,7 +267,7 @@ void PlayerController::RefreshBonusStats() {
 
     stats.ClampToHardCaps();
     OnHealthChanged.Raise(stats.currentHP, stats.maxHP);
-    if (auto toast = DivinePowerFeedback::Instance) toast->CheckPowerChange();
+    if (toast) toast->CheckPowerChange();
 }
 
 void PlayerController::HardRecalcStats() {

@@ -10,7 +10,7 @@
 namespace ostras {
 namespace {
 
-constexpr int SET_RANKS = 4;
+constexpr int SET_RANK_COUNT = 4;
 
 } // namespace
 
@@ -18,7 +18,7 @@ AffinitySetResult AffinitySetBonus::Evaluate(const EquipmentManager* manager) {
     AffinitySetResult result;
     if (!manager) return result;
     // Worn pieces by set rank, Divine and then Godslayer (None counting as Godslayer).
-    std::array<std::array<int, SET_RANKS>, 2> counts{};
+    std::array<std::array<int, SET_RANK_COUNT>, 2> counts{};
     for (int s = 0; s < EQUIP_SLOT_COUNT; ++s) {
         const std::shared_ptr<EquipmentItem> piece = manager->GetEquipped(static_cast<EquipSlot>(s));
         if (!piece) continue;
@@ -28,7 +28,7 @@ AffinitySetResult AffinitySetBonus::Evaluate(const EquipmentManager* manager) {
         ++counts[divine ? 0 : 1][static_cast<size_t>(rank)];
         ++(divine ? result.divineCount : result.godslayerCount);
     }
-    for (size_t rank = 0; rank < SET_RANKS; ++rank) {
+    for (size_t rank = 0; rank < SET_RANK_COUNT; ++rank) {
         for (size_t side = 0; side < 2; ++side) {
             const int n = counts[side][rank];
             if (n >= 2) result.attackSpeedBonus += ATTACK_SPEED[rank];
@@ -85,8 +85,8 @@ std::string AffinitySetBonus::StepDescription(WeaponAffinity affinity, int step,
 }
 
 std::string AffinitySetBonus::RankName(int rank) {
-    static constexpr std::array<const char*, SET_RANKS> NAMES{"A", "S", "SS", "SSS"};
-    if (rank < 0 || rank >= SET_RANKS) return "-";
+    static constexpr std::array<const char*, SET_RANK_COUNT> NAMES{"A", "S", "SS", "SSS"};
+    if (rank < 0 || rank >= SET_RANK_COUNT) return "-";
     return NAMES[static_cast<size_t>(rank)];
 }
 

@@ -24,12 +24,19 @@
 namespace ostras {
 namespace {
 
+constexpr std::array<OptionTier, 6> REROLL_SELECTABLE_TIERS{OptionTier::C, OptionTier::B,  OptionTier::A,
+                                                            OptionTier::S, OptionTier::SS, OptionTier::SSS};
+
 int64_t HeldRerollStones() {
     const ItemManager* items = ItemManager::Instance.Get();
     return items != nullptr ? items->GetQuantity(EquipOptionSystem::REROLL_STONE_ID) : 0;
 }
 
 } // namespace
+
+const std::array<OptionTier, 6>& AutoRerollSettingUI::SelectableTiers() {
+    return REROLL_SELECTABLE_TIERS;
+}
 
 void AutoRerollSettingUI::OnCreate() {
     Instance = this;
@@ -131,6 +138,7 @@ void AutoRerollSettingUI::RefreshCost() {
 }
 
 void AutoRerollSettingUI::UpdateStopNote() {
+    if (stopButton) stopButton->interactable = _running && !_stopRequested;
     if (!stopNoteText) return;
     stopNoteText->SetText(_stopRequested
                               ? std::string("Pending stop...")
@@ -160,8 +168,8 @@ void AutoRerollSettingUI::StartAutoReroll() {
     for (size_t i = 0; i < _availableAttrs.size() && i < _attrToggles.size(); ++i)
         if (_attrToggles[i] && _attrToggles[i]->IsOn()) attrs.push_back(_availableAttrs[i]);
     std::vector<OptionTier> tiers;
-    for (size_t i = 0; i < SELECTABLE_TIERS.size(); ++i)
-        if (tierToggles[i] && tierToggles[i]->IsOn()) tiers.push_back(SELECTABLE_TIERS[i]);
+    for (size_t i = 0; i < REROLL_SELECTABLE_TIERS.size(); ++i)
+        if (tierToggles[i] && tierToggles[i]->IsOn()) tiers.push_back(REROLL_SELECTABLE_TIERS[i]);
     ShowProgress(format::Fill("Rolling... {0}/{1}", {0, _rollCount}));
     RefreshCost();
     // The run keeps the slot and preset it began on: switching either meanwhile must not take its rolls.
@@ -228,6 +236,7 @@ Routine AutoRerollSettingUI::RunRoutine(Ref<AutoRerollSettingUI> panel, int slot
         if (ending) panel->ShowProgress(*ending);
         panel->_stopRequested = false;
         if (panel->stopNoteText) panel->stopNoteText->SetText("");
+        if (panel->stopButton) panel->stopButton->interactable = false;
     }
     co_await WaitRealSeconds(matched ? 1.5 : 1.0);
     if (panel && panel->progressPanel) panel->progressPanel->SetActive(false);

@@ -37,8 +37,8 @@ public:
     using ToggleTemplate = std::function<Ref<Toggle>(Object& parent, const std::string& label)>;
 
     static constexpr int SERVER_BATCH = OPTION_REROLL_BATCH;
-    static constexpr std::array<OptionTier, 6> SELECTABLE_TIERS{OptionTier::C, OptionTier::B,  OptionTier::A,
-                                                                OptionTier::S, OptionTier::SS, OptionTier::SSS};
+    /// The tiers a run can stop at, in the order of `tierToggles`: C to SSS (D is never chosen).
+    static const std::array<OptionTier, 6>& SelectableTiers();
     /// The path of every reroll, single or batch.
     static constexpr const char* REROLL_PATH = "/equipment/reroll";
     /// Playback of a batch, a roll per this many real seconds.

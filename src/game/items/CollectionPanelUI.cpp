@@ -44,6 +44,8 @@ void CollectionItemCellUI::Bind(const EquipmentCollectionSystem::CollectionSet& 
 }
 
 void CollectionRowUI::Bind(const EquipmentCollectionSystem::CollectionSet& set) {
+    // Named after its set, so that a row can be told from its neighbours.
+    Owner().name = set.id;
     for (const Ref<CollectionItemCellUI>& cell : _cells)
         if (cell) Destroy(cell->Owner());
     _cells.clear();
@@ -56,6 +58,7 @@ void CollectionRowUI::Bind(const EquipmentCollectionSystem::CollectionSet& set) 
             _cells.emplace_back(cell);
         }
     }
+    if (titleText) titleText->SetText(set.grade.Name() + " " + std::string(EnumName(set.slot)));
     if (bonusText) bonusText->SetText(set.BonusDisplay());
     const auto collection = EquipmentCollectionSystem::Instance;
     if (activatedBadge) activatedBadge->SetActive(collection && collection->IsUnlocked(&set));

@@ -54,6 +54,8 @@ public:
 
     Ref<Object> cellContainer;
     CellTemplate cellTemplate;
+    /// "SSS4 Weapon".
+    Ref<Text> titleText;
     Ref<Text> bonusText;
     Ref<Object> activatedBadge;
 

@@ -108,6 +108,7 @@ void EquipOptionSystem::OnDestroy() {
 void EquipOptionSystem::BuildEmptyPresets() {
     _presets = {};
     _activePreset = 0;
+    _slotOptions = &_presets[0];
 }
 
 SlotOptions* EquipOptionSystem::MutableSlot(int preset, int slot) {
@@ -121,12 +122,13 @@ const SlotOptions& EquipOptionSystem::GetSlotOptions(EquipSlot slot) const {
 
 const SlotOptions& EquipOptionSystem::GetSlotOptions(int slotIndex) const {
     if (!IsOptionSlot(slotIndex)) return NO_SLOT_OPTIONS;
-    return _presets[static_cast<size_t>(_activePreset)][static_cast<size_t>(slotIndex)];
+    return (*_slotOptions)[static_cast<size_t>(slotIndex)];
 }
 
 bool EquipOptionSystem::SetActivePreset(int index) {
     if (index < 0 || index >= PRESET_COUNT || index == _activePreset) return false;
     _activePreset = index;
+    _slotOptions = &_presets[static_cast<size_t>(index)];
     ApplyAndRefresh();
     OnPresetChanged.Raise();
     OnOptionsChanged.Raise();
@@ -251,7 +253,7 @@ void EquipOptionSystem::ApplyAllBonuses() {
     PlayerController* hero = PlayerController::Instance.Get();
     if (hero == nullptr) return;
     std::array<float, OPTION_ATTRIBUTE_COUNT> totals{};
-    for (const SlotOptions& slot : _presets[static_cast<size_t>(_activePreset)])
+    for (const SlotOptions& slot : *_slotOptions)
         for (const auto& line : slot.options) {
             const auto index = static_cast<int32_t>(line ? line->attribute : OptionAttribute::AttackPower);
             if (line && index >= 0 && index < OPTION_ATTRIBUTE_COUNT)
@@ -267,10 +269,12 @@ void EquipOptionSystem::ApplyAllBonuses() {
     _mresPercent = total(OptionAttribute::MagicResist);
     _moveSpeed = total(OptionAttribute::MoveSpeed);
     for (size_t index = 0; index < totals.size(); ++index) {
-        float* field = OptionStatField(hero->stats, static_cast<OptionAttribute>(index));
-        if (field == nullptr) continue;
-        *field = *field - _applied[index] + totals[index];
-        _applied[index] = totals[index];
+        const auto attribute = static_cast<OptionAttribute>(index);
+        float* field = OptionStatField(hero->stats, attribute);
+        float* last = LastApplied(attribute);
+        if (field == nullptr || last == nullptr) continue;
+        *field = *field - *last + totals[index];
+        *last = totals[index];
     }
 }
 
@@ -280,7 +284,38 @@ void EquipOptionSystem::ApplyAndRefresh() {
 }
 
 void EquipOptionSystem::ResetTracking() {
-    _applied = {};
+    for (size_t index = 0; index < OPTION_ATTRIBUTE_COUNT; ++index)
+        if (float* last = LastApplied(static_cast<OptionAttribute>(index))) *last = 0.0f;
+}
+
+float* EquipOptionSystem::LastApplied(OptionAttribute attribute) {
+    switch (attribute) {
+        case OptionAttribute::CritChance: return &_prevCritCh;
+        case OptionAttribute::CritDamage: return &_prevCritDmg;
+        case OptionAttribute::Accuracy: return &_prevAcc;
+        case OptionAttribute::LifeSteal: return &_prevLifeSteal;
+        case OptionAttribute::CritResist: return &_prevCritRes;
+        case OptionAttribute::CritDmgReduction: return &_prevCritDmgRed;
+        case OptionAttribute::Evasion: return &_prevEvasion;
+        case OptionAttribute::DmgReduction: return &_prevDmgRed;
+        case OptionAttribute::SkillCDReduction: return &_prevSkillCDR;
+        case OptionAttribute::DamageToMonsters: return &_prevDmgToMon;
+        case OptionAttribute::MeleeDmgIncrease: return &_prevMeleeDmg;
+        case OptionAttribute::RangeDmgIncrease: return &_prevRangeDmg;
+        case OptionAttribute::PhysicDmgIncrease: return &_prevPhysicDmg;
+        case OptionAttribute::MagicDmgIncrease: return &_prevMagicDmg;
+        case OptionAttribute::MeleeDmgTaken: return &_prevMeleeTaken;
+        case OptionAttribute::RangeDmgTaken: return &_prevRangeTaken;
+        case OptionAttribute::PhysicDmgTaken: return &_prevPhysicTaken;
+        case OptionAttribute::MagicDmgTaken: return &_prevMagicTaken;
+        case OptionAttribute::Block: return &_prevBlock;
+        case OptionAttribute::HPRegen: return &_prevHPRegen;
+        case OptionAttribute::GodDmgIncrease: return &_prevGodDmg;
+        case OptionAttribute::GodSlayerDmgIncrease: return &_prevGodSlayerDmg;
+        case OptionAttribute::GodResistance: return &_prevGodRes;
+        case OptionAttribute::GodSlayerResistance: return &_prevGodSlayerRes;
+        default: return nullptr;
+    }
 }
 
 EquipOptionSaveData EquipOptionSystem::ToSaveData() const {
@@ -339,6 +374,7 @@ void EquipOptionSystem::FromSaveData(const std::optional<EquipOptionSaveData>& d
             if (any) LoadPreset(0, legacy);
         }
         _activePreset = std::clamp(data->activePreset, 0, PRESET_COUNT - 1);
+        _slotOptions = &_presets[static_cast<size_t>(_activePreset)];
     }
     ApplyAllBonuses();
 }

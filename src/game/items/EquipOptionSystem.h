@@ -137,9 +137,13 @@ private:
     void LoadPreset(int index, const EquipOptionPreset& record);
     SlotOptions* MutableSlot(int preset, int slot);
     void SaveNow();
+    /// The last-applied total of an attribute that adds to the hero's stats directly; null for the other eight.
+    float* LastApplied(OptionAttribute attribute);
 
     std::array<std::array<SlotOptions, EQUIP_SLOT_COUNT>, PRESET_COUNT> _presets{};
     int _activePreset = 0;
+    /// The active preset's slots: always `_presets[_activePreset]`.
+    std::array<SlotOptions, EQUIP_SLOT_COUNT>* _slotOptions = &_presets[0];
     bool _batching = false;
     double _lastBatchSync = 0;
 
@@ -151,8 +155,31 @@ private:
     float _armorPen = 0;
     float _magicPen = 0;
     float _moveSpeed = 0;
-    /// What was last written into the hero's stats, by attribute; the eight factor attributes stay 0.
-    std::array<float, 32> _applied{};
+    /// What was last written into the hero's stats for each attribute that adds to them directly.
+    float _prevCritCh = 0;
+    float _prevCritDmg = 0;
+    float _prevAcc = 0;
+    float _prevLifeSteal = 0;
+    float _prevCritRes = 0;
+    float _prevCritDmgRed = 0;
+    float _prevEvasion = 0;
+    float _prevDmgRed = 0;
+    float _prevSkillCDR = 0;
+    float _prevDmgToMon = 0;
+    float _prevMeleeDmg = 0;
+    float _prevRangeDmg = 0;
+    float _prevPhysicDmg = 0;
+    float _prevMagicDmg = 0;
+    float _prevMeleeTaken = 0;
+    float _prevRangeTaken = 0;
+    float _prevPhysicTaken = 0;
+    float _prevMagicTaken = 0;
+    float _prevBlock = 0;
+    float _prevHPRegen = 0;
+    float _prevGodDmg = 0;
+    float _prevGodSlayerDmg = 0;
+    float _prevGodRes = 0;
+    float _prevGodSlayerRes = 0;
 };
 
 } // namespace ostras

@@ -11,12 +11,22 @@
 #include "game/items/OptionRowUI.h"
 
 namespace ostras {
+namespace {
+
+constexpr std::array<std::string_view, 6> OPTION_CARD_SLOT_NAMES{"Weapon Slot", "Helmet Slot",   "Armor Slot",
+                                                                 "Boots Slot",  "Bracelet Slot", "Ring Slot"};
+
+} // namespace
+
+const std::array<std::string_view, 6>& SlotCardUI::SlotNames() {
+    return OPTION_CARD_SLOT_NAMES;
+}
 
 void SlotCardUI::Init(int slot, EquipOptionTabUI& parent) {
     _slot = slot;
     _parent = &parent;
-    if (slotNameText && slot >= 0 && slot < static_cast<int>(SLOT_NAMES.size()))
-        slotNameText->SetText(SLOT_NAMES[static_cast<size_t>(slot)]);
+    if (slotNameText && slot >= 0 && slot < static_cast<int>(OPTION_CARD_SLOT_NAMES.size()))
+        slotNameText->SetText(OPTION_CARD_SLOT_NAMES[static_cast<size_t>(slot)]);
     if (rerollButton && !_wired) {
         _wired = true;
         Ref<EquipOptionTabUI> owner = &parent;

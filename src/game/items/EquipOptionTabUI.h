@@ -23,8 +23,8 @@ class Text;
 
 /// One slot's card, set up by the layout.
 struct SlotCardUI {
-    static constexpr std::array<std::string_view, 6> SLOT_NAMES{"Weapon Slot", "Helmet Slot",   "Armor Slot",
-                                                                "Boots Slot",  "Bracelet Slot", "Ring Slot"};
+    /// "Weapon Slot" to "Ring Slot", by slot index.
+    static const std::array<std::string_view, 6>& SlotNames();
 
     Ref<Text> slotNameText;
     Ref<Text> infoText;

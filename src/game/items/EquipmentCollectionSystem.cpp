@@ -53,13 +53,13 @@ std::vector<CollectionSet> BuildSets() {
     return sets;
 }
 
-struct CollectionEvents {
+struct CollectionChangedEvent {
     Event<> changed;
     bool resetAtShutdown = false;
 };
 
-CollectionEvents& TheEvents() {
-    static CollectionEvents events;
+CollectionChangedEvent& TheCollectionEvents() {
+    static CollectionChangedEvent events;
     if (!events.resetAtShutdown) {
         events.resetAtShutdown = true;
         Engine::AtShutdown([] {
@@ -77,7 +77,7 @@ std::string EquipmentCollectionSystem::CollectionSet::BonusDisplay() const {
 }
 
 Event<>& EquipmentCollectionSystem::OnCollectionChanged() {
-    return TheEvents().changed;
+    return TheCollectionEvents().changed;
 }
 
 const std::vector<CollectionSet>& EquipmentCollectionSystem::Sets() {

@@ -40,8 +40,8 @@ struct ArtFile {
 };
 
 /// The references of the config, by the asset name that the art file gives each.
-using Member = EquipmentVisualConfig::Visual EquipmentVisualConfig::*;
-constexpr std::array<std::pair<std::string_view, Member>, 20> MEMBERS{{
+using ArtMember = EquipmentVisualConfig::Visual EquipmentVisualConfig::*;
+constexpr std::array<std::pair<std::string_view, ArtMember>, 20> MEMBERS{{
     {"divineWeaponVisual", &EquipmentVisualConfig::divineWeaponVisual},
     {"godslayerWeaponVisual", &EquipmentVisualConfig::godslayerWeaponVisual},
     {"divineStaffVisual", &EquipmentVisualConfig::divineStaffVisual},
@@ -80,13 +80,13 @@ const Field* TierField(const Record& record, EquipTier tier, Field Record::* d, 
     return nullptr;
 }
 
-struct Art {
+struct ShippedArt {
     std::optional<EquipmentArt> shipped;
     bool resetAtShutdown = false;
 };
 
-Art& TheArt() {
-    static Art art;
+ShippedArt& TheShippedArt() {
+    static ShippedArt art;
     if (!art.resetAtShutdown) {
         art.resetAtShutdown = true;
         Engine::AtShutdown([] {
@@ -133,7 +133,7 @@ Result<EquipmentArt> EquipmentArt::Parse(std::string_view text) {
     for (size_t i = 0; i < file->visuals.size(); ++i) {
         VisualEntry& entry = file->visuals[i];
         const auto where = [i](std::string_view field) { return fmt::format("visuals[{}].{}: ", i, field); };
-        if (std::ranges::find(MEMBERS, entry.asset, &std::pair<std::string_view, Member>::first) == MEMBERS.end())
+        if (std::ranges::find(MEMBERS, entry.asset, &std::pair<std::string_view, ArtMember>::first) == MEMBERS.end())
             return Failure{where("asset") + "\"" + entry.asset + "\" is no asset of the equipment art"};
         if (art.Find(entry.asset)) return Failure{where("asset") + "\"" + entry.asset + "\" comes twice"};
         const std::optional<EquipSlot> slot = EnumFromName<EquipSlot>(entry.slot);
@@ -181,7 +181,7 @@ Result<int> EquipmentArt::Load(const std::filesystem::path& content) {
     // A content folder without art is a game that names its pieces after their slots.
     std::error_code missing;
     if (!std::filesystem::exists(content / ART_FILE, missing)) {
-        TheArt().shipped.emplace();
+        TheShippedArt().shipped.emplace();
         return 0;
     }
     Result<std::string> text = Content::ReadText(content, ART_FILE);
@@ -189,12 +189,12 @@ Result<int> EquipmentArt::Load(const std::filesystem::path& content) {
     Result<EquipmentArt> art = Parse(*text);
     if (!art) return Failure{std::string(ART_FILE) + ": " + art.error};
     const auto count = static_cast<int>(art->visuals.size());
-    TheArt().shipped = std::move(*art);
+    TheShippedArt().shipped = std::move(*art);
     return count;
 }
 
 const EquipmentArt& EquipmentArt::Shipped() {
-    Art& art = TheArt();
+    ShippedArt& art = TheShippedArt();
     if (!art.shipped) art.shipped.emplace();
     return *art.shipped;
 }

@@ -33,12 +33,12 @@ constexpr uint64_t MMIX_MULTIPLIER = 6364136223846793005ull;
 
 /// The entry of a saved list, or 0 past its end.
 template <class T>
-T EntryOr0(const std::vector<T>& list, size_t index) {
+T SavedOr0(const std::vector<T>& list, size_t index) {
     return index < list.size() ? list[index] : T{};
 }
 
 /// The held count of a key, 0 when absent.
-int32_t CountOf(const std::map<std::string, int32_t, std::less<>>& counts, std::string_view key) {
+int32_t CounterOf(const std::map<std::string, int32_t, std::less<>>& counts, std::string_view key) {
     auto found = counts.find(key);
     return found == counts.end() ? 0 : found->second;
 }
@@ -54,7 +54,7 @@ void ReadCounters(const std::vector<std::string>& keys, const std::vector<int32_
     }
 }
 
-std::string KeyOf(const EquipmentItem& piece) {
+std::string PieceKey(const EquipmentItem& piece) {
     return InventoryManager::MakeKey(piece.slot, piece.grade, piece.affinity, piece.weaponType);
 }
 
@@ -211,7 +211,7 @@ bool InventoryManager::IsEquipped(const std::shared_ptr<ostras::EquipStack>& sta
     auto equipment = EquipmentManager::Instance;
     if (!equipment) return false;
     const std::shared_ptr<EquipmentItem> worn = equipment->GetEquipped(stack->slot);
-    return worn && KeyOf(*worn) == stack->Key();
+    return worn && PieceKey(*worn) == stack->Key();
 }
 
 bool InventoryManager::TryReforge(const std::shared_ptr<ostras::EquipStack>& stack) {
@@ -226,9 +226,9 @@ bool InventoryManager::TryReforge(const std::shared_ptr<ostras::EquipStack>& sta
     }
 
     const std::string key = stack->Key();
-    const int32_t fails = CountOf(_failCounts, key);
+    const int32_t fails = CounterOf(_failCounts, key);
     const float rate = ReforgeTable::GetActualRate(stack->enhanceLevel, fails);
-    const int32_t attempt = CountOf(_attemptCounts, key);
+    const int32_t attempt = CounterOf(_attemptCounts, key);
     _attemptCounts.insert_or_assign(key, SaturatingAdd(attempt, 1));
     const bool success = rate > ReforgeRoll(key, attempt);
     if (success) {
@@ -236,7 +236,7 @@ bool InventoryManager::TryReforge(const std::shared_ptr<ostras::EquipStack>& sta
         _failCounts.insert_or_assign(key, 0);
         if (auto equipment = EquipmentManager::Instance) {
             const std::shared_ptr<EquipmentItem> worn = equipment->GetEquipped(stack->slot);
-            if (worn && KeyOf(*worn) == key) worn->enhanceLevel = stack->enhanceLevel;
+            if (worn && PieceKey(*worn) == key) worn->enhanceLevel = stack->enhanceLevel;
         }
     } else {
         _failCounts.insert_or_assign(key, SaturatingAdd(fails, 1));
@@ -251,15 +251,15 @@ bool InventoryManager::TryReforge(const std::shared_ptr<ostras::EquipStack>& sta
 
 float InventoryManager::GetReforgeRate(const std::shared_ptr<ostras::EquipStack>& stack) const {
     if (!stack) return 0.0f;
-    return ReforgeTable::GetActualRate(stack->enhanceLevel, CountOf(_failCounts, stack->Key()));
+    return ReforgeTable::GetActualRate(stack->enhanceLevel, CounterOf(_failCounts, stack->Key()));
 }
 
 int32_t InventoryManager::GetFailCount(std::string_view key) const {
-    return CountOf(_failCounts, key);
+    return CounterOf(_failCounts, key);
 }
 
 int32_t InventoryManager::GetAttemptCount(std::string_view key) const {
-    return CountOf(_attemptCounts, key);
+    return CounterOf(_attemptCounts, key);
 }
 
 int32_t InventoryManager::ConvertSourceCost(int32_t count) {
@@ -327,9 +327,9 @@ void InventoryManager::FromSaveData(const std::optional<InventorySaveData>& data
     for (size_t i = 0; i < entries; ++i) {
         const EquipSlot slot = data->slots[i];
         const EquipGrade grade = EquipGrade::FromIndex(data->grades[i]);
-        const WeaponAffinity affinity = EquipAffinityRules::Normalize(EntryOr0(data->affinities, i));
-        const WeaponType type = EquipAffinityRules::NormalizeType(slot, EntryOr0(data->weaponTypes, i));
-        const int32_t level = EntryOr0(data->enhanceLevels, i);
+        const WeaponAffinity affinity = EquipAffinityRules::Normalize(SavedOr0(data->affinities, i));
+        const WeaponType type = EquipAffinityRules::NormalizeType(slot, SavedOr0(data->weaponTypes, i));
+        const int32_t level = SavedOr0(data->enhanceLevels, i);
         const bool known = GetStack(slot, grade, affinity, type) != nullptr;
         const std::shared_ptr<ostras::EquipStack> stack = Ensure(slot, grade, affinity, type);
         if (known) {

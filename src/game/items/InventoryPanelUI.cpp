@@ -31,7 +31,7 @@
 namespace ostras {
 namespace {
 
-constexpr std::string_view UPGRADE_QUEST = "w_upgrade";
+constexpr std::string_view INVENTORY_UPGRADE_QUEST = "w_upgrade";
 
 /// The first descendant of that name carrying a T: depth-first, each child before its own children.
 template <class T>
@@ -127,7 +127,7 @@ int64_t HeldRefinedStones() {
     return ItemManager::Instance ? ItemManager::Instance->GetQuantity(InventoryPanelUI::REFINED_STONE_ID) : 0;
 }
 
-bool NextGrade(EquipGrade grade, EquipGrade& next) {
+bool InventoryNextGrade(EquipGrade grade, EquipGrade& next) {
     return grade.TryGetNext(next, EquipmentUnlocks::MaxGradeIndex());
 }
 
@@ -420,7 +420,7 @@ void InventoryPanelUI::OnReforgePressed() {
     if (!stack) return;
     const bool ok = inventory->TryReforge(stack);
     if (ok) {
-        if (auto quests = QuestSystem::Instance) quests->AddProgress(std::string(UPGRADE_QUEST), 1);
+        if (auto quests = QuestSystem::Instance) quests->AddProgress(std::string(INVENTORY_UPGRADE_QUEST), 1);
         if (auto tutorial = TutorialQuestManager::Instance) tutorial->ReportEvent(TutorialEvent::Reforge, 1);
     }
     RebuildGrid();
@@ -445,7 +445,7 @@ void InventoryPanelUI::RedrawUpgradeTab() {
     InventoryManager* inventory = InventoryManager::Instance.Get();
     EquipmentVisualConfig* visuals = EquipmentVisualConfig::Instance.Get();
     EquipGrade next;
-    const bool hasNext = NextGrade(stack->grade, next);
+    const bool hasNext = InventoryNextGrade(stack->grade, next);
     const int cost = stack->grade.MergeCost();
     const int n = _upgradeCount;
     const int64_t pieces = static_cast<int64_t>(cost) * n;
@@ -526,7 +526,7 @@ void InventoryPanelUI::OnUpgradePressed() {
     if (!stack) return;
     auto refuse = [this](std::string_view message) { SetInventoryText(upgradeResultMsg, message, failColor); };
     EquipGrade next;
-    if (!NextGrade(stack->grade, next)) return refuse("Max grade!");
+    if (!InventoryNextGrade(stack->grade, next)) return refuse("Max grade!");
     const int n = _upgradeCount;
     const int64_t amount = static_cast<int64_t>(stack->grade.MergeCost()) * n;
     if (stack->quantity < amount) return refuse(fmt::format("Need {}x items!", amount));
@@ -554,10 +554,12 @@ void InventoryPanelUI::OnUpgradePressed() {
     const EquipGrade grade = stack->grade;
     const WeaponAffinity affinity = stack->affinity;
     const WeaponType type = stack->weaponType;
-    inventory->SpendItem(slot, grade, pieces, affinity, type);
+    // Never copies out of nothing, should the stack have shrunk since the test above.
+    if (!inventory->SpendItem(slot, grade, pieces, affinity, type))
+        return refuse(fmt::format("Need {}x items!", amount));
     inventory->AddItem(slot, next, n, affinity, type);
 
-    if (auto quests = QuestSystem::Instance) quests->AddProgress(std::string(UPGRADE_QUEST), n);
+    if (auto quests = QuestSystem::Instance) quests->AddProgress(std::string(INVENTORY_UPGRADE_QUEST), n);
     _upgradeCount = 1;
     RebuildGrid();
     RedrawUpgradeTab();
@@ -587,7 +589,7 @@ Routine InventoryPanelUI::UpgradeAllRoutine() {
                 const EquipGrade grade = stack->grade;
                 const bool stoneGrade =
                     (grade.tier == EquipTier::SS && grade.level == EquipGrade::LEVELS) || grade.tier == EquipTier::SSS;
-                if (stoneGrade || stack->quantity < grade.MergeCost() || !NextGrade(grade, next)) continue;
+                if (stoneGrade || stack->quantity < grade.MergeCost() || !InventoryNextGrade(grade, next)) continue;
                 found = stack;
                 break;
             }
@@ -609,7 +611,8 @@ Routine InventoryPanelUI::UpgradeAllRoutine() {
     RefreshCurrency();
     if (total > 0) {
         if (auto quests = QuestSystem::Instance)
-            quests->AddProgress(std::string(UPGRADE_QUEST), static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
+            quests->AddProgress(std::string(INVENTORY_UPGRADE_QUEST),
+                                static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
         SetInventoryText(upgradeResultMsg, fmt::format("Upgraded {} items!", total), successColor);
         if (auto save = SaveSystem::Instance) save->SaveAndSync();
     } else {

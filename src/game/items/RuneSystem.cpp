@@ -46,8 +46,14 @@ void RuneSystem::OnCreate() {
         return;
     }
     Instance = this;
+    BuildIcons();
+}
+
+void RuneSystem::BuildIcons() const {
+    _runeIcons.clear();
     for (const RuneIconEntry& entry : runeIconEntries)
         if (!entry.icon.empty()) _runeIcons.emplace(entry.type, entry.icon);
+    _iconEntriesRead = runeIconEntries.size();
 }
 
 void RuneSystem::OnDestroy() {
@@ -97,6 +103,8 @@ bool RuneSystem::IsTypeEquipped(RuneType type) const {
 }
 
 std::string_view RuneSystem::GetRuneIcon(RuneType type, RuneRarity /*rarity*/) const {
+    // Entries set after the component woke count too.
+    if (_iconEntriesRead != runeIconEntries.size()) BuildIcons();
     auto found = _runeIcons.find(type);
     return found == _runeIcons.end() ? std::string_view() : std::string_view(found->second);
 }
@@ -248,12 +256,14 @@ float RuneSystem::GetEquippedStatBonus(RuneType type) const {
     return sum;
 }
 
+void RuneSystem::ApplyStatDelta(PlayerStats& stats, RuneType type, float delta) {
+    if (float* field = RuneStatField(stats, type)) *field += delta;
+}
+
 void RuneSystem::ApplyBonusesToStats(PlayerStats& stats) {
-    for (const auto& [type, value] : _appliedBonuses)
-        if (float* field = RuneStatField(stats, type)) *field -= value;
+    for (const auto& [type, value] : _appliedBonuses) ApplyStatDelta(stats, type, -value);
     _appliedBonuses = GetAllEquippedBonuses();
-    for (const auto& [type, value] : _appliedBonuses)
-        if (float* field = RuneStatField(stats, type)) *field += value;
+    for (const auto& [type, value] : _appliedBonuses) ApplyStatDelta(stats, type, value);
 }
 
 RuneSaveData RuneSystem::ToSaveData() const {

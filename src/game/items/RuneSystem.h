@@ -55,7 +55,7 @@ public:
     static constexpr int DISMANTLE_RATE_EPIC = 100;
     static constexpr int DISMANTLE_RATE_LEGEND = 3000;
 
-    /// Set before the component wakes; the first entry of a type wins, entries without an icon are skipped.
+    /// The first entry of a type wins; entries without an icon are skipped.
     std::vector<RuneIconEntry> runeIconEntries;
 
     /// After every change of stock, levels, shards or slots made here; not after FromSaveData.
@@ -119,6 +119,9 @@ private:
     void OnDestroy() override;
 
     RuneInstance* Find(std::string_view key);
+    void BuildIcons() const;
+    /// Adds `delta` to the stat a type goes to; nothing for the eight types the stat composition reads itself.
+    static void ApplyStatDelta(PlayerStats& stats, RuneType type, float delta);
     /// The hero recomposes its stats, when there is one.
     static void RefreshStats();
     void ReportEquipped();
@@ -131,7 +134,9 @@ private:
     /// Empty for an empty slot.
     std::array<std::string, SLOT_COUNT> _equippedKeys;
     std::map<RuneType, float> _appliedBonuses;
-    std::map<RuneType, std::string> _runeIcons;
+    /// Built from the entries, again whenever their count changed.
+    mutable std::map<RuneType, std::string> _runeIcons;
+    mutable size_t _iconEntriesRead = 0;
 };
 
 } // namespace ostras

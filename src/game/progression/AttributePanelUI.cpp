@@ -58,8 +58,8 @@ void AttributePanelUI::BuildRows() {
         }
         const AttributeDef& definition = definitions[static_cast<size_t>(index)];
         Write(parts.nameText, definition.displayName);
-        // Named after its attribute, so that a script or a look-up finds the row of one attribute among the ten.
-        row.name = definition.displayName + " row";
+        // Named by its attribute's id, so that a script or a look-up finds one attribute's row among the ten.
+        row.name = definition.id;
         if (parts.upgradeButton)
             parts.upgradeButton->OnClick.Subscribe(this, [this, index] { OnUpgradePressed(index); });
         _rows.push_back(std::move(parts));

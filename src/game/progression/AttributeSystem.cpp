@@ -30,7 +30,7 @@ std::vector<int> BuildDisplayOrder(const std::array<AttributeDef, AttributeSyste
 } // namespace
 
 const std::array<AttributeDef, AttributeSystem::COUNT>& AttributeSystem::Definitions() {
-    static const std::array<AttributeDef, COUNT> DEFINITIONS{{
+    static const std::array<AttributeDef, COUNT> definitions{{
         {"crit_chance", "Crit Chance", 0.00075f, 1, true, false},
         {"atk_speed", "Attack Speed", 0.0015f, 1, true, false},
         {"move_speed", "Movement Speed", 0.0045f, 1, true, false},
@@ -45,12 +45,12 @@ const std::array<AttributeDef, AttributeSystem::COUNT>& AttributeSystem::Definit
         {"attack", "Attack", 0.0075f, 3, true, false},
         {"hp", "HP", 0.01f, 3, true, false},
     }};
-    return DEFINITIONS;
+    return definitions;
 }
 
 const std::vector<int>& AttributeSystem::DisplayOrder() {
-    static const std::vector<int> ORDER = BuildDisplayOrder(Definitions());
-    return ORDER;
+    static const std::vector<int> order = BuildDisplayOrder(Definitions());
+    return order;
 }
 
 void AttributeSystem::OnCreate() {

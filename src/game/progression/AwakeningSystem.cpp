@@ -37,7 +37,8 @@ std::string_view AwakeningSystem::RankName() const {
 }
 
 std::string_view AwakeningSystem::NextRankName() const {
-    return ValidRank(_rankIndex + 1) ? RANK_NAMES[static_cast<size_t>(_rankIndex + 1)] : std::string_view();
+    const int next = _rankIndex + 1;
+    return ValidRank(next) ? RANK_NAMES[static_cast<size_t>(next)] : std::string_view();
 }
 
 Color AwakeningSystem::GetStatColor(int rankIndex) {

@@ -17,8 +17,11 @@ void CharacterStatRowUI::Setup(std::string_view name, std::string_view icon, int
         statIcon->color = WHITE;
     }
     if (statNameText) statNameText->SetText(name);
-    // Named after its stat, so that a script or a look-up finds the row of one stat among the six.
-    Owner().name = "Upgrade " + std::string(name);
+    // Named after its stat ("UpgradeArmorPen"), so that a script or a look-up finds one stat's row among the six.
+    std::string rowName = "Upgrade";
+    for (const char letter : name)
+        if (letter != ' ') rowName += letter;
+    Owner().name = std::move(rowName);
     if (levelText) levelText->SetText("Lv." + std::to_string(level));
     if (currentValueText) currentValueText->SetText(NumberFormatter::Format(current));
     if (nextValueText) nextValueText->SetText(maxed ? std::string("MAX") : "→ " + NumberFormatter::Format(next));

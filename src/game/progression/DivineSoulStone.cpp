@@ -1,6 +1,8 @@
 #include "game/progression/DivineSoulStone.h"
 
 #include <algorithm>
+#include <future>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -21,17 +23,20 @@
 namespace ostras {
 namespace {
 
-/// The failure callbacks' list of souls.
-const std::vector<SoulResult>& NoSouls() {
-    static const std::vector<SoulResult> empty;
-    return empty;
-}
+/// A reply this long (some thousands of souls) is read off the game thread; a shorter one at once, on the frame
+/// it came.
+constexpr size_t READ_ASIDE_BYTES = 256 * 1024;
 
 void AnswerFeed(const DivineSoulStone::ConsumeCallback& onResult, bool success, const std::vector<SoulResult>& souls) {
     if (onResult) onResult(success, souls);
 }
 
 } // namespace
+
+const std::vector<SoulResult>& DivineSoulStone::EmptySouls() {
+    static const std::vector<SoulResult> empty;
+    return empty;
+}
 
 std::string ConsumeResult::DisplayName() const {
     return RuneTable::GetDisplayName(runeType);
@@ -98,7 +103,7 @@ void DivineSoulStone::Consume(int count, ConsumeCallback onResult) {
 void DivineSoulStone::ConsumeBatch(int count, ConsumeCallback onResult) {
     auto items = ItemManager::Instance;
     if (count <= 0 || !items || items->GetQuantity(DIVINE_SOUL_ITEM_ID) <= 0) {
-        AnswerFeed(onResult, false, NoSouls());
+        AnswerFeed(onResult, false, EmptySouls());
         return;
     }
     StartRoutine(ConvertRoutine(count, std::move(onResult)));
@@ -140,28 +145,41 @@ std::optional<std::vector<SoulResult>> DivineSoulStone::ApplyReply(const Convert
 
 Routine DivineSoulStone::ConvertRoutine(int count, ConsumeCallback onResult) {
     if (!CirrelAuthManager::Instance) {
-        AnswerFeed(onResult, false, NoSouls());
+        AnswerFeed(onResult, false, EmptySouls());
         co_return;
     }
     Result<std::string> body = json::Write(ConvertRequest{.souls = std::max(1, count)});
+    // A feed of thousands of souls is megabytes of rolls: they are read off the game thread, so that play goes on.
+    auto read = std::make_shared<std::optional<ConvertResponse>>();
     std::optional<std::vector<SoulResult>> souls;
-    HttpReply reply = co_await Settlement::Run({.method = HttpMethod::Post,
-                                                .path = std::string(CONVERT_PATH),
-                                                .body = body ? *body : "{}",
-                                                .label = "Soul convert"},
-                                               [this, &souls](const std::string& text) {
-                                                   Result<ConvertResponse> read = json::Read<ConvertResponse>(text);
-                                                   if (!read || !read->perSoul) return false;
-                                                   souls = ApplyReply(*read);
-                                                   return souls.has_value();
-                                               });
+    HttpReply reply = co_await Settlement::Run(
+        {.method = HttpMethod::Post,
+         .path = std::string(CONVERT_PATH),
+         .body = body ? *body : "{}",
+         .label = "Soul convert"},
+        [this, read, &souls](const std::string&) {
+            if (!*read) return false;
+            souls = ApplyReply(**read);
+            return souls.has_value();
+        },
+        [read](std::string text) {
+            auto reading = [read](const std::string& reply) {
+                Result<ConvertResponse> parsed = json::Read<ConvertResponse>(reply);
+                if (parsed && parsed->perSoul) *read = *std::move(parsed);
+            };
+            if (text.size() < READ_ASIDE_BYTES) {
+                reading(text);
+                return std::future<void>();
+            }
+            return std::async(std::launch::async, [reading, text = std::move(text)] { reading(text); });
+        });
     if (!reply.Succeeded()) {
         log::Warning("[SoulStone] Convert refused or unreachable ({}). Nothing consumed.", reply.Status());
-        AnswerFeed(onResult, false, NoSouls());
+        AnswerFeed(onResult, false, EmptySouls());
         co_return;
     }
     if (!souls) {
-        AnswerFeed(onResult, false, NoSouls());
+        AnswerFeed(onResult, false, EmptySouls());
         co_return;
     }
     AnswerFeed(onResult, true, *souls);

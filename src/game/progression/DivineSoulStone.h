@@ -54,6 +54,9 @@ public:
     /// (success, the souls' rolls); on failure the list is empty.
     using ConsumeCallback = std::function<void(bool success, const std::vector<SoulResult>& souls)>;
 
+    /// The one empty list of souls that a failed feed calls back with.
+    static const std::vector<SoulResult>& EmptySouls();
+
     /// After each successful feed.
     Event<> OnSoulStoneChanged;
 

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "game/items/InventoryPanelUI.h"
 #include "game/progression/CharacterPanelUI.h"
+#include "game/progression/DivineSoulStoneUI.h"
 #include "game/progression/ShrinePanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 
@@ -34,6 +35,12 @@ void HelperPanelUI::OnStart() {
         inventoryButton->OnClick.Subscribe(this, [this] {
             Navigate([this] {
                 if (inventoryPanel) inventoryPanel->OpenPanel();
+            });
+        });
+    if (soulStoneButton)
+        soulStoneButton->OnClick.Subscribe(this, [this] {
+            Navigate([this] {
+                if (soulStonePanel) soulStonePanel->OpenPanel();
             });
         });
 }

@@ -11,6 +11,7 @@
 namespace ostras {
 
 class Button;
+class DivineSoulStoneUI;
 class InventoryPanelUI;
 class Object;
 class ShrinePanelUI;
@@ -31,6 +32,8 @@ public:
     Ref<Button> shrineButton;
     /// Opens the hero panel, which is found when pressed.
     Ref<Button> characterButton;
+    Ref<DivineSoulStoneUI> soulStonePanel;
+    Ref<Button> soulStoneButton;
 
     void OpenPanel();
     void ClosePanel();

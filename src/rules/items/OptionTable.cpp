@@ -7,10 +7,10 @@
 namespace ostras {
 namespace {
 
-using Row = std::array<float, OPTION_TIER_COUNT>;
+using OptionValueRow = std::array<float, OPTION_TIER_COUNT>;
 
 /// The worth of a line by tier, one row for attributes that are worth alike.
-constexpr std::array<Row, 14> OPTION_VALUE_ROWS{{
+constexpr std::array<OptionValueRow, 14> OPTION_VALUE_ROWS{{
     {0.01172f, 0.02344f, 0.04688f, 0.09375f, 0.1875f, 0.375f, 0.75f},
     {0.00195f, 0.00391f, 0.00781f, 0.01562f, 0.03125f, 0.0625f, 0.125f},
     {0.00586f, 0.01172f, 0.02344f, 0.04688f, 0.09375f, 0.1875f, 0.375f},
@@ -64,29 +64,29 @@ constexpr std::array<std::string_view, OPTION_ATTRIBUTE_COUNT> OPTION_DISPLAY_NA
                                                                                     "Dmg Reduction",
                                                                                     "Move Speed"};
 
-using A = OptionAttribute;
-constexpr std::array OPTION_WEAPON{A::AttackPower,      A::AttackSpeed,       A::MeleeDmgIncrease,
-                                   A::RangeDmgIncrease, A::PhysicDmgIncrease, A::MagicDmgIncrease};
-constexpr std::array OPTION_HELMET{A::MaxHP,   A::PhysicDmgTaken, A::MagicDmgTaken,
-                                   A::HPRegen, A::MeleeDmgTaken,  A::RangeDmgTaken};
-constexpr std::array OPTION_ARMOR{A::Defense,          A::MagicResist, A::Block, A::DmgReduction,
-                                  A::CritDmgReduction, A::CritResist,  A::MaxHP};
-constexpr std::array OPTION_BOOTS{A::MoveSpeed,           A::MagicResist, A::GodResistance,
-                                  A::GodSlayerResistance, A::Evasion,     A::Defense};
-constexpr std::array OPTION_BRACELET{A::ArmorPenetration, A::MagicPenetration, A::CritChance,
-                                     A::CritDamage,       A::Accuracy,         A::LifeSteal};
-constexpr std::array OPTION_RING{A::ArmorPenetration,     A::MagicPenetration, A::GodDmgIncrease,
-                                 A::GodSlayerDmgIncrease, A::SkillCDReduction, A::DamageToMonsters};
+using OptionAttr = OptionAttribute;
+constexpr std::array OPTION_WEAPON{OptionAttr::AttackPower,       OptionAttr::AttackSpeed,
+                                   OptionAttr::MeleeDmgIncrease,  OptionAttr::RangeDmgIncrease,
+                                   OptionAttr::PhysicDmgIncrease, OptionAttr::MagicDmgIncrease};
+constexpr std::array OPTION_HELMET{OptionAttr::MaxHP,   OptionAttr::PhysicDmgTaken, OptionAttr::MagicDmgTaken,
+                                   OptionAttr::HPRegen, OptionAttr::MeleeDmgTaken,  OptionAttr::RangeDmgTaken};
+constexpr std::array OPTION_ARMOR{OptionAttr::Defense,      OptionAttr::MagicResist,      OptionAttr::Block,
+                                  OptionAttr::DmgReduction, OptionAttr::CritDmgReduction, OptionAttr::CritResist,
+                                  OptionAttr::MaxHP};
+constexpr std::array OPTION_BOOTS{OptionAttr::MoveSpeed,           OptionAttr::MagicResist, OptionAttr::GodResistance,
+                                  OptionAttr::GodSlayerResistance, OptionAttr::Evasion,     OptionAttr::Defense};
+constexpr std::array OPTION_BRACELET{OptionAttr::ArmorPenetration, OptionAttr::MagicPenetration, OptionAttr::CritChance,
+                                     OptionAttr::CritDamage,       OptionAttr::Accuracy,         OptionAttr::LifeSteal};
+constexpr std::array OPTION_RING{OptionAttr::ArmorPenetration, OptionAttr::MagicPenetration,
+                                 OptionAttr::GodDmgIncrease,   OptionAttr::GodSlayerDmgIncrease,
+                                 OptionAttr::SkillCDReduction, OptionAttr::DamageToMonsters};
+
+constexpr OptionTable::TierValues OPTION_TIER_WEIGHTS{50.25f, 22.0f, 10.0f, 10.0f, 5.0f, 2.5f, 0.25f};
 
 constexpr std::array<Color, OPTION_TIER_COUNT> OPTION_TIER_COLORS{
     Color{0.5f, 0.5f, 0.5f, 1.0f}, Color{1.0f, 1.0f, 1.0f, 1.0f},  Color{0.4f, 0.8f, 1.0f, 1.0f},
     Color{0.6f, 0.4f, 1.0f, 1.0f}, Color{1.0f, 0.84f, 0.0f, 1.0f}, Color{1.0f, 0.5f, 0.0f, 1.0f},
     Color{1.0f, 0.2f, 0.2f, 1.0f}};
-
-bool IsOptionAttribute(OptionAttribute attribute) {
-    const auto index = static_cast<int32_t>(attribute);
-    return index >= 0 && index < OPTION_ATTRIBUTE_COUNT;
-}
 
 bool IsOptionTier(int tier) {
     return tier >= 0 && tier < OPTION_TIER_COUNT;
@@ -94,15 +94,42 @@ bool IsOptionTier(int tier) {
 
 } // namespace
 
+const std::map<OptionAttribute, OptionTable::TierValues>& OptionTable::ValueTable() {
+    static const std::map<OptionAttribute, TierValues> table = [] {
+        std::map<OptionAttribute, TierValues> built;
+        for (size_t index = 0; index < OPTION_VALUE_ROW_OF.size(); ++index)
+            built.emplace(static_cast<OptionAttribute>(index),
+                          OPTION_VALUE_ROWS[static_cast<size_t>(OPTION_VALUE_ROW_OF[index] - 1)]);
+        return built;
+    }();
+    return table;
+}
+
+const OptionTable::TierValues& OptionTable::TierWeights() {
+    return OPTION_TIER_WEIGHTS;
+}
+
+const std::map<OptionAttribute, std::string_view>& OptionTable::DisplayNames() {
+    static const std::map<OptionAttribute, std::string_view> names = [] {
+        std::map<OptionAttribute, std::string_view> built;
+        for (size_t index = 0; index < OPTION_DISPLAY_NAMES.size(); ++index)
+            built.emplace(static_cast<OptionAttribute>(index), OPTION_DISPLAY_NAMES[index]);
+        return built;
+    }();
+    return names;
+}
+
 float OptionTable::GetValue(OptionAttribute attribute, int tier) {
-    if (!IsOptionAttribute(attribute) || !IsOptionTier(tier)) return 0.0f;
-    const int row = OPTION_VALUE_ROW_OF[static_cast<size_t>(attribute)];
-    return OPTION_VALUE_ROWS[static_cast<size_t>(row - 1)][static_cast<size_t>(tier)];
+    if (!IsOptionTier(tier)) return 0.0f;
+    const auto& table = ValueTable();
+    const auto row = table.find(attribute);
+    return row == table.end() ? 0.0f : row->second[static_cast<size_t>(tier)];
 }
 
 std::string OptionTable::GetDisplayName(OptionAttribute attribute) {
-    if (!IsOptionAttribute(attribute)) return std::string(EnumName(attribute));
-    return std::string(OPTION_DISPLAY_NAMES[static_cast<size_t>(attribute)]);
+    const auto& names = DisplayNames();
+    const auto name = names.find(attribute);
+    return std::string(name == names.end() ? EnumName(attribute) : name->second);
 }
 
 std::string OptionTable::FormatValue(OptionAttribute attribute, int tier) {
@@ -133,8 +160,8 @@ int OptionTable::RollTier(Random& random) {
     float draw = random.Float(0.0f, 100.0f);
     if (draw >= 100.0f) draw = 0.0f;
     float sum = 0.0f;
-    for (size_t tier = 0; tier < TIER_WEIGHTS.size(); ++tier) {
-        sum += TIER_WEIGHTS[tier];
+    for (size_t tier = 0; tier < OPTION_TIER_WEIGHTS.size(); ++tier) {
+        sum += OPTION_TIER_WEIGHTS[tier];
         if (sum > draw) return static_cast<int>(tier);
     }
     return 0;

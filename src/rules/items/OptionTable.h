@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,8 +63,14 @@ struct EnumTexts<OptionAttribute> {
 
 class OptionTable {
 public:
+    using TierValues = std::array<float, OPTION_TIER_COUNT>;
+
+    /// Each attribute's worth by tier D to SSS, as fractions; built the first time it is asked for.
+    static const std::map<OptionAttribute, TierValues>& ValueTable();
     /// The roll weights of the tiers D to SSS, in percent; they add up to 100.
-    static constexpr std::array<float, OPTION_TIER_COUNT> TIER_WEIGHTS{50.25f, 22.0f, 10.0f, 10.0f, 5.0f, 2.5f, 0.25f};
+    static const TierValues& TierWeights();
+    /// What the player reads for each attribute.
+    static const std::map<OptionAttribute, std::string_view>& DisplayNames();
 
     /// The line's worth as a fraction (0.01 is 1 %); 0 for a number that is no attribute or a tier outside 0 to 6.
     static float GetValue(OptionAttribute attribute, int tier);

@@ -67,6 +67,20 @@ float RoundToMicros(float value) {
 
 } // namespace
 
+float RuneTable::CommonBase(RuneType type) {
+    const RuneTypeRow* row = RowOf(type);
+    return row != nullptr ? row->commonBase : 0.0f;
+}
+
+float RuneTable::RarityMultiplier(RuneRarity rarity) {
+    return IsKnownRarity(rarity) ? RARITY_MULTIPLIER[static_cast<size_t>(rarity)] : 0.0f;
+}
+
+int RuneTable::UpgradeCosts(int band, RuneRarity rarity) {
+    if (band < 0 || band >= static_cast<int>(UPGRADE_COSTS.size()) || !IsKnownRarity(rarity)) return -1;
+    return UPGRADE_COSTS[static_cast<size_t>(band)][static_cast<size_t>(rarity)];
+}
+
 bool RuneTable::IsKnownType(RuneType type) {
     const auto number = static_cast<int32_t>(type);
     return number >= 1 && number <= RUNE_TYPE_COUNT;
@@ -78,11 +92,9 @@ bool RuneTable::IsKnownRarity(RuneRarity rarity) {
 }
 
 float RuneTable::GetBaseStat(RuneType type, RuneRarity rarity) {
-    const RuneTypeRow* row = RowOf(type);
-    if (row == nullptr || !IsKnownRarity(rarity)) return 0.0f;
-    const auto index = static_cast<size_t>(rarity);
-    if (auto overridden = RarityBaseOverride(type)) return (*overridden)[index];
-    return row->commonBase * RARITY_MULTIPLIER[index];
+    if (!IsKnownType(type) || !IsKnownRarity(rarity)) return 0.0f;
+    if (auto overridden = RarityBaseOverride(type)) return (*overridden)[static_cast<size_t>(rarity)];
+    return CommonBase(type) * RarityMultiplier(rarity);
 }
 
 float RuneTable::GetStatAtLevel(RuneType type, RuneRarity rarity, int level) {
@@ -92,9 +104,9 @@ float RuneTable::GetStatAtLevel(RuneType type, RuneRarity rarity, int level) {
 }
 
 int RuneTable::GetUpgradeCost(RuneRarity rarity, int currentLevel) {
-    if (currentLevel >= MAX_LEVEL || !IsKnownRarity(rarity)) return -1;
-    const size_t band = currentLevel <= 50 ? 0 : currentLevel <= 100 ? 1 : currentLevel <= 150 ? 2 : 3;
-    return UPGRADE_COSTS[band][static_cast<size_t>(rarity)];
+    if (currentLevel >= MAX_LEVEL) return -1;
+    const int band = currentLevel <= 50 ? 0 : currentLevel <= 100 ? 1 : currentLevel <= 150 ? 2 : 3;
+    return UpgradeCosts(band, rarity);
 }
 
 std::string RuneTable::GetDisplayName(RuneType type) {

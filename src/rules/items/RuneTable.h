@@ -62,6 +62,14 @@ public:
         {7, 12, 12, 4},
     }};
 
+    /// A Common rune's base value by type (0 outside the 26); the other rarities multiply it by RarityMultiplier,
+    /// except for the three types whose values by rarity are set outright.
+    static float CommonBase(RuneType type);
+    /// 1, 2.2, 5 and 12 by rarity; 0 for any other number.
+    static float RarityMultiplier(RuneRarity rarity);
+    /// UPGRADE_COSTS[band][rarity]: band 0 to 3 for levels to 50, 100, 150 and 199; −1 outside the table.
+    static int UpgradeCosts(int band, RuneRarity rarity);
+
     /// True for the 26 types, false for 0 or any other number.
     static bool IsKnownType(RuneType type);
     static bool IsKnownRarity(RuneRarity rarity);

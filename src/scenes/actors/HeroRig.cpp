@@ -46,6 +46,7 @@
 #include "scenes/actors/ScytheSkills.h"
 #include "scenes/actors/StaffSkills.h"
 #include "scenes/actors/SwordSkills.h"
+#include "scenes/screens/items/RunePanel.h"
 
 namespace ostras {
 namespace {
@@ -56,6 +57,17 @@ void AddDispatcher() {
     dispatcher.Add<TessrinUpdaterPre>();
     dispatcher.Add<TessrinUpdater>();
     dispatcher.Add<TessrinUpdaterPost>();
+}
+
+/// The rune system, with the icon each rune type shows: set before it wakes.
+void AddRunes(Object& gear) {
+    Object& holder = Object::Create("Runes", &gear);
+    holder.SetActive(false);
+    auto& runes = holder.Add<RuneSystem>();
+    const std::vector<std::string>& icons = screens::RuneIconNames();
+    for (size_t i = 0; i < icons.size(); ++i)
+        runes.runeIconEntries.push_back({.type = static_cast<RuneType>(i + 1), .icon = icons[i]});
+    holder.SetActive(true);
 }
 
 /// The ribbon behind the sword: its blade runs along the weapon's grip, which points along the hand.
@@ -175,7 +187,7 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     gear.Add<EquipmentCollectionSystem>();
     gear.Add<EquipmentVisualConfig>();
     gear.Add<EquipOptionSystem>();
-    gear.Add<RuneSystem>();
+    AddRunes(gear);
     // The hero's growth, which every scene it fights in composes its stats from.
     Object& growth = Object::Create("Growth");
     growth.Add<CharacterUpgradeManager>();

@@ -1,6 +1,7 @@
 #include "game/frame/net/Settlement.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 
 #include "base/Guid.h"
@@ -104,7 +105,8 @@ void Settlement::MarkLost(const std::string& id) {
     log::Warning("[Server] Settlement {} lost: its reply was not applied", id);
 }
 
-Task<HttpReply> Settlement::Run(ServerRequest request, std::function<bool(const std::string& text)> apply) {
+Task<HttpReply> Settlement::Run(ServerRequest request, std::function<bool(const std::string& text)> apply,
+                                std::function<std::future<void>(std::string text)> readAside) {
     const std::string id = Guid::NewV4(Services::Random()).ToString();
     const uint64_t ticket = ++TheLedger().lastTicket;
     TheLedger().queue.push_back(ticket);
@@ -171,6 +173,17 @@ Task<HttpReply> Settlement::Run(ServerRequest request, std::function<bool(const 
         co_return reply;
     }
     if (!reply.Succeeded() || !saves) co_return reply;
+    if (readAside) {
+        std::future<void> reading = readAside(reply.Text());
+        auto ended = [&reading] {
+            return !reading.valid() || reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        };
+        co_await WaitUntil([&ended, remaining] { return ended() || remaining() <= 0; });
+        // A clock that runs faster than the reading (a test, a playtest) waits for it here, within the lock's last
+        // frame, so that the outcome never depends on the machine's speed.
+        if (reading.valid()) reading.wait();
+        if (!saves) co_return reply;
+    }
     TheLedger().uploaded = uploaded;
     const bool applied = apply(reply.Text());
     TheLedger().uploaded.reset();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,7 +76,12 @@ public:
     /// Settles a request and hands the text of a 2xx reply to `apply`, which answers whether it could use it. The
     /// reply that comes back is the request's; when the upload failed it carries no status, since the request was
     /// never sent, so a status always is the request's own verdict.
-    static Task<HttpReply> Run(ServerRequest request, std::function<bool(const std::string& text)> apply);
+    ///
+    /// A reply too large to read within a frame (a feed of thousands of souls) is read aside: `readAside` is handed
+    /// the text and starts the reading off the game thread, the frames going on meanwhile, and `apply` is called
+    /// once it has ended, still under the lock: should the lock's time run out first, the last frame waits for it.
+    static Task<HttpReply> Run(ServerRequest request, std::function<bool(const std::string& text)> apply,
+                               std::function<std::future<void>(std::string text)> readAside = {});
 
     /// The wallet that the settlement's own upload carried, while its reply is being applied; none outside that, or
     /// when the upload held no wallet.

@@ -1,5 +1,6 @@
 #include "scenes/screens/items/CollectionPanel.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/items/CollectionPanelUI.h"
 #include "scenes/kit/Kit.h"
@@ -17,7 +18,7 @@ constexpr float ORNAMENT = 2.5f * theme::GRID;
 constexpr float BONUS_WIDTH = 30 * theme::GRID;
 
 /// One piece of a set: its frame, icon, grade in the top-left corner, target reforge in the bottom-right and the
-/// frame's ornament in the top-right.
+/// frame's ornament in the bottom-left.
 Object& PieceCell(Object& container) {
     Widget cell = Blank("Piece").Size({PIECE_CELL, PIECE_CELL});
     Object& object = cell.Get();
@@ -33,9 +34,8 @@ Object& PieceCell(Object& container) {
     Ref<Text> grade, reforge;
     const float iconSide = PIECE_CELL * 0.6f;
     AddTo(object, Icon(icon, "", iconSide).Place({0.5f, 0.5f}, {iconSide, iconSide}).Named("PieceIcon"));
-    AddTo(object,
-          Icon(ornament, "", ORNAMENT)
-              .Place({1.0f, 0.0f}, {ORNAMENT, ORNAMENT}, {1.0f, 0.0f}, {-PIECE_INSET + 2.0f, PIECE_INSET - 2.0f}));
+    AddTo(object, Icon(ornament, "", ORNAMENT)
+                      .Place({0.0f, 1.0f}, {ORNAMENT, ORNAMENT}, {0.0f, 1.0f}, {PIECE_INSET, -PIECE_INSET}));
     AddTo(object, Label(grade, {}, theme::BADGE)
                       .Fit({0.0f, 0.0f}, {0.0f, 0.0f}, {PIECE_INSET + 2.0f, PIECE_INSET - 2.0f})
                       .Named("PieceGrade"));
@@ -49,23 +49,25 @@ Object& PieceCell(Object& container) {
     return AddTo(container, cell);
 }
 
-/// One set: its pieces at the left, its bonus and badge at the right.
+/// One set: its pieces at the left; its name, bonus and badge at the right.
 Object& SetRow(Object& container) {
     Ref<Object> cells, badge;
-    Ref<Text> bonus;
+    Ref<Text> title, bonus;
     Widget pieces = Row().Gap(theme::GAP).Named("Pieces").Into(cells);
     Widget activated =
         Row(Icon("check-mark", theme::ICON, theme::GOOD), Label("Activated", theme::STRONG).Tint(theme::GOOD))
             .Gap(theme::GAP)
             .Named("Activated")
             .Into(badge);
-    Widget side = Column(Label(bonus, "", theme::STRONG).Tint(theme::GOLD).Named("SetBonus"), activated)
+    Widget side = Column(Label(title, "", theme::SMALL).Named("SetTitle"),
+                         Label(bonus, "", theme::STRONG).Tint(theme::GOLD).Named("SetBonus"), activated)
                       .Gap(theme::GAP)
                       .Width(BONUS_WIDTH);
     Widget row = CardOf(Stack::Direction::Row, {pieces, Spacer(), side}).Named("Set row");
     auto& view = row.Get().Add<CollectionRowUI>();
     view.cellContainer = cells;
     view.cellTemplate = PieceCell;
+    view.titleText = title;
     view.bonusText = bonus;
     view.activatedBadge = badge;
     return AddTo(container, row);
@@ -80,6 +82,8 @@ void BuildCollectionPanel(CollectionPanelUI& panel) {
            Scroll(panel.rowContainer).Grow())
         .Place({0.5f, 0.5f}, COLLECTION_WINDOW);
     panel.panelRoot->name = "Collection window";
+    // Apart from the inventory's close button, which stands under it.
+    panel.closeButton->Owner().name = "CloseCollection";
     panel.panelRoot->SetActive(false);
 }
 

@@ -16,23 +16,23 @@ using namespace kit;
 
 namespace {
 
-constexpr float SLOT_TAB_WIDTH = 17 * theme::GRID;
-constexpr float DETAIL_WIDTH = 44 * theme::GRID;
-constexpr int GRID_COLUMNS = 6;
+constexpr float INVENTORY_TAB_WIDTH = 17 * theme::GRID;
+constexpr float INVENTORY_DETAIL_WIDTH = 44 * theme::GRID;
+constexpr int INVENTORY_COLUMNS = 6;
 /// The piece at the head of the detail, and the pieces of the merge and of the affinity dialog.
-constexpr float DETAIL_CELL = 11 * theme::GRID;
-constexpr float MERGE_CELL = 10 * theme::GRID;
-constexpr float COUNT_WIDTH = 8 * theme::GRID;
-constexpr float CONVERT_WIDTH = 70 * theme::GRID;
-constexpr float CELL_INSET = 6.0f;
-constexpr float BADGE_ICON = 18.0f;
+constexpr float INVENTORY_DETAIL_CELL = 11 * theme::GRID;
+constexpr float INVENTORY_MERGE_CELL = 10 * theme::GRID;
+constexpr float INVENTORY_COUNT_WIDTH = 8 * theme::GRID;
+constexpr float INVENTORY_CONVERT_WIDTH = 70 * theme::GRID;
+constexpr float INVENTORY_CELL_INSET = 6.0f;
+constexpr float INVENTORY_BADGE_ICON = 18.0f;
 
-struct SlotTab {
+struct InventorySlotTab {
     std::string_view label;
     std::string_view icon;
 };
 
-constexpr std::array<SlotTab, InventoryPanelUI::SLOT_TABS> SLOT_TABS{{
+constexpr std::array<InventorySlotTab, InventoryPanelUI::SLOT_TABS> INVENTORY_SLOT_TABS{{
     {"Weapon", "broadsword"},
     {"Helmet", "visored-helm"},
     {"Armor", "breastplate"},
@@ -42,7 +42,7 @@ constexpr std::array<SlotTab, InventoryPanelUI::SLOT_TABS> SLOT_TABS{{
 }};
 
 /// A square button of one sign, for a count.
-Widget SignButton(Ref<ostras::Button>& out, std::string_view sign) {
+Widget InventorySignButton(Ref<ostras::Button>& out, std::string_view sign) {
     return SecondaryButton(out, sign).Width(theme::CONTROL_HEIGHT);
 }
 
@@ -52,13 +52,13 @@ Ref<Text> InventoryButtonWords(const Ref<ostras::Button>& button) {
 }
 
 /// Puts a part over a cell, at a corner, out of the cell's own layout.
-void PutOnCell(Object& cell, Widget part) {
+void PutOnInventoryCell(Object& cell, Widget part) {
     part.Rect().ignoreLayout = true;
     AddTo(cell, part);
 }
 
 /// The parts of a framed piece that the panels draw again.
-struct FramedPiece {
+struct InventoryPiece {
     Ref<Image> frame;
     Ref<Image> icon;
     Ref<Text> grade;
@@ -68,7 +68,7 @@ struct FramedPiece {
 
 /// A piece on a face framed in its tier's edge, with a glow under its icon and its grade, reforge and count in the
 /// corners: the look of the grid's cells, for a piece that is shown rather than tapped.
-Widget FramedCell(FramedPiece& parts, float side, std::string name, bool withCount = false) {
+Widget InventoryPieceCell(InventoryPiece& parts, float side, std::string name, bool withCount = false) {
     Widget cell = Blank(std::move(name)).Size({side, side});
     Object& object = cell.Get();
     Image& face = object.Add<Image>();
@@ -85,14 +85,19 @@ Widget FramedCell(FramedPiece& parts, float side, std::string name, bool withCou
     glowImage.radius = theme::CONTROL_RADIUS - theme::ITEM_BORDER;
     glowImage.color = CLEAR;
     glowImage.touchable = false;
-    PutOnCell(object, glow);
+    PutOnInventoryCell(object, glow);
 
     const float iconSide = side * 0.6f;
-    PutOnCell(object, Icon(parts.icon, "broadsword", iconSide).Place({0.5f, 0.5f}, {iconSide, iconSide}));
-    PutOnCell(object, Label(parts.grade, "", theme::BADGE).Fit({0.0f, 0.0f}, {0.0f, 0.0f}, {CELL_INSET + 2.0f, 4.0f}));
-    PutOnCell(object, Label(parts.plus, "", theme::BADGE).Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-CELL_INSET, 4.0f}));
+    PutOnInventoryCell(object, Icon(parts.icon, "broadsword", iconSide).Place({0.5f, 0.5f}, {iconSide, iconSide}));
+    PutOnInventoryCell(
+        object,
+        Label(parts.grade, "", theme::BADGE).Fit({0.0f, 0.0f}, {0.0f, 0.0f}, {INVENTORY_CELL_INSET + 2.0f, 4.0f}));
+    PutOnInventoryCell(
+        object, Label(parts.plus, "", theme::BADGE).Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-INVENTORY_CELL_INSET, 4.0f}));
     if (withCount)
-        PutOnCell(object, Label(parts.count, "", theme::BADGE).Fit({1.0f, 1.0f}, {1.0f, 1.0f}, {-CELL_INSET, -4.0f}));
+        PutOnInventoryCell(
+            object,
+            Label(parts.count, "", theme::BADGE).Fit({1.0f, 1.0f}, {1.0f, 1.0f}, {-INVENTORY_CELL_INSET, -4.0f}));
     return cell;
 }
 
@@ -106,31 +111,32 @@ Object& InventoryGridItem(Object& container) {
     constexpr std::array<std::string_view, 4> PARTS{"Icon", "GradeText", "LevelText", "QuantityText"};
     for (int i = 0; i < static_cast<int>(PARTS.size()) && i + 1 < object.ChildCount(); ++i)
         object.Child(i + 1).name = PARTS[i];
-    PutOnCell(object, Icon("check-mark", BADGE_ICON, theme::GOOD)
-                          .Named("EquippedBadge")
-                          .Place({0.0f, 1.0f}, {BADGE_ICON, BADGE_ICON}, {0.0f, 1.0f}, {CELL_INSET, -CELL_INSET})
-                          .Hidden());
+    PutOnInventoryCell(object, Icon("check-mark", INVENTORY_BADGE_ICON, theme::GOOD)
+                                   .Named("EquippedBadge")
+                                   .Place({0.0f, 1.0f}, {INVENTORY_BADGE_ICON, INVENTORY_BADGE_ICON}, {0.0f, 1.0f},
+                                          {INVENTORY_CELL_INSET, -INVENTORY_CELL_INSET})
+                                   .Hidden());
     return AddTo(container, cell);
 }
 
 /// Down the left: a tab a slot, and the way to the collection at the foot.
-Widget SlotTabs(InventoryPanelUI& panel) {
+Widget InventorySlotTabs(InventoryPanelUI& panel) {
     Widget tabs = Column().Gap(theme::GAP).Named("Slot tabs");
     for (int i = 0; i < InventoryPanelUI::SLOT_TABS; ++i) {
-        Widget tab = SecondaryButton(panel.slotTabButtons[i], SLOT_TABS[i].label, SLOT_TABS[i].icon)
-                         .Named(std::string(SLOT_TABS[i].label) + " tab")
+        Widget tab = SecondaryButton(panel.slotTabButtons[i], INVENTORY_SLOT_TABS[i].label, INVENTORY_SLOT_TABS[i].icon)
+                         .Named(std::string(INVENTORY_SLOT_TABS[i].label) + " tab")
                          .Justify(Align::Start);
         AddTo(tab.Get(), SelectedEdge(panel.slotTabHighlights[i]));
         AddTo(tabs.Get(), tab);
     }
     return Column(tabs, Spacer(), SecondaryButton(panel.collectionButton, "Collection", "trophy").Named("Collection"))
-        .Width(SLOT_TAB_WIDTH)
+        .Width(INVENTORY_TAB_WIDTH)
         .Named("Slots");
 }
 
-Widget StackGrid(InventoryPanelUI& panel) {
+Widget InventoryStackGrid(InventoryPanelUI& panel) {
     panel.gridItemTemplate = InventoryGridItem;
-    Widget grid = Scroll(CellGrid(panel.gridParent, GRID_COLUMNS).Named("Stacks")).Grow().Named("Stack grid");
+    Widget grid = Scroll(CellGrid(panel.gridParent, INVENTORY_COLUMNS).Named("Stacks")).Grow().Named("Stack grid");
     Widget empty =
         EmptyNote(panel.gridEmptyNote, "No pieces for this slot yet. Bosses and summons bring them.", "knapsack")
             .Hidden();
@@ -138,9 +144,9 @@ Widget StackGrid(InventoryPanelUI& panel) {
 }
 
 /// The piece chosen: its frame, its name and what kind it is.
-Widget DetailHead(InventoryPanelUI& panel) {
-    FramedPiece piece;
-    Widget cell = FramedCell(piece, DETAIL_CELL, "Piece");
+Widget InventoryDetailHead(InventoryPanelUI& panel) {
+    InventoryPiece piece;
+    Widget cell = InventoryPieceCell(piece, INVENTORY_DETAIL_CELL, "Piece");
     panel.detailFrame = piece.frame;
     panel.detailIcon = piece.icon;
     panel.detailGrade = piece.grade;
@@ -157,13 +163,13 @@ Widget DetailHead(InventoryPanelUI& panel) {
         .Named("Detail head");
 }
 
-Widget DetailTab(Ref<ostras::Button>& button, Ref<Object>& highlight, std::string_view label) {
+Widget InventoryDetailTab(Ref<ostras::Button>& button, Ref<Object>& highlight, std::string_view label) {
     Widget tab = SecondaryButton(button, label).Named("Show" + std::string(label)).Grow();
     AddTo(tab.Get(), SelectedEdge(highlight));
     return tab;
 }
 
-Widget SetBonusLine(SetBonusRow& row, int index) {
+Widget InventorySetBonusLine(SetBonusRow& row, int index) {
     return Row(Label(row.stepText, "", theme::STRONG).Width(11 * theme::GRID),
                Label(row.tierText, "", theme::NUMBER).Width(5 * theme::GRID),
                Paragraph(row.descText, "", theme::SMALL).Grow())
@@ -173,16 +179,17 @@ Widget SetBonusLine(SetBonusRow& row, int index) {
         .Into(row.root);
 }
 
-Widget EquipTab(InventoryPanelUI& panel) {
+Widget InventoryEquipTab(InventoryPanelUI& panel) {
     Widget special = Column(Label(panel.detailSpecialName, "", theme::STRONG).Tint(theme::INFO).Named("SpecialName"),
                             Paragraph(panel.detailSpecialDesc, "", theme::SMALL).Named("SpecialDesc"))
                          .Gap(2.0f);
-    Widget set = Column(Label(panel.setBonusTitle, "", theme::STRONG).Tint(theme::GOLD).Named("SetTitle"),
-                        SetBonusLine(panel.setBonusRows[0], 0), SetBonusLine(panel.setBonusRows[1], 1),
-                        SetBonusLine(panel.setBonusRows[2], 2))
-                     .Gap(4.0f)
-                     .Named("Set bonus")
-                     .Into(panel.setBonusGroup);
+    Widget set =
+        Column(Label(panel.setBonusTitle, "", theme::STRONG).Tint(theme::GOLD).Named("SetTitle"),
+               InventorySetBonusLine(panel.setBonusRows[0], 0), InventorySetBonusLine(panel.setBonusRows[1], 1),
+               InventorySetBonusLine(panel.setBonusRows[2], 2))
+            .Gap(4.0f)
+            .Named("Set bonus")
+            .Into(panel.setBonusGroup);
     panel.setBonusActiveColor = theme::TEXT;
     panel.setBonusInactiveColor = theme::MUTED.WithAlpha(0.6f);
     Widget buttons =
@@ -200,7 +207,7 @@ Widget EquipTab(InventoryPanelUI& panel) {
         .Into(panel.equipTabContent);
 }
 
-Widget ReforgeTab(InventoryPanelUI& panel) {
+Widget InventoryReforgeTab(InventoryPanelUI& panel) {
     Widget stones =
         Row(Icon("stone-block", theme::ICON, theme::GOLD), Label("Reforge stones", theme::MUTED_TEXT).Grow(),
             Label(panel.reforgeMaterialText, "", theme::NUMBER).Named("ReforgeStones"))
@@ -231,8 +238,8 @@ Widget ReforgeTab(InventoryPanelUI& panel) {
         .Hidden();
 }
 
-Widget StoneNeed(Ref<Object>& group, Ref<Text>& amount, std::string_view icon, Color color, std::string_view name,
-                 std::string objectName) {
+Widget InventoryStoneNeed(Ref<Object>& group, Ref<Text>& amount, std::string_view icon, Color color,
+                          std::string_view name, std::string objectName) {
     return Row(Icon(icon, theme::ICON, color), Label(name, theme::MUTED_TEXT).Grow(),
                Label(amount, "", theme::NUMBER).Named(objectName + " need"))
         .Gap(theme::GAP)
@@ -240,16 +247,16 @@ Widget StoneNeed(Ref<Object>& group, Ref<Text>& amount, std::string_view icon, C
         .Into(group);
 }
 
-Widget UpgradeTab(InventoryPanelUI& panel) {
-    FramedPiece source;
-    Widget from = FramedCell(source, MERGE_CELL, "Merge source", true);
+Widget InventoryUpgradeTab(InventoryPanelUI& panel) {
+    InventoryPiece source;
+    Widget from = InventoryPieceCell(source, INVENTORY_MERGE_CELL, "Merge source", true);
     panel.upgradeSourceFrame = source.frame;
     panel.upgradeSourceIcon = source.icon;
     panel.upgradeSourceGrade = source.grade;
     panel.upgradeSourceReforge = source.plus;
     panel.upgradeSourceQty = source.count;
-    FramedPiece result;
-    Widget to = FramedCell(result, MERGE_CELL, "Merge result");
+    InventoryPiece result;
+    Widget to = InventoryPieceCell(result, INVENTORY_MERGE_CELL, "Merge result");
     panel.upgradeResultFrame = result.frame;
     panel.upgradeResultIcon = result.icon;
     panel.upgradeResultGrade = result.grade;
@@ -261,21 +268,21 @@ Widget UpgradeTab(InventoryPanelUI& panel) {
                        .Gap(theme::GAP_WIDE)
                        .Justify(Align::Center);
     Widget count = Row(SecondaryButton(panel.upgradeMinButton, "Min").Named("UpgradeFewest"),
-                       SignButton(panel.upgradeMinusButton, "−").Named("UpgradeFewer"),
+                       InventorySignButton(panel.upgradeMinusButton, "−").Named("UpgradeFewer"),
                        Label(panel.upgradeCountText, "1", theme::HEADING)
                            .AlignText(TextAlign::Center)
-                           .Width(COUNT_WIDTH)
+                           .Width(INVENTORY_COUNT_WIDTH)
                            .Named("UpgradeCount"),
-                       SignButton(panel.upgradePlusButton, "+").Named("UpgradeMore"),
+                       InventorySignButton(panel.upgradePlusButton, "+").Named("UpgradeMore"),
                        SecondaryButton(panel.upgradeMaxButton, "Max").Named("UpgradeMost"))
                        .Gap(theme::GAP)
                        .Justify(Align::Center);
     Widget card =
         Card(merge,
-             StoneNeed(panel.upgradeMat1Group, panel.upgradeMat1Text, "stone-block", theme::GOLD, "Reforge stones",
-                       "Reforge stone cost"),
-             StoneNeed(panel.upgradeMat2Group, panel.upgradeMat2Text, "crystal-shine", theme::INFO, "Refined stones",
-                       "Refined stone cost"),
+             InventoryStoneNeed(panel.upgradeMat1Group, panel.upgradeMat1Text, "stone-block", theme::GOLD,
+                                "Reforge stones", "Reforge stone cost"),
+             InventoryStoneNeed(panel.upgradeMat2Group, panel.upgradeMat2Text, "crystal-shine", theme::INFO,
+                                "Refined stones", "Refined stone cost"),
              count,
              Label(panel.upgradeResultMsg, "", theme::STRONG).AlignText(TextAlign::Center).Named("UpgradeMessage"))
             .Gap(theme::GAP)
@@ -289,13 +296,14 @@ Widget UpgradeTab(InventoryPanelUI& panel) {
     return Column(card, buttons).Gap(theme::GAP).Grow().Named("Upgrade tab").Into(panel.upgradeTabContent).Hidden();
 }
 
-Widget Detail(InventoryPanelUI& panel) {
-    Widget tabs = Row(DetailTab(panel.equipTabButton, panel.detailTabHighlights[0], "Equip"),
-                      DetailTab(panel.reforgeTabButton, panel.detailTabHighlights[1], "Reforge"),
-                      DetailTab(panel.upgradeTabButton, panel.detailTabHighlights[2], "Upgrade"))
+Widget InventoryDetail(InventoryPanelUI& panel) {
+    Widget tabs = Row(InventoryDetailTab(panel.equipTabButton, panel.detailTabHighlights[0], "Equip"),
+                      InventoryDetailTab(panel.reforgeTabButton, panel.detailTabHighlights[1], "Reforge"),
+                      InventoryDetailTab(panel.upgradeTabButton, panel.detailTabHighlights[2], "Upgrade"))
                       .Gap(theme::GAP)
                       .Named("Detail tabs");
-    Widget detail = Column(tabs, DetailHead(panel), EquipTab(panel), ReforgeTab(panel), UpgradeTab(panel))
+    Widget detail = Column(tabs, InventoryDetailHead(panel), InventoryEquipTab(panel), InventoryReforgeTab(panel),
+                           InventoryUpgradeTab(panel))
                         .Gap(theme::GAP)
                         .Grow()
                         .Named("Detail")
@@ -305,15 +313,16 @@ Widget Detail(InventoryPanelUI& panel) {
     Widget empty =
         Card(EmptyNote(note, "Tap a piece to wear, reforge or upgrade it.", "knapsack")).Grow().Named("None");
     // The note lies under the detail, which covers it while a piece is chosen.
-    Widget column = Blank("Detail column").Width(DETAIL_WIDTH);
+    Widget column = Blank("Detail column").Width(INVENTORY_DETAIL_WIDTH);
     AddTo(column.Get(), empty.Fill());
     AddTo(column.Get(), detail.Fill());
     return column;
 }
 
 /// One side of the affinity dialog: the piece, its name and grade, and for the piece given how many are owned.
-Widget ConvertSide(FramedPiece& piece, Ref<Text>& name, Ref<Text>& grade, Ref<Text>* owned, std::string objectName) {
-    Widget cell = FramedCell(piece, MERGE_CELL, objectName + " piece");
+Widget AffinityDialogSide(InventoryPiece& piece, Ref<Text>& name, Ref<Text>& grade, Ref<Text>* owned,
+                          std::string objectName) {
+    Widget cell = InventoryPieceCell(piece, INVENTORY_MERGE_CELL, objectName + " piece");
     Widget words = Column(Label(name, "", theme::STRONG).AlignText(TextAlign::Center).Named(objectName + " name"),
                           Label(grade, "", theme::NUMBER).AlignText(TextAlign::Center).Named(objectName + " grade"))
                        .Gap(2.0f);
@@ -321,23 +330,24 @@ Widget ConvertSide(FramedPiece& piece, Ref<Text>& name, Ref<Text>& grade, Ref<Te
     return Column(Row(cell).Justify(Align::Center), words).Gap(theme::GAP).Grow().Named(std::move(objectName));
 }
 
-void BuildConvertDialog(AffinityConvertPanelUI& convert) {
-    FramedPiece source;
-    FramedPiece result;
-    Widget sides = Row(ConvertSide(source, convert.sourceName, convert.sourceGrade, &convert.sourceQuantity, "Given"),
-                       Icon("play-button", theme::TITLE_ICON, theme::GOLD),
-                       ConvertSide(result, convert.resultName, convert.resultGrade, nullptr, "Got"))
-                       .Gap(theme::GAP_WIDE);
+void BuildAffinityDialog(AffinityConvertPanelUI& convert) {
+    InventoryPiece source;
+    InventoryPiece result;
+    Widget sides =
+        Row(AffinityDialogSide(source, convert.sourceName, convert.sourceGrade, &convert.sourceQuantity, "Given"),
+            Icon("play-button", theme::TITLE_ICON, theme::GOLD),
+            AffinityDialogSide(result, convert.resultName, convert.resultGrade, nullptr, "Got"))
+            .Gap(theme::GAP_WIDE);
     convert.sourceFrame = source.frame;
     convert.sourceIcon = source.icon;
     convert.resultFrame = result.frame;
     convert.resultIcon = result.icon;
-    Widget field = TextField(convert.countInput, "1", "1").Width(COUNT_WIDTH).Named("Convert count");
+    Widget field = TextField(convert.countInput, "1", "1").Width(INVENTORY_COUNT_WIDTH).Named("Convert count");
     convert.countInput->contentType = InputField::ContentType::Integer;
     convert.countInput->characterLimit = 6;
     Widget count = Row(SecondaryButton(convert.minButton, "Min").Named("ConvertFewest"),
-                       SignButton(convert.minusButton, "−").Named("ConvertFewer"), field,
-                       SignButton(convert.plusButton, "+").Named("ConvertMore"),
+                       InventorySignButton(convert.minusButton, "−").Named("ConvertFewer"), field,
+                       InventorySignButton(convert.plusButton, "+").Named("ConvertMore"),
                        SecondaryButton(convert.maxButton, "Max").Named("ConvertMost"))
                        .Gap(theme::GAP)
                        .Justify(Align::Center);
@@ -347,7 +357,7 @@ void BuildConvertDialog(AffinityConvertPanelUI& convert) {
             .Gap(theme::GAP);
     convert.plainColor = theme::TEXT;
     convert.failColor = theme::BAD;
-    Popup(convert.panel, CONVERT_WIDTH, Label("Change affinity", theme::POPUP_TITLE),
+    Popup(convert.panel, INVENTORY_CONVERT_WIDTH, Label("Change affinity", theme::POPUP_TITLE),
           Paragraph("Two pieces of one affinity make one of the other, at the same grade."), sides, count, cost,
           Row(Spacer(), SecondaryButton(convert.cancelButton, "Cancel").BindKey(Key::Escape).Sound(UISoundType::Cancel),
               PrimaryButton(convert.confirmButton, "Convert", "card-exchange")
@@ -362,11 +372,14 @@ void BuildConvertDialog(AffinityConvertPanelUI& convert) {
 void BuildInventoryPanel(InventoryPanelUI& panel, AffinityConvertPanelUI& convert) {
     Window(panel.inventoryPanel, "Inventory", "knapsack", panel.closeButton2,
            Header(WalletChip(panel.diamondText, "cut-diamond", "0", theme::INFO).Named("Diamonds")),
-           Row(SlotTabs(panel), StackGrid(panel), Detail(panel)).Gap(theme::GAP_WIDE).AlignItems(Align::Stretch).Grow())
+           Row(InventorySlotTabs(panel), InventoryStackGrid(panel), InventoryDetail(panel))
+               .Gap(theme::GAP_WIDE)
+               .AlignItems(Align::Stretch)
+               .Grow())
         .Named("Inventory");
     panel.inventoryPanel->name = "Inventory window";
     panel.inventoryPanel->SetActive(false);
-    BuildConvertDialog(convert);
+    BuildAffinityDialog(convert);
     panel.convertPanel = convert;
 }
 

@@ -33,7 +33,6 @@ constexpr float OPTION_REROLL_WIDTH = 76 * theme::GRID;
 constexpr float OPTION_FILTER_WIDTH = 96 * theme::GRID;
 constexpr float OPTION_COUNT_WIDTH = 64 * theme::GRID;
 constexpr float OPTION_PROGRESS_WIDTH = 56 * theme::GRID;
-constexpr float OPTION_FILTER_HEIGHT = 36 * theme::GRID;
 constexpr int OPTION_REROLL_LAYER = theme::LAYER_WINDOW + 10;
 constexpr int OPTION_FILTER_LAYER = theme::LAYER_WINDOW + 20;
 constexpr int OPTION_COUNT_LAYER = theme::LAYER_WINDOW + 30;
@@ -89,31 +88,29 @@ Widget OptionLine(Ref<OptionRowUI>& out, std::string name) {
     return row;
 }
 
-Widget SlotCard(SlotCardUI& card, size_t slot) {
+Widget OptionSlotCard(SlotCardUI& card, size_t slot) {
     Ref<Text> name;
     Ref<Text> info;
-    std::array<Widget, 4> lines{OptionLine(card.optionRows[0], "Line 1"), OptionLine(card.optionRows[1], "Line 2"),
-                                OptionLine(card.optionRows[2], "Line 3"), OptionLine(card.optionRows[3], "Line 4")};
+    std::array<Widget, 4> lines{OptionLine(card.optionRows[0], "Line1"), OptionLine(card.optionRows[1], "Line2"),
+                                OptionLine(card.optionRows[2], "Line3"), OptionLine(card.optionRows[3], "Line4")};
     Widget made = Card(Row(Icon(OPTION_SLOT_ICONS[slot], theme::ICON, theme::GOLD),
-                           Column(Label(name, SlotCardUI::SLOT_NAMES[slot], theme::STRONG),
-                                  Label(info, "", theme::SMALL).Named("Info"))
-                               .Gap(0.0f)
-                               .Grow(),
+                           Label(name, SlotCardUI::SlotNames()[slot], theme::STRONG).Grow(),
                            SecondaryButton(card.rerollButton, "Reroll", "rolling-dices").Named("Reroll")),
-                       lines[0], lines[1], lines[2], lines[3])
+                       Label(info, "", theme::SMALL).Named("Info"), lines[0], lines[1], lines[2], lines[3])
+                      .Width(theme::GRID)
                       .Grow()
-                      .Named(std::string(SlotCardUI::SLOT_NAMES[slot]));
+                      .Named(std::string(EnumName(static_cast<EquipSlot>(slot))) + "Card");
     card.slotNameText = name;
     card.infoText = info;
     return made;
 }
 
-Widget PresetButton(PresetButtonUI& preset, int index) {
+Widget OptionPresetButton(PresetButtonUI& preset, int index) {
     Ref<Text> label;
     Ref<Text> count;
     Ref<Object> mark;
     Widget button =
-        SecondaryButton(preset.button, "").Width(OPTION_PRESET_WIDTH).Named("Preset " + std::to_string(index + 1));
+        SecondaryButton(preset.button, "").Width(OPTION_PRESET_WIDTH).Named("Preset" + std::to_string(index + 1));
     // The face's own label gives way to the number and the count.
     if (ControlLook* look = LookOf(preset.button); look && look->label) look->label->Owner().SetActive(false);
     AddTo(button.Get(), Label(label, std::to_string(index + 1), theme::LABEL).Named("Number"));
@@ -126,8 +123,8 @@ Widget PresetButton(PresetButtonUI& preset, int index) {
 }
 
 /// The reroll window of a slot; its component sits on a host that stays active, with the window under it.
-EquipRerollPanelUI& BuildRerollWindow(AutoRerollSettingUI& settings) {
-    Object& host = Object::Create("Option reroll");
+EquipRerollPanelUI& BuildOptionRerollWindow(AutoRerollSettingUI& settings) {
+    Object& host = Object::Create("OptionReroll");
     host.SetActive(false);
     auto& panel = host.Add<EquipRerollPanelUI>();
     Ref<Text> title;
@@ -139,8 +136,8 @@ EquipRerollPanelUI& BuildRerollWindow(AutoRerollSettingUI& settings) {
         PopupOf(panel.panel, OPTION_REROLL_LAYER, OPTION_REROLL_WIDTH,
                 {Row(Icon("rolling-dices", theme::TITLE_ICON, theme::GOLD),
                      Label(title, "Reroll", theme::POPUP_TITLE).Grow().Named("Title"), CloseButton(panel.closeButton)),
-                 Row(Column(OptionLine(panel.currentRows[0], "Line 1"), OptionLine(panel.currentRows[1], "Line 2"),
-                            OptionLine(panel.currentRows[2], "Line 3"), OptionLine(panel.currentRows[3], "Line 4"))
+                 Row(Column(OptionLine(panel.currentRows[0], "Line1"), OptionLine(panel.currentRows[1], "Line2"),
+                            OptionLine(panel.currentRows[2], "Line3"), OptionLine(panel.currentRows[3], "Line4"))
                          .Gap(theme::GAP)
                          .Grow(),
                      Card(Label("Can roll", theme::STRONG), Paragraph(available, "").Named("Available"))
@@ -155,61 +152,63 @@ EquipRerollPanelUI& BuildRerollWindow(AutoRerollSettingUI& settings) {
                      PrimaryButton(panel.rerollButton, "Reroll", "rolling-dices").Grow())
                      .Gap(theme::GAP_WIDE),
                  Busy(panel.busyVeil, "Rolling…")});
-    framed.Named("Reroll window");
+    framed.Named("RerollFrame");
     panel.titleText = title;
     panel.availableOptionsText = available;
     panel.rerollCostText = cost;
     panel.rerollStoneCountText = stones;
     panel.rerollStoneIcon = stoneIcon;
     panel.autoRerollSettingPanel = &settings;
-    panel.panel->name = "Option reroll window";
+    panel.panel->name = "RerollWindow";
     panel.panel->SetActive(false);
     host.SetActive(true);
     return panel;
 }
 
 /// One attribute filter: its name and a switch.
-Ref<Toggle> AttributeFilter(Object& parent, const std::string& label) {
+Ref<Toggle> OptionAttributeFilter(Object& parent, const std::string& label) {
     Ref<Toggle> toggle;
     AddTo(parent, Row(Label(label, theme::BODY).Grow(), Switch(toggle)).Named(label).Gap(theme::GAP));
     return toggle;
 }
 
-Widget TierFilter(Ref<Toggle>& toggle, OptionTier tier) {
+Widget OptionTierFilter(Ref<Toggle>& toggle, OptionTier tier) {
     const std::string name(EnumName(tier));
     return Row(Label("[" + name + "]", theme::STRONG).Tint(OptionTable::GetTierColor(static_cast<int>(tier))).Grow(),
                Switch(toggle))
-        .Named("Tier " + name)
+        .Named("Tier" + name)
         .Gap(theme::GAP);
 }
 
 /// The three steps of the auto reroll, each a pop-up over the one before; their component on a host that stays
 /// active.
-AutoRerollSettingUI& BuildAutoReroll() {
-    Object& host = Object::Create("Auto reroll");
+AutoRerollSettingUI& BuildOptionAutoReroll() {
+    Object& host = Object::Create("AutoReroll");
     host.SetActive(false);
     auto& settings = host.Add<AutoRerollSettingUI>();
-    const auto& tiers = AutoRerollSettingUI::SELECTABLE_TIERS;
+    const auto& tiers = AutoRerollSettingUI::SelectableTiers();
     Ref<Object> attributes;
-    PopupOf(settings.settingPanel, OPTION_FILTER_LAYER, OPTION_FILTER_WIDTH,
-            {Row(Icon("dice-target", theme::TITLE_ICON, theme::GOLD), Label("Auto reroll", theme::POPUP_TITLE).Grow(),
-                 CloseButton(settings.closeSettingButton)),
-             Paragraph("Stop when every unlocked line has one of the chosen attributes at one of the chosen tiers."),
-             Row(Card(Label("Attributes", theme::STRONG), Column().Gap(theme::GAP).Into(attributes).Named("Attributes"))
-                     .Grow(),
-                 Card(Label("Tiers", theme::STRONG), TierFilter(settings.tierToggles[0], tiers[0]),
-                      TierFilter(settings.tierToggles[1], tiers[1]), TierFilter(settings.tierToggles[2], tiers[2]),
-                      TierFilter(settings.tierToggles[3], tiers[3]), TierFilter(settings.tierToggles[4], tiers[4]),
-                      TierFilter(settings.tierToggles[5], tiers[5]))
-                     .Grow())
-                 .Gap(theme::GAP_WIDE)
-                 .AlignItems(Align::Start)
-                 .Height(OPTION_FILTER_HEIGHT),
-             Row(Spacer(), PrimaryButton(settings.nextToCountButton, "Next").Width(20 * theme::GRID))})
-        .Named("Auto reroll filters");
-    settings.settingPanel->name = "Auto reroll filters";
+    PopupOf(
+        settings.settingPanel, OPTION_FILTER_LAYER, OPTION_FILTER_WIDTH,
+        {Row(Icon("dice-target", theme::TITLE_ICON, theme::GOLD), Label("Auto reroll", theme::POPUP_TITLE).Grow(),
+             CloseButton(settings.closeSettingButton)),
+         Paragraph("Stop when every unlocked line has one of the chosen attributes at one of the chosen tiers."),
+         Row(Card(Label("Attributes", theme::STRONG), Column().Gap(4.0f).Into(attributes).Named("Attributes")).Grow(),
+             Card(Label("Tiers", theme::STRONG), Column(OptionTierFilter(settings.tierToggles[0], tiers[0]),
+                                                        OptionTierFilter(settings.tierToggles[1], tiers[1]),
+                                                        OptionTierFilter(settings.tierToggles[2], tiers[2]),
+                                                        OptionTierFilter(settings.tierToggles[3], tiers[3]),
+                                                        OptionTierFilter(settings.tierToggles[4], tiers[4]),
+                                                        OptionTierFilter(settings.tierToggles[5], tiers[5]))
+                                                     .Gap(4.0f))
+                 .Grow())
+             .Gap(theme::GAP_WIDE)
+             .AlignItems(Align::Start),
+         Row(Spacer(), PrimaryButton(settings.nextToCountButton, "Next").Width(20 * theme::GRID))})
+        .Named("AutoRerollFilters");
+    settings.settingPanel->name = "AutoRerollFilters";
     settings.attrToggleParent = attributes;
-    settings.attrToggleTemplate = AttributeFilter;
+    settings.attrToggleTemplate = OptionAttributeFilter;
 
     Ref<InputField> count;
     PopupOf(settings.countPanel, OPTION_COUNT_LAYER, OPTION_COUNT_WIDTH,
@@ -224,20 +223,20 @@ AutoRerollSettingUI& BuildAutoReroll() {
              Row(SecondaryButton(settings.cancelButton, "Cancel").Grow(),
                  PrimaryButton(settings.startButton, "Start").Grow())
                  .Gap(theme::GAP_WIDE)})
-        .Named("Auto reroll count");
+        .Named("AutoRerollCount");
     count->contentType = InputField::ContentType::Integer;
     count->characterLimit = 9;
     settings.countInput = count;
-    settings.countPanel->name = "Auto reroll count";
+    settings.countPanel->name = "AutoRerollCount";
 
     PopupOf(settings.progressPanel, OPTION_PROGRESS_LAYER, OPTION_PROGRESS_WIDTH,
             {Row(Icon("dice-target", theme::TITLE_ICON, theme::GOLD), Label("Auto reroll", theme::POPUP_TITLE).Grow(),
                  CloseButton(settings.closeProgressButton)),
              Label(settings.progressText, "", theme::HEADING).AlignText(TextAlign::Center).Named("Progress"),
-             Paragraph(settings.stopNoteText, "").AlignText(TextAlign::Center).Named("Stop note"),
+             Paragraph(settings.stopNoteText, "").AlignText(TextAlign::Center).Named("StopNote"),
              Row(Spacer(), DangerButton(settings.stopButton, "Stop").Width(20 * theme::GRID), Spacer())})
-        .Named("Auto reroll progress");
-    settings.progressPanel->name = "Auto reroll progress";
+        .Named("AutoRerollProgress");
+    settings.progressPanel->name = "AutoRerollProgress";
     for (Ref<Object>* panel : {&settings.settingPanel, &settings.countPanel, &settings.progressPanel})
         (*panel)->SetActive(false);
     host.SetActive(true);
@@ -247,27 +246,28 @@ AutoRerollSettingUI& BuildAutoReroll() {
 } // namespace
 
 EquipOptionTabUI& BuildOptionTab(Object& container) {
-    AutoRerollSettingUI& settings = BuildAutoReroll();
-    EquipRerollPanelUI& reroll = BuildRerollWindow(settings);
+    AutoRerollSettingUI& settings = BuildOptionAutoReroll();
+    EquipRerollPanelUI& reroll = BuildOptionRerollWindow(settings);
 
-    EquipOptionTabUI* tab = nullptr;
-    Widget presets = Row(Label("Preset", theme::STRONG), Spacer());
-    Widget body = Column(presets, Blank("Cards")).Gap(theme::GAP_WIDE).Grow().Named("Option tab");
-    tab = &body.Get().Add<EquipOptionTabUI>();
-    for (int i = 0; i < 5; ++i) AddTo(presets.Get(), PresetButton(tab->presetButtons[static_cast<size_t>(i)], i));
-    presets.Gap(theme::GAP);
-    Widget grid =
-        Column(Row(SlotCard(tab->slotCards[0], 0), SlotCard(tab->slotCards[1], 1), SlotCard(tab->slotCards[2], 2))
-                   .Gap(theme::GAP_WIDE)
-                   .AlignItems(Align::Start),
-               Row(SlotCard(tab->slotCards[3], 3), SlotCard(tab->slotCards[4], 4), SlotCard(tab->slotCards[5], 5))
-                   .Gap(theme::GAP_WIDE)
-                   .AlignItems(Align::Start))
-            .Gap(theme::GAP_WIDE);
-    tab->rerollPanel = &reroll;
-    AddTo(body.Get(), Scroll(grid).Grow());
-    AddTo(container, body);
-    return *tab;
+    // The tab's component sits on its content, so that it redraws each time the hero panel shows the tab; it starts
+    // after this, with its references set.
+    auto& tab = container.Add<EquipOptionTabUI>();
+    tab.rerollPanel = &reroll;
+    Widget presets = Row(Icon("rolling-dices", theme::ICON, theme::GOLD), Label("Presets", theme::STRONG), Spacer(),
+                         OptionPresetButton(tab.presetButtons[0], 0), OptionPresetButton(tab.presetButtons[1], 1),
+                         OptionPresetButton(tab.presetButtons[2], 2), OptionPresetButton(tab.presetButtons[3], 3),
+                         OptionPresetButton(tab.presetButtons[4], 4))
+                         .Gap(theme::GAP)
+                         .Named("Presets");
+    // Two cards a row, so that the longest names ("Godslayer Dmg Resistance") fit beside their worth.
+    auto cards = [&tab](size_t left) {
+        return Row(OptionSlotCard(tab.slotCards[left], left), OptionSlotCard(tab.slotCards[left + 1], left + 1))
+            .Gap(theme::GAP_WIDE)
+            .AlignItems(Align::Start);
+    };
+    Widget grid = Column(cards(0), cards(2), cards(4)).Gap(theme::GAP_WIDE);
+    AddTo(container, Column(presets, Scroll(grid).Grow()).Gap(theme::GAP_WIDE).Grow().Named("OptionTab"));
+    return tab;
 }
 
 } // namespace ostras::screens

@@ -8,8 +8,9 @@ class Object;
 
 namespace ostras::screens {
 
-/// Lays the tab out under `container`, which the hero panel shows and hides, and puts the reroll window and the
-/// auto-reroll settings in the scene (hidden), wired to the tab. Hands back the tab's component.
+/// Lays the tab out inside `container` (the tab's content object, which the hero panel shows and hides), puts the
+/// tab's `EquipOptionTabUI` on it, and puts the reroll window and the auto-reroll settings in the scene, hidden and
+/// wired to the tab. Hands back the tab's component.
 EquipOptionTabUI& BuildOptionTab(Object& container);
 
 } // namespace ostras::screens

@@ -24,8 +24,8 @@ constexpr float RUNE_ROW_FRAME = 7 * theme::GRID;
 constexpr float RUNE_ROW_ICON = 4.5f * theme::GRID;
 constexpr float RUNE_DETAIL_FRAME = 11 * theme::GRID;
 constexpr float RUNE_DETAIL_ICON = 7 * theme::GRID;
-constexpr float RUNE_SIDE_WIDTH = 46 * theme::GRID;
-constexpr float RUNE_STEP_BUTTON = 7 * theme::GRID;
+constexpr float RUNE_SIDE_WIDTH = 50 * theme::GRID;
+constexpr float RUNE_STEP_BUTTON = 8 * theme::GRID;
 constexpr float RUNE_COUNT_FIELD = 11 * theme::GRID;
 
 /// By rune type − 1.
@@ -74,7 +74,7 @@ void MakeTappable(Object& object) {
 
 /// A slot cell: tapped, it picks the rune in it.
 Widget RuneSlot(int index) {
-    Widget slot = RuneFrame("Rune slot " + std::to_string(index + 1), RUNE_SLOT, RUNE_SLOT_ICON);
+    Widget slot = RuneFrame("RuneSlot" + std::to_string(index + 1), RUNE_SLOT, RUNE_SLOT_ICON);
     auto& button = slot.Get().Add<ostras::Button>();
     if (Image* face = FramePart(slot, "Frame")) button.face = *face;
     button.pressedTint = theme::PRESSED_LIGHTER;
@@ -99,7 +99,7 @@ Object& RuneListRow(Object& container) {
                      .Gap(theme::CARD_PADDING)
                      .Pad({theme::GAP, theme::GAP / 2, theme::CARD_PADDING, theme::GAP / 2})
                      .Height(RUNE_ROW_FRAME + theme::GAP)
-                     .Named("Rune row");
+                     .Named("RuneRow");
     MakeTappable(row.Get());
     return AddTo(container, row);
 }
@@ -115,7 +115,7 @@ Object& RuneEffectEntry(Object& container) {
                        .Gap(theme::GAP)
                        .Pad({theme::GAP, theme::GAP / 2, theme::GAP, theme::GAP / 2})
                        .Height(7 * theme::GRID)
-                       .Named("Rune effect");
+                       .Named("RuneEffect");
     MakeTappable(entry.Get());
     return AddTo(container, entry);
 }
@@ -130,7 +130,7 @@ Widget CountPicker(Ref<ostras::Button>& min, Ref<ostras::Button>& minus, Ref<Inp
                    Ref<ostras::Button>& plus, Ref<ostras::Button>& max, std::string_view name) {
     return Row(SecondaryButton(min, "Min").Width(RUNE_STEP_BUTTON).Named("Min"),
                SecondaryButton(minus, "−").Width(RUNE_STEP_BUTTON).Named("Minus"),
-               TextField(field, "1", "1").Width(RUNE_COUNT_FIELD).Named("Count field"),
+               TextField(field, "1", "1").Width(RUNE_COUNT_FIELD).Named("CountField"),
                SecondaryButton(plus, "+").Width(RUNE_STEP_BUTTON).Named("Plus"),
                SecondaryButton(max, "Max").Width(RUNE_STEP_BUTTON).Named("Max"))
         .Gap(theme::GAP / 2)
@@ -141,16 +141,16 @@ Widget CountPicker(Ref<ostras::Button>& min, Ref<ostras::Button>& minus, Ref<Inp
 Widget RuneSlots(RunePanelUI& panel) {
     Widget slots = Row(RuneSlot(0), RuneSlot(1), RuneSlot(2), RuneSlot(3), RuneSlot(4), RuneSlot(5))
                        .Gap(theme::GAP)
-                       .Named("Rune slots");
+                       .Named("RuneSlots");
     panel.equipSlotContainer = slots.Get();
-    return Card(Label("Equipped relics", theme::LABEL), slots).Gap(theme::GAP).Named("Equipped relics");
+    return Card(Label("Equipped relics", theme::LABEL), slots).Gap(theme::GAP).Named("EquippedRelics");
 }
 
 Widget RuneList(RunePanelUI& panel) {
-    Widget list = Scroll(panel.scrollContent).Grow().Named("Relic list");
+    Widget list = Scroll(panel.scrollContent).Grow().Named("RelicList");
     Widget empty =
         EmptyNote(panel.emptyNote, "No relics yet. Feed divine souls to the soul stone to find some.", "rune-stone");
-    return Card(Label("Your relics", theme::LABEL), list, empty).Gap(theme::GAP).Grow().Named("Your relics");
+    return Card(Label("Your relics", theme::LABEL), list, empty).Gap(theme::GAP).Grow().Named("YourRelics");
 }
 
 Widget RuneDetail(RunePanelUI& panel) {
@@ -163,46 +163,46 @@ Widget RuneDetail(RunePanelUI& panel) {
                              Label(panel.detailRarity, "", theme::STRONG).Named("RuneRarity"))
                           .Gap(2.0f)
                           .Grow(),
-                      IconButton(panel.detailCloseButton, "cross-mark").Named("Close detail"))
+                      IconButton(panel.detailCloseButton, "cancel").Named("CloseDetail"))
                       .Gap(theme::CARD_PADDING)
                       .AlignItems(Align::Start);
     Widget effect = Label(panel.detailDescription, "", theme::STRONG).Tint(theme::GOOD).Named("RuneEffect");
     Widget picker = CountPicker(panel.qtyMinButton, panel.qtyMinusButton, panel.qtyInput, panel.qtyPlusButton,
-                                panel.qtyMaxButton, "Upgrade count");
-    Widget buttons = Row(SecondaryButton(panel.equipButton, "Equip", "rune-stone").Grow().Named("Equip relic"),
-                         PrimaryButton(panel.upgradeButton, "Upgrade", "upgrade").Grow().Named("Upgrade relic"))
+                                panel.qtyMaxButton, "UpgradeCount");
+    Widget buttons = Row(SecondaryButton(panel.equipButton, "Equip", "rune-stone").Grow().Named("EquipRelic"),
+                         PrimaryButton(panel.upgradeButton, "Upgrade", "upgrade").Grow().Named("UpgradeRelic"))
                          .Gap(theme::GAP);
     panel.equipButtonLabel = LabelOf(panel.equipButton);
     panel.upgradeButtonLabel = LabelOf(panel.upgradeButton);
-    Widget dismantle = SecondaryButton(panel.openDismantleButton, "Convert shards", "anvil").Named("Convert shards");
+    Widget dismantle = SecondaryButton(panel.openDismantleButton, "Convert shards", "anvil").Named("ConvertShards");
     return Card(head, effect, StatRow("Shards", panel.detailShards), picker, StatRow("Cost", panel.detailUpgradeCost),
                 buttons, dismantle)
         .Gap(theme::GAP)
-        .Named("Relic detail")
+        .Named("RelicDetail")
         .Into(panel.detailPanel)
         .Hidden();
 }
 
 Widget RuneEffects(RunePanelUI& panel) {
-    return Card(Label("Relic effects", theme::LABEL), Scroll(panel.equippedInfoContainer).Grow().Named("Effects list"))
+    return Card(Label("Relic effects", theme::LABEL), Scroll(panel.equippedInfoContainer).Grow().Named("EffectsList"))
         .Gap(theme::GAP)
         .Grow()
-        .Named("Relic effects");
+        .Named("RelicEffects");
 }
 
 void BuildDismantlePopup(RunePanelUI& panel) {
-    Widget targets = Row(SecondaryButton(panel.dismantleToEpicButton, "To Epic").Grow().Named("To Epic"),
-                         SecondaryButton(panel.dismantleToLegendButton, "To Legend").Grow().Named("To Legend"))
+    Widget targets = Row(SecondaryButton(panel.dismantleToEpicButton, "To Epic").Grow().Named("ToEpic"),
+                         SecondaryButton(panel.dismantleToLegendButton, "To Legend").Grow().Named("ToLegend"))
                          .Gap(theme::GAP);
     Popup(panel.dismantlePopup, theme::DIALOG_WIDTH,
-          Row(Label(panel.dismantleTitleText, "Dismantle", theme::POPUP_TITLE).Grow().Named("Dismantle title"),
+          Row(Label(panel.dismantleTitleText, "Dismantle", theme::POPUP_TITLE).Grow().Named("DismantleTitle"),
               CloseButton(panel.dismantleCloseButton)),
           Paragraph("Common and Rare shards melt down into Epic or Legend shards of the same relic.").Wrap(), targets,
           StatRow("Rate", panel.dismantleRateText), StatRow("Shards used", panel.dismantleCostText),
           CountPicker(panel.dismantleMinButton, panel.dismantleMinusButton, panel.dismantleQtyInput,
-                      panel.dismantlePlusButton, panel.dismantleMaxButton, "Dismantle count"),
+                      panel.dismantlePlusButton, panel.dismantleMaxButton, "DismantleCount"),
           PrimaryButton(panel.dismantleButton, "Dismantle", "anvil").Named("Dismantle"));
-    panel.dismantlePopup->name = "Dismantle popup";
+    panel.dismantlePopup->name = "DismantlePopup";
     panel.dismantlePopup->SetActive(false);
 }
 
@@ -221,7 +221,7 @@ std::vector<RuneIconEntry> RuneIconEntries() {
 }
 
 RunePanelUI& BuildRuneTab(Object& container) {
-    Widget tab = Blank("Runes tab");
+    Widget tab = Blank("RunesTab");
     auto& panel = tab.Get().Add<RunePanelUI>();
     panel.runeIcons = RuneIconNames();
     panel.emptySlotSprite = std::string(EMPTY_RUNE_SLOT);
@@ -232,9 +232,10 @@ RunePanelUI& BuildRuneTab(Object& container) {
                          Column(RuneDetail(panel), RuneEffects(panel)).Gap(theme::GAP).Width(RUNE_SIDE_WIDTH))
                          .Gap(theme::GAP_WIDE)
                          .AlignItems(Align::Stretch)
-                         .Named("Runes layout")
+                         .Named("RunesLayout")
                          .Fill());
-    AddTo(container, tab.Fill());
+    // Fills a plain container, and grows in a row or column.
+    AddTo(container, tab.Fill().Grow());
     return panel;
 }
 

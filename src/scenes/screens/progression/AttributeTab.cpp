@@ -45,7 +45,7 @@ AttributePanelUI& BuildAttributeTab(Object& content) {
                           Scroll(rows).Grow())
                        .Gap(theme::GAP)
                        .Named("Attributes")
-                       .Fill());
+                       .Grow());
     // The references go in before the tab wakes: a live content object would wake it as it is added.
     const bool shown = content.ActiveSelf();
     content.SetActive(false);

@@ -13,8 +13,8 @@ using namespace kit;
 
 namespace {
 
-constexpr float AWAKENING_RANK_WIDTH = 40 * theme::GRID;
-constexpr float AWAKENING_BONUS_WIDTH = 10 * theme::GRID;
+constexpr float AWAKENING_RANK_WIDTH = 34 * theme::GRID;
+constexpr float AWAKENING_BONUS_WIDTH = 9 * theme::GRID;
 constexpr float AWAKENING_COST_WIDTH = 13 * theme::GRID;
 constexpr float AWAKENING_SWITCH_WIDTH = 10 * theme::GRID;
 constexpr Vec4 AWAKENING_ROW_PADDING{theme::CARD_PADDING, theme::GRID, theme::CARD_PADDING, theme::GRID};
@@ -44,6 +44,14 @@ Ref<Text> WordsOf(const Ref<ostras::Button>& button) {
     return look ? look->label : Ref<Text>();
 }
 
+/// "AwakenMagicResist": a name a script can narrow a target by.
+std::string AwakeningRowName(std::string_view stat) {
+    std::string name = "Awaken";
+    for (const char letter : stat)
+        if (letter != ' ') name += letter;
+    return name;
+}
+
 /// One stat: its name, its level out of the last, its bonus now and next, the stones of the next level and the
 /// button that buys it.
 Widget StatLine(AwakeningTabUI::StatRowRef& row, int statIndex) {
@@ -66,9 +74,9 @@ Widget StatLine(AwakeningTabUI::StatRowRef& row, int statIndex) {
                        .Named("StatCost")
                        .Width(AWAKENING_COST_WIDTH),
                    SecondaryButton(row.upgradeButton, "Upgrade", "upgrade").Named("UpgradeButton")})
-        .Gap(theme::GAP_WIDE)
+        .Gap(theme::GAP)
         .Pad(AWAKENING_ROW_PADDING)
-        .Named("Awaken " + std::string(name));
+        .Named(AwakeningRowName(name));
 }
 
 } // namespace
@@ -98,7 +106,8 @@ AwakeningTabUI& BuildAwakeningTab(Object& content) {
             .Gap(theme::GAP);
     Widget rank = Card(Row(Icon("sunbeams", theme::TITLE_ICON, theme::GOLD),
                            Label(refs.rankText, "Mortal", theme::TITLE).Named("RankName").Grow())
-                           .Gap(theme::GAP),
+                           .Gap(theme::GAP)
+                           .Named("Rank"),
                        Divider(), next, last, Spacer(),
                        StatRow("Awakening stones", Row(Icon(STONE_ICON, theme::ICON, theme::INFO),
                                                        Label(refs.stoneCountText, "0", theme::NUMBER))
@@ -108,7 +117,7 @@ AwakeningTabUI& BuildAwakeningTab(Object& content) {
                       .Gap(theme::GAP)
                       .Width(AWAKENING_RANK_WIDTH);
     Widget stats = Scroll(rows).Grow();
-    AddTo(content, Row(rank, stats).Gap(theme::GAP_WIDE).AlignItems(Align::Stretch).Named("Awakening").Fill());
+    AddTo(content, Row(rank, stats).Gap(theme::GAP_WIDE).AlignItems(Align::Stretch).Named("Awakening").Grow());
     for (int i = 0; i < AwakeningSystem::STAT_COUNT; ++i) {
         AwakeningTabUI::StatRowRef& row = refs.statRows[static_cast<size_t>(i)];
         AddTo(*rows, StatLine(row, i));

@@ -10,7 +10,7 @@ class Object;
 
 namespace ostras::screens {
 
-/// Lays the tab out inside `content` (the tab's content object, which the hero panel shows and hides) and puts its
+/// Lays the tab out inside `content` (the tab's content column, which the hero panel shows and hides) and puts its
 /// `AwakeningTabUI` on it with its references set.
 AwakeningTabUI& BuildAwakeningTab(Object& content);
 

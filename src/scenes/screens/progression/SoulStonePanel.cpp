@@ -21,12 +21,14 @@ namespace {
 
 constexpr Vec2 SOUL_STONE_WINDOW{110 * theme::GRID, 70 * theme::GRID};
 constexpr float SOUL_STONE_ART = 16 * theme::GRID;
-constexpr float SOUL_STEP_BUTTON = 7 * theme::GRID;
-constexpr float SOUL_COUNT_FIELD = 14 * theme::GRID;
-constexpr float SOUL_SIDE_WIDTH = 44 * theme::GRID;
+constexpr float SOUL_STEP_BUTTON = 8 * theme::GRID;
+constexpr float SOUL_COUNT_FIELD = 12 * theme::GRID;
+constexpr float SOUL_SIDE_WIDTH = 52 * theme::GRID;
+/// As wide as the clock above it.
+constexpr float SOUL_WIDGET_WIDTH = 35 * theme::GRID;
 
 Widget StoneCard(DivineSoulStoneUI& stone) {
-    return Card(Row(Icon("soul-vessel", SOUL_STONE_ART, theme::INFO)).Justify(Align::Center),
+    return Card(Row(Icon("floating-crystal", SOUL_STONE_ART, theme::INFO)).Justify(Align::Center),
                 Label(stone.levelText, "Lv. 1", theme::TITLE).AlignText(TextAlign::Center).Named("StoneLevel"),
                 Label("Experience", theme::SMALL),
                 Bar(stone.expBar, stone.expText, 0.0f, "0 / 9", theme::INFO).Named("StoneExp"),
@@ -43,7 +45,7 @@ Widget StoneCard(DivineSoulStoneUI& stone) {
 Widget FeedCard(DivineSoulStoneUI& stone) {
     Widget picker = Row(SecondaryButton(stone.amountMinButton, "Min").Width(SOUL_STEP_BUTTON).Named("Min"),
                         SecondaryButton(stone.amountMinusButton, "−").Width(SOUL_STEP_BUTTON).Named("Minus"),
-                        TextField(stone.amountInput, "1", "1").Width(SOUL_COUNT_FIELD).Named("Soul amount"),
+                        TextField(stone.amountInput, "1", "1").Width(SOUL_COUNT_FIELD).Named("SoulAmount"),
                         SecondaryButton(stone.amountPlusButton, "+").Width(SOUL_STEP_BUTTON).Named("Plus"),
                         SecondaryButton(stone.amountMaxButton, "Max").Width(SOUL_STEP_BUTTON).Named("Max"))
                         .Gap(theme::GAP / 2)
@@ -51,12 +53,12 @@ Widget FeedCard(DivineSoulStoneUI& stone) {
                         .Named("Amount");
     Widget note = Paragraph(stone.amountNoteText, "", theme::SMALL).Wrap().Named("AmountNote").Hidden();
     return Card(Label("Feed souls", theme::LABEL), picker, note, Spacer(),
-                Row(SecondaryButton(stone.dropRateButton, "Drop rates", "rolling-dices").Named("Drop rates"),
+                Row(SecondaryButton(stone.dropRateButton, "Drop rates", "rolling-dices").Named("DropRatesButton"),
                     PrimaryButton(stone.consumeButton, "Feed", "soul").Grow().Named("Feed"))
                     .Gap(theme::GAP))
         .Gap(theme::GAP)
         .Grow()
-        .Named("Feed card");
+        .Named("FeedCard");
 }
 
 Widget BonusCard(DivineSoulStoneUI& stone) {
@@ -90,29 +92,32 @@ void BuildDropRates(DivineSoulStoneUI& stone) {
                                  {SoulConvertTable::SOUL_EXP, RuneTable::RUNE_TYPE_COUNT}))
               .Wrap(),
           Card(DropRateRow(rows[0]), DropRateRow(rows[1]), DropRateRow(rows[2]), DropRateRow(rows[3])).Gap(theme::GAP));
-    stone.dropRatePanel->name = "Drop rates popup";
+    stone.dropRatePanel->name = "DropRates";
     stone.dropRatePanel->SetActive(false);
 }
 
 } // namespace
 
-void BuildSoulStonePanel(DivineSoulStoneUI& stone, Object& menus) {
-    Widget tile = TileButton(stone.hudOpenButton, "Lv.1", "soul-vessel").Named("Soul stone");
-    if (ControlLook* look = LookOf(stone.hudOpenButton)) stone.hudLevelText = look->label;
-    Widget count = Label(stone.hudSoulCountText, "0", theme::BADGE).Tint(theme::GOLD).Named("SoulBadge");
-    count.Rect().ignoreLayout = true;
-    count.Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-4.0f, 2.0f});
-    AddTo(tile.Get(), count);
-    AddTo(menus, tile);
+void BuildSoulStonePanel(DivineSoulStoneUI& stone, Object& column) {
+    ListRowParts parts;
+    Widget souls = Row(Icon("soul", theme::ICON, theme::GOLD),
+                       Label(stone.hudSoulCountText, "0", theme::NUMBER).Named("SoulBadge"))
+                       .Gap(4.0f);
+    Widget widget = ListRow(stone.hudOpenButton, parts, "floating-crystal", "Soul Stone", "Lv.1", souls)
+                        .Width(SOUL_WIDGET_WIDTH)
+                        .Named("SoulStone");
+    stone.hudLevelText = parts.subtitle;
+    if (parts.icon) parts.icon->color = theme::INFO;
+    AddTo(column, widget);
 
-    Window(stone.panel, "Soul Stone", "soul-vessel", stone.closeButton,
+    Window(stone.panel, "Soul Stone", "floating-crystal", stone.closeButton,
            Row(StoneCard(stone), Column(BonusCard(stone), FeedCard(stone)).Gap(theme::GAP).Width(SOUL_SIDE_WIDTH))
                .Gap(theme::GAP_WIDE)
                .AlignItems(Align::Stretch)
                .Grow(),
            Busy(stone.waitVeil, "Feeding the stone…"))
         .Place({0.5f, 0.5f}, SOUL_STONE_WINDOW);
-    stone.panel->name = "Soul stone window";
+    stone.panel->name = "SoulStoneWindow";
     stone.panel->SetActive(false);
     BuildDropRates(stone);
 }

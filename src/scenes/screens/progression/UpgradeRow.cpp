@@ -10,8 +10,8 @@ using namespace kit;
 
 namespace {
 
-constexpr float UPGRADE_VALUE_WIDTH = 12 * theme::GRID;
-constexpr float UPGRADE_COST_WIDTH = 13 * theme::GRID;
+constexpr float UPGRADE_VALUE_WIDTH = 10 * theme::GRID;
+constexpr float UPGRADE_COST_WIDTH = 11 * theme::GRID;
 constexpr Vec4 UPGRADE_ROW_PADDING{theme::CARD_PADDING, theme::GRID, theme::CARD_PADDING, theme::GRID};
 
 } // namespace
@@ -42,7 +42,7 @@ Object& UpgradeRow(Object& container) {
                  .Gap(theme::GAP)
                  .Width(UPGRADE_COST_WIDTH),
              SecondaryButton(button, "Upgrade", "upgrade").Named("UpgradeButton")})
-            .Gap(theme::GAP_WIDE)
+            .Gap(theme::GAP)
             .Pad(UPGRADE_ROW_PADDING)
             .Named("Upgrade row");
     auto& ui = row.Get().Add<CharacterStatRowUI>();

@@ -123,6 +123,7 @@ Widget LeftColumn(HUDManager& hud, PlayScreen& screen) {
     return Column(RageGauge(screen.rage, screen.godFormButton), clock, notes)
         .Gap(theme::GAP)
         .Named("Left column")
+        .Into(screen.sideColumn)
         .Fit({0.0f, 0.0f}, {0.0f, 0.0f}, {theme::GAP_WIDE, 16 * theme::GRID});
 }
 

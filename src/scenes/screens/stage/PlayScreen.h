@@ -26,6 +26,8 @@ struct PlayScreen {
     Ref<Object> godFormButton;
     /// The column of menu tiles down the right edge, which later panels add their tiles to.
     Ref<Object> menus;
+    /// The column under the hero's card, which the soul stone's widget joins at its end.
+    Ref<Object> sideColumn;
 };
 
 /// Lays the overlay out for `hud` and the combat-power toast, whose references it fills.

@@ -30,7 +30,8 @@ struct GrowthTabs : testing::Test {
         Input::SetScreenSize({1280.0f, 720.0f});
         Ui::Launch({});
         attributes = &Object::Create("Attributes").Add<AttributeSystem>();
-        Layer(screen, theme::LAYER_SCREEN, Blank("Tab").Into(content).Place({0.5f, 0.5f}, {1100.0f, 520.0f}).Hidden(),
+        Layer(screen, theme::LAYER_SCREEN,
+              Column().Named("Tab").Into(content).Place({0.5f, 0.5f}, {1100.0f, 520.0f}).Hidden(),
               Blank("Rows").Into(rows).Place({0.5f, 0.5f}, {560.0f, 80.0f}));
         tab = &screens::BuildAttributeTab(*content);
         Step();
@@ -101,7 +102,7 @@ TEST_F(GrowthTabs, AnUpgradeRowShowsItsPriceRedWhileThePurseIsShort) {
     int presses = 0;
     row.Setup("Attack", "crossed-swords", 0, 120.0f, 120.5f, 33, false, false, [&presses] { ++presses; });
     Step();
-    EXPECT_EQ(row.Owner().name, "Upgrade Attack");
+    EXPECT_EQ(row.Owner().name, "UpgradeAttack");
     EXPECT_EQ(Words(row.levelText), "Lv.0");
     EXPECT_EQ(Words(row.currentValueText), "120");
     EXPECT_EQ(Words(row.nextValueText), "→ 120.5");

@@ -29,7 +29,8 @@ struct AwakeningTab : testing::Test {
         Ui::Launch({});
         items = &Object::Create("Items").Add<ItemManager>();
         awakening = &Object::Create("Awakening").Add<AwakeningSystem>();
-        Layer(screen, theme::LAYER_SCREEN, Blank("Tab").Into(content).Place({0.5f, 0.5f}, {960.0f, 520.0f}).Hidden());
+        Layer(screen, theme::LAYER_SCREEN,
+              Column().Named("Tab").Into(content).Place({0.5f, 0.5f}, {960.0f, 520.0f}).Hidden());
         tab = &screens::BuildAwakeningTab(*content);
         Step();
     }
