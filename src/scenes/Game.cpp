@@ -19,8 +19,10 @@
 #include "game/frame/UISoundManager.h"
 #include "game/frame/account/CirrelSessionStore.h"
 #include "game/hero/view/WeaponVFXSwapper.h"
+#include "game/items/EquipmentVisualConfig.h"
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/progression/SkinSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/stage/StageLibrary.h"
 #include "rules/stage/BossPayTables.h"
@@ -95,6 +97,9 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     if (auto loaded = Effects::Load(content); !loaded) return loaded.error;
     if (auto loaded = Sounds::Load(content); !loaded) return loaded.error;
     if (auto loaded = ItemDatabase::Load(content); !loaded) return loaded.error;
+    if (auto loaded = EquipmentArt::Load(content); !loaded) return loaded.error;
+    // The skins name items of the catalogue.
+    if (auto loaded = SkinCatalogue::Load(content); !loaded) return loaded.error;
     // The chapters and enemies name figures, effects and items, so they come after them.
     if (auto loaded = StageLibrary::Load(content); !loaded) return loaded.error;
     if (auto loaded = NewcomerCheckinSystem::LoadCalendar(content); !loaded) return loaded.error;

@@ -15,6 +15,9 @@
 #include "game/hero/combat/DamagePopup.h"
 #include "game/hero/view/AwakeningRewards.h"
 #include "game/hero/view/PlayerNamePlate.h"
+#include "game/items/AffinityConvertPanelUI.h"
+#include "game/items/CollectionPanelUI.h"
+#include "game/items/InventoryPanelUI.h"
 #include "game/liveops/IdleRewardSystem.h"
 #include "game/liveops/IdleRewardUI.h"
 #include "game/liveops/MailPanelUI.h"
@@ -23,6 +26,10 @@
 #include "game/liveops/NewcomerCheckinUI.h"
 #include "game/liveops/QuestPanelUI.h"
 #include "game/liveops/RewardFeedbackUI.h"
+#include "game/progression/CharacterPanelUI.h"
+#include "game/progression/DivineSoulStoneUI.h"
+#include "game/progression/ShrinePanelUI.h"
+#include "game/progression/TitlePanelUI.h"
 #include "game/skills/SkillEquipPanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 #include "game/stage/BossArena.h"
@@ -38,11 +45,16 @@
 #include "scenes/actors/MainMap.h"
 #include "scenes/screens/frame/SettingsScreen.h"
 #include "scenes/screens/hero/NamePlate.h"
+#include "scenes/screens/items/CollectionPanel.h"
+#include "scenes/screens/items/InventoryPanel.h"
 #include "scenes/screens/liveops/CheckinPanel.h"
 #include "scenes/screens/liveops/IdleReward.h"
 #include "scenes/screens/liveops/MailPanel.h"
 #include "scenes/screens/liveops/QuestPanel.h"
 #include "scenes/screens/liveops/RewardToasts.h"
+#include "scenes/screens/progression/CharacterPanel.h"
+#include "scenes/screens/progression/ShrinePanel.h"
+#include "scenes/screens/progression/SoulStonePanel.h"
 #include "scenes/screens/skills/SkillPanel.h"
 #include "scenes/screens/stage/BossResult.h"
 #include "scenes/screens/stage/GuideHub.h"
@@ -121,9 +133,25 @@ void BuildPlayScene() {
     screens::BuildSkillPanel(skills, panels.Add<SkillEquipPanelUI>());
     hud.skillPanelRef = skills;
     hub.skillPanel = skills;
+    auto& shrine = panels.Add<ShrinePanelUI>();
+    screens::BuildShrinePanel(shrine);
+    hub.shrinePanel = shrine;
+    // The hero panel hosts the attribute, awakening, option, rune and skin tabs and the title list.
+    screens::BuildCharacterPanel(panels.Add<CharacterPanelUI>(), panels.Add<TitlePanelUI>());
+    auto& inventory = panels.Add<InventoryPanelUI>();
+    screens::BuildInventoryPanel(inventory, panels.Add<AffinityConvertPanelUI>());
+    auto& collection = panels.Add<CollectionPanelUI>();
+    screens::BuildCollectionPanel(collection);
+    inventory.collectionPanel = collection;
+    hud.inventoryPanelRef = inventory;
+    hub.inventoryPanel = inventory;
+    auto& stone = panels.Add<DivineSoulStoneUI>();
+    if (screen.sideColumn) screens::BuildSoulStonePanel(stone, *screen.sideColumn);
+    hub.soulStonePanel = stone;
     // Every way out of the scene goes while a boss fight runs.
-    for (const Ref<Button>& way : {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton,
-                                   checkin.hudButton, idle.hudButton})
+    for (const Ref<Button>& way :
+         {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton, hud.tabCharacter,
+          hud.tabInventory, hud.shrineButton, stone.hudOpenButton, checkin.hudButton, idle.hudButton})
         if (way) fight.hideOnBossFight.emplace_back(way->Owner());
     panels.SetActive(true);
 

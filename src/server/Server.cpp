@@ -7,12 +7,14 @@
 #include "server/frame/FramePaths.h"
 #include "server/identity/IdentityPaths.h"
 #include "server/items/ItemPaths.h"
+#include "server/items/RerollPaths.h"
 #include "server/liveops/CheckinPaths.h"
 #include "server/liveops/IdlePaths.h"
 #include "server/liveops/MailPaths.h"
 #include "server/liveops/QuestPaths.h"
 #include "server/liveops/TutorialPaths.h"
 #include "server/progression/SoulStonePaths.h"
+#include "server/progression/TitlePaths.h"
 #include "server/stage/StagePaths.h"
 
 namespace ostras::server {
@@ -79,6 +81,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddAuthPaths(_paths);
     AddPlayerPaths(_paths);
     AddItemPaths(_paths);
+    AddRerollPaths(_paths);
     AddStagePaths(_paths);
     AddTutorialPaths(_paths);
     AddIdlePaths(_paths);
@@ -86,6 +89,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddCheckinPaths(_paths);
     AddQuestPaths(_paths);
     AddSoulStonePaths(_paths);
+    AddTitlePaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),

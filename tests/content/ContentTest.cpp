@@ -21,9 +21,12 @@
 #include "engine/effects/Effects.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
+#include "game/items/EquipmentItem.h"
+#include "game/items/EquipmentVisualConfig.h"
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/MailGifts.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/progression/SkinSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
 #include "game/stage/StageLibrary.h"
@@ -77,6 +80,7 @@ constexpr std::string_view ITEMS_THE_GAME_NAMES[] = {
     "shrine_lifetimepass",
     "skin_godform",
     "divinesword_b1",
+    "divinesword_a1",
 };
 
 /// The tables whose rewards the client delivers with GrantItem, the one grant that makes a piece of equipment; any
@@ -217,14 +221,20 @@ TEST_F(ContentTest, EquipmentAndExperienceArePaidOnlyWhereTheClientCanDeliverThe
                                         "liveops/quests.json: exp"}));
 }
 
-// The newcomer's week: seven days, the first paying diamonds, each an item of the catalogue drawn with an icon the
-// build extracts, and never experience, which the check-in cannot deliver.
+// The newcomer's week: seven days, the first paying an A-tier weapon (the tutorial sends the player there for one),
+// each an item of the catalogue drawn with an icon the build extracts, and never experience, which the check-in
+// cannot deliver.
 TEST_F(ContentTest, TheCheckinCalendarPaysAWeekOfCatalogueItems) {
     ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
     const std::shared_ptr<const CheckinCalendar> calendar = NewcomerCheckinSystem::ShippedCalendar();
     ASSERT_EQ(calendar->TotalDays(), 7);
-    EXPECT_EQ(calendar->days.front().itemId, "diamond");
     const std::shared_ptr<const ItemDatabase> catalogue = ItemDatabase::Shipped();
+    const ItemSO* first = catalogue->Get(calendar->days.front().itemId);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->category, ItemCategory::Equipment);
+    EXPECT_EQ(first->equipSlot, EquipSlot::Weapon);
+    EXPECT_EQ(first->equipTier, EquipTier::A);
+    EXPECT_EQ(calendar->days.front().quantity, 1);
     const std::set<std::string> icons = IconsTheBuildExtracts();
     for (const CheckinReward& day : calendar->days) {
         const ItemSO* item = catalogue->Get(day.itemId);
@@ -349,6 +359,87 @@ TEST_F(ContentTest, TheLadderHasTwelveTiersOfTenPlacesAndEnemiesThatFightInEvery
                                            "melee", "resistances", "slow", "straight"}));
 }
 
+// Every kind of piece has its art: a name and an icon the build extracts for each tier, and a frame for each tier. No
+// piece of the catalogue is a Divine scythe, which no art and no collection set knows.
+TEST_F(ContentTest, EveryKindOfPieceIsNamedAndDrawnInEveryTier) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    const EquipmentArt& art = EquipmentArt::Shipped();
+    EXPECT_EQ(art.visuals.size(), 15u);
+    const std::set<std::string> icons = IconsTheBuildExtracts();
+    std::set<std::string> names;
+    for (const auto& visual : art.visuals) {
+        for (int tier = 0; tier < 7; ++tier) {
+            const auto t = static_cast<EquipTier>(tier);
+            EXPECT_TRUE(names.insert(visual->GetName(t)).second) << visual->GetName(t) << " names two pieces";
+            EXPECT_TRUE(icons.contains(visual->GetIcon(t)))
+                << visual->name << " draws \"" << visual->GetIcon(t) << "\"";
+        }
+    }
+    Object& holder = Object::Create("Visuals");
+    auto& config = holder.Add<EquipmentVisualConfig>();
+    for (const auto* visual : {&config.divineWeaponVisual, &config.godslayerWeaponVisual, &config.divineStaffVisual,
+                               &config.godslayerStaffVisual, &config.godslayerScytheVisual, &config.divineHelmetVisual,
+                               &config.godslayerHelmetVisual, &config.divineArmorVisual, &config.godslayerArmorVisual,
+                               &config.divineBootsVisual, &config.godslayerBootsVisual, &config.divineBraceletVisual,
+                               &config.godslayerBraceletVisual, &config.divineRingVisual, &config.godslayerRingVisual})
+        EXPECT_TRUE(*visual);
+    for (int slot = 0; slot < EQUIP_SLOT_COUNT; ++slot)
+        for (auto affinity : {WeaponAffinity::Divine, WeaponAffinity::Godslayer}) {
+            const auto visual = config.GetVisual(static_cast<EquipSlot>(slot), affinity, WeaponType::Sword);
+            ASSERT_TRUE(visual);
+            EXPECT_EQ(visual->slot, static_cast<EquipSlot>(slot));
+            EXPECT_EQ(visual->affinity, affinity) << visual->name;
+        }
+    ASSERT_TRUE(art.tierFrames);
+    for (int tier = 0; tier < 7; ++tier) {
+        const auto frame = art.tierFrames->GetFrame(static_cast<EquipTier>(tier));
+        ASSERT_TRUE(frame) << tier;
+        EXPECT_EQ(frame->edge, EquipTierColor::Get(static_cast<EquipTier>(tier)));
+        EXPECT_TRUE(frame->ornament.empty() || icons.contains(frame->ornament)) << frame->ornament;
+    }
+    for (const ItemSO* item : ItemDatabase::Shipped()->GetByCategory(ItemCategory::Equipment))
+        EXPECT_FALSE(item->equipSlot == EquipSlot::Weapon && item->weaponType == WeaponType::Scythe &&
+                     item->weaponAffinity == WeaponAffinity::Divine)
+            << item->itemId;
+}
+
+// Each stage boss pays once. The first chapter's bosses drop the divine souls that the soul stone's first feeding
+// asks for (20), since nothing else pays them yet; the later chapters' bosses drop refined stones for the highest
+// merges.
+TEST_F(ContentTest, EverySkinIsAnItemOfTheCatalogueWithAPictureTheBuildExtracts) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    const std::set<std::string> icons = IconsTheBuildExtracts();
+    ASSERT_FALSE(SkinCatalogue::Shipped().empty());
+    for (const SkinDefinitionRef& skin : SkinCatalogue::Shipped()) {
+        EXPECT_TRUE(ItemDatabase::Shipped()->Get(skin->itemId)) << skin->itemId;
+        EXPECT_TRUE(skin->previewImage.empty() || icons.contains(skin->previewImage)) << skin->itemId;
+        EXPECT_NE(skin->displayName, SkinDefinition{}.displayName) << skin->itemId;
+    }
+}
+
+TEST_F(ContentTest, TheFirstBossesPayTheSoulsAndTheLaterOnesTheRefinedStones) {
+    Result<BossPayTable> table = BossPayOfContent(Content::Root());
+    ASSERT_TRUE(table) << table.error;
+    ASSERT_GE(table->chapters.size(), 10u);
+    const auto paid = [&](size_t chapter, std::string_view itemId) {
+        int64_t total = 0;
+        for (const BossPayBasis& stage : table->chapters[chapter]) {
+            const BossPay pay = BossPayFor(stage);
+            if (pay.itemId == itemId) total += pay.amount;
+        }
+        return total;
+    };
+    EXPECT_GE(paid(0, "divine_soul"), 20);
+    int64_t laterSouls = 0, laterRefined = 0;
+    // The ladder's first tier; each later tier walks the same places again.
+    for (size_t chapter = 1; chapter < 10; ++chapter) {
+        laterSouls += paid(chapter, "divine_soul");
+        laterRefined += paid(chapter, "refined_stone");
+    }
+    EXPECT_EQ(laterSouls, 0);
+    EXPECT_GT(laterRefined, 0);
+}
+
 // A bad file of any kind stops the load with its name under content/ and the fault; a good kind before it does not
 // hide it, and one after it is not reached.
 TEST_F(ContentTest, ABadFileOfAnyKindStopsTheLoadWithItsNameAndTheFault) {
@@ -369,6 +460,10 @@ TEST_F(ContentTest, ABadFileOfAnyKindStopsTheLoadWithItsNameAndTheFault) {
         {"enemies/nobody.json", R"({"prefab": {"figure": "nobody"}})", "enemies/nobody.json: prefab.figure"},
         {"items/broken.json", R"({"items": [{"itemId": "ember", "category": "Gem"}]})",
          "items/broken.json: items[0].category"},
+        {"equipment/visuals.json", R"({"visuals": [{"asset": "ringVisual", "slot": "Belt"}]})",
+         "equipment/visuals.json: visuals[0].slot"},
+        {"skins/broken.json", R"({"skins": [{"itemId": "skin_godform", "effect": "wings"}]})",
+         "skins/broken.json: skin 'skin_godform' has the unknown effect 'wings'"},
     };
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.file);

@@ -6,6 +6,7 @@
 #include "game/frame/PlayerInitHelper.h"
 #include "game/frame/SaveSystem.h"
 #include "game/hero/PlayerController.h"
+#include "game/progression/AttributeSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
 #include "game/stage/HUDManager.h"
@@ -121,6 +122,8 @@ void GameInitializer::WireSaveTriggers(SaveSystem& saves) {
     }
     if (auto hero = PlayerController::Instance) {
         hero->OnLevelUp.Subscribe(this, [system](int newLevel) {
+            // Each level gained is one attribute point to spend.
+            if (auto attributes = AttributeSystem::Instance) attributes->GrantPoints(1);
             if (!system) return;
             system->SaveAndSync();
             log::Info("[Save] Level up to {} — synced.", newLevel);

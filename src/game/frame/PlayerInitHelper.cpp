@@ -11,14 +11,27 @@
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/view/PlayerNamePlate.h"
+#include "game/items/EquipOptionSystem.h"
+#include "game/items/EquipmentCollectionSystem.h"
 #include "game/items/EquipmentManager.h"
+#include "game/items/InventoryManager.h"
 #include "game/items/ItemManager.h"
+#include "game/items/RuneSystem.h"
 #include "game/liveops/IdleRewardSystem.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/liveops/QuestSystem.h"
 #include "game/liveops/TutorialQuestManager.h"
+#include "game/progression/AttributeSystem.h"
+#include "game/progression/AwakeningSystem.h"
+#include "game/progression/CharacterUpgradeManager.h"
+#include "game/progression/DivineSoulStone.h"
+#include "game/progression/DivineSoulStoneUI.h"
+#include "game/progression/ShrineSystem.h"
+#include "game/progression/SkinSystem.h"
+#include "game/progression/TitleSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
+#include "game/skills/WeaponSkillManager.h"
 #include "game/stage/DivinePowerFeedback.h"
 #include "game/stage/HUDManager.h"
 #include "rules/frame/PlayerSaveData.h"
@@ -34,6 +47,13 @@ constexpr size_t UPGRADE_STATS = 6;
 
 PlayerController* Hero() {
     return PlayerController::Instance.Get();
+}
+
+/// A system by its instance, else the first one in the scene: the restore may run before it registered itself.
+template <class System>
+System* Live() {
+    if (System* system = System::Instance.Get()) return system;
+    return World::FindFirst<System>();
 }
 
 /// The stats that the record keeps as composed values rather than bases, copied from the hero's stats to the
@@ -126,14 +146,51 @@ void RestoreSkills(const PlayerSaveData& data) {
 void RestoreItems(const PlayerSaveData& data) {
     if (auto equipment = EquipmentManager::Instance; equipment && data.equippedData)
         equipment->FromSaveData(data.equippedData);
+    if (auto inventory = InventoryManager::Instance; inventory && data.inventoryData)
+        inventory->FromSaveData(data.inventoryData);
     if (auto items = ItemManager::Instance; items && data.itemInventoryData)
         items->FromSaveData(data.itemInventoryData);
+    // Restoring the inventory raises no change, so the collection counts the restored pieces here, before the
+    // composition reads its bonuses.
+    if (EquipmentCollectionSystem* collection = Live<EquipmentCollectionSystem>()) collection->Recompute();
+}
+
+/// The awakening, first of the third slice: its rank rewards grant the titles restored after it.
+void RestoreAwakening(const PlayerSaveData& data) {
+    if (AwakeningSystem* awakening = Live<AwakeningSystem>(); awakening && data.awakeningData)
+        awakening->FromSaveData(&*data.awakeningData);
+}
+
+/// The gear and growth systems of the third slice, each given its part of the record even when it has none.
+void RestoreGrowth(const PlayerSaveData& data) {
+    if (EquipOptionSystem* options = Live<EquipOptionSystem>()) options->FromSaveData(data.equipOptions);
+    if (RuneSystem* runes = Live<RuneSystem>()) runes->FromSaveData(data.runeData);
+    if (DivineSoulStone* stone = Live<DivineSoulStone>()) stone->FromSaveData(data.soulStoneData);
+}
+
+/// The upgrade levels, when the record holds them.
+void RestoreUpgradeLevels(const PlayerSaveData& data) {
+    if (auto upgrades = CharacterUpgradeManager::Instance; upgrades && data.characterUpgradeLevels)
+        upgrades->SetUpgradeLevels(*data.characterUpgradeLevels);
+}
+
+/// Titles, skin and attributes, last of the systems.
+void RestoreLooks(const PlayerSaveData& data) {
+    if (auto titles = TitleSystem::Instance)
+        titles->FromSaveData(TitleSaveData{.ownedTitles = data.ownedTitles, .activeTitle = data.activeTitle});
+    if (auto skins = SkinSystem::Instance) skins->FromSaveData(data.equippedSkinId);
+    if (auto attributes = AttributeSystem::Instance) {
+        const AttributeSaveData saved{.availablePoints = data.attributePoints,
+                                      .levels = data.attributeLevels.value_or(std::vector<int32_t>())};
+        attributes->FromSaveData(&saved);
+    }
 }
 
 /// The systems of the third slice, each only when the scene has it.
 void RestoreOthers(const PlayerSaveData& data) {
-    if (auto checkin = NewcomerCheckinSystem::Instance) checkin->FromSaveData(data.checkinData);
-    if (auto idle = IdleRewardSystem::Instance) idle->FromSaveData(data.idleRewardData);
+    if (ShrineSystem* shrine = Live<ShrineSystem>()) shrine->FromSaveData(data.shrineData);
+    if (NewcomerCheckinSystem* checkin = Live<NewcomerCheckinSystem>()) checkin->FromSaveData(data.checkinData);
+    if (IdleRewardSystem* idle = Live<IdleRewardSystem>()) idle->FromSaveData(data.idleRewardData);
 }
 
 void LogPlayerInitialized(const PlayerController& hero) {
@@ -141,6 +198,20 @@ void LogPlayerInitialized(const PlayerController& hero) {
 }
 
 } // namespace
+
+// Restoring
+
+void PlayerInitHelper::BeginRestore() {
+    _restoring = true;
+    if (_resetAtShutdown) return;
+    _resetAtShutdown = true;
+    Engine::AtShutdown([] {
+        _attachedTo.Reset();
+        _attachment = 0;
+        _restoring = false;
+        _resetAtShutdown = false;
+    });
+}
 
 // Writing
 
@@ -156,12 +227,35 @@ void PlayerInitHelper::WriteToSave(PlayerSaveData* data) {
         data->autoAttack = hero->autoAttack;
     }
     WriteSkills(*data);
+    if (auto titles = TitleSystem::Instance) {
+        TitleSaveData saved = titles->ToSaveData();
+        data->ownedTitles = std::move(saved.ownedTitles);
+        data->activeTitle = std::move(saved.activeTitle);
+    }
+    if (auto skins = SkinSystem::Instance) data->equippedSkinId = skins->EquippedId();
+    if (auto attributes = AttributeSystem::Instance) {
+        AttributeSaveData saved = attributes->ToSaveData();
+        data->attributePoints = saved.availablePoints;
+        data->attributeLevels = std::move(saved.levels);
+    }
+    if (auto quests = QuestSystem::Instance) data->questData = quests->ToSaveData();
     if (auto equipment = EquipmentManager::Instance) data->equippedData = equipment->ToSaveData();
+    if (auto inventory = InventoryManager::Instance) data->inventoryData = inventory->ToSaveData();
     if (auto items = ItemManager::Instance) data->itemInventoryData = items->ToSaveData();
+    if (auto awakening = AwakeningSystem::Instance) data->awakeningData = awakening->ToSaveData();
+    if (const EquipOptionSystem* options = Live<EquipOptionSystem>()) data->equipOptions = options->ToSaveData();
+    if (auto runes = RuneSystem::Instance) data->runeData = runes->ToSaveData();
+    if (auto stone = DivineSoulStone::Instance) data->soulStoneData = stone->ToSaveData();
+    if (auto upgrades = CharacterUpgradeManager::Instance) {
+        if (auto levels = upgrades->GetUpgradeLevels())
+            data->characterUpgradeLevels = std::move(levels);
+        else
+            log::Warning("[Save] Upgrade levels not loaded yet — keeping stored upgrade levels");
+    }
     if (auto tutorial = TutorialQuestManager::Instance) tutorial->WriteToSave(data);
+    if (auto shrine = ShrineSystem::Instance) data->shrineData = shrine->ToSaveData();
     if (auto checkin = NewcomerCheckinSystem::Instance) data->checkinData = checkin->ToSaveData();
     if (auto idle = IdleRewardSystem::Instance) data->idleRewardData = idle->ToSaveData();
-    if (auto quests = QuestSystem::Instance) data->questData = quests->ToSaveData();
 }
 
 void PlayerInitHelper::WritePlayerStats(PlayerController& player, PlayerSaveData& data) {
@@ -284,18 +378,24 @@ void PlayerInitHelper::InitFromSave(PlayerSaveData* data) {
         log::Warning("[PlayerInitHelper] No PlayerController!");
         return;
     }
+    BeginRestore();
     ApplyStats(*hero, *data);
     RestoreSkills(*data);
     ApplyBaseStats(*hero, *data);
     RestoreItems(*data);
+    RestoreAwakening(*data);
+    RestoreGrowth(*data);
     RestoreOthers(*data);
+    RestoreUpgradeLevels(*data);
     if (auto tutorial = TutorialQuestManager::Instance) tutorial->FromSaveData(data);
 
     hero->autoAttack = data->autoAttack;
+    RestoreLooks(*data);
 
     hero->HardRecalcStats();
     if (auto quests = QuestSystem::Instance) quests->FromSaveData(data->questData);
     hero->MarkSaveDataApplied(data->playerId.value_or(std::string()));
+    _restoring = false;
     if (auto saves = SaveSystem::Instance) AttachTo(*saves);
     LogPlayerInitialized(*hero);
 }
@@ -303,6 +403,7 @@ void PlayerInitHelper::InitFromSave(PlayerSaveData* data) {
 void PlayerInitHelper::InitFromSave_Phase1(PlayerSaveData* data) {
     PlayerController* hero = Hero();
     if (!data || !hero) return;
+    BeginRestore();
     ApplyStats(*hero, *data);
     RestoreSkills(*data);
     ApplyBaseStats(*hero, *data);
@@ -314,8 +415,11 @@ void PlayerInitHelper::InitFromSave_Phase2(PlayerSaveData* data) {
 
 void PlayerInitHelper::InitFromSave_Phase3(PlayerSaveData* data) {
     if (!data) return;
+    RestoreAwakening(*data);
+    RestoreGrowth(*data);
     RestoreOthers(*data);
     if (PlayerController* hero = Hero()) hero->autoAttack = data->autoAttack;
+    RestoreLooks(*data);
 }
 
 void PlayerInitHelper::InitFromSave_Phase4(PlayerSaveData* data) {
@@ -323,7 +427,9 @@ void PlayerInitHelper::InitFromSave_Phase4(PlayerSaveData* data) {
     PlayerController* hero = Hero();
     if (hero) hero->HardRecalcStats();
     if (auto quests = QuestSystem::Instance) quests->FromSaveData(data->questData);
+    RestoreUpgradeLevels(*data);
     if (auto tutorial = TutorialQuestManager::Instance) tutorial->FromSaveData(data);
+    _restoring = false;
     if (!hero) return;
     hero->MarkSaveDataApplied(data->playerId.value_or(std::string()));
     LogPlayerInitialized(*hero);
@@ -337,7 +443,10 @@ void PlayerInitHelper::PostLoadRefresh() {
         hero->UnForceIdle();
         hero->RefreshBonusStats();
     }
+    if (auto skills = WeaponSkillManager::Instance) skills->Refresh();
     if (auto* plate = World::FindFirst<PlayerNamePlate>(true)) plate->RefreshName();
+    if (auto awakening = AwakeningSystem::Instance) awakening->ReapplyAllRewards();
+    if (auto* stone = World::FindFirst<DivineSoulStoneUI>(true)) stone->RefreshHUD();
     if (auto* overlay = World::FindFirst<HUDManager>(true)) overlay->RefreshAutoToggle();
     LogFinalStats();
 }
@@ -375,6 +484,7 @@ void PlayerInitHelper::AttachTo(SaveSystem& saves) {
         Engine::AtShutdown([] {
             _attachedTo.Reset();
             _attachment = 0;
+            _restoring = false;
             _resetAtShutdown = false;
         });
     }

@@ -57,11 +57,16 @@ public:
     static void AttachTo(SaveSystem& saves);
     /// Whether that save system runs WriteToSave before its saves.
     static bool IsAttachedTo(const SaveSystem& saves);
+    /// From the first slice of a restore to the end of its last: the hero's power changes meanwhile are no gains.
+    static bool IsRestoring() { return _restoring; }
 
 private:
+    static void BeginRestore();
+
     static inline Ref<SaveSystem> _attachedTo;
     static inline SubscriptionId _attachment = 0;
     static inline bool _resetAtShutdown = false;
+    static inline bool _restoring = false;
 };
 
 } // namespace ostras

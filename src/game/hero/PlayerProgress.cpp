@@ -3,9 +3,18 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Numbers.h"
+#include "game/frame/PlayerInitHelper.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/StatGroups.h"
+#include "game/items/AffinitySetBonus.h"
+#include "game/items/EquipOptionSystem.h"
+#include "game/items/EquipmentCollectionSystem.h"
 #include "game/items/EquipmentManager.h"
+#include "game/items/RuneSystem.h"
+#include "game/progression/AttributeSystem.h"
+#include "game/progression/AwakeningSystem.h"
+#include "game/progression/DivineSoulStone.h"
+#include "game/progression/ShrineSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
 #include "game/stage/DivinePowerFeedback.h"
@@ -69,6 +78,91 @@ float PassiveHPBonus(WeaponType weapon) {
     return bonus;
 }
 
+/// The seven groups of each multiplied stat.
+struct HeroGroups {
+    StatGroups attack, hp, defense, magicResist, armorPen, magicPen;
+};
+
+/// Every source of the multiplied stats, by the group it belongs to.
+HeroGroups GroupsFor(WeaponType weapon) {
+    const float tierBonus = SkillSystem::Instance ? SkillSystem::Instance->TierBonusPercent() : 0.0f;
+    HeroGroups groups{.attack = StatGroups::New(tierBonus),
+                      .hp = StatGroups::New(tierBonus),
+                      .defense = StatGroups::New(tierBonus),
+                      .magicResist = StatGroups::New(tierBonus),
+                      // The penetrations get no share of the skill tier.
+                      .armorPen = StatGroups::New(0.0f),
+                      .magicPen = StatGroups::New(0.0f)};
+    groups.attack.progression += PassiveAttackBonus(weapon);
+    groups.hp.progression += PassiveHPBonus(weapon);
+
+    // The gear: each slot's main stat raises its own stat.
+    if (const auto equipment = EquipmentManager::Instance) {
+        groups.attack.gear = 1.0f + equipment->WeaponATKPercent();
+        groups.hp.gear = 1.0f + equipment->HelmetHPPercent();
+        groups.defense.gear = 1.0f + equipment->ArmorDEFPercent();
+        groups.magicResist.gear = 1.0f + equipment->BootsMRESPercent();
+        groups.armorPen.gear = 1.0f + equipment->BraceletAPENPercent();
+        groups.magicPen.gear = 1.0f + equipment->RingMPENPercent();
+    }
+    // Awakening and the soul stone join the growth group; awakening counts attack, HP, armour pen, magic pen,
+    // defence, magic resist.
+    if (const auto awakening = AwakeningSystem::Instance) {
+        groups.attack.progression += awakening->GetBonusMultiplier(0);
+        groups.hp.progression += awakening->GetBonusMultiplier(1);
+        groups.armorPen.progression += awakening->GetBonusMultiplier(2);
+        groups.magicPen.progression += awakening->GetBonusMultiplier(3);
+        groups.defense.progression += awakening->GetBonusMultiplier(4);
+        groups.magicResist.progression += awakening->GetBonusMultiplier(5);
+    }
+    if (const auto stone = DivineSoulStone::Instance) {
+        groups.attack.progression += stone->AttackBonus();
+        groups.hp.progression += stone->HPBonus();
+    }
+    // The shrine: attack and HP each by a factor of its own, defence and penetration inside the growth group.
+    if (const auto shrine = ShrineSystem::Instance) {
+        groups.attack.shrine = 1.0f + shrine->AttackBonus();
+        groups.hp.shrine = 1.0f + shrine->HPBonus();
+        groups.defense.progression += shrine->DefenseBonus();
+        groups.magicResist.progression += shrine->DefenseBonus();
+        groups.armorPen.progression += shrine->PenetrationBonus();
+        groups.magicPen.progression += shrine->PenetrationBonus();
+    }
+    if (const EquipOptionSystem* options = EquipOptionSystem::Find()) {
+        groups.attack.option = 1.0f + options->OptionATKPercent();
+        groups.hp.option = 1.0f + options->OptionHPPercent();
+        groups.defense.option = 1.0f + options->OptionDEFPercent();
+        groups.magicResist.option = 1.0f + options->OptionMRESPercent();
+        groups.armorPen.option = 1.0f + options->OptionArmorPen();
+        groups.magicPen.option = 1.0f + options->OptionMagicPen();
+    }
+    if (const auto runes = RuneSystem::Instance) {
+        groups.attack.rune = 1.0f + runes->GetEquippedStatBonus(RuneType::AttackPower);
+        groups.hp.rune = 1.0f + runes->GetEquippedStatBonus(RuneType::Vital);
+        groups.defense.rune = 1.0f + runes->GetEquippedStatBonus(RuneType::Defense);
+        groups.magicResist.rune = 1.0f + runes->GetEquippedStatBonus(RuneType::MagicResistance);
+        groups.armorPen.rune = 1.0f + runes->GetEquippedStatBonus(RuneType::WeaponPenetration);
+        groups.magicPen.rune = 1.0f + runes->GetEquippedStatBonus(RuneType::MagicPenetration);
+    }
+    if (const auto attributes = AttributeSystem::Instance) {
+        groups.attack.attribute = 1.0f + attributes->AttackMult();
+        groups.hp.attribute = 1.0f + attributes->HPMult();
+        groups.defense.attribute = 1.0f + attributes->DefenseMult();
+        groups.magicResist.attribute = 1.0f + attributes->MagicResistMult();
+        groups.armorPen.attribute = 1.0f + attributes->ArmorPenMult();
+        groups.magicPen.attribute = 1.0f + attributes->MagicPenMult();
+    }
+    if (const auto collection = EquipmentCollectionSystem::Instance) {
+        groups.attack.collection = 1.0f + collection->AttackBonus();
+        groups.hp.collection = 1.0f + collection->HPBonus();
+        groups.defense.collection = 1.0f + collection->DefenseBonus();
+        groups.magicResist.collection = 1.0f + collection->MagicResistBonus();
+        groups.armorPen.collection = 1.0f + collection->ArmorPenBonus();
+        groups.magicPen.collection = 1.0f + collection->MagicPenBonus();
+    }
+    return groups;
+}
+
 /// A bonus the controller adds itself, replacing what it added last time.
 void ReplaceContribution(float& stat, float& last, float now) {
     stat += now - last;
@@ -104,53 +198,55 @@ void PlayerController::CaptureBases() {
 }
 
 void PlayerController::RefreshBonusStats() {
-    if (auto toast = DivinePowerFeedback::Instance) toast->SnapshotPower();
+    // While the record is being restored, the power climbs to where the hero stands: no gain to show.
+    const Ref<DivinePowerFeedback> toast = PlayerInitHelper::IsRestoring() ? nullptr : DivinePowerFeedback::Instance;
+    if (toast) toast->SnapshotPower();
     CaptureBases();
     const WeaponType weapon = HeroWeapon::Equipped().value_or(HeroWeapon{}).type;
-    // The skill tier and the growth systems each bring their factors here as they join the scene;
-    // a group without its system stays 1.
-    const float tierBonus = SkillSystem::Instance ? SkillSystem::Instance->TierBonusPercent() : 0.0f;
-    StatGroups attackGroups = StatGroups::New(tierBonus);
-    attackGroups.progression += PassiveAttackBonus(weapon);
-    StatGroups hpGroups = StatGroups::New(tierBonus);
-    hpGroups.progression += PassiveHPBonus(weapon);
-    StatGroups defenseGroups = StatGroups::New(tierBonus);
-    StatGroups magicResistGroups = StatGroups::New(tierBonus);
-    StatGroups armorPenGroups = StatGroups::New(0.0f);
-    StatGroups magicPenGroups = StatGroups::New(0.0f);
-    // The gear: each slot's main stat raises its own stat.
-    if (const auto equipment = EquipmentManager::Instance) {
-        attackGroups.gear = 1.0f + equipment->WeaponATKPercent();
-        hpGroups.gear = 1.0f + equipment->HelmetHPPercent();
-        defenseGroups.gear = 1.0f + equipment->ArmorDEFPercent();
-        magicResistGroups.gear = 1.0f + equipment->BootsMRESPercent();
-        armorPenGroups.gear = 1.0f + equipment->BraceletAPENPercent();
-        magicPenGroups.gear = 1.0f + equipment->RingMPENPercent();
-    }
+    HeroGroups groups = GroupsFor(weapon);
 
-    stats.attack = _baseAttack * attackGroups.Total();
+    stats.attack = _baseAttack * groups.attack.Total();
     const float hpFraction = stats.maxHP > 0.0f ? stats.currentHP / stats.maxHP : 1.0f;
-    stats.maxHP = _baseMaxHP * hpGroups.Total();
+    stats.maxHP = _baseMaxHP * groups.hp.Total();
     stats.currentHP = stats.maxHP * hpFraction;
-    stats.defense = _baseDefense * defenseGroups.Total();
-    stats.magicResist = _baseMagicResist * magicResistGroups.Total();
-    stats.armorPenetration = _baseArmorPen * armorPenGroups.Total();
-    stats.magicPenetration = _baseMagicPen * magicPenGroups.Total();
+    stats.defense = _baseDefense * groups.defense.Total();
+    stats.magicResist = _baseMagicResist * groups.magicResist.Total();
+    stats.armorPenetration = _baseArmorPen * groups.armorPen.Total();
+    stats.magicPenetration = _baseMagicPen * groups.magicPen.Total();
 
     // Attributes: flat crit, and the element bonuses only while the attribute system is there.
-    ReplaceContribution(stats.critChance, _prevAttrCritCh, 0.0f);
-    ReplaceContribution(stats.critDamage, _prevAttrCritDmg, 0.0f);
+    const AttributeSystem* attributes = AttributeSystem::Instance.Get();
+    ReplaceContribution(stats.critChance, _prevAttrCritCh, attributes ? attributes->CritChanceFlat() : 0.0f);
+    ReplaceContribution(stats.critDamage, _prevAttrCritDmg, attributes ? attributes->CritDamageFlat() : 0.0f);
+    if (attributes) {
+        ReplaceContribution(stats.physicDmgIncrease, _prevAttrPhysicDmg, attributes->PhysicDmgMult());
+        ReplaceContribution(stats.magicDmgIncrease, _prevAttrMagicDmg, attributes->MagicDmgMult());
+    }
 
     // The affinity set of the equipped pieces.
-    stats.ascensionPerStack = 0.0f;
-    stats.executionerHighHPBonus = 0.0f;
-    stats.executionerLowHPBonus = 0.0f;
-    ReplaceContribution(stats.divineDmgIncrease, _prevSetDivineDmg, 0.0f);
-    ReplaceContribution(stats.godslayerDmgIncrease, _prevSetGodslayerDmg, 0.0f);
-    ReplaceContribution(stats.damageTakenReduction, _prevSetDmgReduction, 0.0f);
+    const AffinitySetResult set = AffinitySetBonus::Evaluate(EquipmentManager::Instance.Get());
+    stats.ascensionPerStack = set.ascensionPerStack;
+    stats.executionerHighHPBonus = set.executionerHighHPBonus;
+    stats.executionerLowHPBonus = set.executionerLowHPBonus;
+    ReplaceContribution(stats.divineDmgIncrease, _prevSetDivineDmg, set.divineDamageBonus);
+    ReplaceContribution(stats.godslayerDmgIncrease, _prevSetGodslayerDmg, set.godslayerDamageBonus);
+    ReplaceContribution(stats.damageTakenReduction, _prevSetDmgReduction, set.damageReduction);
 
-    stats.attackSpeed = 1.0f * (_baseAttackSpeed > 0.0f ? _baseAttackSpeed : stats.attackSpeed);
-    stats.moveSpeed = 1.0f * (_baseMoveSpeed > 0.0f ? _baseMoveSpeed : stats.moveSpeed);
+    // The speeds: one sum of fractions each, on the base.
+    const EquipOptionSystem* options = EquipOptionSystem::Find();
+    const RuneSystem* runes = RuneSystem::Instance.Get();
+    const float runeAttackSpeed = runes ? runes->GetEquippedStatBonus(RuneType::AttackSpeed) : 0.0f;
+    const float runeMovement = runes ? runes->GetEquippedStatBonus(RuneType::Movement) : 0.0f;
+    const float attackSpeedBase = _baseAttackSpeed > 0.0f ? _baseAttackSpeed : stats.attackSpeed;
+    stats.attackSpeed = (set.attackSpeedBonus + 1.0f + (options ? options->OptionAtkSpeed() : 0.0f) + runeAttackSpeed +
+                         (attributes ? attributes->AtkSpeedMult() : 0.0f)) *
+                        attackSpeedBase;
+    const float moveSpeedBase = _baseMoveSpeed > 0.0f ? _baseMoveSpeed : stats.moveSpeed;
+    stats.moveSpeed = (1.0f + (options ? options->OptionMoveSpeed() : 0.0f) + runeMovement +
+                       (attributes ? attributes->MoveSpeedMult() : 0.0f)) *
+                      moveSpeedBase;
+    if (const AwakeningSystem* awakening = AwakeningSystem::Instance.Get())
+        stats.moveSpeed += awakening->DivineMoveSpeedBonus();
 
     // The passive tree's share, by weapon.
     const PassiveBake passives = PassiveBakeFor(weapon);
@@ -164,9 +260,14 @@ void PlayerController::RefreshBonusStats() {
                                   _prevPassiveHPRegen, stats.damageTakenReduction, stats.lifeSteal,
                                   stats.skillCooldownReduction, stats.hpRegenPercent}));
 
+    // The sources that add straight into the stats replace what they added last time.
+    if (auto liveRunes = RuneSystem::Instance) liveRunes->ApplyBonusesToStats(stats);
+    if (EquipOptionSystem* liveOptions = EquipOptionSystem::Find()) liveOptions->ApplyAllBonuses();
+    if (auto stone = DivineSoulStone::Instance) stone->ApplyBonusesToStats(stats);
+
     stats.ClampToHardCaps();
     OnHealthChanged.Raise(stats.currentHP, stats.maxHP);
-    if (auto toast = DivinePowerFeedback::Instance) toast->CheckPowerChange();
+    if (toast) toast->CheckPowerChange();
 }
 
 void PlayerController::HardRecalcStats() {
@@ -211,6 +312,10 @@ void PlayerController::HardRecalcStats() {
     stats.critDamage = 1.5f;
     ClearAscension();
     ResetPassiveTracking();
+    if (EquipOptionSystem* options = EquipOptionSystem::Find()) options->ResetTracking();
+    if (auto runes = RuneSystem::Instance) runes->ResetTracking();
+    if (auto stone = DivineSoulStone::Instance) stone->ResetTracking();
+    if (auto attributes = AttributeSystem::Instance) attributes->ResetTracking();
     RefreshBonusStats();
     log::Info("{}", format::Fill("[HardRecalc] Result: ATK={0:F0} HP={1:F0} DEF={2:F0} DmgRed={3:P1} LS={4:P1} "
                                  "CDR={5:P1} Regen={6:P2}",

@@ -10,7 +10,10 @@
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/ServerManager.h"
 #include "game/hero/PlayerController.h"
+#include "game/items/EquipmentItem.h"
+#include "game/items/InventoryManager.h"
 #include "game/skills/SkillSystem.h"
+#include "rules/items/EquipmentTables.h"
 
 namespace ostras {
 namespace {
@@ -101,9 +104,24 @@ void ItemManager::GrantItem(const ItemSO* item, int32_t quantity) {
     }
 }
 
-void ItemManager::GrantEquipment(const ItemSO& item, int32_t) {
+void ItemManager::GrantEquipment(const ItemSO& item, int32_t quantity) {
     // Pieces live in the equipment inventory's stacks; without one there is nowhere to put them.
-    log::Error("[Item] No InventoryManager — equipment '{}' was NOT granted", item.itemId);
+    auto inventory = InventoryManager::Instance;
+    if (!inventory) {
+        log::Error("[Item] No InventoryManager — equipment '{}' was NOT granted", item.itemId);
+        return;
+    }
+    const EquipGrade grade{item.equipTier, std::clamp(item.equipSubLevel, 1, EquipGrade::LEVELS)};
+    if (item.weaponAffinity == WeaponAffinity::None)
+        log::Warning(
+            "[Item] ItemSO '{}' grants a {} with no affinity set — defaulting to {}. Set Weapon Affinity on "
+            "the asset.",
+            item.itemId, EnumName(item.equipSlot), EnumName(WeaponAffinity::Godslayer));
+    for (int32_t i = 0; i < quantity; ++i)
+        inventory->AddItem(EquipmentItem::Create(item.equipSlot, grade, item.weaponAffinity, item.weaponType));
+    log::Info("[Item] Granted {}x {} {} {}{}{}", quantity, EnumName(EquipAffinityRules::Normalize(item.weaponAffinity)),
+              EnumName(item.equipSlot), EnumName(grade.tier), grade.level,
+              item.equipSlot == EquipSlot::Weapon ? fmt::format(" ({})", EnumName(item.weaponType)) : std::string());
 }
 
 void ItemManager::GrantCurrency(const ItemSO& item, int32_t quantity) {
@@ -124,6 +142,8 @@ void ItemManager::SyncToSystem(const std::string& itemId) {
             else
                 skills->SetBreakthroughBooks(held);
         }
+    } else if (itemId == InventoryManager::REFORGE_STONE_ID) {
+        if (auto inventory = InventoryManager::Instance) inventory->SetReforgeStones(GetQuantity(itemId));
     } else if (itemId == "arena_ticket" || itemId == "arena_medal") {
         SyncArenaCurrency(itemId);
     } else if (std::ranges::find(MONTHLY_PASS_IDS, itemId) != MONTHLY_PASS_IDS.end()) {

@@ -12,6 +12,7 @@
 #include "game/frame/net/ServerManager.h"
 #include "game/frame/net/Settlement.h"
 #include "game/items/ItemManager.h"
+#include "game/progression/ShrineSystem.h"
 #include "rules/frame/Bodies.h"
 
 namespace ostras {
@@ -190,6 +191,9 @@ void QuestSystem::CheckReset() {
         _dailyResetDate = today;
         AddProgress("d_login", 1);
         if (!previous.empty()) AddProgress("w_login", 1);
+        // A shrine still blessing the hero counts for the new day too.
+        if (const ShrineSystem* shrine = ShrineSystem::Instance.Get(); shrine && shrine->IsActive())
+            AddProgress("d_shrine", 1);
         reset = true;
     }
     const std::string week = ThisWeekKey();

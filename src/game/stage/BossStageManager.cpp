@@ -213,7 +213,14 @@ Routine BossStageManager::ClaimRoutine(uint64_t victory, int chapter, int stage)
                 if (hero && answer.gold > 0) hero->AddGold(answer.gold);
                 if (hero && answer.exp > 0) hero->AddExp(answer.exp);
                 if (!answer.itemId.empty() && answer.amount > 0)
-                    if (Ref<ItemManager> items = ItemManager::Instance) items->AddItem(answer.itemId, answer.amount);
+                    if (Ref<ItemManager> items = ItemManager::Instance) {
+                        // A piece of equipment goes into the inventory's stacks, anything else into the stock.
+                        const ItemSO* item = items->GetItem(answer.itemId);
+                        if (item && item->category == ItemCategory::Equipment)
+                            items->GrantItem(item, answer.amount);
+                        else
+                            items->AddItem(answer.itemId, answer.amount);
+                    }
             }
             settled = answer.paid || answer.bossCleared >= index;
             if (*settled && victory == _victories) _rewardSettled = true;

@@ -18,9 +18,13 @@
 #include "game/frame/ServerTimeManager.h"
 #include "game/frame/SettingsPanelUI.h"
 #include "game/hero/PlayerController.h"
+#include "game/items/InventoryPanelUI.h"
 #include "game/liveops/MailPanelUI.h"
 #include "game/liveops/MailSystem.h"
 #include "game/liveops/QuestPanelUI.h"
+#include "game/liveops/TutorialQuestManager.h"
+#include "game/progression/CharacterPanelUI.h"
+#include "game/progression/ShrinePanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 #include "game/stage/BossStageManager.h"
 #include "game/stage/CameraController.h"
@@ -93,6 +97,12 @@ void HUDManager::OnStart() {
     WireHud(tabSkills, *this, [this] {
         if (skillPanelRef) skillPanelRef->TogglePanel();
     });
+    WireHud(tabCharacter, *this, [] {
+        if (CharacterPanelUI* hero = CharacterPanelUI::Instance.Get()) hero->TogglePanel();
+    });
+    WireHud(tabInventory, *this, [this] {
+        if (inventoryPanelRef) inventoryPanelRef->TogglePanel();
+    });
     WireHud(tabSettings, *this, [] {
         if (auto* settings = World::FindFirst<SettingsPanelUI>(true)) settings->OpenPanel();
     });
@@ -103,6 +113,9 @@ void HUDManager::OnStart() {
     WireHud(menuCloseButton, *this, [this] { CloseMenu(); });
     WireHud(helperPanelButton, *this, [] {
         if (auto* hub = World::FindFirst<HelperPanelUI>(true)) hub->TogglePanel();
+    });
+    WireHud(shrineButton, *this, [] {
+        if (auto* shrine = World::FindFirst<ShrinePanelUI>(true)) shrine->OpenPanel();
     });
     WireHud(tabMailButton, *this, [] {
         if (auto* mail = World::FindFirst<MailPanelUI>(true)) mail->Open();
@@ -232,6 +245,9 @@ Routine HUDManager::HeroHookUp() {
     }
     DrawHero();
     RefreshAutoToggle();
+    RefreshTutorialLocks();
+    if (auto tutorial = TutorialQuestManager::Instance)
+        tutorial->OnTutorialStateChanged.Subscribe(this, [this] { RefreshTutorialLocks(); });
     if (auto mail = MailSystem::Instance) {
         mail->OnMailChanged.Subscribe(this, [this] { RefreshMailDot(); });
         StartRoutine(MailPoll());
@@ -286,6 +302,13 @@ void HUDManager::RefreshAutoToggle() {
     if (!hero) return;
     Put(autoToggleLabel, hero->autoAttack ? "AUTO" : "MANUAL");
     if (autoToggleIcon) autoToggleIcon->color = hero->autoAttack ? autoOnColor : autoOffColor;
+}
+
+void HUDManager::RefreshTutorialLocks() {
+    const TutorialQuestManager* tutorial = TutorialQuestManager::Instance.Get();
+    if (shrineButton)
+        ShowHudPart(Ref<Object>(shrineButton->Owner()),
+                    !tutorial || tutorial->IsFeatureUnlocked(TutorialFeature::Shrine));
 }
 
 void HUDManager::CheckAutoTutorial() {

@@ -24,6 +24,7 @@ namespace ostras {
 class Button;
 class EnemyAI;
 class Image;
+class InventoryPanelUI;
 class Object;
 class QuestPanelUI;
 class SkillPanelUI;
@@ -85,10 +86,17 @@ public:
     /// Opens the skills window, or closes it when it shows.
     Ref<Button> tabSkills;
     Ref<SkillPanelUI> skillPanelRef;
+    /// Opens the inventory, or closes it when it shows.
+    Ref<Button> tabInventory;
+    Ref<InventoryPanelUI> inventoryPanelRef;
+    /// Opens the hero panel, or closes it when it shows.
+    Ref<Button> tabCharacter;
     Ref<Button> menuButton;
     Ref<Button> menuCloseButton;
     Ref<Object> menuPanel;
     Ref<Button> helperPanelButton;
+    /// Opens the shrine; shown once the tutorial has opened it.
+    Ref<Button> shrineButton;
     /// Opens the mailbox; its dot shows while a mail is unread or has something to claim.
     Ref<Button> tabMailButton;
     Ref<Object> mailDot;
@@ -118,6 +126,8 @@ public:
     void ShowMaxStagePopup();
     /// The mail dot, as the mail system stands; hidden without one.
     void RefreshMailDot();
+    /// Shows the buttons of the features that the tutorial has opened; all of them without a tutorial.
+    void RefreshTutorialLocks();
 
     /// "MAX" at the cap, else the share with two decimals and "%", at most 100.00%.
     static std::string ExpText(int64_t currentExp, int64_t expToNextLevel);

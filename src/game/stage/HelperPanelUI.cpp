@@ -2,7 +2,10 @@
 
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
+#include "game/items/InventoryPanelUI.h"
+#include "game/progression/CharacterPanelUI.h"
 #include "game/progression/DivineSoulStoneUI.h"
+#include "game/progression/ShrinePanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 
 namespace ostras {
@@ -14,6 +17,24 @@ void HelperPanelUI::OnStart() {
         skillButton->OnClick.Subscribe(this, [this] {
             Navigate([this] {
                 if (skillPanel) skillPanel->OpenPanel();
+            });
+        });
+    if (characterButton)
+        characterButton->OnClick.Subscribe(this, [this] {
+            Navigate([] {
+                if (CharacterPanelUI* hero = CharacterPanelUI::Instance.Get()) hero->OpenPanel();
+            });
+        });
+    if (shrineButton)
+        shrineButton->OnClick.Subscribe(this, [this] {
+            Navigate([this] {
+                if (shrinePanel) shrinePanel->OpenPanel();
+            });
+        });
+    if (inventoryButton)
+        inventoryButton->OnClick.Subscribe(this, [this] {
+            Navigate([this] {
+                if (inventoryPanel) inventoryPanel->OpenPanel();
             });
         });
     if (soulStoneButton)

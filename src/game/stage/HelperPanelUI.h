@@ -12,7 +12,9 @@ namespace ostras {
 
 class Button;
 class DivineSoulStoneUI;
+class InventoryPanelUI;
 class Object;
+class ShrinePanelUI;
 class SkillPanelUI;
 
 class HelperPanelUI : public Component {
@@ -24,6 +26,12 @@ public:
     /// The panels the shortcuts open, and the shortcuts.
     Ref<SkillPanelUI> skillPanel;
     Ref<Button> skillButton;
+    Ref<InventoryPanelUI> inventoryPanel;
+    Ref<Button> inventoryButton;
+    Ref<ShrinePanelUI> shrinePanel;
+    Ref<Button> shrineButton;
+    /// Opens the hero panel, which is found when pressed.
+    Ref<Button> characterButton;
     Ref<DivineSoulStoneUI> soulStonePanel;
     Ref<Button> soulStoneButton;
 

@@ -79,4 +79,36 @@ float ReforgeTable::GetStatMultiplier(int level) {
     return Multipliers()[static_cast<size_t>(std::min(level, MAX_LEVEL))];
 }
 
+int64_t ReforgeTable::GetMaterialCost(int level) {
+    if (level < 0) return 0;
+    // One price a band of five levels.
+    static constexpr std::array<int64_t, 9> BAND_COSTS{25, 75, 250, 750, 2500, 7500, 25000, 50000, 100000};
+    const auto band = static_cast<size_t>(level / 5);
+    return band < BAND_COSTS.size() ? BAND_COSTS[band] : 200000;
+}
+
+float ReforgeTable::GetBaseRate(int level) {
+    if (level < 0) return 100.0f;
+    if (level >= MAX_LEVEL) return 2.0f;
+    // The chance by the step inside the band of five.
+    static constexpr std::array<float, 5> FIRST_BANDS{100.0f, 100.0f, 100.0f, 100.0f, 100.0f};
+    static constexpr std::array<float, 5> SECOND_BAND{100.0f, 90.0f, 80.0f, 70.0f, 60.0f};
+    static constexpr std::array<float, 5> MIDDLE_BANDS{100.0f, 80.0f, 60.0f, 40.0f, 20.0f};
+    static constexpr std::array<float, 5> NINTH_BAND{50.0f, 40.0f, 30.0f, 20.0f, 10.0f};
+    static constexpr std::array<float, 5> LAST_BAND{10.0f, 8.0f, 6.0f, 4.0f, 2.0f};
+    const auto step = static_cast<size_t>(level % 5);
+    if (level < 5) return FIRST_BANDS[step];
+    if (level < 10) return SECOND_BAND[step];
+    if (level < 40) return MIDDLE_BANDS[step];
+    if (level < 45) return NINTH_BAND[step];
+    return LAST_BAND[step];
+}
+
+float ReforgeTable::GetActualRate(int level, int fails) {
+    const float base = GetBaseRate(level);
+    const float rate = base + base * 0.1f * static_cast<float>(fails);
+    // A count read from a damaged record may be negative; a chance stays within 0..100.
+    return std::clamp(rate, 0.0f, 100.0f);
+}
+
 } // namespace ostras

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "rules/items/EquipGrade.h"
@@ -58,6 +59,15 @@ public:
     static const std::array<float, MAX_LEVEL + 1>& Multipliers();
     /// 1 for level 0 or less; levels past 50 are 50.
     static float GetStatMultiplier(int level);
+
+    /// The stones one attempt at the current level costs: 25 a try below level 5, up to 200,000 from level 45 on;
+    /// nothing below level 0.
+    static int64_t GetMaterialCost(int level);
+    /// The chance of an attempt at the current level, in percent: sure at the first level of every band of five,
+    /// ever slimmer within it, and 2 % from level 50 on.
+    static float GetBaseRate(int level);
+    /// The base chance raised by a tenth of itself for every failure since the last success, at most 100.
+    static float GetActualRate(int level, int fails);
 };
 
 /// Affinity None is what older pieces carry, and counts as Godslayer wherever a piece is keyed, named, counted or

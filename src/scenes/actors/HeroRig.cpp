@@ -24,8 +24,20 @@
 #include "game/hero/view/PlayerAuraLight.h"
 #include "game/hero/view/PlayerModelSwapper.h"
 #include "game/hero/view/WeaponVFXSwapper.h"
+#include "game/items/EquipOptionSystem.h"
+#include "game/items/EquipmentCollectionSystem.h"
 #include "game/items/EquipmentManager.h"
+#include "game/items/EquipmentVisualConfig.h"
+#include "game/items/InventoryManager.h"
 #include "game/items/ItemManager.h"
+#include "game/items/RuneSystem.h"
+#include "game/progression/AttributeSystem.h"
+#include "game/progression/AwakeningSystem.h"
+#include "game/progression/CharacterUpgradeManager.h"
+#include "game/progression/DivineSoulStone.h"
+#include "game/progression/ShrineSystem.h"
+#include "game/progression/SkinSystem.h"
+#include "game/progression/TitleSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
 #include "game/skills/WeaponSkillManager.h"
@@ -34,6 +46,7 @@
 #include "scenes/actors/ScytheSkills.h"
 #include "scenes/actors/StaffSkills.h"
 #include "scenes/actors/SwordSkills.h"
+#include "scenes/screens/items/RunePanel.h"
 
 namespace ostras {
 namespace {
@@ -44,6 +57,17 @@ void AddDispatcher() {
     dispatcher.Add<TessrinUpdaterPre>();
     dispatcher.Add<TessrinUpdater>();
     dispatcher.Add<TessrinUpdaterPost>();
+}
+
+/// The rune system, with the icon each rune type shows: set before it wakes.
+void AddRunes(Object& gear) {
+    Object& holder = Object::Create("Runes", &gear);
+    holder.SetActive(false);
+    auto& runes = holder.Add<RuneSystem>();
+    const std::vector<std::string>& icons = screens::RuneIconNames();
+    for (size_t i = 0; i < icons.size(); ++i)
+        runes.runeIconEntries.push_back({.type = static_cast<RuneType>(i + 1), .icon = icons[i]});
+    holder.SetActive(true);
 }
 
 /// The ribbon behind the sword: its blade runs along the weapon's grip, which points along the hand.
@@ -159,6 +183,20 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     Object& gear = Object::Create("Items");
     gear.Add<ItemManager>();
     gear.Add<EquipmentManager>();
+    gear.Add<InventoryManager>();
+    gear.Add<EquipmentCollectionSystem>();
+    gear.Add<EquipmentVisualConfig>();
+    gear.Add<EquipOptionSystem>();
+    AddRunes(gear);
+    // The hero's growth, which every scene it fights in composes its stats from.
+    Object& growth = Object::Create("Growth");
+    growth.Add<CharacterUpgradeManager>();
+    growth.Add<AttributeSystem>();
+    growth.Add<AwakeningSystem>();
+    growth.Add<DivineSoulStone>();
+    growth.Add<ShrineSystem>();
+    growth.Add<TitleSystem>();
+    SkinSystem::Assemble(Object::Create("Skins", &growth));
     // The skill levels and the passive tree always come together: the points owed are counted from both.
     Object& skills = Object::Create("Skills");
     skills.Add<SkillSystem>();

@@ -212,6 +212,17 @@ CREATE TABLE soul_converts (
 CREATE INDEX soul_converts_by_player ON soul_converts (uid);
 )";
 
+constexpr const char* HELD_TITLES = R"(
+-- The server's titles a player holds, each for the season it was won in.
+CREATE TABLE held_titles (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    title_id TEXT NOT NULL,
+    season_key TEXT NOT NULL,
+    at INTEGER NOT NULL,
+    PRIMARY KEY (uid, title_id, season_key)
+);
+)";
+
 constexpr std::array MIGRATIONS{
     Migration{.version = 1, .name = "sign-in service", .sql = SIGN_IN_SERVICE},
     Migration{.version = 2, .name = "players, sessions, saves and settlements", .sql = GAME_SERVER},
@@ -223,6 +234,7 @@ constexpr std::array MIGRATIONS{
     Migration{.version = 8, .name = "mail", .sql = MAIL},
     Migration{.version = 9, .name = "newcomer check-in claims", .sql = CHECKIN_CLAIMS},
     Migration{.version = 10, .name = "soul stone feeds", .sql = SOUL_CONVERTS},
+    Migration{.version = 11, .name = "held titles", .sql = HELD_TITLES},
 };
 
 } // namespace

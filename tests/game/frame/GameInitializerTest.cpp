@@ -20,6 +20,7 @@
 #include "game/frame/PlayerInitHelper.h"
 #include "game/frame/SaveSystem.h"
 #include "game/hero/PlayerController.h"
+#include "game/progression/AttributeSystem.h"
 #include "game/stage/StageManager.h"
 
 namespace ostras {
@@ -43,6 +44,7 @@ protected:
             root.Add<CharacterMover>();
             root.Add<Animator>();
             root.Add<PlayerController>();
+            Object::Create("AttributeSystem").Add<AttributeSystem>();
             auto& stages = Object::Create("StageManager").Add<StageManager>();
             stages.allChapters.resize(3);
             Object::Create("GameInitializer").Add<GameInitializer>();
@@ -113,7 +115,9 @@ TEST_F(GameInitializerTest, ALevelUpUploadsAtOnceAndTheFirstAutomaticBattleIsRem
         logged.Clear();
         PlayerController& hero = *PlayerController::Instance;
         const int next = hero.stats.level + 1;
+        const int points = saves->CurrentData()->attributePoints;
         hero.AddExp(hero.stats.ExpToNextLevel());
+        EXPECT_EQ(saves->CurrentData()->attributePoints, points + 1) << "one attribute point a level, uploaded";
         EXPECT_EQ(logged.Count(fmt::format("[Save] Sync: Lv.{}", next)), 1)
             << "visit " << visit << ": the triggers do not pile up";
         EXPECT_EQ(logged.Count(fmt::format("[Save] Level up to {} — synced.", next)), 1);

@@ -5,6 +5,7 @@
 #include "engine/content/Content.h"
 #include "game/frame/net/Settlement.h"
 #include "game/items/ItemDatabase.h"
+#include "game/progression/ShrineSystem.h"
 #include "scenes/Game.h"
 #include "tests/game/liveops/QuestFixture.h"
 
@@ -62,6 +63,27 @@ TEST_F(QuestClaims, ANewPlayerLogsInOnceADayAndTheDayTurnsAtNineUtc) {
     EXPECT_EQ(quests->GetProgress("w_kill"), 0);
     EXPECT_FALSE(quests->IsMilestoneClaimed(QuestType::Weekly, 20));
     EXPECT_EQ(quests->WeeklyPoints(), 0);
+}
+
+TEST_F(QuestClaims, AShrineStillBlessingTheHeroCountsForTheNewDay) {
+    ShrineSystem& shrine = Object::Create("Shrine").Add<ShrineSystem>();
+    Step();
+    quests->FromSaveData(std::nullopt);
+    EXPECT_EQ(quests->GetProgress("d_shrine"), 0) << "an inactive shrine counts nothing";
+    shrine.Activate();
+    EXPECT_EQ(quests->GetProgress("d_shrine"), 1) << "the activation counts";
+    const QuestSaveData monday = quests->ToSaveData();
+    Step(QUEST_HOUR); // 11:00 UTC, still Monday
+    quests->FromSaveData(monday);
+    EXPECT_EQ(quests->GetProgress("d_shrine"), 1) << "no new day, nothing more";
+
+    Step(22 * QUEST_HOUR + 30 * 60); // 09:30 UTC on Tuesday: a new day, the window long gone
+    quests->FromSaveData(monday);
+    EXPECT_EQ(quests->GetProgress("d_shrine"), 0);
+    shrine.Activate();
+    Step(2 * QUEST_HOUR);
+    quests->FromSaveData(monday);
+    EXPECT_EQ(quests->GetProgress("d_shrine"), 1) << "a new day found the shrine still active";
 }
 
 TEST_F(QuestClaims, ProgressCountsUpToTheTargetAndOnlyForQuestsOfTheTables) {

@@ -113,6 +113,41 @@ TEST(ReforgeTable, RisesFasterEveryFiveLevelsToExactlyTen) {
         EXPECT_GT(ReforgeTable::Multipliers()[level], ReforgeTable::Multipliers()[level - 1]) << level;
 }
 
+TEST(ReforgeTable, PricesAndChancesGoByBandsOfFiveLevels) {
+    struct Case {
+        int level;
+        int64_t stones;
+        float rate;
+    };
+    for (auto [level, stones, rate] : {Case{-1, 0, 100.0f},
+                                       {0, 25, 100.0f},
+                                       {4, 25, 100.0f},
+                                       {5, 75, 100.0f},
+                                       {6, 75, 90.0f},
+                                       {9, 75, 60.0f},
+                                       {10, 250, 100.0f},
+                                       {14, 250, 20.0f},
+                                       {17, 750, 60.0f},
+                                       {23, 2500, 40.0f},
+                                       {29, 7500, 20.0f},
+                                       {31, 25000, 80.0f},
+                                       {39, 50000, 20.0f},
+                                       {40, 100000, 50.0f},
+                                       {44, 100000, 10.0f},
+                                       {45, 200000, 10.0f},
+                                       {49, 200000, 2.0f},
+                                       {50, 200000, 2.0f},
+                                       {80, 200000, 2.0f}}) {
+        EXPECT_EQ(ReforgeTable::GetMaterialCost(level), stones) << level;
+        EXPECT_EQ(ReforgeTable::GetBaseRate(level), rate) << level;
+    }
+    // Each failure adds a tenth of the base chance, up to a sure thing.
+    EXPECT_FLOAT_EQ(ReforgeTable::GetActualRate(49, 10), 4.0f);
+    EXPECT_FLOAT_EQ(ReforgeTable::GetActualRate(6, 1), 99.0f);
+    EXPECT_EQ(ReforgeTable::GetActualRate(6, 2), 100.0f);
+    EXPECT_EQ(ReforgeTable::GetActualRate(45, -20), 0.0f) << "a damaged count gives no chance below 0";
+}
+
 TEST(EquipAffinityRules, CountNoneAsGodslayerAndTypeOnlyWeapons) {
     EXPECT_EQ(EquipAffinityRules::Normalize(WeaponAffinity::None), WeaponAffinity::Godslayer);
     EXPECT_EQ(EquipAffinityRules::Normalize(WeaponAffinity::Divine), WeaponAffinity::Divine);

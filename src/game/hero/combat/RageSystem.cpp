@@ -10,6 +10,7 @@
 #include "engine/scene/Time.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/view/PlayerModelSwapper.h"
+#include "game/progression/SkinGodForm.h"
 
 namespace ostras {
 
@@ -20,7 +21,7 @@ void RageSystem::OnCreate() {
 }
 
 float RageSystem::GodFormDuration() const {
-    return godFormDuration;
+    return godFormDuration + SkinGodForm::DurationBonus();
 }
 
 void RageSystem::OnNormalAttackHit() {

@@ -11,6 +11,7 @@
 #include "game/hero/HeroWeapon.h"
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentManager.h"
+#include "game/progression/SkinSystem.h"
 
 namespace ostras {
 namespace {
@@ -53,6 +54,8 @@ void PlayerModelSwapper::OnStart() {
     ShowPart(modelGod, false);
     ShowModel(modelDefault.Get(), modelGod.Get());
     _isGodActive = false;
+    // A worn skin may make another body the base.
+    if (SkinSystem* skins = SkinSystem::Instance.Get()) skins->ReapplyVisuals();
     RefreshWeaponVisual();
     StartRoutine(FollowEquipmentRoutine());
 }

@@ -5,11 +5,14 @@
 
 #include "engine/render/WorldCanvas.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/RageSystem.h"
+#include "game/progression/AwakeningSystem.h"
+#include "game/progression/TitleSystem.h"
 
 namespace ostras {
 namespace {
@@ -33,6 +36,10 @@ void PlayerNamePlate::OnCreate() {
 }
 
 void PlayerNamePlate::OnStart() {
+    if (TitleSystem* titles = TitleSystem::Instance.Get())
+        titles->OnTitleChanged.Subscribe(this, [this] { RefreshName(); });
+    if (AwakeningSystem* awakening = AwakeningSystem::Instance.Get())
+        awakening->OnAwakeningChanged.Subscribe(this, [this] { RefreshName(); });
     StartRoutine(SetUpRoutine());
 }
 
@@ -40,6 +47,9 @@ Routine PlayerNamePlate::SetUpRoutine() {
     co_await WaitUntil([] { return static_cast<bool>(PlayerController::Instance); });
     PlayerController::Instance->OnHealthChanged.Subscribe(
         this, [this](float current, float max) { RefreshHP(current, max); });
+    // The awakening rank decides the titles owned; it is given a moment to come up.
+    for (double waited = 0.0; !AwakeningSystem::Instance && waited < AWAKENING_WAIT_SECONDS; waited += Time::Delta())
+        co_await WaitFrame();
     // The hero's name comes from its record, which the restore writes in after the first frame.
     co_await WaitFrame();
     RefreshName();
@@ -52,8 +62,13 @@ void PlayerNamePlate::RefreshName() {
     // The god form's title, while it lasts, over any title of the hero's own.
     const RageSystem* rage = RageSystem::Instance.Get();
     const bool god = rage && rage->IsGodForm();
-    PlateText(titleText, god ? GOD_FORM_TITLE : NO_TITLE);
-    if (titleText) titleText->color = god ? GOD_FORM_TITLE_COLOR : WHITE;
+    const TitleSystem* titles = TitleSystem::Instance.Get();
+    if (god) {
+        PlateText(titleText, GOD_FORM_TITLE);
+    } else {
+        PlateText(titleText, titles ? titles->ActiveTitleName() : std::string(NO_TITLE));
+    }
+    if (titleText) titleText->color = god ? GOD_FORM_TITLE_COLOR : titles ? titles->ActiveTitleColor() : WHITE;
 }
 
 void PlayerNamePlate::RefreshHP() {

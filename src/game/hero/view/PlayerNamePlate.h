@@ -9,8 +9,9 @@
 #include "engine/scene/Routine.h"
 
 /// The small plate that floats over the hero and always faces the player: a title, the hero's name, and a bar and
-/// figures of the hit points. It shows the hero's name with the active title, "Mortal" without one, and "God Form"
-/// when it is rewritten during the god form. Names are printed as they were typed, never read as markup, so a name
+/// figures of the hit points. It shows the hero's name with the active title in its colour ("Mortal" in white
+/// without a title system), and "God Form" when it is rewritten during the god form. It is rewritten whenever the
+/// title or the awakening changes. Names are printed as they were typed, never read as markup, so a name
 /// with tags in it shows its tags. The player may hide the plate in the settings, which show or hide its object; the
 /// plate itself never reads that choice.
 namespace ostras {
@@ -25,6 +26,8 @@ public:
     static constexpr std::string_view NO_TITLE = "Mortal";
     static constexpr std::string_view GOD_FORM_TITLE = "God Form";
     static constexpr Color GOD_FORM_TITLE_COLOR{1.0f, 0.84f, 0.0f, 1.0f};
+    /// How long the plate waits for the awakening system before it first writes its title, in game seconds.
+    static constexpr double AWAKENING_WAIT_SECONDS = 3.0;
 
     Ref<Text> titleText;
     Ref<Text> nameText;

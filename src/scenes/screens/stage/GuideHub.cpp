@@ -8,12 +8,21 @@ namespace ostras::screens {
 using namespace kit;
 
 void BuildGuideHub(HelperPanelUI& hub) {
-    Window(hub.panel, "Guide", "compass", hub.closeButton,
-           ListRow(hub.skillButton, "skills", "Skills", "Spend skill points and raise the skill system"),
-           ListRow(hub.soulStoneButton, "floating-crystal", "Soul Stone", "Feed divine souls for relic shards"),
-           Spacer(),
+    // The shortcuts scroll once more of them come than the window holds.
+    Widget shortcuts =
+        Scroll(
+            Column(ListRow(hub.characterButton, "knight-banner", "Hero", "Gear worn, gold upgrades, titles and skins"),
+                   ListRow(hub.inventoryButton, "knapsack", "Inventory", "Wear, reforge and merge your equipment"),
+                   ListRow(hub.skillButton, "skills", "Skills", "Spend skill points and raise the skill system"),
+                   ListRow(hub.shrineButton, "crystal-shrine", "Shrine", "Activate the shrine's blessings"),
+                   ListRow(hub.soulStoneButton, "floating-crystal", "Soul Stone", "Feed divine souls for relic shards"))
+                .Gap(theme::GAP)
+                .Named("Shortcuts"))
+            .Grow()
+            .Named("Shortcuts scroll");
+    Window(hub.panel, "Guide", "compass", hub.closeButton, shortcuts,
            Paragraph("More paths to grow stronger open here as your hero earns them.").AlignText(TextAlign::Center))
-        .Place({0.5f, 0.5f}, {60 * theme::GRID, 40 * theme::GRID});
+        .Place({0.5f, 0.5f}, {64 * theme::GRID, 70 * theme::GRID});
     hub.panel->name = "Guide window";
 }
 

@@ -69,10 +69,11 @@ Widget Wallet(HUDManager& hud) {
         .Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-(theme::GAP_WIDE + theme::TILE_WIDTH + theme::GAP_WIDE), theme::GAP_WIDE});
 }
 
-/// The tiles down the right edge: the guide to where the hero can grow, and the mailbox.
+/// The tiles down the right edge: the guide to where the hero can grow, the mailbox and the shrine.
 Widget MenuColumn(HUDManager& hud, Ref<Object>& menus) {
     return Column(TileButton(hud.helperPanelButton, "Guide", "compass"),
-                  TileButton(hud.tabMailButton, "Mail", "envelope").Named("Mail").Dot(hud.mailDot))
+                  TileButton(hud.tabMailButton, "Mail", "envelope").Named("Mail").Dot(hud.mailDot),
+                  TileButton(hud.shrineButton, "Shrine", "crystal-shrine").Named("Shrine"))
         .Gap(theme::GAP)
         .Named("Menus")
         .Into(menus)
@@ -128,7 +129,9 @@ Widget LeftColumn(HUDManager& hud, PlayScreen& screen) {
 
 /// The tabs along the bottom, between the thumbs.
 Widget Tabs(HUDManager& hud) {
-    return Row(TileButton(hud.tabSkills, "Skills", "skills"),
+    return Row(TileButton(hud.tabCharacter, "Hero", "knight-banner"),
+               TileButton(hud.tabInventory, "Inventory", "knapsack").Named("Inventory"),
+               TileButton(hud.tabSkills, "Skills", "skills"),
                TileButton(hud.tabQuests, "Quests", "scroll-unfurled").Dot(hud.tabQuestsDot),
                TileButton(hud.tabSettings, "Setup", "cog"))
         .Named("Tabs")

@@ -6,6 +6,8 @@
 #include "engine/ui/Ui.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/hero/combat/RageSystem.h"
+#include "game/progression/AwakeningSystem.h"
+#include "game/progression/TitleSystem.h"
 #include "scenes/screens/hero/NamePlate.h"
 #include "tests/game/hero/HeroFixture.h"
 
@@ -41,7 +43,8 @@ TEST_F(NamePlate, TheBarIsEmptyWithoutAMaximumAndFullAboveIt) {
 TEST_F(NamePlate, ItFollowsTheHerosHealthAndShowsItsNameAsTyped) {
     hero->stats.heroName = "<color=#ff0000>Vel</color>";
     hero->FullHeal();
-    Step(3);
+    // Without an awakening system the plate waits for one a while before it first writes.
+    Play(PlayerNamePlate::AWAKENING_WAIT_SECONDS + 0.1);
     EXPECT_EQ(plate->nameText->Get(), "<color=#ff0000>Vel</color>");
     EXPECT_FALSE(plate->nameText->style.markup);
     EXPECT_EQ(plate->titleText->Get(), "Mortal") << "a hero without a title";
@@ -69,6 +72,21 @@ TEST_F(NamePlate, RewrittenDuringTheGodFormItCallsTheHeroAGod) {
     plate->RefreshName();
     EXPECT_EQ(plate->titleText->Get(), "Mortal");
     EXPECT_EQ(plate->titleText->color, WHITE);
+}
+
+TEST_F(NamePlate, ItWearsTheActiveTitleInItsColourAndRedrawsWhenItChanges) {
+    auto& titles = Object::Create("Titles").Add<TitleSystem>();
+    auto& awakening = Object::Create("Awakening").Add<AwakeningSystem>();
+    PlayerNamePlate& fresh = screens::BuildNamePlate(WorldCanvas::Create());
+    Step(3);
+    EXPECT_EQ(fresh.titleText->Get(), "Mortal");
+    titles.UnlockTitle("demigod");
+    ASSERT_TRUE(titles.EquipTitle("demigod"));
+    EXPECT_EQ(fresh.titleText->Get(), "Demigod");
+    EXPECT_EQ(fresh.titleText->color, (Color{0.7f, 0.3f, 0.9f, 1.0f}));
+    hero->stats.heroName = "Renamed";
+    awakening.OnAwakeningChanged.Raise();
+    EXPECT_EQ(fresh.nameText->Get(), "Renamed") << "an awakening redraws the plate too";
 }
 
 } // namespace
