@@ -9,8 +9,20 @@ TEST(SoulStoneCurve, ExperienceByLevelAndGrowth) {
     struct Case {
         int level, exp;
     };
-    for (auto [level, exp] : {Case{1, 9}, {2, 13}, {3, 16}, {4, 19}, {5, 21}, {10, 31}, {50, 72}, {100, 104},
-                              {200, 150}, {300, 185}, {400, 215}, {499, 242}, {500, -1}, {900, -1}})
+    for (auto [level, exp] : {Case{1, 9},
+                              {2, 13},
+                              {3, 16},
+                              {4, 19},
+                              {5, 21},
+                              {10, 31},
+                              {50, 72},
+                              {100, 104},
+                              {200, 150},
+                              {300, 185},
+                              {400, 215},
+                              {499, 242},
+                              {500, -1},
+                              {900, -1}})
         EXPECT_EQ(SoulStoneCurve::ExpRequired(level), exp) << level;
 
     int64_t total = 0;
