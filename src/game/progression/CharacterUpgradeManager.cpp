@@ -1,5 +1,6 @@
 #include "game/progression/CharacterUpgradeManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Numbers.h"
@@ -33,8 +34,9 @@ int64_t CharacterUpgradeManager::GetUpgradeCost(int currentLevel) const {
     // The exponent is the setting's float widened, not the decimal it was written as: the two differ by one gold
     // from level 5000 on, and the prices players have paid follow the float.
     const double exponent = static_cast<double>(costExponent);
-    const double price =
-        std::pow(static_cast<double>(currentLevel) + 1.0, exponent) * static_cast<double>(baseUpgradeCost);
+    // A level below 0 can only come from a damaged save; it pays what level 0 pays rather than nothing.
+    const double steps = static_cast<double>(std::max(currentLevel, 0)) + 1.0;
+    const double price = std::pow(steps, exponent) * static_cast<double>(baseUpgradeCost);
     return RoundToLong(price);
 }
 

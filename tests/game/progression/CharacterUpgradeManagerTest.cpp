@@ -28,6 +28,7 @@ TEST_F(GoldUpgrades, PricesFollowTheWidenedFloatExponent) {
         int level;
         int64_t cost;
     };
+    // A negative level, from a damaged save, pays what level 0 pays: the bare formula would make it free.
     for (auto [level, cost] : {Case{0, 33},
                                {1, 76},
                                {2, 123},
@@ -37,7 +38,9 @@ TEST_F(GoldUpgrades, PricesFollowTheWidenedFloatExponent) {
                                {99, 8289},
                                {999, 131375},
                                {4999, 906313},
-                               {9999, 2082160}})
+                               {9999, 2082160},
+                               {-1, 33},
+                               {-7, 33}})
         EXPECT_EQ(upgrades->GetUpgradeCost(level), cost) << "from level " << level;
     int64_t whole = 0;
     for (int level = 0; level < upgrades->maxUpgradeLevel; ++level) whole += upgrades->GetUpgradeCost(level);
