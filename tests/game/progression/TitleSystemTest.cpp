@@ -8,6 +8,8 @@
 #include "engine/ui/paint/TextMarkup.h"
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/progression/AwakeningSystem.h"
+#include "server/progression/TitlePaths.h"
+#include "tests/game/frame/AccountFixture.h"
 
 namespace ostras {
 namespace {
@@ -137,6 +139,34 @@ TEST_F(Titles, NamesAreEscapedInMarkupAndTheServersTitlesGoAtSignOut) {
     EXPECT_FALSE(titles->IsOwned("arena_sly"));
     EXPECT_FALSE(TitleSystem::GetEntry("arena_sly"));
     EXPECT_EQ(TitleSystem::CurrentSeasonKey(), "");
+}
+
+using TitlesFromTheServer = AccountFixture;
+
+TEST_F(TitlesFromTheServer, ARestoreAsksTheServerWhichTitlesArePlayersAndAFailureKeepsTheLastAnswer) {
+    Launch();
+    SignInGuest();
+    auto& titles = Object::Create("Titles").Add<TitleSystem>();
+    Step();
+    titles.FromSaveData(TitleSaveData{});
+    PlayUntil([] { return !TitleSystem::CurrentSeasonKey().empty(); }, 5);
+    EXPECT_EQ(server.Count("/title/list"), 1);
+    EXPECT_FALSE(server.RequestsTo("/title/list").front().Header("Authorization").empty());
+    EXPECT_EQ(TitleSystem::DisplayTitles().size(), TitleSystem::AllTitles().size() + server::TitleCatalog().size());
+    EXPECT_FALSE(titles.IsOwned("arena_champion"));
+
+    server.Answer("/title/list", 500, R"({"error": "down"})");
+    titles.RefreshServerTitles();
+    PlayUntil([this] { return server.Count("/title/list") == 2; }, 5);
+    Play(0.5);
+    EXPECT_TRUE(TitleSystem::GetEntry("arena_champion")) << "the catalogue of the last answer stays";
+    server.Answer("/title/list", 200, "[1, 2]");
+    titles.RefreshServerTitles();
+    PlayUntil([this] { return server.Count("/title/list") == 3; }, 5);
+    Play(0.5);
+    EXPECT_TRUE(TitleSystem::GetEntry("arena_champion"));
+    EXPECT_EQ(logged.Count("[TitleSystem] title fetch failed: "), 1);
+    EXPECT_EQ(logged.Count("[TitleSystem] title parse failed: "), 1);
 }
 
 } // namespace
