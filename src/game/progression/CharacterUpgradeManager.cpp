@@ -64,14 +64,32 @@ bool CharacterUpgradeManager::TryUpgrade(int statIndex) {
     return true;
 }
 
-void CharacterUpgradeManager::ApplyStatGain(PlayerController& player, int statIndex) {
+float CharacterUpgradeManager::BaseValueAt(int statIndex, int level) {
+    const float steps = static_cast<float>(level);
     switch (statIndex) {
-        case ATK: player.SetBaseAttack(player.BaseAttack() + ATK_PER_LEVEL); break;
-        case HP: player.SetBaseMaxHP(player.BaseMaxHP() + HP_PER_LEVEL); break;
-        case ARMOR_PEN: player.SetBaseArmorPen(player.BaseArmorPen() + PEN_PER_LEVEL); break;
-        case DEF: player.SetBaseDefense(player.BaseDefense() + DEF_PER_LEVEL); break;
-        case MRES: player.SetBaseMagicResist(player.BaseMagicResist() + DEF_PER_LEVEL); break;
-        case MAGIC_PEN: player.SetBaseMagicPen(player.BaseMagicPen() + PEN_PER_LEVEL); break;
+        case ATK: return BASE_ATK + ATK_PER_LEVEL * steps;
+        case HP: return BASE_HP + HP_PER_LEVEL * steps;
+        case ARMOR_PEN:
+        case MAGIC_PEN: return BASE_PEN + PEN_PER_LEVEL * steps;
+        case DEF:
+        case MRES: return BASE_DEF + DEF_PER_LEVEL * steps;
+        default: return 0.0f;
+    }
+}
+
+void CharacterUpgradeManager::ApplyStatGain(PlayerController& player, int statIndex) const {
+    // One level's gain, taken as the step between the restore's values for the old and the new level rather than
+    // as the bare gain: added to a base the restore made, it lands exactly on what the next restore makes, where
+    // adding 0.35 ten thousand times drifts by a third of a point and the stat would change at a relaunch.
+    const int level = GetLevel(statIndex);
+    const float gain = BaseValueAt(statIndex, level) - BaseValueAt(statIndex, level - 1);
+    switch (statIndex) {
+        case ATK: player.SetBaseAttack(player.BaseAttack() + gain); break;
+        case HP: player.SetBaseMaxHP(player.BaseMaxHP() + gain); break;
+        case ARMOR_PEN: player.SetBaseArmorPen(player.BaseArmorPen() + gain); break;
+        case DEF: player.SetBaseDefense(player.BaseDefense() + gain); break;
+        case MRES: player.SetBaseMagicResist(player.BaseMagicResist() + gain); break;
+        case MAGIC_PEN: player.SetBaseMagicPen(player.BaseMagicPen() + gain); break;
         default: break;
     }
     player.RefreshBonusStats();

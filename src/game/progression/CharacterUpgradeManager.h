@@ -56,6 +56,9 @@ public:
     bool IsMaxed(int statIndex) const { return GetLevel(statIndex) >= maxUpgradeLevel; }
     /// The gain of one level; 0.2 for any index other than 0..4.
     static float GetPerLevel(int statIndex);
+    /// The base value of a stat at a level, as the save restore rebuilds it: its base constant plus the level times
+    /// its gain; 0 for an index outside 0..5.
+    static float BaseValueAt(int statIndex, int level);
     /// The gold from `currentLevel` to the next: (level + 1) ^ exponent × base cost, rounded half to even.
     int64_t GetUpgradeCost(int currentLevel) const;
     int64_t GetCostForStat(int statIndex) const { return GetUpgradeCost(GetLevel(statIndex)); }
@@ -74,7 +77,7 @@ public:
 private:
     void OnCreate() override;
 
-    static void ApplyStatGain(PlayerController& player, int statIndex);
+    void ApplyStatGain(PlayerController& player, int statIndex) const;
     static void DebounceSyncToServer();
 
     std::array<int32_t, STAT_COUNT> _levels{};

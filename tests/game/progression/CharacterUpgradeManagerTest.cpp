@@ -1,5 +1,6 @@
 #include "game/progression/CharacterUpgradeManager.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -95,6 +96,24 @@ TEST_F(GoldUpgrades, EachStatGainsItsOwnStepAndARestoreRebuildsTheSameBase) {
     EXPECT_FLOAT_EQ(hero->BaseDefense(), defense);
     EXPECT_FLOAT_EQ(hero->BaseMagicResist(), resist);
     EXPECT_FLOAT_EQ(hero->BaseMagicPen(), magicPen);
+
+    // From a base the restore made at a high level, twenty more levels land exactly where the next restore puts
+    // them: adding the bare gain again and again drifts away from it, and the stats would change at a relaunch.
+    const std::vector<int32_t> high{4999, 4999, 4999, 4999, 4999, 4999};
+    save.characterUpgradeLevels = high;
+    PlayerInitHelper::ApplyBaseStats(*hero, save);
+    upgrades->SetUpgradeLevels(high);
+    hero->stats.gold = INT64_MAX;
+    for (int stat = 0; stat < CharacterUpgradeManager::STAT_COUNT; ++stat)
+        for (int step = 0; step < 20; ++step) ASSERT_TRUE(upgrades->TryUpgrade(stat));
+    const std::array upgraded{hero->BaseAttack(),  hero->BaseMaxHP(),       hero->BaseArmorPen(),
+                              hero->BaseDefense(), hero->BaseMagicResist(), hero->BaseMagicPen()};
+    save.characterUpgradeLevels = upgrades->GetUpgradeLevels();
+    PlayerInitHelper::ApplyBaseStats(*hero, save);
+    const std::array restored{hero->BaseAttack(),  hero->BaseMaxHP(),       hero->BaseArmorPen(),
+                              hero->BaseDefense(), hero->BaseMagicResist(), hero->BaseMagicPen()};
+    EXPECT_EQ(upgraded, restored);
+    EXPECT_EQ(restored[CharacterUpgradeManager::DEF], 60.0f + 0.35f * 5019.0f);
 
     for (auto [index, gain] : {std::pair{0, 0.5f}, {1, 3.0f}, {2, 0.2f}, {3, 0.35f}, {4, 0.35f}, {5, 0.2f}, {-1, 0.2f}})
         EXPECT_FLOAT_EQ(CharacterUpgradeManager::GetPerLevel(index), gain) << index;
