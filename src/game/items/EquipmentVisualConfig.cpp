@@ -39,29 +39,41 @@ struct ArtFile {
     JSON_FIELDS(visuals, tierFrames)
 };
 
-/// The references of the config, by the asset name that the art file gives each.
+/// The references of the config, by the asset name that the art file gives each, with the kind of piece each draws
+/// (the affinity-less ones, from before affinities, may say any affinity).
 using ArtMember = EquipmentVisualConfig::Visual EquipmentVisualConfig::*;
-constexpr std::array<std::pair<std::string_view, ArtMember>, 20> MEMBERS{{
-    {"divineWeaponVisual", &EquipmentVisualConfig::divineWeaponVisual},
-    {"godslayerWeaponVisual", &EquipmentVisualConfig::godslayerWeaponVisual},
-    {"divineStaffVisual", &EquipmentVisualConfig::divineStaffVisual},
-    {"godslayerStaffVisual", &EquipmentVisualConfig::godslayerStaffVisual},
-    {"godslayerScytheVisual", &EquipmentVisualConfig::godslayerScytheVisual},
-    {"divineHelmetVisual", &EquipmentVisualConfig::divineHelmetVisual},
-    {"godslayerHelmetVisual", &EquipmentVisualConfig::godslayerHelmetVisual},
-    {"divineArmorVisual", &EquipmentVisualConfig::divineArmorVisual},
-    {"godslayerArmorVisual", &EquipmentVisualConfig::godslayerArmorVisual},
-    {"divineBootsVisual", &EquipmentVisualConfig::divineBootsVisual},
-    {"godslayerBootsVisual", &EquipmentVisualConfig::godslayerBootsVisual},
-    {"divineBraceletVisual", &EquipmentVisualConfig::divineBraceletVisual},
-    {"godslayerBraceletVisual", &EquipmentVisualConfig::godslayerBraceletVisual},
-    {"divineRingVisual", &EquipmentVisualConfig::divineRingVisual},
-    {"godslayerRingVisual", &EquipmentVisualConfig::godslayerRingVisual},
-    {"helmetVisual", &EquipmentVisualConfig::helmetVisual},
-    {"armorVisual", &EquipmentVisualConfig::armorVisual},
-    {"bootsVisual", &EquipmentVisualConfig::bootsVisual},
-    {"braceletVisual", &EquipmentVisualConfig::braceletVisual},
-    {"ringVisual", &EquipmentVisualConfig::ringVisual},
+struct ArtSlot {
+    std::string_view asset;
+    ArtMember member;
+    EquipSlot slot;
+    std::optional<WeaponAffinity> affinity;
+};
+constexpr std::array<ArtSlot, 20> MEMBERS{{
+    {"divineWeaponVisual", &EquipmentVisualConfig::divineWeaponVisual, EquipSlot::Weapon, WeaponAffinity::Divine},
+    {"godslayerWeaponVisual", &EquipmentVisualConfig::godslayerWeaponVisual, EquipSlot::Weapon,
+     WeaponAffinity::Godslayer},
+    {"divineStaffVisual", &EquipmentVisualConfig::divineStaffVisual, EquipSlot::Weapon, WeaponAffinity::Divine},
+    {"godslayerStaffVisual", &EquipmentVisualConfig::godslayerStaffVisual, EquipSlot::Weapon,
+     WeaponAffinity::Godslayer},
+    {"godslayerScytheVisual", &EquipmentVisualConfig::godslayerScytheVisual, EquipSlot::Weapon,
+     WeaponAffinity::Godslayer},
+    {"divineHelmetVisual", &EquipmentVisualConfig::divineHelmetVisual, EquipSlot::Helmet, WeaponAffinity::Divine},
+    {"godslayerHelmetVisual", &EquipmentVisualConfig::godslayerHelmetVisual, EquipSlot::Helmet,
+     WeaponAffinity::Godslayer},
+    {"divineArmorVisual", &EquipmentVisualConfig::divineArmorVisual, EquipSlot::Armor, WeaponAffinity::Divine},
+    {"godslayerArmorVisual", &EquipmentVisualConfig::godslayerArmorVisual, EquipSlot::Armor, WeaponAffinity::Godslayer},
+    {"divineBootsVisual", &EquipmentVisualConfig::divineBootsVisual, EquipSlot::Boots, WeaponAffinity::Divine},
+    {"godslayerBootsVisual", &EquipmentVisualConfig::godslayerBootsVisual, EquipSlot::Boots, WeaponAffinity::Godslayer},
+    {"divineBraceletVisual", &EquipmentVisualConfig::divineBraceletVisual, EquipSlot::Bracelet, WeaponAffinity::Divine},
+    {"godslayerBraceletVisual", &EquipmentVisualConfig::godslayerBraceletVisual, EquipSlot::Bracelet,
+     WeaponAffinity::Godslayer},
+    {"divineRingVisual", &EquipmentVisualConfig::divineRingVisual, EquipSlot::Ring, WeaponAffinity::Divine},
+    {"godslayerRingVisual", &EquipmentVisualConfig::godslayerRingVisual, EquipSlot::Ring, WeaponAffinity::Godslayer},
+    {"helmetVisual", &EquipmentVisualConfig::helmetVisual, EquipSlot::Helmet, std::nullopt},
+    {"armorVisual", &EquipmentVisualConfig::armorVisual, EquipSlot::Armor, std::nullopt},
+    {"bootsVisual", &EquipmentVisualConfig::bootsVisual, EquipSlot::Boots, std::nullopt},
+    {"braceletVisual", &EquipmentVisualConfig::braceletVisual, EquipSlot::Bracelet, std::nullopt},
+    {"ringVisual", &EquipmentVisualConfig::ringVisual, EquipSlot::Ring, std::nullopt},
 }};
 
 /// The tier's field of a record that holds one of each, D to SSS; none outside.
@@ -133,13 +145,21 @@ Result<EquipmentArt> EquipmentArt::Parse(std::string_view text) {
     for (size_t i = 0; i < file->visuals.size(); ++i) {
         VisualEntry& entry = file->visuals[i];
         const auto where = [i](std::string_view field) { return fmt::format("visuals[{}].{}: ", i, field); };
-        if (std::ranges::find(MEMBERS, entry.asset, &std::pair<std::string_view, ArtMember>::first) == MEMBERS.end())
+        const auto* member = std::ranges::find(MEMBERS, entry.asset, &ArtSlot::asset);
+        if (member == MEMBERS.end())
             return Failure{where("asset") + "\"" + entry.asset + "\" is no asset of the equipment art"};
         if (art.Find(entry.asset)) return Failure{where("asset") + "\"" + entry.asset + "\" comes twice"};
         const std::optional<EquipSlot> slot = EnumFromName<EquipSlot>(entry.slot);
         if (!slot) return Failure{where("slot") + "\"" + entry.slot + "\" is no slot"};
         const std::optional<WeaponAffinity> affinity = EnumFromName<WeaponAffinity>(entry.affinity);
         if (!affinity) return Failure{where("affinity") + "\"" + entry.affinity + "\" is no affinity"};
+        // The art is looked up by its asset's name, so an asset that says another kind of piece would draw it.
+        if (*slot != member->slot)
+            return Failure{where("slot") +
+                           fmt::format("{} draws a {}, not a {}", entry.asset, EnumName(member->slot), entry.slot)};
+        if (member->affinity && *affinity != *member->affinity)
+            return Failure{where("affinity") + fmt::format("{} draws a {} piece, not a {} one", entry.asset,
+                                                           EnumName(*member->affinity), entry.affinity)};
         if (entry.names.size() != EquipmentVisualSO::TIERS)
             return Failure{where("names") +
                            fmt::format("{} names, where each of the 7 tiers needs one", entry.names.size())};
@@ -202,14 +222,14 @@ const EquipmentArt& EquipmentArt::Shipped() {
 void EquipmentVisualConfig::OnCreate() {
     Instance = this;
     const bool anySet = tierFrames || std::ranges::any_of(MEMBERS, [this](const auto& member) {
-                            return this->*member.second != nullptr;
+                            return this->*member.member != nullptr;
                         });
     if (!anySet) UseShippedArt();
 }
 
 void EquipmentVisualConfig::UseShippedArt() {
     const EquipmentArt& art = EquipmentArt::Shipped();
-    for (const auto& [asset, member] : MEMBERS) this->*member = art.Find(asset);
+    for (const ArtSlot& kind : MEMBERS) this->*kind.member = art.Find(kind.asset);
     tierFrames = art.tierFrames;
 }
 

@@ -96,6 +96,11 @@ TEST(EquipmentArtFile, NamesWhereItIsWrong) {
           {R"({"visuals": [{"asset": "ringVisual", "slot": "Belt", "names": [], "icons": []}]})", "visuals[0].slot"},
           {R"({"visuals": [{"asset": "ringVisual", "slot": "Ring", "names": ["a"], "icons": []}]})",
            "visuals[0].names"},
+          // An asset that says another kind of piece than its name would draw that piece in the other's place.
+          {R"({"visuals": [{"asset": "divineRingVisual", "slot": "Helmet", "affinity": "Divine"}]})",
+           "visuals[0].slot: divineRingVisual draws a Ring"},
+          {R"({"visuals": [{"asset": "divineRingVisual", "slot": "Ring", "affinity": "Godslayer"}]})",
+           "visuals[0].affinity: divineRingVisual draws a Divine piece"},
           {R"({"tierFrames": [{"edge": "#ffffff"}]})", "tierFrames"},
           {R"({"visual": []})", "visual"}}) {
         Result<EquipmentArt> read = EquipmentArt::Parse(text);
