@@ -1,6 +1,8 @@
 #include "game/items/RunePanelUI.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/Format.h"
@@ -59,6 +61,13 @@ void PaintIcon(Image* icon, std::string_view name, Color color) {
     if (icon == nullptr) return;
     icon->SetIcon(name);
     icon->color = color;
+}
+
+/// The enumeration's name, or the number for a value that has none (a rune restored from a bad record).
+template <class Enum>
+std::string NameOrNumber(Enum value) {
+    const std::string_view name = EnumName(value);
+    return name.empty() ? std::to_string(static_cast<int32_t>(value)) : std::string(name);
 }
 
 /// Typed text as a count; text that is no number counts as 1.
@@ -228,6 +237,9 @@ void RunePanelUI::DrawList() {
 }
 
 void RunePanelUI::DrawEquippedInfo() {
+    bool anyEquipped = false;
+    for (int slot = 0; slot < RuneSystem::SLOT_COUNT; ++slot) anyEquipped = anyEquipped || _sys->GetEquippedRune(slot);
+    Show(equippedEmptyNote, !anyEquipped);
     if (!equippedInfoContainer) return;
     for (int i = equippedInfoContainer->ChildCount() - 1; i >= 0; --i) {
         Object& child = equippedInfoContainer->Child(i);
@@ -413,7 +425,8 @@ void RunePanelUI::RefreshDismantleControls() {
     const int most = MaxDismantle();
     _dismantleQty = most <= 0 ? 1 : std::min(std::max(_dismantleQty, 1), most);
     const int rate = RuneSystem::GetDismantleRate(_dismantleTarget);
-    SetText(dismantleTitleText, format::Fill("Dismantle {0} {1}", {EnumName(rune->rarity), EnumName(rune->type)}));
+    SetText(dismantleTitleText,
+            format::Fill("Dismantle {0} {1}", {NameOrNumber(rune->rarity), NameOrNumber(rune->type)}));
     SetUsable(dismantleToEpicButton, _dismantleTarget != RuneRarity::Epic);
     SetUsable(dismantleToLegendButton, _dismantleTarget != RuneRarity::Legend);
     SetText(dismantleRateText, format::Fill("{0} → 1 {1}", {rate, EnumName(_dismantleTarget)}));
@@ -440,8 +453,8 @@ void RunePanelUI::DoDismantle() {
     const RuneRarity source = rune->rarity;
     const int made = _sys->Dismantle(type, source, _dismantleTarget, _dismantleQty);
     if (made <= 0) return;
-    log::Info("[Rune] Dismantled {} {} → {} {} shards", EnumName(type), EnumName(source), made,
-              EnumName(_dismantleTarget));
+    log::Info("[Rune] Dismantled {} {} → {} {} shards", NameOrNumber(type), NameOrNumber(source), made,
+              NameOrNumber(_dismantleTarget));
     _dismantleQty = 1;
     SaveAfterChange();
     RefreshDismantleControls();

@@ -50,6 +50,8 @@ public:
     Ref<Object> equippedInfoContainer;
     /// Makes one entry with "Icon", "Frame", "Name" and "Description" parts and a button on its root.
     std::function<Object&(Object& container)> equippedInfoTemplate;
+    /// Shows while no slot holds a rune.
+    Ref<Object> equippedEmptyNote;
     /// Shows while the player owns no rune.
     Ref<Object> emptyNote;
 

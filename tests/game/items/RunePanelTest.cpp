@@ -134,6 +134,12 @@ TEST_F(RuneTab, ConvertingRareShardsToEpicOrLegend) {
     tab->SelectRune("12_2");
     EXPECT_FALSE(tab->dismantlePopup->ActiveSelf()) << "another rune closes the pop-up";
     EXPECT_FALSE(tab->openDismantleButton->Owner().ActiveSelf());
+
+    // A rune a bad record brought in, of a type the game does not know, is still named.
+    runes->AddShards(static_cast<RuneType>(40), RuneRarity::Rare, 101, false);
+    tab->SelectRune("40_1");
+    tab->OpenDismantlePopup();
+    EXPECT_EQ(Words(tab->dismantleTitleText), "Dismantle Rare 40");
 }
 
 TEST_F(RuneTab, RunesGrantedWhileTheTabShowsAppearWhenItOpensAgain) {

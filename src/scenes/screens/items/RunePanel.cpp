@@ -184,7 +184,10 @@ Widget RuneDetail(RunePanelUI& panel) {
 }
 
 Widget RuneEffects(RunePanelUI& panel) {
-    return Card(Label("Relic effects", theme::LABEL), Scroll(panel.equippedInfoContainer).Grow().Named("EffectsList"))
+    Widget none =
+        EmptyNote(panel.equippedEmptyNote, "No relic equipped. Pick one of yours and equip it.", "rune-stone");
+    return Card(Label("Relic effects", theme::LABEL), Scroll(panel.equippedInfoContainer).Grow().Named("EffectsList"),
+                none)
         .Gap(theme::GAP)
         .Grow()
         .Named("RelicEffects");
