@@ -81,8 +81,9 @@ float ShrineSystem::DefenseBonus() const {
 }
 
 void ShrineSystem::RefreshHero() {
-    // A hero still being restored is composed in full at the end of its restore.
-    if (PlayerController* hero = PlayerController::Instance.Get(); hero && hero->SaveDataApplied())
+    // A hero still being restored is composed in full at the end of its restore; one that has no save to restore
+    // is composed at once.
+    if (PlayerController* hero = PlayerController::Instance.Get(); hero && !PlayerInitHelper::IsRestoring())
         hero->RefreshBonusStats();
 }
 

@@ -147,6 +147,20 @@ TEST_F(Shrine, AnActivationBlessesTheHeroForFourHoursAndEarnsAHundredAMinute) {
     EXPECT_NEAR(shrine->RemainingSeconds(), 4 * HOUR, 0.5);
 }
 
+TEST(ShrineWithoutASave, BlessesAHeroThatHadNoSaveToRestore) {
+    Services::Install({.clock = std::make_unique<SteppedClock>()});
+    Object& root = Object::Create("Hero");
+    root.tag = "Player";
+    auto& hero = root.Add<PlayerController>();
+    hero.SetBaseAttack(120.0f);
+    auto& shrine = Object::Create("Shrine").Add<ShrineSystem>();
+    Engine::Step(SHRINE_FRAME);
+    shrine.FromSaveData(ShrineSaveData{.level = 100});
+    shrine.Activate();
+    EXPECT_FLOAT_EQ(hero.stats.attack, 120.0f * (1.0f + 100 * 0.0007f));
+    Engine::Shutdown();
+}
+
 TEST_F(Shrine, PlayEarnsByGameTimeAndKeepsTheFractionForLaterFrames) {
     shrine->Activate();
     Play(60.0);
