@@ -348,13 +348,17 @@ void PlayerInitHelper::ApplyStats(PlayerController& player, PlayerSaveData& data
 void PlayerInitHelper::ApplyBaseStats(PlayerController& player, const PlayerSaveData& data) {
     const auto& levels = data.characterUpgradeLevels;
     if (levels && levels->size() >= UPGRADE_STATS) {
-        const auto level = [&levels](size_t stat) { return static_cast<float>((*levels)[stat]); };
-        player.SetBaseAttack(120.0f + 0.5f * level(0));
-        player.SetBaseMaxHP(3000.0f + 3.0f * level(1));
-        player.SetBaseArmorPen(20.0f + 0.2f * level(2));
-        player.SetBaseDefense(60.0f + 0.35f * level(3));
-        player.SetBaseMagicResist(60.0f + 0.35f * level(4));
-        player.SetBaseMagicPen(20.0f + 0.2f * level(5));
+        // The same values an upgrade lands on, so that a relaunch never moves a stat.
+        using Upgrades = CharacterUpgradeManager;
+        const auto base = [&levels](int stat) {
+            return Upgrades::BaseValueAt(stat, (*levels)[static_cast<size_t>(stat)]);
+        };
+        player.SetBaseAttack(base(Upgrades::ATK));
+        player.SetBaseMaxHP(base(Upgrades::HP));
+        player.SetBaseArmorPen(base(Upgrades::ARMOR_PEN));
+        player.SetBaseDefense(base(Upgrades::DEF));
+        player.SetBaseMagicResist(base(Upgrades::MRES));
+        player.SetBaseMagicPen(base(Upgrades::MAGIC_PEN));
     } else {
         log::Warning("[Init] No upgrade levels in save — falling back to stored base stats");
         player.SetBaseMaxHP(data.maxHP);
