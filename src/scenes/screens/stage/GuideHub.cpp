@@ -12,6 +12,11 @@ void BuildGuideHub(HelperPanelUI& hub) {
     Widget shortcuts =
         Scroll(
             Column(ListRow(hub.characterButton, "knight-banner", "Hero", "Gear worn, gold upgrades, titles and skins"),
+                   ListRow(hub.attributeButton, "histogram", "Attributes", "Spend level-up points on attributes"),
+                   ListRow(hub.awakeningButton, "spiked-halo", "Awakening", "Raise your stats and break through ranks"),
+                   ListRow(hub.equipmentOptionsButton, "lightning-helix", "Equipment Options",
+                           "Reroll the option lines of your gear"),
+                   ListRow(hub.divineRelicsButton, "rune-stone", "Divine Relics", "Equip and upgrade your runes"),
                    ListRow(hub.inventoryButton, "knapsack", "Inventory", "Wear, reforge and merge your equipment"),
                    ListRow(hub.skillButton, "skills", "Skills", "Spend skill points and raise the skill system"),
                    ListRow(hub.shrineButton, "crystal-shrine", "Shrine", "Activate the shrine's blessings"),
