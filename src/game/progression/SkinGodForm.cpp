@@ -12,10 +12,10 @@
 namespace ostras {
 namespace {
 
-/// Within a millionth of the larger, and never closer than eight steps of a float.
+/// Within a millionth of the larger, and never closer than eight of the smallest float above 0.
 bool NearlyEqual(float a, float b) {
     const float tolerance =
-        std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8.0f * std::numeric_limits<float>::epsilon());
+        std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8.0f * std::numeric_limits<float>::denorm_min());
     return std::fabs(a - b) < tolerance;
 }
 

@@ -25,6 +25,10 @@ void HelperPanelUI::OnStart() {
                 if (CharacterPanelUI* hero = CharacterPanelUI::Instance.Get()) hero->OpenPanel();
             });
         });
+    WireHeroTab(attributeButton, &HelperPanelUI::attributeTab);
+    WireHeroTab(awakeningButton, &HelperPanelUI::awakeningTab);
+    WireHeroTab(equipmentOptionsButton, &HelperPanelUI::equipmentOptionsTab);
+    WireHeroTab(divineRelicsButton, &HelperPanelUI::divineRelicsTab);
     if (shrineButton)
         shrineButton->OnClick.Subscribe(this, [this] {
             Navigate([this] {
@@ -43,6 +47,16 @@ void HelperPanelUI::OnStart() {
                 if (soulStonePanel) soulStonePanel->OpenPanel();
             });
         });
+}
+
+void HelperPanelUI::WireHeroTab(const Ref<Button>& button, int HelperPanelUI::* tab) {
+    if (!button) return;
+    // The tab is read when pressed, so that a change to it after the start still counts.
+    button->OnClick.Subscribe(this, [this, tab] {
+        Navigate([index = this->*tab] {
+            if (CharacterPanelUI* hero = CharacterPanelUI::Instance.Get()) hero->OpenAtTab(index);
+        });
+    });
 }
 
 void HelperPanelUI::OpenPanel() {

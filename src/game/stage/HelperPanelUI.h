@@ -30,8 +30,17 @@ public:
     Ref<Button> inventoryButton;
     Ref<ShrinePanelUI> shrinePanel;
     Ref<Button> shrineButton;
-    /// Opens the hero panel, which is found when pressed.
+    /// Open the hero panel, which is found when pressed: at its first tab, and at each of the tabs below. A tab
+    /// still locked is refused by the panel, which opens at its first tab.
     Ref<Button> characterButton;
+    Ref<Button> attributeButton;
+    Ref<Button> awakeningButton;
+    Ref<Button> equipmentOptionsButton;
+    Ref<Button> divineRelicsButton;
+    int attributeTab = 1;
+    int awakeningTab = 2;
+    int equipmentOptionsTab = 3;
+    int divineRelicsTab = 4;
     Ref<DivineSoulStoneUI> soulStonePanel;
     Ref<Button> soulStoneButton;
 
@@ -44,6 +53,7 @@ public:
 
 private:
     void OnStart() override;
+    void WireHeroTab(const Ref<Button>& button, int HelperPanelUI::* tab);
 };
 
 } // namespace ostras
