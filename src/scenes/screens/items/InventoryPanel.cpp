@@ -164,7 +164,8 @@ Widget InventoryDetailHead(InventoryPanelUI& panel) {
 }
 
 Widget InventoryDetailTab(Ref<ostras::Button>& button, Ref<Object>& highlight, std::string_view label) {
-    Widget tab = SecondaryButton(button, label).Named("Show" + std::string(label)).Grow();
+    // The same width each, whatever their words.
+    Widget tab = SecondaryButton(button, label).Named("Show" + std::string(label)).Width(0.0f).Grow();
     AddTo(tab.Get(), SelectedEdge(highlight));
     return tab;
 }
