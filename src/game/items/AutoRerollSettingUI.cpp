@@ -247,7 +247,7 @@ Routine AutoRerollSettingUI::RequestBatch(int slot, int preset, std::vector<Opti
     const EquipOptionSystem* options = EquipOptionSystem::Find();
     RerollBatchRequest request{.slot = slot, .preset = preset, .rolls = rolls};
     if (options != nullptr) {
-        const std::array<bool, 4> locks = options->GetLockFlags(slot);
+        const std::array<bool, 4> locks = options->GetLockFlags(slot, preset);
         request.locked.assign(locks.begin(), locks.end());
     }
     request.stopAttributes = ToIntArray<OptionAttribute>(std::move(attrs));
@@ -259,7 +259,7 @@ Routine AutoRerollSettingUI::RequestSingleReroll(int slot, int preset, ReplyCall
     const EquipOptionSystem* options = EquipOptionSystem::Find();
     RerollBatchRequest request{.slot = slot, .preset = preset, .rolls = 1};
     if (options != nullptr) {
-        const std::array<bool, 4> locks = options->GetLockFlags(slot);
+        const std::array<bool, 4> locks = options->GetLockFlags(slot, preset);
         request.locked.assign(locks.begin(), locks.end());
     }
     co_await SendRoutine(std::move(request), false, std::move(callback));

@@ -159,8 +159,13 @@ bool EquipOptionSystem::CanReroll(int slot) const {
 }
 
 std::array<bool, 4> EquipOptionSystem::GetLockFlags(int slot) const {
+    return GetLockFlags(slot, _activePreset);
+}
+
+std::array<bool, 4> EquipOptionSystem::GetLockFlags(int slot, int preset) const {
     std::array<bool, 4> flags{};
-    const SlotOptions& lines = GetSlotOptions(slot);
+    if (preset < 0 || preset >= PRESET_COUNT || !IsOptionSlot(slot)) return flags;
+    const SlotOptions& lines = _presets[static_cast<size_t>(preset)][static_cast<size_t>(slot)];
     for (size_t i = 0; i < flags.size(); ++i) flags[i] = lines.options[i] && lines.options[i]->locked;
     return flags;
 }

@@ -78,8 +78,9 @@ public:
     int GetRerollCost(int slot) const;
     /// The stock holds the stones for one roll of the slot.
     bool CanReroll(int slot) const;
-    /// By line index: present and locked.
+    /// By line index: present and locked, in the active preset or in `preset` (all false for one that is none).
     std::array<bool, 4> GetLockFlags(int slot) const;
+    std::array<bool, 4> GetLockFlags(int slot, int preset) const;
     /// Locks or unlocks a present line; a fourth lock of a slot is refused. Raises nothing and saves nothing: the
     /// caller raises OnOptionsChanged, and the next save carries the lock.
     bool ToggleLock(int slot, int optionIndex);

@@ -162,16 +162,24 @@ TEST_F(OptionRerolls, TheRunSaysWhyItEnded) {
 TEST_F(OptionRerolls, ARunKeepsItsPresetAndASecondStartWaits) {
     SignInGuest();
     Stones(5000);
+    options->ApplyServerRoll(REROLL_SLOT, 0, *json::Read<RerollBatchResponse>(Reply(1, false, false, 0)), 0);
+    ASSERT_TRUE(options->ToggleLock(REROLL_SLOT, 0));
     run->Open(REROLL_SLOT);
-    run->SetCount(20);
+    run->SetCount(60);
     run->StartAutoReroll();
-    PlayUntil([this] { return Progress() == "Rolling... 2/20"; }, 20);
+    PlayUntil([this] { return Progress() == "Rolling... 2/60"; }, 20);
     EXPECT_TRUE(options->SetActivePreset(3));
     run->StartAutoReroll();
     PlayUntil([this] { return !run->IsRunning(); }, 60);
-    EXPECT_EQ(BatchSizes(), (std::vector<int>{20})) << "Start is ignored while a run goes";
+    EXPECT_EQ(BatchSizes(), (std::vector<int>{50, 10})) << "Start is ignored while a run goes";
     EXPECT_EQ(options->GetPresetRolledCount(0), 4) << "the rolls land where the run began";
     EXPECT_TRUE(options->IsPresetEmpty(3));
+    for (const LocalServer::Seen& seen : server.RequestsTo("/equipment/reroll")) {
+        const RerollBatchRequest asked = *json::Read<RerollBatchRequest>(seen.body);
+        EXPECT_EQ(asked.preset, 0);
+        EXPECT_EQ(asked.locked, (std::vector<bool>{true, false, false, false})) << "the locks of the run's own preset";
+    }
+    EXPECT_EQ(items->GetQuantity("reroll_stone"), 5000 - 60 * 20);
 }
 
 TEST_F(OptionRerolls, TheCountAndItsPrice) {
