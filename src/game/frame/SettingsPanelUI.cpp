@@ -32,16 +32,6 @@ void ShowSetting(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void Say(const Ref<Text>& text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
-void Say(const Ref<Text>& text, std::string_view words, Color color) {
-    if (!text) return;
-    text->SetText(words);
-    text->color = color;
-}
-
 std::string Entered(const Ref<InputField>& field) {
     return field ? field->Get() : std::string();
 }
@@ -200,12 +190,12 @@ void SettingsPanelUI::ApplyRename(const std::string& name) {
 
 void SettingsPanelUI::RefreshProfile() {
     if (!HasHero()) return;
-    Say(levelText, fmt::format("Lv. {}", HeroLevel()));
+    WriteText(levelText, fmt::format("Lv. {}", HeroLevel()));
     if (nameText) {
         nameText->style.markup = false;
         nameText->SetText(HeroName());
     }
-    Say(uidText, "UID: " + HeroUid());
+    WriteText(uidText, "UID: " + HeroUid());
     RefreshSound();
     RefreshNamePlate();
 }
@@ -214,7 +204,7 @@ void SettingsPanelUI::RefreshAccount() {
     const CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (!auth) return;
     const bool linked = auth->HasEmailLinked();
-    Say(accountStatusText, auth->IsGuest() ? "Guest Account" : "Linked Account");
+    WriteText(accountStatusText, auth->IsGuest() ? "Guest Account" : "Linked Account");
     if (linkedEmailText) {
         linkedEmailText->Owner().SetActive(linked);
         if (linked) linkedEmailText->SetText(MaskEmail(auth->Email()));
@@ -227,7 +217,7 @@ void SettingsPanelUI::RefreshAccount() {
 // The switches.
 
 void SettingsPanelUI::RefreshSound() {
-    Say(soundToggleText, AudioListener::Volume() > 0.0f ? "ON" : "OFF");
+    WriteText(soundToggleText, AudioListener::Volume() > 0.0f ? "ON" : "OFF");
 }
 
 void SettingsPanelUI::ToggleSound() {
@@ -241,7 +231,7 @@ void SettingsPanelUI::ToggleSound() {
 
 void SettingsPanelUI::RefreshNamePlate() {
     const bool shown = Services::Preferences().GetInt(NAME_PLATE_KEY, 1) == 1;
-    Say(namePlateToggleText, shown ? "ON" : "OFF");
+    WriteText(namePlateToggleText, shown ? "ON" : "OFF");
     if (namePlateToggleFrame) namePlateToggleFrame->color = shown ? namePlateOnColor : namePlateOffColor;
 }
 
@@ -258,12 +248,12 @@ void SettingsPanelUI::ToggleNamePlate() {
 
 void SettingsPanelUI::RefreshGraphics() {
     const int level = GraphicsSettings::CurrentLevel();
-    Say(graphicsToggleText, GraphicsSettings::GetLabel(level));
+    WriteText(graphicsToggleText, GraphicsSettings::GetLabel(level));
     if (graphicsToggleFrame)
         graphicsToggleFrame->color = level <= 0   ? graphicsLowColor
                                      : level == 1 ? graphicsBalanceColor
                                                   : graphicsHighColor;
-    Say(fpsToggleText, fmt::format("{} FPS", GraphicsSettings::CurrentFrameRate()));
+    WriteText(fpsToggleText, fmt::format("{} FPS", GraphicsSettings::CurrentFrameRate()));
 }
 
 void SettingsPanelUI::ToggleGraphics() {
@@ -288,9 +278,9 @@ void SettingsPanelUI::CopyUid() {
     if (!HasHero()) return;
     const std::string uid = HeroUid();
     Services::Device().SetClipboard(uid);
-    Say(uidText, "Copied!");
+    WriteText(uidText, "Copied!");
     StopRoutine(_uidRestore);
-    _uidRestore = CallLaterReal(COPIED_SECONDS, [this, uid] { Say(uidText, "UID: " + uid); });
+    _uidRestore = CallLaterReal(COPIED_SECONDS, [this, uid] { WriteText(uidText, "UID: " + uid); });
 }
 
 // Renaming.
@@ -301,8 +291,8 @@ void SettingsPanelUI::OpenRename() {
         renameInput->characterLimit = MAX_NAME_LENGTH;
         ClearEntry(renameInput);
     }
-    Say(renameCostText, fmt::format("Cost: {} Diamond", RENAME_COST));
-    Say(renameErrorText, "");
+    WriteText(renameCostText, fmt::format("Cost: {} Diamond", RENAME_COST));
+    WriteText(renameErrorText, "");
 }
 
 void SettingsPanelUI::CancelRename() {
@@ -313,14 +303,14 @@ void SettingsPanelUI::ConfirmRename() {
     if (!HasHero()) return;
     const std::string name(utf8::Trimmed(Entered(renameInput)));
     if (std::string problem = NameProblem(name); !problem.empty()) {
-        Say(renameErrorText, problem, errorColor);
+        WriteText(renameErrorText, problem, errorColor);
         return;
     }
     if (HeroDiamonds() < RENAME_COST) {
-        Say(renameErrorText, "Not enough Diamond", errorColor);
+        WriteText(renameErrorText, "Not enough Diamond", errorColor);
         return;
     }
-    Say(renameErrorText, "Checking name...", progressColor);
+    WriteText(renameErrorText, "Checking name...", progressColor);
     if (renameConfirmButton) renameConfirmButton->interactable = false;
     StartRoutine(RenameRoutine(name));
 }
@@ -328,7 +318,7 @@ void SettingsPanelUI::ConfirmRename() {
 Routine SettingsPanelUI::RenameRoutine(std::string name) {
     const CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (!auth || auth->IdToken().empty()) {
-        Say(renameErrorText, "Not logged in", errorColor);
+        WriteText(renameErrorText, "Not logged in", errorColor);
         if (renameConfirmButton) renameConfirmButton->interactable = true;
         co_return;
     }
@@ -344,18 +334,18 @@ Routine SettingsPanelUI::RenameRoutine(std::string name) {
         co_return;
     }
     if (reply.http.Status() == 409) {
-        Say(renameErrorText, "Name already taken", errorColor);
+        WriteText(renameErrorText, "Name already taken", errorColor);
         co_return;
     }
     log::Warning("[Settings] Rename failed: {}", reply.error);
-    Say(renameErrorText, "Server error. Try again.", errorColor);
+    WriteText(renameErrorText, "Server error. Try again.", errorColor);
 }
 
 // Tying an e-mail to the account, and changing the password.
 
 void SettingsPanelUI::OpenSecure() {
     ShowSetting(securePopup, true);
-    Say(secureErrorText, "");
+    WriteText(secureErrorText, "");
     ClearEntry(secureEmailField);
     ClearEntry(securePasswordField);
     ClearEntry(secureConfirmField);
@@ -368,12 +358,14 @@ void SettingsPanelUI::CancelSecure() {
 void SettingsPanelUI::ConfirmSecure() {
     const std::string email(utf8::Trimmed(Entered(secureEmailField)));
     const std::string password = Entered(securePasswordField);
-    if (email.empty()) return Say(secureErrorText, "Enter email address", errorColor);
-    if (utf8::Length(password) < 6) return Say(secureErrorText, "Password must be at least 6 characters", errorColor);
-    if (password != Entered(secureConfirmField)) return Say(secureErrorText, "Passwords do not match", errorColor);
+    if (email.empty()) return WriteText(secureErrorText, "Enter email address", errorColor);
+    if (utf8::Length(password) < 6)
+        return WriteText(secureErrorText, "Password must be at least 6 characters", errorColor);
+    if (password != Entered(secureConfirmField))
+        return WriteText(secureErrorText, "Passwords do not match", errorColor);
     CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (!auth) return;
-    Say(secureErrorText, "Linking account...", progressColor);
+    WriteText(secureErrorText, "Linking account...", progressColor);
     auth->LinkEmailToAccount(
         email, password,
         {.owner = this,
@@ -383,12 +375,12 @@ void SettingsPanelUI::ConfirmSecure() {
                  RefreshAccount();
                  log::Info("[Settings] Account secured with email");
              },
-         .onError = [this](const std::string& message) { Say(secureErrorText, message, errorColor); }});
+         .onError = [this](const std::string& message) { WriteText(secureErrorText, message, errorColor); }});
 }
 
 void SettingsPanelUI::OpenChangePassword() {
     ShowSetting(changePasswordPopup, true);
-    Say(changeErrorText, "");
+    WriteText(changeErrorText, "");
     ClearEntry(changeCurrentField);
     ClearEntry(changeNewField);
     ClearEntry(changeConfirmField);
@@ -401,13 +393,14 @@ void SettingsPanelUI::CancelChangePassword() {
 void SettingsPanelUI::ConfirmChangePassword() {
     const std::string current = Entered(changeCurrentField);
     const std::string password = Entered(changeNewField);
-    if (current.empty()) return Say(changeErrorText, "Enter current password", errorColor);
+    if (current.empty()) return WriteText(changeErrorText, "Enter current password", errorColor);
     if (utf8::Length(password) < 6)
-        return Say(changeErrorText, "New password must be at least 6 characters", errorColor);
-    if (password != Entered(changeConfirmField)) return Say(changeErrorText, "Passwords do not match", errorColor);
+        return WriteText(changeErrorText, "New password must be at least 6 characters", errorColor);
+    if (password != Entered(changeConfirmField))
+        return WriteText(changeErrorText, "Passwords do not match", errorColor);
     CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (!auth) return;
-    Say(changeErrorText, "Changing password...", progressColor);
+    WriteText(changeErrorText, "Changing password...", progressColor);
     auth->ChangePassword(
         current, password,
         {.owner = this,
@@ -416,7 +409,7 @@ void SettingsPanelUI::ConfirmChangePassword() {
                  ShowSetting(changePasswordPopup, false);
                  log::Info("[Settings] Password changed");
              },
-         .onError = [this](const std::string& message) { Say(changeErrorText, message, errorColor); }});
+         .onError = [this](const std::string& message) { WriteText(changeErrorText, message, errorColor); }});
 }
 
 // Signing out.
@@ -478,13 +471,13 @@ void SettingsPanelUI::PressDelete() {
     const CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     const bool guest = auth && auth->IsGuest() && !auth->HasEmailLinked();
     ShowSetting(deleteConfirmPopup, true);
-    Say(deleteErrorText, "");
+    WriteText(deleteErrorText, "");
     if (guest) {
-        Say(deleteConfirmText, "Delete your Guest account?\n\nAll progress will be permanently lost.");
+        WriteText(deleteConfirmText, "Delete your Guest account?\n\nAll progress will be permanently lost.");
         if (deletePasswordField) deletePasswordField->Owner().SetActive(false);
     } else {
-        Say(deleteConfirmText,
-            "Delete your account?\n\nAll progress will be permanently lost.\nEnter your password to confirm.");
+        WriteText(deleteConfirmText,
+                  "Delete your account?\n\nAll progress will be permanently lost.\nEnter your password to confirm.");
         if (deletePasswordField) {
             ClearEntry(deletePasswordField);
             deletePasswordField->Owner().SetActive(true);
@@ -501,14 +494,14 @@ void SettingsPanelUI::ConfirmDelete() {
     if (!auth || _leaving) return;
     const bool guest = auth->IsGuest() && !auth->HasEmailLinked();
     const std::string password = Entered(deletePasswordField);
-    if (!guest && password.empty()) return Say(deleteErrorText, "Enter password to confirm", errorColor);
+    if (!guest && password.empty()) return WriteText(deleteErrorText, "Enter password to confirm", errorColor);
     // A deletion clears the token, and the game server's half still needs it.
     const std::string token = auth->IdToken();
-    Say(deleteErrorText, "Deleting account...", progressColor);
+    WriteText(deleteErrorText, "Deleting account...", progressColor);
     AccountCallbacks callbacks{
         .owner = this,
         .onSuccess = [this, token] { StartRoutine(FinishDeleteRoutine(token)); },
-        .onError = [this](const std::string& message) { Say(deleteErrorText, message, errorColor); }};
+        .onError = [this](const std::string& message) { WriteText(deleteErrorText, message, errorColor); }};
     if (guest) {
         auth->DeleteGuestAccount(std::move(callbacks));
     } else {

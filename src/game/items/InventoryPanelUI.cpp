@@ -67,20 +67,6 @@ void ShowInventoryPart(const Ref<T>& part, bool shown) {
     if (part) part->Owner().SetActive(shown);
 }
 
-void SetInventoryText(Text* text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
-void SetInventoryText(const Ref<Text>& text, std::string_view words) {
-    SetInventoryText(text.Get(), words);
-}
-
-void SetInventoryText(const Ref<Text>& text, std::string_view words, Color color) {
-    if (!text) return;
-    text->SetText(words);
-    text->color = color;
-}
-
 void EnableInventoryButton(const Ref<Button>& button, bool interactable) {
     if (button) button->interactable = interactable;
 }
@@ -261,8 +247,8 @@ void InventoryPanelUI::RebuildGrid() {
             grade->SetText(stack.grade.Name());
             grade->color = stack.TierColor();
         }
-        SetInventoryText(FindInventoryPart<Text>(item, "LevelText"), InventoryPlus(stack.enhanceLevel));
-        SetInventoryText(FindInventoryPart<Text>(item, "QuantityText"), std::to_string(stack.quantity));
+        WriteText(FindInventoryPart<Text>(item, "LevelText"), InventoryPlus(stack.enhanceLevel));
+        WriteText(FindInventoryPart<Text>(item, "QuantityText"), std::to_string(stack.quantity));
         ShowInventoryPart(FindInventoryObject(item, "EquippedBadge"), inventory->IsEquipped(_filteredStacks[i]));
         ShowInventoryPart(FindInventoryObject(item, "Selected"), static_cast<int>(i) == _selectedStackIndex);
         OpacityGroup* fade = item.Get<OpacityGroup>();
@@ -288,7 +274,7 @@ void InventoryPanelUI::OpenDetail(int stackIndex) {
         if (visuals)
             if (const auto visual = visuals->GetVisual(stack->slot, stack->affinity, stack->weaponType))
                 name = visual->GetName(stack->grade.tier);
-        SetInventoryText(detailName, name);
+        WriteText(detailName, name);
         if (visuals) {
             const std::string icon =
                 visuals->GetItemIcon(stack->slot, stack->grade.tier, stack->affinity, stack->weaponType);
@@ -298,7 +284,7 @@ void InventoryPanelUI::OpenDetail(int stackIndex) {
             PutInventoryFrame(detailFrame.Get(), frame, stack->TierColor());
             PutInventoryFrame(reforgeFrame.Get(), frame, stack->TierColor());
         }
-        SetInventoryText(reforgeGrade, stack->grade.Name(), stack->TierColor());
+        WriteText(reforgeGrade, stack->grade.Name(), stack->TierColor());
     }
     ShowDetailTab(0);
     RedrawEquipTab();
@@ -322,10 +308,10 @@ void InventoryPanelUI::ShowDetailTab(int tab) {
 void InventoryPanelUI::RedrawEquipTab() {
     const std::shared_ptr<EquipStack> stack = Selected();
     if (!stack) return;
-    SetInventoryText(detailGrade, stack->grade.Name(), stack->TierColor());
-    SetInventoryText(detailReforgeLevel, fmt::format("+{}", stack->enhanceLevel));
-    SetInventoryText(detailStat, stack->StatDisplay());
-    SetInventoryText(detailType, "Type: " + stack->TypeDisplay());
+    WriteText(detailGrade, stack->grade.Name(), stack->TierColor());
+    WriteText(detailReforgeLevel, fmt::format("+{}", stack->enhanceLevel));
+    WriteText(detailStat, stack->StatDisplay());
+    WriteText(detailType, "Type: " + stack->TypeDisplay());
 
     const bool weapon = stack->slot == EquipSlot::Weapon;
     ShowInventoryPart(detailSpecialName, weapon);
@@ -333,13 +319,13 @@ void InventoryPanelUI::RedrawEquipTab() {
     if (weapon) {
         const WeaponOptionType type = WeaponOptionTable::GetOptionType(stack->affinity, stack->weaponType);
         const float value = WeaponOptionTable::GetValue(type, stack->grade.Index());
-        SetInventoryText(detailSpecialName, WeaponOptionTable::GetOptionName(type));
-        SetInventoryText(detailSpecialDesc, WeaponOptionTable::GetDescription(type, value));
+        WriteText(detailSpecialName, WeaponOptionTable::GetOptionName(type));
+        WriteText(detailSpecialDesc, WeaponOptionTable::GetDescription(type, value));
     }
 
     InventoryManager* inventory = InventoryManager::Instance.Get();
     const bool equipped = inventory && inventory->IsEquipped(stack);
-    SetInventoryText(equipButtonText, equipped ? "EQUIPPED" : "EQUIP");
+    WriteText(equipButtonText, equipped ? "EQUIPPED" : "EQUIP");
     EnableInventoryButton(equipButton, !equipped);
 
     const bool convertible = EquipAffinityRules::CanConvert(stack->slot);
@@ -356,15 +342,15 @@ void InventoryPanelUI::RedrawSetBonus(const EquipStack& stack) {
     ShowInventoryPart(setBonusGroup, rank >= 0);
     if (rank < 0) return;
     const int pieces = AffinitySetBonus::PieceCount(EquipmentManager::Instance.Get(), affinity, tier);
-    SetInventoryText(setBonusTitle, fmt::format("{} {} Set   {}/6", EnumName(affinity), EnumName(tier), pieces));
+    WriteText(setBonusTitle, fmt::format("{} {} Set   {}/6", EnumName(affinity), EnumName(tier), pieces));
     for (int j = 0; j < SET_STEPS; ++j) {
         const SetBonusRow& row = setBonusRows[j];
         const int step = 2 * j + 2;
         const Color color = pieces >= step ? setBonusActiveColor : setBonusInactiveColor;
         ShowInventoryPart(row.root, true);
-        SetInventoryText(row.stepText, AffinitySetBonus::StepTitle(step), color);
-        SetInventoryText(row.tierText, AffinitySetBonus::RankName(rank), color);
-        SetInventoryText(row.descText, AffinitySetBonus::StepDescription(affinity, step, rank), color);
+        WriteText(row.stepText, AffinitySetBonus::StepTitle(step), color);
+        WriteText(row.tierText, AffinitySetBonus::RankName(rank), color);
+        WriteText(row.descText, AffinitySetBonus::StepDescription(affinity, step, rank), color);
     }
 }
 
@@ -385,31 +371,31 @@ void InventoryPanelUI::RedrawReforgeTab() {
     const int max = EquipmentTable::GetMaxReforgeLevel(stack->grade);
     const int level = stack->enhanceLevel;
     const bool atMax = level >= max;
-    SetInventoryText(reforgeLevel, fmt::format("Reforge Level: {}/{}", level, max));
-    SetInventoryText(reforgeCurrentStat, fmt::format("+{}  {}", level, stack->StatDisplay()));
+    WriteText(reforgeLevel, fmt::format("Reforge Level: {}/{}", level, max));
+    WriteText(reforgeCurrentStat, fmt::format("+{}  {}", level, stack->StatDisplay()));
 
     if (atMax) {
-        SetInventoryText(reforgeNextStat, "MAX");
+        WriteText(reforgeNextStat, "MAX");
     } else {
         const float next = stack->BaseStat() * ReforgeTable::GetStatMultiplier(level + 1);
         const std::string_view name = EquipmentTable::GetStatName(stack->slot);
-        SetInventoryText(reforgeNextStat,
-                         EquipmentTable::IsPercentStat(stack->slot)
-                             ? fmt::format("+{}  {}: {}%", level + 1, name, NumberFormatter::Format(next * 100.0f))
-                             : fmt::format("+{}  {}: +{}", level + 1, name, NumberFormatter::Format(next)));
+        WriteText(reforgeNextStat,
+                  EquipmentTable::IsPercentStat(stack->slot)
+                      ? fmt::format("+{}  {}: {}%", level + 1, name, NumberFormatter::Format(next * 100.0f))
+                      : fmt::format("+{}  {}: +{}", level + 1, name, NumberFormatter::Format(next)));
     }
     const float rate = inventory ? inventory->GetReforgeRate(stack) : 0.0f;
-    SetInventoryText(reforgeRate, atMax ? std::string() : "Success: " + format::Number(rate, "F1") + "%");
+    WriteText(reforgeRate, atMax ? std::string() : "Success: " + format::Number(rate, "F1") + "%");
 
     const int64_t cost = ReforgeTable::GetMaterialCost(level);
     const int64_t have = inventory ? inventory->ReforgeStones() : 0;
-    SetInventoryText(reforgeMaterialText,
-                     atMax ? std::string() : NumberFormatter::Format(have) + "/" + NumberFormatter::Format(cost),
-                     have < cost ? reforgeShortColor : plainColor);
-    SetInventoryText(reforgePityText, atMax ? std::string()
-                                            : "Forging success rate +" +
-                                                  format::Number(ReforgeTable::GetBaseRate(level) * 0.1f, "F1") +
-                                                  "% after 1 failed attempt.");
+    WriteText(reforgeMaterialText,
+              atMax ? std::string() : NumberFormatter::Format(have) + "/" + NumberFormatter::Format(cost),
+              have < cost ? reforgeShortColor : plainColor);
+    WriteText(reforgePityText, atMax ? std::string()
+                                     : "Forging success rate +" +
+                                           format::Number(ReforgeTable::GetBaseRate(level) * 0.1f, "F1") +
+                                           "% after 1 failed attempt.");
     EnableInventoryButton(reforgeButton, have >= cost && !atMax);
 }
 
@@ -429,7 +415,7 @@ void InventoryPanelUI::OnReforgePressed() {
     RefreshCurrency();
     if (reforgeResultText) {
         ShowInventoryPart(reforgeResultText, true);
-        SetInventoryText(reforgeResultText, ok ? "SUCCESS!" : "FAILED", ok ? successColor : failColor);
+        WriteText(reforgeResultText, ok ? "SUCCESS!" : "FAILED", ok ? successColor : failColor);
     }
 }
 
@@ -455,9 +441,9 @@ void InventoryPanelUI::RedrawUpgradeTab() {
                          visuals->GetItemIcon(stack->slot, stack->grade.tier, stack->affinity, stack->weaponType));
         PutInventoryFrame(upgradeSourceFrame.Get(), visuals->GetTierFrame(stack->grade.tier), stack->TierColor());
     }
-    SetInventoryText(upgradeSourceGrade, stack->grade.Name(), stack->TierColor());
-    SetInventoryText(upgradeSourceReforge, InventoryPlus(stack->enhanceLevel));
-    SetInventoryText(upgradeSourceQty, fmt::format("x{}", hasNext ? pieces : stack->quantity));
+    WriteText(upgradeSourceGrade, stack->grade.Name(), stack->TierColor());
+    WriteText(upgradeSourceReforge, InventoryPlus(stack->enhanceLevel));
+    WriteText(upgradeSourceQty, fmt::format("x{}", hasNext ? pieces : stack->quantity));
 
     ShowInventoryPart(upgradeResultGroup, hasNext);
     if (hasNext) {
@@ -467,10 +453,10 @@ void InventoryPanelUI::RedrawUpgradeTab() {
             PutInventoryFrame(upgradeResultFrame.Get(), visuals->GetTierFrame(next.tier),
                               EquipTierColor::Get(next.tier));
         }
-        SetInventoryText(upgradeResultGrade, next.Name(), EquipTierColor::Get(next.tier));
+        WriteText(upgradeResultGrade, next.Name(), EquipTierColor::Get(next.tier));
         const auto target = inventory ? inventory->GetStack(stack->slot, next, stack->affinity, stack->weaponType)
                                       : std::shared_ptr<EquipStack>();
-        SetInventoryText(upgradeResultReforge, InventoryPlus(target ? target->enhanceLevel : 0));
+        WriteText(upgradeResultReforge, InventoryPlus(target ? target->enhanceLevel : 0));
     }
 
     const MergeStoneCost stones = MergeStones(stack->grade);
@@ -482,12 +468,12 @@ void InventoryPanelUI::RedrawUpgradeTab() {
     ShowInventoryPart(upgradeMat2Group, hasNext);
     const bool reforgeShort = needReforge != 0 && haveReforge < needReforge;
     const bool refinedShort = needRefined != 0 && haveRefined < needRefined;
-    SetInventoryText(upgradeMat1Text, NumberFormatter::Format(haveReforge) + "/" + NumberFormatter::Format(needReforge),
-                     reforgeShort ? failColor : plainColor);
-    SetInventoryText(upgradeMat2Text, NumberFormatter::Format(haveRefined) + "/" + NumberFormatter::Format(needRefined),
-                     refinedShort ? failColor : plainColor);
+    WriteText(upgradeMat1Text, NumberFormatter::Format(haveReforge) + "/" + NumberFormatter::Format(needReforge),
+              reforgeShort ? failColor : plainColor);
+    WriteText(upgradeMat2Text, NumberFormatter::Format(haveRefined) + "/" + NumberFormatter::Format(needRefined),
+              refinedShort ? failColor : plainColor);
 
-    SetInventoryText(upgradeCountText, std::to_string(n));
+    WriteText(upgradeCountText, std::to_string(n));
     EnableInventoryButton(upgradeMinusButton, n > 1);
     EnableInventoryButton(upgradeMinButton, n > 1);
     EnableInventoryButton(upgradePlusButton, n < stack->quantity / cost);
@@ -495,11 +481,11 @@ void InventoryPanelUI::RedrawUpgradeTab() {
     const bool enough = stack->quantity >= pieces;
     EnableInventoryButton(upgradeButton, enough && hasNext && !reforgeShort && !refinedShort);
     if (!hasNext) {
-        SetInventoryText(upgradeResultMsg, "MAX GRADE", failColor);
+        WriteText(upgradeResultMsg, "MAX GRADE", failColor);
     } else if (!enough) {
-        SetInventoryText(upgradeResultMsg, fmt::format("Need {} items", pieces), failColor);
+        WriteText(upgradeResultMsg, fmt::format("Need {} items", pieces), failColor);
     } else {
-        SetInventoryText(upgradeResultMsg, "");
+        WriteText(upgradeResultMsg, "");
     }
 }
 
@@ -524,7 +510,7 @@ void InventoryPanelUI::OnUpgradePressed() {
     if (!inventory) return;
     const std::shared_ptr<EquipStack> stack = Selected();
     if (!stack) return;
-    auto refuse = [this](std::string_view message) { SetInventoryText(upgradeResultMsg, message, failColor); };
+    auto refuse = [this](std::string_view message) { WriteText(upgradeResultMsg, message, failColor); };
     EquipGrade next;
     if (!InventoryNextGrade(stack->grade, next)) return refuse("Max grade!");
     const int n = _upgradeCount;
@@ -564,7 +550,7 @@ void InventoryPanelUI::OnUpgradePressed() {
     RebuildGrid();
     RedrawUpgradeTab();
     RefreshCurrency();
-    SetInventoryText(upgradeResultMsg, fmt::format("Upgraded x{}!", n), successColor);
+    WriteText(upgradeResultMsg, fmt::format("Upgraded x{}!", n), successColor);
     if (auto save = SaveSystem::Instance) save->SaveAndSync();
 }
 
@@ -575,7 +561,7 @@ void InventoryPanelUI::OnUpgradeAllPressed() {
 
 Routine InventoryPanelUI::UpgradeAllRoutine() {
     EnableInventoryButton(upgradeAllButton, false);
-    SetInventoryText(upgradeResultMsg, "Upgrading...", workingColor);
+    WriteText(upgradeResultMsg, "Upgrading...", workingColor);
     int64_t total = 0;
     int operations = 0;
     for (int s = 0; s < SLOT_TABS; ++s) {
@@ -602,7 +588,7 @@ Routine InventoryPanelUI::UpgradeAllRoutine() {
             total += k;
             if (++operations >= MERGES_PER_FRAME) {
                 operations = 0;
-                SetInventoryText(upgradeResultMsg, fmt::format("Upgrading... {} done", total), workingColor);
+                WriteText(upgradeResultMsg, fmt::format("Upgrading... {} done", total), workingColor);
                 co_await WaitFrame();
             }
         }
@@ -613,10 +599,10 @@ Routine InventoryPanelUI::UpgradeAllRoutine() {
         if (auto quests = QuestSystem::Instance)
             quests->AddProgress(std::string(INVENTORY_UPGRADE_QUEST),
                                 static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
-        SetInventoryText(upgradeResultMsg, fmt::format("Upgraded {} items!", total), successColor);
+        WriteText(upgradeResultMsg, fmt::format("Upgraded {} items!", total), successColor);
         if (auto save = SaveSystem::Instance) save->SaveAndSync();
     } else {
-        SetInventoryText(upgradeResultMsg, "Nothing to upgrade", idleColor);
+        WriteText(upgradeResultMsg, "Nothing to upgrade", idleColor);
     }
     EnableInventoryButton(upgradeAllButton, true);
 }

@@ -32,14 +32,6 @@ T* RunePart(const Object& parent, std::string_view name) {
     return nullptr;
 }
 
-void SetText(const Ref<Text>& text, std::string_view value) {
-    if (text) text->SetText(value);
-}
-
-void SetText(Text* text, std::string_view value) {
-    if (text != nullptr) text->SetText(value);
-}
-
 void SetUsable(const Ref<Button>& button, bool usable) {
     if (button) button->interactable = usable;
 }
@@ -215,11 +207,10 @@ void RunePanelUI::DrawList() {
         row.root->SetActive(true);
         PaintIcon(row.icon.Get(), GetRuneIcon(rune.type), WHITE);
         PaintFrame(row.frame.Get(), color);
-        SetText(row.name, format::Fill("{0} Lv.{1}", {rune.DisplayName(), rune.level}));
+        WriteText(row.name, format::Fill("{0} Lv.{1}", {rune.DisplayName(), rune.level}));
         Show(row.equipBadge, _sys->IsEquipped(rune.Key()));
-        SetText(row.rarity, RuneTable::GetRarityName(rune.rarity));
-        if (row.rarity) row.rarity->color = color;
-        SetText(row.count, std::to_string(rune.shards));
+        WriteText(row.rarity, RuneTable::GetRarityName(rune.rarity), color);
+        WriteText(row.count, std::to_string(rune.shards));
         if (row.button) {
             row.button->OnClick.UnsubscribeAll(*this);
             row.button->OnClick.Subscribe(this, [this, key = rune.Key()] { SelectRune(key); });
@@ -241,8 +232,8 @@ void RunePanelUI::DrawEquippedInfo() {
         Object& entry = equippedInfoTemplate(*equippedInfoContainer);
         PaintIcon(RunePart<Image>(entry, "Icon"), GetRuneIcon(rune->type), WHITE);
         PaintFrame(RunePart<Image>(entry, "Frame"), GetRarityColor(rune->rarity));
-        SetText(RunePart<Text>(entry, "Name"), format::Fill("{0} Lv.{1}", {rune->DisplayName(), rune->level}));
-        SetText(RunePart<Text>(entry, "Description"), rune->Description());
+        WriteText(RunePart<Text>(entry, "Name"), format::Fill("{0} Lv.{1}", {rune->DisplayName(), rune->level}));
+        WriteText(RunePart<Text>(entry, "Description"), rune->Description());
         Button* button = entry.Get<Button>();
         if (button == nullptr) button = &entry.Add<Button>();
         button->OnClick.Subscribe(this, [this, key = rune->Key()] { SelectRune(key); });
@@ -281,16 +272,15 @@ void RunePanelUI::RefreshDetail() {
     const Color color = GetRarityColor(rune->rarity);
     PaintIcon(detailIcon.Get(), GetRuneIcon(rune->type), WHITE);
     PaintFrame(detailFrame.Get(), color);
-    SetText(detailName, rune->DisplayName());
-    SetText(detailLevel, format::Fill("Lv. {0} / {1}", {rune->level, RuneTable::MAX_LEVEL}));
-    SetText(detailRarity, RuneTable::GetRarityName(rune->rarity));
-    if (detailRarity) detailRarity->color = color;
-    SetText(detailDescription, rune->Description());
-    SetText(detailShards,
-            rune->IsMaxLevel() ? std::string("MAX") : format::Fill("{0}/{1}", {rune->shards, rune->GetUpgradeCost()}));
+    WriteText(detailName, rune->DisplayName());
+    WriteText(detailLevel, format::Fill("Lv. {0} / {1}", {rune->level, RuneTable::MAX_LEVEL}));
+    WriteText(detailRarity, RuneTable::GetRarityName(rune->rarity), color);
+    WriteText(detailDescription, rune->Description());
+    WriteText(detailShards, rune->IsMaxLevel() ? std::string("MAX")
+                                               : format::Fill("{0}/{1}", {rune->shards, rune->GetUpgradeCost()}));
     const bool equipped = _sys->IsEquipped(rune->Key());
     const std::string_view equipWords = equipped ? "Unequip" : "Equip";
-    SetText(equipButtonLabel, equipWords);
+    WriteText(equipButtonLabel, equipWords);
     RefreshUpgradeControls(rune);
     RefreshDismantleControls();
 }
@@ -344,14 +334,14 @@ void RunePanelUI::RefreshUpgradeControls(const RuneInstance* rune) {
     SetUsable(qtyPlusButton, any && _upgradeQty < affordable);
     SetUsable(qtyMaxButton, any && _upgradeQty < affordable);
     if (rune != nullptr && rune->IsMaxLevel()) {
-        SetText(detailUpgradeCost, "MAX");
+        WriteText(detailUpgradeCost, "MAX");
     } else if (_upgradeQty == 1) {
-        SetText(detailUpgradeCost, format::Fill("{0} shards", {CostOfNext(rune, 1)}));
+        WriteText(detailUpgradeCost, format::Fill("{0} shards", {CostOfNext(rune, 1)}));
     } else {
-        SetText(detailUpgradeCost, format::Fill("{0} shards ({1} lv)", {CostOfNext(rune, _upgradeQty), _upgradeQty}));
+        WriteText(detailUpgradeCost, format::Fill("{0} shards ({1} lv)", {CostOfNext(rune, _upgradeQty), _upgradeQty}));
     }
-    SetText(upgradeButtonLabel,
-            _upgradeQty == 1 ? std::string("Upgrade") : format::Fill("Upgrade x{0}", {_upgradeQty}));
+    WriteText(upgradeButtonLabel,
+              _upgradeQty == 1 ? std::string("Upgrade") : format::Fill("Upgrade x{0}", {_upgradeQty}));
     SetUsable(upgradeButton, any);
 }
 
@@ -413,12 +403,12 @@ void RunePanelUI::RefreshDismantleControls() {
     const int most = MaxDismantle();
     _dismantleQty = most <= 0 ? 1 : std::min(std::max(_dismantleQty, 1), most);
     const int rate = RuneSystem::GetDismantleRate(_dismantleTarget);
-    SetText(dismantleTitleText, format::Fill("Dismantle {0} {1}", {EnumName(rune->rarity), EnumName(rune->type)}));
+    WriteText(dismantleTitleText, format::Fill("Dismantle {0} {1}", {EnumName(rune->rarity), EnumName(rune->type)}));
     SetUsable(dismantleToEpicButton, _dismantleTarget != RuneRarity::Epic);
     SetUsable(dismantleToLegendButton, _dismantleTarget != RuneRarity::Legend);
-    SetText(dismantleRateText, format::Fill("{0} → 1 {1}", {rate, EnumName(_dismantleTarget)}));
+    WriteText(dismantleRateText, format::Fill("{0} → 1 {1}", {rate, EnumName(_dismantleTarget)}));
     const int64_t cost = static_cast<int64_t>(_dismantleQty) * rate;
-    SetText(dismantleCostText, NumberFormatter::Format(cost) + " / " + NumberFormatter::Format(rune->shards));
+    WriteText(dismantleCostText, NumberFormatter::Format(cost) + " / " + NumberFormatter::Format(rune->shards));
     const bool any = most >= 1;
     if (dismantleQtyInput) {
         _suppressDismantleCallback = true;

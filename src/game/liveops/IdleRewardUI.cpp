@@ -17,10 +17,6 @@ void ShowIdlePart(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void WriteIdleText(const Ref<Text>& text, const std::string& words) {
-    if (text) text->SetText(words);
-}
-
 } // namespace
 
 void IdleRewardUI::OnCreate() {
@@ -53,8 +49,8 @@ Routine IdleRewardUI::BindWhenReady() {
 void IdleRewardUI::Update() {
     if (!_system) _system = IdleRewardSystem::Instance;
     if (!_system) return;
-    WriteIdleText(hudTimerText, _system->ElapsedFormatted());
-    WriteIdleText(hudGoldPreview, NumberFormatter::Format(_system->PendingGold()));
+    WriteText(hudTimerText, _system->ElapsedFormatted());
+    WriteText(hudGoldPreview, NumberFormatter::Format(_system->PendingGold()));
     if (claimPopup && claimPopup->ActiveSelf()) RefreshPopup();
 }
 
@@ -63,9 +59,9 @@ void IdleRewardUI::RefreshPopup() {
     const std::string elapsed = system ? system->ElapsedFormatted() : std::string("00:00:00");
     const int64_t gold = system ? system->PendingGold() : 0;
     const int64_t exp = system ? system->PendingExp() : 0;
-    WriteIdleText(popupTimerText, "Idle Time: " + elapsed);
-    WriteIdleText(popupGoldText, "Gold: " + NumberFormatter::Format(gold));
-    WriteIdleText(popupExpText, "EXP: " + NumberFormatter::Format(exp));
+    WriteText(popupTimerText, "Idle Time: " + elapsed);
+    WriteText(popupGoldText, "Gold: " + NumberFormatter::Format(gold));
+    WriteText(popupExpText, "EXP: " + NumberFormatter::Format(exp));
     if (claimButton) claimButton->interactable = !_claimInFlight && (gold > 0 || exp > 0);
 }
 
@@ -105,8 +101,8 @@ void IdleRewardUI::ClaimEnded(bool success, int64_t gold, int64_t exp) {
     if (Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance)
         tutorial->ReportEvent(TutorialEvent::IdleRewardClaimed, 1);
     if (!claimedFeedback) return;
-    WriteIdleText(claimedGoldText, "+" + NumberFormatter::Format(gold) + " Gold");
-    WriteIdleText(claimedExpText, "+" + NumberFormatter::Format(exp) + " EXP");
+    WriteText(claimedGoldText, "+" + NumberFormatter::Format(gold) + " Gold");
+    WriteText(claimedExpText, "+" + NumberFormatter::Format(exp) + " EXP");
     ShowIdlePart(claimedFeedback, true);
     StopRoutine(_feedbackHide);
     // Real time, so that a boss fight's slow motion does not hold the note on screen.

@@ -18,16 +18,6 @@ constexpr Color MAX_COLOR{1.0f, 0.85f, 0.2f, 1.0f};
 constexpr Color NEXT_COLOR{0.3f, 1.0f, 0.3f, 1.0f};
 constexpr Color AT_CAP_COLOR{0.5f, 0.5f, 0.5f, 1.0f};
 
-void WriteText(const Ref<Text>& text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
-void WriteText(const Ref<Text>& text, std::string_view words, Color color) {
-    if (!text) return;
-    text->SetText(words);
-    text->color = color;
-}
-
 void ShowGroup(const Ref<Object>& group, bool shown) {
     if (group) group->SetActive(shown);
 }

@@ -23,10 +23,6 @@ namespace {
 /// Frames the widget waits after the record is in, so that the restore has put the stock and the stone in place.
 constexpr int HUD_SETTLE_FRAMES = 5;
 
-void WriteStoneText(const Ref<Text>& text, std::string_view value) {
-    if (text) text->SetText(value);
-}
-
 void Usable(const Ref<Button>& button, bool usable) {
     if (button) button->interactable = usable;
 }
@@ -72,7 +68,7 @@ Routine DivineSoulStoneUI::DelayedHudRefresh() {
     });
     for (int frame = 0; frame < HUD_SETTLE_FRAMES; ++frame) co_await WaitFrame();
     RefreshSoulCount();
-    if (auto stone = DivineSoulStone::Instance) WriteStoneText(hudLevelText, format::Fill("Lv.{0}", {stone->Level()}));
+    if (auto stone = DivineSoulStone::Instance) WriteText(hudLevelText, format::Fill("Lv.{0}", {stone->Level()}));
 }
 
 void DivineSoulStoneUI::OnEnable() {
@@ -116,18 +112,18 @@ void DivineSoulStoneUI::Refresh() {
     if (!_sys) return;
     const int souls = _sys->GetSoulCount();
     const int level = _sys->Level();
-    WriteStoneText(levelText, format::Fill("Lv. {0}", {level}));
+    WriteText(levelText, format::Fill("Lv. {0}", {level}));
     if (expBar) {
         const int needed = _sys->ExpToNextLevel();
         expBar->fillAmount = _sys->IsMaxLevel() ? 1.0f
                              : needed > 0       ? static_cast<float>(_sys->CurrentExp()) / static_cast<float>(needed)
                                                 : 0.0f;
     }
-    WriteStoneText(expText, _sys->IsMaxLevel() ? std::string("MAX")
-                                      : format::Fill("{0} / {1}", {_sys->CurrentExp(), _sys->ExpToNextLevel()}));
-    WriteStoneText(soulCountText, std::to_string(souls));
-    WriteStoneText(hudLevelText, format::Fill("Lv.{0}", {level}));
-    WriteStoneText(hudSoulCountText, std::to_string(souls));
+    WriteText(expText, _sys->IsMaxLevel() ? std::string("MAX")
+                                          : format::Fill("{0} / {1}", {_sys->CurrentExp(), _sys->ExpToNextLevel()}));
+    WriteText(soulCountText, std::to_string(souls));
+    WriteText(hudLevelText, format::Fill("Lv.{0}", {level}));
+    WriteText(hudSoulCountText, std::to_string(souls));
     Usable(consumeButton, souls > 0 && !_consumeInFlight);
     SetAmount(_amount);
     RefreshStatDisplay();
@@ -136,7 +132,7 @@ void DivineSoulStoneUI::Refresh() {
 void DivineSoulStoneUI::RefreshHUD() {
     auto stone = DivineSoulStone::Instance;
     if (!stone) return;
-    WriteStoneText(hudLevelText, format::Fill("Lv.{0}", {stone->Level()}));
+    WriteText(hudLevelText, format::Fill("Lv.{0}", {stone->Level()}));
     RefreshSoulCount();
 }
 
@@ -144,8 +140,8 @@ void DivineSoulStoneUI::RefreshSoulCount() {
     if (!_sys) _sys = DivineSoulStone::Instance;
     if (!_sys) return;
     const int souls = _sys->GetSoulCount();
-    WriteStoneText(hudSoulCountText, NumberFormatter::Format(souls));
-    WriteStoneText(soulCountText, "Divine Soul: " + NumberFormatter::Format(souls));
+    WriteText(hudSoulCountText, NumberFormatter::Format(souls));
+    WriteText(soulCountText, "Divine Soul: " + NumberFormatter::Format(souls));
     Usable(consumeButton, !_consumeInFlight && souls > 0);
     RefreshAmountButtons();
 }

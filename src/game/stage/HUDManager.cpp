@@ -36,10 +36,6 @@
 namespace ostras {
 namespace {
 
-void Put(const Ref<Text>& text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
 void ShowHudPart(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
@@ -179,7 +175,7 @@ void HUDManager::CycleCamera() {
     CameraController* rig = World::FindFirst<CameraController>();
     if (!rig) return;
     rig->CyclePreset();
-    Put(cameraPresetLabel, fmt::format("Cam {}", rig->CurrentPresetIndex() + 1));
+    WriteText(cameraPresetLabel, fmt::format("Cam {}", rig->CurrentPresetIndex() + 1));
 }
 
 void HUDManager::RefreshBossButton() {
@@ -206,7 +202,7 @@ Routine HUDManager::BossScan() {
 
 void HUDManager::TrackBoss(EnemyAI* boss) {
     _trackedBoss = boss;
-    Put(bossNameText, boss && boss->baseData ? boss->baseData->enemyName : "Boss");
+    WriteText(bossNameText, boss && boss->baseData ? boss->baseData->enemyName : "Boss");
     if (boss && boss->baseData && boss->baseData->HasMechanicNotes())
         ShowMechanicNotes(*boss->baseData->mechanicNotes);
     else
@@ -286,7 +282,7 @@ void HUDManager::DrawHero() {
 }
 
 void HUDManager::ShowLevel(int level) {
-    Put(levelText, fmt::format("Lv.{}", level));
+    WriteText(levelText, fmt::format("Lv.{}", level));
 }
 
 void HUDManager::ToggleAuto() {
@@ -300,7 +296,7 @@ void HUDManager::ToggleAuto() {
 void HUDManager::RefreshAutoToggle() {
     const PlayerController* hero = PlayerController::Instance.Get();
     if (!hero) return;
-    Put(autoToggleLabel, hero->autoAttack ? "AUTO" : "MANUAL");
+    WriteText(autoToggleLabel, hero->autoAttack ? "AUTO" : "MANUAL");
     if (autoToggleIcon) autoToggleIcon->color = hero->autoAttack ? autoOnColor : autoOffColor;
 }
 
@@ -335,9 +331,9 @@ void HUDManager::Update() {
         _timeUpdateTimer = CLOCK_REDRAW_SECONDS;
         RedrawClock();
     }
-    Put(goldText, NumberFormatter::Format(hero->stats.gold));
-    Put(diamondText, NumberFormatter::Format(hero->stats.diamond));
-    Put(combatPowerText, NumberFormatter::Format(hero->stats.CombatPower()));
+    WriteText(goldText, NumberFormatter::Format(hero->stats.gold));
+    WriteText(diamondText, NumberFormatter::Format(hero->stats.diamond));
+    WriteText(combatPowerText, NumberFormatter::Format(hero->stats.CombatPower()));
     RefreshBossButton();
     RedrawBossBar();
 }
@@ -375,7 +371,7 @@ void HUDManager::HideBossTimer() {
 void HUDManager::OnBossReset() {
     ShowHudPart(bossHpPanel, true);
     if (bossHpSlider) bossHpSlider->fillAmount = 1.0f;
-    Put(bossNameText, "Boss");
+    WriteText(bossNameText, "Boss");
     ClearMechanicNotes();
 }
 
@@ -431,18 +427,18 @@ void HUDManager::ShowMechanicNotes(const std::vector<std::string>& notes) {
 }
 
 void HUDManager::ShowStage(std::string_view chapterName, std::string_view tierName, int chapterIndex, int stageNumber) {
-    Put(chapterNameLabel, ChapterLabel(chapterName, tierName));
-    Put(stageNumberLabel, StageLabel(chapterIndex, stageNumber));
+    WriteText(chapterNameLabel, ChapterLabel(chapterName, tierName));
+    WriteText(stageNumberLabel, StageLabel(chapterIndex, stageNumber));
 }
 
 void HUDManager::ShowHealth(float current, float max) {
     if (hpSlider) hpSlider->fillAmount = max > 0.0f ? Clamp01(current / max) : 0.0f;
-    Put(hpText, HealthText(current, max));
+    WriteText(hpText, HealthText(current, max));
 }
 
 void HUDManager::ShowExperience(int64_t currentExp, int64_t expToNextLevel) {
     if (expSlider) expSlider->fillAmount = ExpProgress(currentExp, expToNextLevel);
-    Put(expText, ExpText(currentExp, expToNextLevel));
+    WriteText(expText, ExpText(currentExp, expToNextLevel));
 }
 
 void HUDManager::ShowMaxStagePopup() {
