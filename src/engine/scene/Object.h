@@ -156,4 +156,7 @@ private:
 void Destroy(Object& object, double seconds = 0);
 void Destroy(Component& component);
 
+/// Shows or hides an object that a panel may not have been given: an unset or destroyed one is left alone.
+void SetShown(const Ref<Object>& object, bool shown);
+
 } // namespace ostras

@@ -26,10 +26,6 @@ std::string TypedAddress(const Ref<InputField>& field) {
     return std::string(utf8::Trimmed(Typed(field)));
 }
 
-void SetShown(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 } // namespace
 
 void AuthPanelUI::OnStart() {

@@ -28,10 +28,6 @@
 namespace ostras {
 namespace {
 
-void ShowSetting(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 std::string Entered(const Ref<InputField>& field) {
     return field ? field->Get() : std::string();
 }
@@ -71,13 +67,13 @@ void SettingsPanelUI::OnEnable() {
 void SettingsPanelUI::Initialize() {
     if (_initialized) return;
     _initialized = true;
-    ShowSetting(panel, false);
-    ShowSetting(renamePopup, false);
-    ShowSetting(securePopup, false);
-    ShowSetting(changePasswordPopup, false);
-    ShowSetting(guestLogoutPopup, false);
-    ShowSetting(deleteConfirmPopup, false);
-    ShowSetting(busyVeil, false);
+    SetShown(panel, false);
+    SetShown(renamePopup, false);
+    SetShown(securePopup, false);
+    SetShown(changePasswordPopup, false);
+    SetShown(guestLogoutPopup, false);
+    SetShown(deleteConfirmPopup, false);
+    SetShown(busyVeil, false);
     Wire(openButton, &SettingsPanelUI::OpenPanel);
     Wire(closeButton, &SettingsPanelUI::ClosePanel);
     Wire(copyUIDButton, &SettingsPanelUI::CopyUid);
@@ -119,14 +115,14 @@ void SettingsPanelUI::Wire(const Ref<Button>& button, void (SettingsPanelUI::*ha
 
 void SettingsPanelUI::OpenPanel() {
     Initialize();
-    ShowSetting(panel, true);
+    SetShown(panel, true);
     RefreshProfile();
     RefreshAccount();
 }
 
 void SettingsPanelUI::ClosePanel() {
-    ShowSetting(panel, false);
-    ShowSetting(renamePopup, false);
+    SetShown(panel, false);
+    SetShown(renamePopup, false);
 }
 
 bool SettingsPanelUI::IsOpen() const {
@@ -210,7 +206,7 @@ void SettingsPanelUI::RefreshAccount() {
         if (linked) linkedEmailText->SetText(MaskEmail(auth->Email()));
     }
     if (secureAccountButton) secureAccountButton->Owner().SetActive(!linked);
-    ShowSetting(secureAccountHint, !linked);
+    SetShown(secureAccountHint, !linked);
     if (changePasswordButton) changePasswordButton->Owner().SetActive(linked);
 }
 
@@ -286,7 +282,7 @@ void SettingsPanelUI::CopyUid() {
 // Renaming.
 
 void SettingsPanelUI::OpenRename() {
-    ShowSetting(renamePopup, true);
+    SetShown(renamePopup, true);
     if (renameInput) {
         renameInput->characterLimit = MAX_NAME_LENGTH;
         ClearEntry(renameInput);
@@ -296,7 +292,7 @@ void SettingsPanelUI::OpenRename() {
 }
 
 void SettingsPanelUI::CancelRename() {
-    ShowSetting(renamePopup, false);
+    SetShown(renamePopup, false);
 }
 
 void SettingsPanelUI::ConfirmRename() {
@@ -329,7 +325,7 @@ Routine SettingsPanelUI::RenameRoutine(std::string name) {
     if (renameConfirmButton) renameConfirmButton->interactable = true;
     if (reply) {
         log::Info("[Settings] Hero renamed to {}", name);
-        ShowSetting(renamePopup, false);
+        SetShown(renamePopup, false);
         RefreshProfile();
         co_return;
     }
@@ -344,7 +340,7 @@ Routine SettingsPanelUI::RenameRoutine(std::string name) {
 // Tying an e-mail to the account, and changing the password.
 
 void SettingsPanelUI::OpenSecure() {
-    ShowSetting(securePopup, true);
+    SetShown(securePopup, true);
     WriteText(secureErrorText, "");
     ClearEntry(secureEmailField);
     ClearEntry(securePasswordField);
@@ -352,7 +348,7 @@ void SettingsPanelUI::OpenSecure() {
 }
 
 void SettingsPanelUI::CancelSecure() {
-    ShowSetting(securePopup, false);
+    SetShown(securePopup, false);
 }
 
 void SettingsPanelUI::ConfirmSecure() {
@@ -371,7 +367,7 @@ void SettingsPanelUI::ConfirmSecure() {
         {.owner = this,
          .onSuccess =
              [this] {
-                 ShowSetting(securePopup, false);
+                 SetShown(securePopup, false);
                  RefreshAccount();
                  log::Info("[Settings] Account secured with email");
              },
@@ -379,7 +375,7 @@ void SettingsPanelUI::ConfirmSecure() {
 }
 
 void SettingsPanelUI::OpenChangePassword() {
-    ShowSetting(changePasswordPopup, true);
+    SetShown(changePasswordPopup, true);
     WriteText(changeErrorText, "");
     ClearEntry(changeCurrentField);
     ClearEntry(changeNewField);
@@ -387,7 +383,7 @@ void SettingsPanelUI::OpenChangePassword() {
 }
 
 void SettingsPanelUI::CancelChangePassword() {
-    ShowSetting(changePasswordPopup, false);
+    SetShown(changePasswordPopup, false);
 }
 
 void SettingsPanelUI::ConfirmChangePassword() {
@@ -406,7 +402,7 @@ void SettingsPanelUI::ConfirmChangePassword() {
         {.owner = this,
          .onSuccess =
              [this] {
-                 ShowSetting(changePasswordPopup, false);
+                 SetShown(changePasswordPopup, false);
                  log::Info("[Settings] Password changed");
              },
          .onError = [this](const std::string& message) { WriteText(changeErrorText, message, errorColor); }});
@@ -417,24 +413,24 @@ void SettingsPanelUI::ConfirmChangePassword() {
 void SettingsPanelUI::PressLogout() {
     const CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (auth && auth->IsGuest() && !auth->HasEmailLinked() && guestLogoutPopup) {
-        ShowSetting(guestLogoutPopup, true);
+        SetShown(guestLogoutPopup, true);
         return;
     }
     StartLogout();
 }
 
 void SettingsPanelUI::GuestLogoutSecure() {
-    ShowSetting(guestLogoutPopup, false);
+    SetShown(guestLogoutPopup, false);
     OpenSecure();
 }
 
 void SettingsPanelUI::GuestLogoutAnyway() {
-    ShowSetting(guestLogoutPopup, false);
+    SetShown(guestLogoutPopup, false);
     StartLogout();
 }
 
 void SettingsPanelUI::GuestLogoutCancel() {
-    ShowSetting(guestLogoutPopup, false);
+    SetShown(guestLogoutPopup, false);
 }
 
 void SettingsPanelUI::StartLogout() {
@@ -447,7 +443,7 @@ Routine SettingsPanelUI::LogoutRoutine() {
     // What the hero did since the last upload goes to the server before the account is let go of; a server that
     // does not answer in time keeps the player waiting no longer.
     if (SaveSystem* saves = SaveSystem::Instance.Get(); saves && saves->HasSave()) {
-        ShowSetting(busyVeil, true);
+        SetShown(busyVeil, true);
         saves->SaveAndSync();
         const double until = Time::PreciseRealNow() + LOGOUT_UPLOAD_WAIT;
         co_await WaitUntil([until] {
@@ -470,7 +466,7 @@ Routine SettingsPanelUI::LogoutRoutine() {
 void SettingsPanelUI::PressDelete() {
     const CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     const bool guest = auth && auth->IsGuest() && !auth->HasEmailLinked();
-    ShowSetting(deleteConfirmPopup, true);
+    SetShown(deleteConfirmPopup, true);
     WriteText(deleteErrorText, "");
     if (guest) {
         WriteText(deleteConfirmText, "Delete your Guest account?\n\nAll progress will be permanently lost.");
@@ -486,7 +482,7 @@ void SettingsPanelUI::PressDelete() {
 }
 
 void SettingsPanelUI::CancelDelete() {
-    ShowSetting(deleteConfirmPopup, false);
+    SetShown(deleteConfirmPopup, false);
 }
 
 void SettingsPanelUI::ConfirmDelete() {

@@ -36,10 +36,6 @@ void SetUsable(const Ref<Button>& button, bool usable) {
     if (button) button->interactable = usable;
 }
 
-void Show(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 /// A frame in a rarity's colour: its edge in the colour, its face a faint wash of it.
 void PaintFrame(Image* frame, Color color) {
     if (frame == nullptr) return;
@@ -66,7 +62,7 @@ void Subscribe(const Ref<Button>& button, RunePanelUI* panel, std::function<void
 
 void RunePanelUI::OnCreate() {
     Wire();
-    Show(dismantlePopup, false);
+    SetShown(dismantlePopup, false);
 }
 
 void RunePanelUI::Wire() {
@@ -88,7 +84,7 @@ void RunePanelUI::Wire() {
         });
     }
     Subscribe(openDismantleButton, this, [this] { OpenDismantlePopup(); });
-    Subscribe(dismantleCloseButton, this, [this] { Show(dismantlePopup, false); });
+    Subscribe(dismantleCloseButton, this, [this] { SetShown(dismantlePopup, false); });
     Subscribe(dismantleToEpicButton, this, [this] { SetDismantleTarget(RuneRarity::Epic); });
     Subscribe(dismantleToLegendButton, this, [this] { SetDismantleTarget(RuneRarity::Legend); });
     Subscribe(dismantleMinButton, this, [this] { SetDismantleQty(1); });
@@ -116,7 +112,7 @@ void RunePanelUI::OnDisable() {
     if (_sys) _sys->OnRuneChanged.UnsubscribeAll(*this);
     _frozen = false;
     // The pop-up lives over the windows, so it goes with the tab.
-    Show(dismantlePopup, false);
+    SetShown(dismantlePopup, false);
 }
 
 void RunePanelUI::OnRuneChanged() {
@@ -180,7 +176,7 @@ void RunePanelUI::DrawSlots() {
 
 void RunePanelUI::DrawList() {
     const std::vector<RuneInstance> runes = _sys->GetAllRunes();
-    Show(emptyNote, runes.empty());
+    SetShown(emptyNote, runes.empty());
     if (!scrollContent || !rowTemplate) return;
     while (_rows.size() < runes.size()) {
         Object& made = rowTemplate(*scrollContent);
@@ -208,7 +204,7 @@ void RunePanelUI::DrawList() {
         PaintIcon(row.icon.Get(), GetRuneIcon(rune.type), WHITE);
         PaintFrame(row.frame.Get(), color);
         WriteText(row.name, format::Fill("{0} Lv.{1}", {rune.DisplayName(), rune.level}));
-        Show(row.equipBadge, _sys->IsEquipped(rune.Key()));
+        SetShown(row.equipBadge, _sys->IsEquipped(rune.Key()));
         WriteText(row.rarity, RuneTable::GetRarityName(rune.rarity), color);
         WriteText(row.count, std::to_string(rune.shards));
         if (row.button) {
@@ -248,7 +244,7 @@ const RuneInstance* RunePanelUI::SelectedRune() const {
 void RunePanelUI::SelectRune(const std::string& key) {
     if (_selectedRuneKey != key) {
         _upgradeQty = 1;
-        Show(dismantlePopup, false);
+        SetShown(dismantlePopup, false);
     }
     _selectedRuneKey = key;
     if (!_sys) _sys = RuneSystem::Instance;
@@ -258,15 +254,15 @@ void RunePanelUI::SelectRune(const std::string& key) {
 void RunePanelUI::CloseDetail() {
     _selectedRuneKey.reset();
     _upgradeQty = 1;
-    Show(dismantlePopup, false);
+    SetShown(dismantlePopup, false);
     RefreshDetail();
 }
 
 void RunePanelUI::RefreshDetail() {
     const RuneInstance* rune = SelectedRune();
-    Show(detailPanel, rune != nullptr);
+    SetShown(detailPanel, rune != nullptr);
     if (rune == nullptr) {
-        Show(dismantlePopup, false);
+        SetShown(dismantlePopup, false);
         return;
     }
     const Color color = GetRarityColor(rune->rarity);
@@ -397,7 +393,7 @@ void RunePanelUI::RefreshDismantleControls() {
     const bool convertible = rune != nullptr && RuneSystem::CanDismantle(rune->rarity);
     if (openDismantleButton) openDismantleButton->Owner().SetActive(convertible);
     if (!convertible) {
-        Show(dismantlePopup, false);
+        SetShown(dismantlePopup, false);
         return;
     }
     const int most = MaxDismantle();

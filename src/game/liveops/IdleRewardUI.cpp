@@ -11,13 +11,7 @@
 #include "game/liveops/TutorialQuestManager.h"
 
 namespace ostras {
-namespace {
-
-void ShowIdlePart(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-} // namespace
+namespace {} // namespace
 
 void IdleRewardUI::OnCreate() {
     Initialise();
@@ -30,9 +24,9 @@ void IdleRewardUI::OnEnable() {
 void IdleRewardUI::Initialise() {
     if (_initialised) return;
     _initialised = true;
-    ShowIdlePart(claimPopup, false);
-    ShowIdlePart(claimedFeedback, false);
-    ShowIdlePart(busyVeil, false);
+    SetShown(claimPopup, false);
+    SetShown(claimedFeedback, false);
+    SetShown(busyVeil, false);
     if (hudButton) hudButton->OnClick.Subscribe(this, [this] { OpenPopup(); });
     if (claimButton) claimButton->OnClick.Subscribe(this, [this] { OnClaim(); });
     if (closeButton) closeButton->OnClick.Subscribe(this, [this] { ClosePopup(); });
@@ -66,13 +60,13 @@ void IdleRewardUI::RefreshPopup() {
 }
 
 void IdleRewardUI::OpenPopup() {
-    ShowIdlePart(claimPopup, true);
-    ShowIdlePart(claimedFeedback, false);
+    SetShown(claimPopup, true);
+    SetShown(claimedFeedback, false);
     RefreshPopup();
 }
 
 void IdleRewardUI::ClosePopup() {
-    ShowIdlePart(claimPopup, false);
+    SetShown(claimPopup, false);
 }
 
 void IdleRewardUI::OnClaim() {
@@ -87,7 +81,7 @@ void IdleRewardUI::OnClaim() {
 void IdleRewardUI::SetClaimInFlight(bool inFlight) {
     _claimInFlight = inFlight;
     if (claimButton) claimButton->interactable = !inFlight;
-    ShowIdlePart(busyVeil, inFlight);
+    SetShown(busyVeil, inFlight);
 }
 
 void IdleRewardUI::ClaimEnded(bool success, int64_t gold, int64_t exp) {
@@ -103,14 +97,14 @@ void IdleRewardUI::ClaimEnded(bool success, int64_t gold, int64_t exp) {
     if (!claimedFeedback) return;
     WriteText(claimedGoldText, "+" + NumberFormatter::Format(gold) + " Gold");
     WriteText(claimedExpText, "+" + NumberFormatter::Format(exp) + " EXP");
-    ShowIdlePart(claimedFeedback, true);
+    SetShown(claimedFeedback, true);
     StopRoutine(_feedbackHide);
     // Real time, so that a boss fight's slow motion does not hold the note on screen.
     _feedbackHide = CallLaterReal(FEEDBACK_SECONDS, [this] { HideFeedback(); });
 }
 
 void IdleRewardUI::HideFeedback() {
-    ShowIdlePart(claimedFeedback, false);
+    SetShown(claimedFeedback, false);
 }
 
 } // namespace ostras

@@ -45,14 +45,6 @@ void PutMailWords(const Ref<Text>& text, std::string_view words) {
     PutMailWords(text.Get(), words);
 }
 
-void ShowMailPart(Object* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void ShowMailPart(const Ref<Object>& object, bool shown) {
-    ShowMailPart(object.Get(), shown);
-}
-
 void SetMailButton(const Ref<Button>& button, bool interactable) {
     if (button) button->interactable = interactable;
 }
@@ -81,7 +73,7 @@ void MailPanelUI::OnStart() {
     if (claimButton) claimButton->OnClick.Subscribe(this, [this] { OnClaimPressed(); });
     if (claimAllButton) claimAllButton->OnClick.Subscribe(this, [this] { OnClaimAllPressed(); });
     if (deleteAllReadButton) deleteAllReadButton->OnClick.Subscribe(this, [this] { OnDeleteAllReadPressed(); });
-    ShowMailPart(loadingIndicator, false);
+    SetShown(loadingIndicator, false);
 }
 
 void MailPanelUI::OnEnable() {
@@ -112,12 +104,12 @@ void MailPanelUI::Open() {
     _selectedMailId = -1;
     ClearDetail();
     SetListVisible(false);
-    ShowMailPart(emptyNote, false);
+    SetShown(emptyNote, false);
     if (!_mail) return;
-    ShowMailPart(loadingIndicator, true);
+    SetShown(loadingIndicator, true);
     _mail->LoadInbox([panelRef = Ref<MailPanelUI>(this)] {
         if (!panelRef) return;
-        ShowMailPart(panelRef->loadingIndicator, false);
+        SetShown(panelRef->loadingIndicator, false);
         panelRef->Refresh();
         panelRef->SelectFirstMail();
         panelRef->SetListVisible(true);
@@ -125,7 +117,7 @@ void MailPanelUI::Open() {
 }
 
 void MailPanelUI::Close() {
-    ShowMailPart(panel, false);
+    SetShown(panel, false);
 }
 
 void MailPanelUI::SetListVisible(bool visible) {
@@ -160,9 +152,9 @@ void MailPanelUI::RebuildList() {
         if (Text* tag = FindChild<Text>(row, "ClaimableTag")) {
             const bool claimable = mail.HasReward() && !mail.is_claimed;
             tag->SetText(claimable ? CLAIMABLE_TAG : "");
-            ShowMailPart(&tag->Owner(), claimable);
+            SetShown(&tag->Owner(), claimable);
         }
-        ShowMailPart(row.Find("UnreadDot"), !mail.is_read);
+        SetShown(row.Find("UnreadDot"), !mail.is_read);
         if (Image* face = row.Get<Image>())
             face->color = mail.id == _selectedMailId ? selectedColor : mail.is_read ? readColor : unreadColor;
         if (Button* button = row.Get<Button>()) {
@@ -171,7 +163,7 @@ void MailPanelUI::RebuildList() {
             button->OnClick.Subscribe(this, [this, id] { SelectMail(id); });
         }
     }
-    ShowMailPart(emptyNote, _mail->Mails().empty());
+    SetShown(emptyNote, _mail->Mails().empty());
 }
 
 void MailPanelUI::SelectMail(int32_t mailId) {
@@ -197,11 +189,11 @@ void MailPanelUI::SelectFirstMail() {
 
 void MailPanelUI::ClearDetail() {
     PutMailWords(detailTitle, "");
-    ShowMailPart(detailHead, false);
+    SetShown(detailHead, false);
     PutMailWords(detailBody, NO_MAIL_SELECTED);
-    ShowMailPart(rewardGroup, false);
-    if (claimButton) ShowMailPart(&claimButton->Owner(), false);
-    if (expiryText) ShowMailPart(&expiryText->Owner(), false);
+    SetShown(rewardGroup, false);
+    if (claimButton) SetShown(&claimButton->Owner(), false);
+    if (expiryText) SetShown(&expiryText->Owner(), false);
 }
 
 void MailPanelUI::DrawDetail() {
@@ -211,10 +203,10 @@ void MailPanelUI::DrawDetail() {
         return;
     }
     PutMailWords(detailTitle, mail->title);
-    ShowMailPart(detailHead, true);
+    SetShown(detailHead, true);
     PutMailWords(detailBody, mail->body);
     if (detailScroll) detailScroll->ScrollToStart();
-    ShowMailPart(rewardGroup, mail->HasReward());
+    SetShown(rewardGroup, mail->HasReward());
     if (mail->HasReward()) {
         if (rewardName) rewardName->SetText(GetItemDisplayName(mail->reward_item_id));
         if (rewardQuantity) rewardQuantity->SetText(fmt::format("x{}", mail->reward_quantity));
@@ -227,14 +219,14 @@ void MailPanelUI::DrawDetail() {
         }
     }
     if (claimButton) {
-        ShowMailPart(&claimButton->Owner(), mail->HasReward());
+        SetShown(&claimButton->Owner(), mail->HasReward());
         claimButton->interactable = !mail->is_claimed;
     }
     if (claimButtonText) claimButtonText->SetText(mail->is_claimed ? "Claimed" : "Claim");
     if (expiryText) {
         const std::string expiry = _mail->FormatExpiry(*mail);
         expiryText->SetText(expiry);
-        ShowMailPart(&expiryText->Owner(), !expiry.empty());
+        SetShown(&expiryText->Owner(), !expiry.empty());
     }
 }
 

@@ -18,10 +18,6 @@ constexpr Color SHRINE_ENDING{1.0f, 0.3f, 0.3f, 1.0f};
 /// Under ten minutes left, the timer turns red.
 constexpr float SHRINE_ENDING_SECONDS = 600.0f;
 
-void ShowShrinePart(const Ref<Object>& object, bool shown) {
-    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
-}
-
 } // namespace
 
 void ShrinePanelUI::OnCreate() {
@@ -57,14 +53,14 @@ bool ShrinePanelUI::IsOpen() const {
 }
 
 void ShrinePanelUI::OpenPanel() {
-    ShowShrinePart(panel, true);
+    SetShown(panel, true);
     // The shrine may have joined the scene after this panel woke.
     if (_changed == 0 && IsActiveAndEnabled()) OnEnable();
     Refresh();
 }
 
 void ShrinePanelUI::ClosePanel() {
-    ShowShrinePart(panel, false);
+    SetShown(panel, false);
 }
 
 void ShrinePanelUI::Update() {
@@ -99,7 +95,7 @@ void ShrinePanelUI::Refresh() {
     WriteText(penetrationText,
               format::Fill("Armor Pen +{0:F0}%\nMagic Pen +{1:F0}%{2}", {penetration, penetration, suffix}));
     WriteText(defenseText, format::Fill("DEF +{0:F0}%\nMRES +{1:F0}%{2}", {defense, defense, suffix}));
-    ShowShrinePart(lifetimeBadge, shrine && shrine->HasLifetimePass());
+    SetShown(lifetimeBadge, shrine && shrine->HasLifetimePass());
 }
 
 void ShrinePanelUI::RefreshTimer() {

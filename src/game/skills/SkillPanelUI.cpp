@@ -30,10 +30,6 @@ namespace {
 constexpr std::array<int, 8> BREAKTHROUGH_PROGRESS_MARKS{0, 10, 20, 30, 40, 60, 80, 100};
 constexpr const char* NEEDS_A_SKILL_POINT = "Requires 1 Skill Point";
 
-void ShowSkillPanelPart(const Ref<Object>& part, bool shown) {
-    if (part && part->ActiveSelf() != shown) part->SetActive(shown);
-}
-
 void SetSkillPanelButton(const Ref<Button>& button, bool interactable) {
     if (button) button->interactable = interactable;
 }
@@ -45,7 +41,7 @@ void DrawSkillCost(const Ref<Text>& amount, const Ref<Object>& check, int have, 
         amount->SetText(NumberFormatter::Format(have) + " / " + NumberFormatter::Format(cost));
         amount->color = have < cost ? shortColor : metColor;
     }
-    ShowSkillPanelPart(check, have >= cost);
+    SetShown(check, have >= cost);
 }
 
 /// "s" for the passives that count seconds, "%" for the rest.
@@ -129,7 +125,7 @@ void SkillPanelUI::TogglePanel() {
 }
 
 void SkillPanelUI::ClosePanel() {
-    ShowSkillPanelPart(skillPanel, false);
+    SetShown(skillPanel, false);
 }
 
 bool SkillPanelUI::IsOpen() const {
@@ -160,8 +156,8 @@ void SkillPanelUI::RefreshAll() {
 }
 
 void SkillPanelUI::ShowDetail(bool shown) {
-    ShowSkillPanelPart(skillDetailPanel, shown);
-    ShowSkillPanelPart(detailEmptyNote, !shown);
+    SetShown(skillDetailPanel, shown);
+    SetShown(detailEmptyNote, !shown);
     MarkSelectedRow();
 }
 
@@ -207,7 +203,7 @@ void SkillPanelUI::RebuildSkillList() {
                 }
         }
     }
-    ShowSkillPanelPart(listEmptyNote, _spawnedSlots.empty());
+    SetShown(listEmptyNote, _spawnedSlots.empty());
     MarkSelectedRow();
 }
 
@@ -277,10 +273,10 @@ void SkillPanelUI::RefreshSystemUpgrade() {
 
     const int fragments = system.SkillFragments();
     const int fragmentCost = system.GetFragmentCost();
-    ShowSkillPanelPart(fragmentCostSlot, true);
+    SetShown(fragmentCostSlot, true);
     DrawSkillCost(fragmentCostAmountText, fragmentCostCheck, fragments, fragmentCost, costShortColor, costMetColor);
     const int bookCost = system.GetBookCost();
-    ShowSkillPanelPart(bookCostSlot, bookCost > 0);
+    SetShown(bookCostSlot, bookCost > 0);
     if (bookCost > 0)
         DrawSkillCost(bookCostAmountText, bookCostCheck, system.BreakthroughBooks(), bookCost, costShortColor,
                       costMetColor);
@@ -294,7 +290,7 @@ void SkillPanelUI::RefreshSkillDetail() {
         RefreshPassiveDetail();
         return;
     }
-    ShowSkillPanelPart(equipSkillButton ? Ref<Object>(equipSkillButton->Owner()) : Ref<Object>(), false);
+    SetShown(equipSkillButton ? Ref<Object>(equipSkillButton->Owner()) : Ref<Object>(), false);
     if (!_system || _selectedSkillIndex < 0) return;
     const SkillSlotData* data = _system->GetSkill(_selectedWeapon, _selectedSkillIndex);
     if (!data) return;
@@ -353,7 +349,7 @@ void SkillPanelUI::RefreshEquipButton(int row) {
     const SkillSlotData* data = _system ? _system->GetSkill(_selectedWeapon, row) : nullptr;
     const bool shown =
         data && !data->isPassive && !data->isBasicAttack && skillId >= 0 && skillId < SkillSystem::SKILLS_PER_WEAPON;
-    ShowSkillPanelPart(Ref<Object>(equipSkillButton->Owner()), shown);
+    SetShown(Ref<Object>(equipSkillButton->Owner()), shown);
     if (!shown) return;
     const bool equipped = _system->IsSkillEquipped(_selectedWeapon, skillId);
     const Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance;
@@ -363,7 +359,7 @@ void SkillPanelUI::RefreshEquipButton(int row) {
 }
 
 void SkillPanelUI::RefreshPassiveDetail() {
-    ShowSkillPanelPart(equipSkillButton ? Ref<Object>(equipSkillButton->Owner()) : Ref<Object>(), false);
+    SetShown(equipSkillButton ? Ref<Object>(equipSkillButton->Owner()) : Ref<Object>(), false);
     if (!_passiveTree || _selectedSkillIndex < 0) return;
     const int branch = _selectedPassiveBranch;
     const int node = _selectedSkillIndex;

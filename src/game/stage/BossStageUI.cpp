@@ -14,13 +14,7 @@
 #include "rules/stage/BossClear.h"
 
 namespace ostras {
-namespace {
-
-void ShowResultPart(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-} // namespace
+namespace {} // namespace
 
 std::vector<BossStageUI::RewardRow> BossStageUI::VictoryRewards(int64_t baseGold, int64_t baseExp, float rewardMult,
                                                                 const std::vector<Drop>& drops,
@@ -50,8 +44,8 @@ void BossStageUI::OnStart() {
 }
 
 void BossStageUI::HideAll() {
-    ShowResultPart(victoryPanel, false);
-    ShowResultPart(defeatPanel, false);
+    SetShown(victoryPanel, false);
+    SetShown(defeatPanel, false);
     if (victoryWarningText) victoryWarningText->Owner().SetActive(false);
 }
 

@@ -36,10 +36,6 @@
 namespace ostras {
 namespace {
 
-void ShowHudPart(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 void WireHud(const Ref<Button>& button, Component& owner, std::function<void()> action) {
     if (button) button->OnClick.Subscribe(&owner, std::move(action));
 }
@@ -118,9 +114,9 @@ void HUDManager::OnStart() {
     });
     // Whatever the server announces is shown as it wrote it.
     if (serverTimeText) serverTimeText->style.markup = false;
-    ShowHudPart(menuPanel, false);
-    ShowHudPart(bossHpPanel, false);
-    ShowHudPart(maxStagePopup, false);
+    SetShown(menuPanel, false);
+    SetShown(bossHpPanel, false);
+    SetShown(maxStagePopup, false);
     RefreshMailDot();
     HideBossTimer();
     ClearMechanicNotes();
@@ -142,7 +138,7 @@ Routine HUDManager::StageHookUp() {
         OnBossExit();
     });
     RedrawStage(stages.CurrentChapterNumber(), stages.CurrentStageNumber());
-    ShowHudPart(bossHpPanel, false);
+    SetShown(bossHpPanel, false);
     co_await WaitUntil([] { return static_cast<bool>(PlayerController::Instance); });
     co_await WaitFrame();
     co_await WaitFrame();
@@ -269,7 +265,7 @@ Routine HUDManager::MailPoll() {
 
 void HUDManager::RefreshMailDot() {
     const MailSystem* mail = MailSystem::Instance.Get();
-    ShowHudPart(mailDot, mail && (mail->HasUnread() || mail->HasClaimable()));
+    SetShown(mailDot, mail && (mail->HasUnread() || mail->HasClaimable()));
 }
 
 void HUDManager::DrawHero() {
@@ -303,8 +299,7 @@ void HUDManager::RefreshAutoToggle() {
 void HUDManager::RefreshTutorialLocks() {
     const TutorialQuestManager* tutorial = TutorialQuestManager::Instance.Get();
     if (shrineButton)
-        ShowHudPart(Ref<Object>(shrineButton->Owner()),
-                    !tutorial || tutorial->IsFeatureUnlocked(TutorialFeature::Shrine));
+        SetShown(Ref<Object>(shrineButton->Owner()), !tutorial || tutorial->IsFeatureUnlocked(TutorialFeature::Shrine));
 }
 
 void HUDManager::CheckAutoTutorial() {
@@ -369,7 +364,7 @@ void HUDManager::HideBossTimer() {
 }
 
 void HUDManager::OnBossReset() {
-    ShowHudPart(bossHpPanel, true);
+    SetShown(bossHpPanel, true);
     if (bossHpSlider) bossHpSlider->fillAmount = 1.0f;
     WriteText(bossNameText, "Boss");
     ClearMechanicNotes();
@@ -380,7 +375,7 @@ void HUDManager::OnNextStageBoss() {
 }
 
 void HUDManager::OnBossExit() {
-    ShowHudPart(bossHpPanel, false);
+    SetShown(bossHpPanel, false);
     HideBossTimer();
     ClearMechanicNotes();
 }
@@ -395,7 +390,7 @@ void HUDManager::ToggleMenu() {
 }
 
 void HUDManager::CloseMenu() {
-    ShowHudPart(menuPanel, false);
+    SetShown(menuPanel, false);
 }
 
 void HUDManager::ClearMechanicNotes() {
@@ -404,7 +399,7 @@ void HUDManager::ClearMechanicNotes() {
             container->Child(i).SetActive(false);
             Destroy(container->Child(i));
         }
-    ShowHudPart(bossMechanicPanel, false);
+    SetShown(bossMechanicPanel, false);
 }
 
 void HUDManager::ShowMechanicNotes(const std::vector<std::string>& notes) {
@@ -423,7 +418,7 @@ void HUDManager::ShowMechanicNotes(const std::vector<std::string>& notes) {
             log::Warning("[HUD] A line of the boss's notes has no text to write into");
         }
     }
-    ShowHudPart(bossMechanicPanel, any);
+    SetShown(bossMechanicPanel, any);
 }
 
 void HUDManager::ShowStage(std::string_view chapterName, std::string_view tierName, int chapterIndex, int stageNumber) {
