@@ -19,10 +19,6 @@
 namespace ostras {
 namespace {
 
-void EnableConvertButton(const Ref<Button>& button, bool interactable) {
-    if (button) button->interactable = interactable;
-}
-
 /// The name of a piece of one affinity: the art's, else the affinity's and the slot's ("Divine Helmet").
 std::string ConvertPieceName(EquipmentVisualConfig* visuals, const EquipStack& stack, WeaponAffinity affinity) {
     std::string name;
@@ -137,16 +133,16 @@ void AffinityConvertPanelUI::Refresh() {
     const std::string count = std::to_string(_count);
     if (countInput && countInput->Get() != count) countInput->SetTextWithoutNotify(count);
     const int largest = LargestCount();
-    EnableConvertButton(minButton, _count > 1);
-    EnableConvertButton(minusButton, _count > 1);
-    EnableConvertButton(plusButton, _count < largest);
-    EnableConvertButton(maxButton, _count < largest);
+    SetUsable(minButton, _count > 1);
+    SetUsable(minusButton, _count > 1);
+    SetUsable(plusButton, _count < largest);
+    SetUsable(maxButton, _count < largest);
     WriteText(costText, fmt::format("x{}", InventoryManager::ConvertSourceCost(_count)));
 
     InventoryManager* inventory = InventoryManager::Instance.Get();
     const std::optional<std::string> reason = inventory ? inventory->GetConvertBlockReason(_stack, _count)
                                                         : std::optional<std::string>("Inventory unavailable");
-    EnableConvertButton(confirmButton, !reason);
+    SetUsable(confirmButton, !reason);
     if (reason) {
         WriteText(messageText, *reason, failColor);
     } else {

@@ -67,10 +67,6 @@ void ShowInventoryPart(const Ref<T>& part, bool shown) {
     if (part) part->Owner().SetActive(shown);
 }
 
-void EnableInventoryButton(const Ref<Button>& button, bool interactable) {
-    if (button) button->interactable = interactable;
-}
-
 /// The icon of a piece, drawn untinted; an image without one keeps what it showed.
 void PutInventoryIcon(Image* image, const std::string& icon) {
     if (!image || icon.empty()) return;
@@ -326,11 +322,11 @@ void InventoryPanelUI::RedrawEquipTab() {
     InventoryManager* inventory = InventoryManager::Instance.Get();
     const bool equipped = inventory && inventory->IsEquipped(stack);
     WriteText(equipButtonText, equipped ? "EQUIPPED" : "EQUIP");
-    EnableInventoryButton(equipButton, !equipped);
+    SetUsable(equipButton, !equipped);
 
     const bool convertible = EquipAffinityRules::CanConvert(stack->slot);
     ShowInventoryPart(convertOpenButton, convertible);
-    if (convertible) EnableInventoryButton(convertOpenButton, inventory && !inventory->GetConvertBlockReason(stack, 1));
+    if (convertible) SetUsable(convertOpenButton, inventory && !inventory->GetConvertBlockReason(stack, 1));
 
     RedrawSetBonus(*stack);
 }
@@ -396,7 +392,7 @@ void InventoryPanelUI::RedrawReforgeTab() {
                                      : "Forging success rate +" +
                                            format::Number(ReforgeTable::GetBaseRate(level) * 0.1f, "F1") +
                                            "% after 1 failed attempt.");
-    EnableInventoryButton(reforgeButton, have >= cost && !atMax);
+    SetUsable(reforgeButton, have >= cost && !atMax);
 }
 
 void InventoryPanelUI::OnReforgePressed() {
@@ -474,12 +470,12 @@ void InventoryPanelUI::RedrawUpgradeTab() {
               refinedShort ? failColor : plainColor);
 
     WriteText(upgradeCountText, std::to_string(n));
-    EnableInventoryButton(upgradeMinusButton, n > 1);
-    EnableInventoryButton(upgradeMinButton, n > 1);
-    EnableInventoryButton(upgradePlusButton, n < stack->quantity / cost);
-    EnableInventoryButton(upgradeMaxButton, n < stack->quantity / cost);
+    SetUsable(upgradeMinusButton, n > 1);
+    SetUsable(upgradeMinButton, n > 1);
+    SetUsable(upgradePlusButton, n < stack->quantity / cost);
+    SetUsable(upgradeMaxButton, n < stack->quantity / cost);
     const bool enough = stack->quantity >= pieces;
-    EnableInventoryButton(upgradeButton, enough && hasNext && !reforgeShort && !refinedShort);
+    SetUsable(upgradeButton, enough && hasNext && !reforgeShort && !refinedShort);
     if (!hasNext) {
         WriteText(upgradeResultMsg, "MAX GRADE", failColor);
     } else if (!enough) {
@@ -560,7 +556,7 @@ void InventoryPanelUI::OnUpgradeAllPressed() {
 }
 
 Routine InventoryPanelUI::UpgradeAllRoutine() {
-    EnableInventoryButton(upgradeAllButton, false);
+    SetUsable(upgradeAllButton, false);
     WriteText(upgradeResultMsg, "Upgrading...", workingColor);
     int64_t total = 0;
     int operations = 0;
@@ -604,7 +600,7 @@ Routine InventoryPanelUI::UpgradeAllRoutine() {
     } else {
         WriteText(upgradeResultMsg, "Nothing to upgrade", idleColor);
     }
-    EnableInventoryButton(upgradeAllButton, true);
+    SetUsable(upgradeAllButton, true);
 }
 
 void InventoryPanelUI::OnConvertOpenPressed() {

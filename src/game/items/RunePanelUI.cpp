@@ -32,10 +32,6 @@ T* RunePart(const Object& parent, std::string_view name) {
     return nullptr;
 }
 
-void SetUsable(const Ref<Button>& button, bool usable) {
-    if (button) button->interactable = usable;
-}
-
 /// A frame in a rarity's colour: its edge in the colour, its face a faint wash of it.
 void PaintFrame(Image* frame, Color color) {
     if (frame == nullptr) return;

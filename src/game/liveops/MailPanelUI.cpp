@@ -45,10 +45,6 @@ void PutMailWords(const Ref<Text>& text, std::string_view words) {
     PutMailWords(text.Get(), words);
 }
 
-void SetMailButton(const Ref<Button>& button, bool interactable) {
-    if (button) button->interactable = interactable;
-}
-
 } // namespace
 
 template <class T>
@@ -132,8 +128,8 @@ void MailPanelUI::SetListVisible(bool visible) {
 void MailPanelUI::Refresh() {
     RebuildList();
     DrawDetail();
-    SetMailButton(claimAllButton, _mail && _mail->HasClaimable());
-    SetMailButton(deleteAllReadButton, _mail && _mail->HasDeletable());
+    SetUsable(claimAllButton, _mail && _mail->HasClaimable());
+    SetUsable(deleteAllReadButton, _mail && _mail->HasDeletable());
 }
 
 void MailPanelUI::RebuildList() {
@@ -232,23 +228,23 @@ void MailPanelUI::DrawDetail() {
 
 void MailPanelUI::OnClaimPressed() {
     if (!_mail || _selectedMailId < 0) return;
-    SetMailButton(claimButton, false);
+    SetUsable(claimButton, false);
     _mail->ClaimReward(_selectedMailId);
 }
 
 void MailPanelUI::OnClaimAllPressed() {
     if (!_mail) return;
-    SetMailButton(claimAllButton, false);
+    SetUsable(claimAllButton, false);
     _mail->ClaimAll();
 }
 
 void MailPanelUI::OnDeleteAllReadPressed() {
     if (!_mail) return;
-    SetMailButton(deleteAllReadButton, false);
+    SetUsable(deleteAllReadButton, false);
     _mail->DeleteAllRead([panelRef = Ref<MailPanelUI>(this)](int) {
         if (!panelRef) return;
         panelRef->RebuildList();
-        SetMailButton(panelRef->deleteAllReadButton, panelRef->_mail && panelRef->_mail->HasDeletable());
+        SetUsable(panelRef->deleteAllReadButton, panelRef->_mail && panelRef->_mail->HasDeletable());
     });
 }
 

@@ -23,10 +23,6 @@ namespace {
 /// Frames the widget waits after the record is in, so that the restore has put the stock and the stone in place.
 constexpr int HUD_SETTLE_FRAMES = 5;
 
-void Usable(const Ref<Button>& button, bool usable) {
-    if (button) button->interactable = usable;
-}
-
 void OnPress(const Ref<Button>& button, DivineSoulStoneUI* owner, std::function<void()> action) {
     if (button) button->OnClick.Subscribe(owner, std::move(action));
 }
@@ -124,7 +120,7 @@ void DivineSoulStoneUI::Refresh() {
     WriteText(soulCountText, std::to_string(souls));
     WriteText(hudLevelText, format::Fill("Lv.{0}", {level}));
     WriteText(hudSoulCountText, std::to_string(souls));
-    Usable(consumeButton, souls > 0 && !_consumeInFlight);
+    SetUsable(consumeButton, souls > 0 && !_consumeInFlight);
     SetAmount(_amount);
     RefreshStatDisplay();
 }
@@ -142,7 +138,7 @@ void DivineSoulStoneUI::RefreshSoulCount() {
     const int souls = _sys->GetSoulCount();
     WriteText(hudSoulCountText, NumberFormatter::Format(souls));
     WriteText(soulCountText, "Divine Soul: " + NumberFormatter::Format(souls));
-    Usable(consumeButton, !_consumeInFlight && souls > 0);
+    SetUsable(consumeButton, !_consumeInFlight && souls > 0);
     RefreshAmountButtons();
 }
 
@@ -173,10 +169,10 @@ int DivineSoulStoneUI::ReadAmount() const {
 void DivineSoulStoneUI::RefreshAmountButtons() {
     const bool free = !_consumeInFlight;
     const int most = MaxAmount();
-    Usable(amountMinusButton, free && _amount > 1);
-    Usable(amountMinButton, free && _amount > 1);
-    Usable(amountPlusButton, free && _amount < most);
-    Usable(amountMaxButton, free && _amount < most);
+    SetUsable(amountMinusButton, free && _amount > 1);
+    SetUsable(amountMinButton, free && _amount > 1);
+    SetUsable(amountPlusButton, free && _amount < most);
+    SetUsable(amountMaxButton, free && _amount < most);
     if (amountInput) amountInput->interactable = free;
     RefreshAmountNote();
 }
@@ -219,7 +215,7 @@ void DivineSoulStoneUI::OnConsume() {
     if (count <= 0) return;
     _consumeInFlight = true;
     if (waitVeil) waitVeil->SetActive(true);
-    Usable(consumeButton, false);
+    SetUsable(consumeButton, false);
     RefreshAmountButtons();
     Ref<DivineSoulStoneUI> self = this;
     stone->Consume(count, [self](bool success, const std::vector<SoulResult>& souls) {

@@ -30,10 +30,6 @@ namespace {
 constexpr std::array<int, 8> BREAKTHROUGH_PROGRESS_MARKS{0, 10, 20, 30, 40, 60, 80, 100};
 constexpr const char* NEEDS_A_SKILL_POINT = "Requires 1 Skill Point";
 
-void SetSkillPanelButton(const Ref<Button>& button, bool interactable) {
-    if (button) button->interactable = interactable;
-}
-
 /// "15 / 20", tinted by whether what is held covers the cost.
 void DrawSkillCost(const Ref<Text>& amount, const Ref<Object>& check, int have, int cost, Color shortColor,
                    Color metColor) {
@@ -282,7 +278,7 @@ void SkillPanelUI::RefreshSystemUpgrade() {
                       costMetColor);
 
     if (upgradeProgressBar) upgradeProgressBar->fillAmount = BreakthroughProgress(system.SystemLevel(), next);
-    SetSkillPanelButton(upgradeSystemButton, system.CanUpgradeSystem());
+    SetUsable(upgradeSystemButton, system.CanUpgradeSystem());
 }
 
 void SkillPanelUI::RefreshSkillDetail() {
@@ -339,7 +335,7 @@ void SkillPanelUI::RefreshSkillDetail() {
     const bool atMax = data->IsMaxLevel();
     WriteText(skillUpgradeCostText, atMax ? "MAX" : "Upgrade");
     WriteText(skillRequirementText, !atMax && _system->GetSkillPoints(_selectedWeapon) == 0 ? NEEDS_A_SKILL_POINT : "");
-    SetSkillPanelButton(upgradeSkillButton, _system->CanUpgradeSkill(_selectedWeapon, _selectedSkillIndex));
+    SetUsable(upgradeSkillButton, _system->CanUpgradeSkill(_selectedWeapon, _selectedSkillIndex));
     RefreshEquipButton(_selectedSkillIndex);
 }
 
@@ -398,7 +394,7 @@ void SkillPanelUI::RefreshPassiveDetail() {
                                                              previous ? previous->maxRank : 0});
     }
     WriteText(skillRequirementText, requirement);
-    SetSkillPanelButton(upgradeSkillButton, _passiveTree->CanUpgrade(branch, node));
+    SetUsable(upgradeSkillButton, _passiveTree->CanUpgrade(branch, node));
     MarkSelectedRow();
 }
 
