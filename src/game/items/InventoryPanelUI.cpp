@@ -33,27 +33,6 @@ namespace {
 
 constexpr std::string_view INVENTORY_UPGRADE_QUEST = "w_upgrade";
 
-/// The first descendant of that name carrying a T: depth-first, each child before its own children.
-template <class T>
-T* FindInventoryPart(const Object& parent, std::string_view name) {
-    for (int i = 0; i < parent.ChildCount(); ++i) {
-        Object& child = parent.Child(i);
-        if (child.name == name)
-            if (T* found = child.Get<T>()) return found;
-        if (T* found = FindInventoryPart<T>(child, name)) return found;
-    }
-    return nullptr;
-}
-
-Object* FindInventoryObject(const Object& parent, std::string_view name) {
-    for (int i = 0; i < parent.ChildCount(); ++i) {
-        Object& child = parent.Child(i);
-        if (child.name == name) return &child;
-        if (Object* found = FindInventoryObject(child, name)) return found;
-    }
-    return nullptr;
-}
-
 void ShowInventoryPart(Object* object, bool shown) {
     if (object) object->SetActive(shown);
 }
@@ -81,11 +60,11 @@ void PutInventoryFrame(Image* image, const std::optional<TierFrame>& frame, Colo
     const Color edge = frame ? frame->edge : tierColor;
     const Color glow = frame ? frame->glow : tierColor.WithAlpha(0.3f);
     image->borderColor = edge;
-    if (Image* under = FindInventoryPart<Image>(image->Owner(), "Glow")) {
+    if (Image* under = image->Owner().FindPart<Image>("Glow")) {
         under->color = glow;
         under->color2 = glow.WithAlpha(glow.a * 0.1f);
     }
-    if (Image* ornament = FindInventoryPart<Image>(image->Owner(), "Ornament")) {
+    if (Image* ornament = image->Owner().FindPart<Image>("Ornament")) {
         const bool shown = frame && !frame->ornament.empty();
         if (shown) {
             ornament->SetIcon(frame->ornament);
@@ -237,16 +216,16 @@ void InventoryPanelUI::RebuildGrid() {
         _gridObjects.emplace_back(&item);
         if (visuals) PutInventoryFrame(item.Get<Image>(), visuals->GetTierFrame(stack.grade.tier), stack.TierColor());
         if (visuals)
-            PutInventoryIcon(FindInventoryPart<Image>(item, "Icon"),
+            PutInventoryIcon(item.FindPart<Image>("Icon"),
                              visuals->GetItemIcon(stack.slot, stack.grade.tier, stack.affinity, stack.weaponType));
-        if (Text* grade = FindInventoryPart<Text>(item, "GradeText")) {
+        if (Text* grade = item.FindPart<Text>("GradeText")) {
             grade->SetText(stack.grade.Name());
             grade->color = stack.TierColor();
         }
-        WriteText(FindInventoryPart<Text>(item, "LevelText"), InventoryPlus(stack.enhanceLevel));
-        WriteText(FindInventoryPart<Text>(item, "QuantityText"), std::to_string(stack.quantity));
-        ShowInventoryPart(FindInventoryObject(item, "EquippedBadge"), inventory->IsEquipped(_filteredStacks[i]));
-        ShowInventoryPart(FindInventoryObject(item, "Selected"), static_cast<int>(i) == _selectedStackIndex);
+        WriteText(item.FindPart<Text>("LevelText"), InventoryPlus(stack.enhanceLevel));
+        WriteText(item.FindPart<Text>("QuantityText"), std::to_string(stack.quantity));
+        ShowInventoryPart(item.FindDeep("EquippedBadge"), inventory->IsEquipped(_filteredStacks[i]));
+        ShowInventoryPart(item.FindDeep("Selected"), static_cast<int>(i) == _selectedStackIndex);
         OpacityGroup* fade = item.Get<OpacityGroup>();
         if (!fade) fade = &item.Add<OpacityGroup>();
         fade->opacity = stack.quantity <= 0 ? 0.5f : 1.0f;
@@ -263,7 +242,7 @@ void InventoryPanelUI::OpenDetail(int stackIndex) {
     ShowInventoryPart(detailPanel, true);
     for (size_t i = 0; i < _gridObjects.size(); ++i)
         if (_gridObjects[i])
-            ShowInventoryPart(FindInventoryObject(*_gridObjects[i], "Selected"), static_cast<int>(i) == stackIndex);
+            ShowInventoryPart(_gridObjects[i]->FindDeep("Selected"), static_cast<int>(i) == stackIndex);
     if (const std::shared_ptr<EquipStack> stack = Selected()) {
         EquipmentVisualConfig* visuals = EquipmentVisualConfig::Instance.Get();
         std::string name = stack->TypeDisplay();

@@ -20,18 +20,6 @@
 namespace ostras {
 namespace {
 
-/// The first descendant of that name carrying a T: depth-first, each child before its own children.
-template <class T>
-T* RunePart(const Object& parent, std::string_view name) {
-    for (int i = 0; i < parent.ChildCount(); ++i) {
-        Object& child = parent.Child(i);
-        if (child.name == name)
-            if (T* found = child.Get<T>()) return found;
-        if (T* found = RunePart<T>(child, name)) return found;
-    }
-    return nullptr;
-}
-
 /// A frame in a rarity's colour: its edge in the colour, its face a faint wash of it.
 void PaintFrame(Image* frame, Color color) {
     if (frame == nullptr) return;
@@ -151,8 +139,8 @@ void RunePanelUI::DrawSlots() {
     for (int slot = 0; slot < cells; ++slot) {
         Object& cell = equipSlotContainer->Child(slot);
         const RuneInstance* rune = _sys->GetEquippedRune(slot);
-        Image* icon = RunePart<Image>(cell, "Icon");
-        Image* frame = RunePart<Image>(cell, "Frame");
+        Image* icon = cell.FindPart<Image>("Icon");
+        Image* frame = cell.FindPart<Image>("Frame");
         if (rune != nullptr) {
             PaintIcon(icon, GetRuneIcon(rune->type), WHITE);
             PaintFrame(frame, GetRarityColor(rune->rarity));
@@ -177,12 +165,12 @@ void RunePanelUI::DrawList() {
     while (_rows.size() < runes.size()) {
         Object& made = rowTemplate(*scrollContent);
         RuneRow row{.root = made,
-                    .icon = RunePart<Image>(made, "Icon"),
-                    .frame = RunePart<Image>(made, "Frame"),
-                    .name = RunePart<Text>(made, "Name"),
+                    .icon = made.FindPart<Image>("Icon"),
+                    .frame = made.FindPart<Image>("Frame"),
+                    .name = made.FindPart<Text>("Name"),
                     .equipBadge = {},
-                    .rarity = RunePart<Text>(made, "Rarity"),
-                    .count = RunePart<Text>(made, "Count"),
+                    .rarity = made.FindPart<Text>("Rarity"),
+                    .count = made.FindPart<Text>("Count"),
                     .button = made.Get<Button>()};
         if (Object* badge = made.FindDeep("EquipBadge")) row.equipBadge = *badge;
         _rows.push_back(row);
@@ -222,10 +210,10 @@ void RunePanelUI::DrawEquippedInfo() {
         const RuneInstance* rune = _sys->GetEquippedRune(slot);
         if (rune == nullptr) continue;
         Object& entry = equippedInfoTemplate(*equippedInfoContainer);
-        PaintIcon(RunePart<Image>(entry, "Icon"), GetRuneIcon(rune->type), WHITE);
-        PaintFrame(RunePart<Image>(entry, "Frame"), GetRarityColor(rune->rarity));
-        WriteText(RunePart<Text>(entry, "Name"), format::Fill("{0} Lv.{1}", {rune->DisplayName(), rune->level}));
-        WriteText(RunePart<Text>(entry, "Description"), rune->Description());
+        PaintIcon(entry.FindPart<Image>("Icon"), GetRuneIcon(rune->type), WHITE);
+        PaintFrame(entry.FindPart<Image>("Frame"), GetRarityColor(rune->rarity));
+        WriteText(entry.FindPart<Text>("Name"), format::Fill("{0} Lv.{1}", {rune->DisplayName(), rune->level}));
+        WriteText(entry.FindPart<Text>("Description"), rune->Description());
         Button* button = entry.Get<Button>();
         if (button == nullptr) button = &entry.Add<Button>();
         button->OnClick.Subscribe(this, [this, key = rune->Key()] { SelectRune(key); });

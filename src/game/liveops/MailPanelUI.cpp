@@ -47,17 +47,6 @@ void PutMailWords(const Ref<Text>& text, std::string_view words) {
 
 } // namespace
 
-template <class T>
-T* MailPanelUI::FindChild(const Object& parent, std::string_view name) {
-    for (int i = 0; i < parent.ChildCount(); ++i) {
-        Object& child = parent.Child(i);
-        if (child.name == name)
-            if (T* found = child.Get<T>()) return found;
-        if (T* found = FindChild<T>(child, name)) return found;
-    }
-    return nullptr;
-}
-
 std::string MailPanelUI::GetItemDisplayName(std::string_view itemId) {
     for (const auto& [id, name] : MAIL_ITEM_NAMES)
         if (id == itemId) return std::string(name);
@@ -144,8 +133,8 @@ void MailPanelUI::RebuildList() {
     for (size_t i = 0; i < mails.size(); ++i) {
         const MailEntry& mail = mails[i];
         Object& row = i < rows.size() ? *rows[i] : mailRowTemplate(container);
-        PutMailWords(FindChild<Text>(row, "MailTitle"), mail.title);
-        if (Text* tag = FindChild<Text>(row, "ClaimableTag")) {
+        PutMailWords(row.FindPart<Text>("MailTitle"), mail.title);
+        if (Text* tag = row.FindPart<Text>("ClaimableTag")) {
             const bool claimable = mail.HasReward() && !mail.is_claimed;
             tag->SetText(claimable ? CLAIMABLE_TAG : "");
             SetShown(&tag->Owner(), claimable);

@@ -38,11 +38,11 @@ void AttributePanelUI::BuildRows() {
     for (const int index : AttributeSystem::DisplayOrder()) {
         Object& row = rowTemplate(*rowContainer);
         AttributeRowRef parts{.index = index,
-                              .nameText = FindChild<Text>(row, "AttrName"),
-                              .currentText = FindChild<Text>(row, "AttrCurrent"),
-                              .nextText = FindChild<Text>(row, "AttrNext"),
-                              .costText = FindChild<Text>(row, "AttrCost"),
-                              .upgradeButton = FindChild<Button>(row, "UpgradeButton")};
+                              .nameText = row.FindPart<Text>("AttrName"),
+                              .currentText = row.FindPart<Text>("AttrCurrent"),
+                              .nextText = row.FindPart<Text>("AttrNext"),
+                              .costText = row.FindPart<Text>("AttrCost"),
+                              .upgradeButton = row.FindPart<Button>("UpgradeButton")};
         if (_rows.empty()) {
             const std::pair<bool, const char*> named[] = {{bool(parts.nameText), "AttrName"},
                                                           {bool(parts.currentText), "AttrCurrent"},
