@@ -218,4 +218,8 @@ void Destroy(Component& component) {
     World::_doomedComponents.emplace_back(&component);
 }
 
+void SetShown(const Ref<Object>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
 } // namespace ostras

@@ -109,6 +109,18 @@ public:
         return nullptr;
     }
 
+    /// The first descendant with this name that carries a T, depth-first, or null; one of that name without a T is
+    /// passed over.
+    template <class T>
+    T* FindPart(std::string_view name) const {
+        for (const auto& child : _children) {
+            if (child->name == name)
+                if (T* found = child->Get<T>()) return found;
+            if (T* found = child->FindPart<T>(name)) return found;
+        }
+        return nullptr;
+    }
+
     template <class T>
     std::vector<T*> GetAllInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
@@ -155,5 +167,8 @@ private:
 /// Harmless twice; the timer belongs to the engine, so it outlives whoever set it.
 void Destroy(Object& object, double seconds = 0);
 void Destroy(Component& component);
+
+/// Shows or hides an object that a panel may not have been given: an unset or destroyed one is left alone.
+void SetShown(const Ref<Object>& object, bool shown);
 
 } // namespace ostras

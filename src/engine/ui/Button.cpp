@@ -47,4 +47,8 @@ void Button::LateUpdate() {
     face->SetStateTint(!IsInteractable() ? disabledTint : _pressed ? pressedTint : WHITE);
 }
 
+void SetUsable(const Ref<Button>& button, bool usable) {
+    if (button) button->interactable = usable;
+}
+
 } // namespace ostras

@@ -42,4 +42,7 @@ private:
     bool _pressed = false;
 };
 
+/// Lets a button that a panel may not have been given be tapped or not: an unset or destroyed one is left alone.
+void SetUsable(const Ref<Button>& button, bool usable);
+
 } // namespace ostras

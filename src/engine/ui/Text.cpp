@@ -8,6 +8,16 @@ void Text::SetText(std::string_view text) {
     if (text != _text) _text = text;
 }
 
+void WriteText(const Ref<Text>& text, std::string_view words) {
+    if (text) text->SetText(words);
+}
+
+void WriteText(const Ref<Text>& text, std::string_view words, Color color) {
+    if (!text) return;
+    text->SetText(words);
+    text->color = color;
+}
+
 TextStyle Text::Scaled(float scale) const {
     TextStyle scaled = style;
     scaled.size *= scale;

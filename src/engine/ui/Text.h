@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Color.h"
+#include "engine/scene/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/paint/TextLayout.h"
@@ -46,5 +48,10 @@ private:
     };
     Measured _measured[2];
 };
+
+/// Writes into a text that a panel may not have been given: an unset or destroyed one is left alone.
+void WriteText(const Ref<Text>& text, std::string_view words);
+/// The same, and tints it.
+void WriteText(const Ref<Text>& text, std::string_view words, Color color);
 
 } // namespace ostras

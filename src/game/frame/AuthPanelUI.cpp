@@ -26,16 +26,6 @@ std::string TypedAddress(const Ref<InputField>& field) {
     return std::string(utf8::Trimmed(Typed(field)));
 }
 
-void SetShown(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void Write(const Ref<Text>& text, const std::string& message, const Color* color = nullptr) {
-    if (!text) return;
-    text->SetText(message);
-    if (color) text->color = *color;
-}
-
 } // namespace
 
 void AuthPanelUI::OnStart() {
@@ -93,7 +83,7 @@ void AuthPanelUI::OpenForgotPanel() {
     SetShown(signupPanel, false);
     SetShown(forgotPanel, true);
     if (forgotEmailField) forgotEmailField->SetText(Typed(loginEmailField));
-    Write(forgotStatusText, "");
+    WriteText(forgotStatusText, "");
 }
 
 void AuthPanelUI::OnLoginPressed() {
@@ -134,7 +124,7 @@ void AuthPanelUI::OnSignupPressed() {
 void AuthPanelUI::OnForgotSend() {
     const std::string email = TypedAddress(forgotEmailField);
     if (email.empty()) {
-        Write(forgotStatusText, "Enter your email");
+        WriteText(forgotStatusText, "Enter your email");
         return;
     }
     if (_auth) _auth->SendPasswordReset(email);
@@ -160,11 +150,11 @@ void AuthPanelUI::OnSignupError(const std::string& error) {
 }
 
 void AuthPanelUI::OnResetSent() {
-    Write(forgotStatusText, "Reset email sent! Check your inbox.", &sentColor);
+    WriteText(forgotStatusText, "Reset email sent! Check your inbox.", sentColor);
 }
 
 void AuthPanelUI::OnResetError(const std::string& error) {
-    Write(forgotStatusText, error, &errorColor);
+    WriteText(forgotStatusText, error, errorColor);
 }
 
 void AuthPanelUI::OnAutoLoginStart() {
@@ -174,7 +164,7 @@ void AuthPanelUI::OnAutoLoginStart() {
 }
 
 void AuthPanelUI::OnLoginProgress(const std::string& message) {
-    if (IsLoading()) Write(loadingText, message);
+    if (IsLoading()) WriteText(loadingText, message);
 }
 
 void AuthPanelUI::HandleServerGate(const ServerGateInfo& gate) {
@@ -216,20 +206,20 @@ bool AuthPanelUI::IsLoading() const {
 
 void AuthPanelUI::ShowLoading(bool show, const std::string& text) {
     SetShown(loadingOverlay, show);
-    Write(loadingText, text);
+    WriteText(loadingText, text);
 }
 
 void AuthPanelUI::ClearErrors() {
-    Write(loginErrorText, "");
-    Write(signupErrorText, "");
+    WriteText(loginErrorText, "");
+    WriteText(signupErrorText, "");
 }
 
 void AuthPanelUI::SetLoginError(const std::string& message) {
-    Write(loginErrorText, message, &errorColor);
+    WriteText(loginErrorText, message, errorColor);
 }
 
 void AuthPanelUI::SetSignupError(const std::string& message) {
-    Write(signupErrorText, message, &errorColor);
+    WriteText(signupErrorText, message, errorColor);
 }
 
 void AuthPanelUI::TakeDownLoadingPanel() {

@@ -203,6 +203,10 @@ void LogPlayerInitialized(const PlayerController& hero) {
 
 void PlayerInitHelper::BeginRestore() {
     _restoring = true;
+    ResetAtShutdown();
+}
+
+void PlayerInitHelper::ResetAtShutdown() {
     if (_resetAtShutdown) return;
     _resetAtShutdown = true;
     Engine::AtShutdown([] {
@@ -483,15 +487,7 @@ void PlayerInitHelper::LogFinalStats() {
 
 void PlayerInitHelper::AttachTo(SaveSystem& saves) {
     if (IsAttachedTo(saves)) return;
-    if (!_resetAtShutdown) {
-        _resetAtShutdown = true;
-        Engine::AtShutdown([] {
-            _attachedTo.Reset();
-            _attachment = 0;
-            _restoring = false;
-            _resetAtShutdown = false;
-        });
-    }
+    ResetAtShutdown();
     _attachedTo = &saves;
     _attachment = saves.OnBeforeSave.Subscribe(&saves, [](PlayerSaveData& data) { WriteToSave(&data); });
 }

@@ -62,6 +62,8 @@ public:
 
 private:
     static void BeginRestore();
+    /// Forgets the writer and the restore when the engine shuts down, so that the next run starts clean; once.
+    static void ResetAtShutdown();
 
     static inline Ref<SaveSystem> _attachedTo;
     static inline SubscriptionId _attachment = 0;

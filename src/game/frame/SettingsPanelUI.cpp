@@ -28,20 +28,6 @@
 namespace ostras {
 namespace {
 
-void ShowSetting(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void Say(const Ref<Text>& text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
-void Say(const Ref<Text>& text, std::string_view words, Color color) {
-    if (!text) return;
-    text->SetText(words);
-    text->color = color;
-}
-
 std::string Entered(const Ref<InputField>& field) {
     return field ? field->Get() : std::string();
 }
@@ -81,13 +67,13 @@ void SettingsPanelUI::OnEnable() {
 void SettingsPanelUI::Initialize() {
     if (_initialized) return;
     _initialized = true;
-    ShowSetting(panel, false);
-    ShowSetting(renamePopup, false);
-    ShowSetting(securePopup, false);
-    ShowSetting(changePasswordPopup, false);
-    ShowSetting(guestLogoutPopup, false);
-    ShowSetting(deleteConfirmPopup, false);
-    ShowSetting(busyVeil, false);
+    SetShown(panel, false);
+    SetShown(renamePopup, false);
+    SetShown(securePopup, false);
+    SetShown(changePasswordPopup, false);
+    SetShown(guestLogoutPopup, false);
+    SetShown(deleteConfirmPopup, false);
+    SetShown(busyVeil, false);
     Wire(openButton, &SettingsPanelUI::OpenPanel);
     Wire(closeButton, &SettingsPanelUI::ClosePanel);
     Wire(copyUIDButton, &SettingsPanelUI::CopyUid);
@@ -129,14 +115,14 @@ void SettingsPanelUI::Wire(const Ref<Button>& button, void (SettingsPanelUI::*ha
 
 void SettingsPanelUI::OpenPanel() {
     Initialize();
-    ShowSetting(panel, true);
+    SetShown(panel, true);
     RefreshProfile();
     RefreshAccount();
 }
 
 void SettingsPanelUI::ClosePanel() {
-    ShowSetting(panel, false);
-    ShowSetting(renamePopup, false);
+    SetShown(panel, false);
+    SetShown(renamePopup, false);
 }
 
 bool SettingsPanelUI::IsOpen() const {
@@ -200,12 +186,12 @@ void SettingsPanelUI::ApplyRename(const std::string& name) {
 
 void SettingsPanelUI::RefreshProfile() {
     if (!HasHero()) return;
-    Say(levelText, fmt::format("Lv. {}", HeroLevel()));
+    WriteText(levelText, fmt::format("Lv. {}", HeroLevel()));
     if (nameText) {
         nameText->style.markup = false;
         nameText->SetText(HeroName());
     }
-    Say(uidText, "UID: " + HeroUid());
+    WriteText(uidText, "UID: " + HeroUid());
     RefreshSound();
     RefreshNamePlate();
 }
@@ -214,20 +200,20 @@ void SettingsPanelUI::RefreshAccount() {
     const CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (!auth) return;
     const bool linked = auth->HasEmailLinked();
-    Say(accountStatusText, auth->IsGuest() ? "Guest Account" : "Linked Account");
+    WriteText(accountStatusText, auth->IsGuest() ? "Guest Account" : "Linked Account");
     if (linkedEmailText) {
         linkedEmailText->Owner().SetActive(linked);
         if (linked) linkedEmailText->SetText(MaskEmail(auth->Email()));
     }
     if (secureAccountButton) secureAccountButton->Owner().SetActive(!linked);
-    ShowSetting(secureAccountHint, !linked);
+    SetShown(secureAccountHint, !linked);
     if (changePasswordButton) changePasswordButton->Owner().SetActive(linked);
 }
 
 // The switches.
 
 void SettingsPanelUI::RefreshSound() {
-    Say(soundToggleText, AudioListener::Volume() > 0.0f ? "ON" : "OFF");
+    WriteText(soundToggleText, AudioListener::Volume() > 0.0f ? "ON" : "OFF");
 }
 
 void SettingsPanelUI::ToggleSound() {
@@ -241,7 +227,7 @@ void SettingsPanelUI::ToggleSound() {
 
 void SettingsPanelUI::RefreshNamePlate() {
     const bool shown = Services::Preferences().GetInt(NAME_PLATE_KEY, 1) == 1;
-    Say(namePlateToggleText, shown ? "ON" : "OFF");
+    WriteText(namePlateToggleText, shown ? "ON" : "OFF");
     if (namePlateToggleFrame) namePlateToggleFrame->color = shown ? namePlateOnColor : namePlateOffColor;
 }
 
@@ -258,12 +244,12 @@ void SettingsPanelUI::ToggleNamePlate() {
 
 void SettingsPanelUI::RefreshGraphics() {
     const int level = GraphicsSettings::CurrentLevel();
-    Say(graphicsToggleText, GraphicsSettings::GetLabel(level));
+    WriteText(graphicsToggleText, GraphicsSettings::GetLabel(level));
     if (graphicsToggleFrame)
         graphicsToggleFrame->color = level <= 0   ? graphicsLowColor
                                      : level == 1 ? graphicsBalanceColor
                                                   : graphicsHighColor;
-    Say(fpsToggleText, fmt::format("{} FPS", GraphicsSettings::CurrentFrameRate()));
+    WriteText(fpsToggleText, fmt::format("{} FPS", GraphicsSettings::CurrentFrameRate()));
 }
 
 void SettingsPanelUI::ToggleGraphics() {
@@ -288,39 +274,39 @@ void SettingsPanelUI::CopyUid() {
     if (!HasHero()) return;
     const std::string uid = HeroUid();
     Services::Device().SetClipboard(uid);
-    Say(uidText, "Copied!");
+    WriteText(uidText, "Copied!");
     StopRoutine(_uidRestore);
-    _uidRestore = CallLaterReal(COPIED_SECONDS, [this, uid] { Say(uidText, "UID: " + uid); });
+    _uidRestore = CallLaterReal(COPIED_SECONDS, [this, uid] { WriteText(uidText, "UID: " + uid); });
 }
 
 // Renaming.
 
 void SettingsPanelUI::OpenRename() {
-    ShowSetting(renamePopup, true);
+    SetShown(renamePopup, true);
     if (renameInput) {
         renameInput->characterLimit = MAX_NAME_LENGTH;
         ClearEntry(renameInput);
     }
-    Say(renameCostText, fmt::format("Cost: {} Diamond", RENAME_COST));
-    Say(renameErrorText, "");
+    WriteText(renameCostText, fmt::format("Cost: {} Diamond", RENAME_COST));
+    WriteText(renameErrorText, "");
 }
 
 void SettingsPanelUI::CancelRename() {
-    ShowSetting(renamePopup, false);
+    SetShown(renamePopup, false);
 }
 
 void SettingsPanelUI::ConfirmRename() {
     if (!HasHero()) return;
     const std::string name(utf8::Trimmed(Entered(renameInput)));
     if (std::string problem = NameProblem(name); !problem.empty()) {
-        Say(renameErrorText, problem, errorColor);
+        WriteText(renameErrorText, problem, errorColor);
         return;
     }
     if (HeroDiamonds() < RENAME_COST) {
-        Say(renameErrorText, "Not enough Diamond", errorColor);
+        WriteText(renameErrorText, "Not enough Diamond", errorColor);
         return;
     }
-    Say(renameErrorText, "Checking name...", progressColor);
+    WriteText(renameErrorText, "Checking name...", progressColor);
     if (renameConfirmButton) renameConfirmButton->interactable = false;
     StartRoutine(RenameRoutine(name));
 }
@@ -328,7 +314,7 @@ void SettingsPanelUI::ConfirmRename() {
 Routine SettingsPanelUI::RenameRoutine(std::string name) {
     const CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (!auth || auth->IdToken().empty()) {
-        Say(renameErrorText, "Not logged in", errorColor);
+        WriteText(renameErrorText, "Not logged in", errorColor);
         if (renameConfirmButton) renameConfirmButton->interactable = true;
         co_return;
     }
@@ -339,84 +325,87 @@ Routine SettingsPanelUI::RenameRoutine(std::string name) {
     if (renameConfirmButton) renameConfirmButton->interactable = true;
     if (reply) {
         log::Info("[Settings] Hero renamed to {}", name);
-        ShowSetting(renamePopup, false);
+        SetShown(renamePopup, false);
         RefreshProfile();
         co_return;
     }
     if (reply.http.Status() == 409) {
-        Say(renameErrorText, "Name already taken", errorColor);
+        WriteText(renameErrorText, "Name already taken", errorColor);
         co_return;
     }
     log::Warning("[Settings] Rename failed: {}", reply.error);
-    Say(renameErrorText, "Server error. Try again.", errorColor);
+    WriteText(renameErrorText, "Server error. Try again.", errorColor);
 }
 
 // Tying an e-mail to the account, and changing the password.
 
 void SettingsPanelUI::OpenSecure() {
-    ShowSetting(securePopup, true);
-    Say(secureErrorText, "");
+    SetShown(securePopup, true);
+    WriteText(secureErrorText, "");
     ClearEntry(secureEmailField);
     ClearEntry(securePasswordField);
     ClearEntry(secureConfirmField);
 }
 
 void SettingsPanelUI::CancelSecure() {
-    ShowSetting(securePopup, false);
+    SetShown(securePopup, false);
 }
 
 void SettingsPanelUI::ConfirmSecure() {
     const std::string email(utf8::Trimmed(Entered(secureEmailField)));
     const std::string password = Entered(securePasswordField);
-    if (email.empty()) return Say(secureErrorText, "Enter email address", errorColor);
-    if (utf8::Length(password) < 6) return Say(secureErrorText, "Password must be at least 6 characters", errorColor);
-    if (password != Entered(secureConfirmField)) return Say(secureErrorText, "Passwords do not match", errorColor);
+    if (email.empty()) return WriteText(secureErrorText, "Enter email address", errorColor);
+    if (utf8::Length(password) < 6)
+        return WriteText(secureErrorText, "Password must be at least 6 characters", errorColor);
+    if (password != Entered(secureConfirmField))
+        return WriteText(secureErrorText, "Passwords do not match", errorColor);
     CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (!auth) return;
-    Say(secureErrorText, "Linking account...", progressColor);
+    WriteText(secureErrorText, "Linking account...", progressColor);
     auth->LinkEmailToAccount(
         email, password,
         {.owner = this,
          .onSuccess =
              [this] {
-                 ShowSetting(securePopup, false);
+                 SetShown(securePopup, false);
                  RefreshAccount();
                  log::Info("[Settings] Account secured with email");
              },
-         .onError = [this](const std::string& message) { Say(secureErrorText, message, errorColor); }});
+         .onError = [this](const std::string& message) { WriteText(secureErrorText, message, errorColor); }});
 }
 
 void SettingsPanelUI::OpenChangePassword() {
-    ShowSetting(changePasswordPopup, true);
-    Say(changeErrorText, "");
+    SetShown(changePasswordPopup, true);
+    WriteText(changeErrorText, "");
     ClearEntry(changeCurrentField);
     ClearEntry(changeNewField);
     ClearEntry(changeConfirmField);
 }
 
 void SettingsPanelUI::CancelChangePassword() {
-    ShowSetting(changePasswordPopup, false);
+    SetShown(changePasswordPopup, false);
 }
 
 void SettingsPanelUI::ConfirmChangePassword() {
     const std::string current = Entered(changeCurrentField);
     const std::string password = Entered(changeNewField);
-    if (current.empty()) return Say(changeErrorText, "Enter current password", errorColor);
+    if (current.empty()) return WriteText(changeErrorText, "Enter current password", errorColor);
     if (utf8::Length(password) < 6)
-        return Say(changeErrorText, "New password must be at least 6 characters", errorColor);
-    if (password != Entered(changeConfirmField)) return Say(changeErrorText, "Passwords do not match", errorColor);
+        return WriteText(changeErrorText, "New password must be at least 6 characters", errorColor);
+    if (password != Entered(changeConfirmField))
+        return WriteText(changeErrorText, "Passwords do not match", errorColor);
     CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (!auth) return;
-    Say(changeErrorText, "Changing password...", progressColor);
+    WriteText(changeErrorText, "Changing password...", progressColor);
     auth->ChangePassword(
         current, password,
         {.owner = this,
          .onSuccess =
              [this] {
-                 ShowSetting(changePasswordPopup, false);
+                 SetShown(changePasswordPopup, false);
                  log::Info("[Settings] Password changed");
              },
-         .onError = [this](const std::string& message) { Say(changeErrorText, message, errorColor); }});
+         .onError = [this](const std::string& message) { WriteText(changeErrorText, message, errorColor); }});
 }
 
 // Signing out.
@@ -424,24 +413,24 @@ void SettingsPanelUI::ConfirmChangePassword() {
 void SettingsPanelUI::PressLogout() {
     const CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     if (auth && auth->IsGuest() && !auth->HasEmailLinked() && guestLogoutPopup) {
-        ShowSetting(guestLogoutPopup, true);
+        SetShown(guestLogoutPopup, true);
         return;
     }
     StartLogout();
 }
 
 void SettingsPanelUI::GuestLogoutSecure() {
-    ShowSetting(guestLogoutPopup, false);
+    SetShown(guestLogoutPopup, false);
     OpenSecure();
 }
 
 void SettingsPanelUI::GuestLogoutAnyway() {
-    ShowSetting(guestLogoutPopup, false);
+    SetShown(guestLogoutPopup, false);
     StartLogout();
 }
 
 void SettingsPanelUI::GuestLogoutCancel() {
-    ShowSetting(guestLogoutPopup, false);
+    SetShown(guestLogoutPopup, false);
 }
 
 void SettingsPanelUI::StartLogout() {
@@ -454,7 +443,7 @@ Routine SettingsPanelUI::LogoutRoutine() {
     // What the hero did since the last upload goes to the server before the account is let go of; a server that
     // does not answer in time keeps the player waiting no longer.
     if (SaveSystem* saves = SaveSystem::Instance.Get(); saves && saves->HasSave()) {
-        ShowSetting(busyVeil, true);
+        SetShown(busyVeil, true);
         saves->SaveAndSync();
         const double until = Time::PreciseRealNow() + LOGOUT_UPLOAD_WAIT;
         co_await WaitUntil([until] {
@@ -477,14 +466,14 @@ Routine SettingsPanelUI::LogoutRoutine() {
 void SettingsPanelUI::PressDelete() {
     const CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
     const bool guest = auth && auth->IsGuest() && !auth->HasEmailLinked();
-    ShowSetting(deleteConfirmPopup, true);
-    Say(deleteErrorText, "");
+    SetShown(deleteConfirmPopup, true);
+    WriteText(deleteErrorText, "");
     if (guest) {
-        Say(deleteConfirmText, "Delete your Guest account?\n\nAll progress will be permanently lost.");
+        WriteText(deleteConfirmText, "Delete your Guest account?\n\nAll progress will be permanently lost.");
         if (deletePasswordField) deletePasswordField->Owner().SetActive(false);
     } else {
-        Say(deleteConfirmText,
-            "Delete your account?\n\nAll progress will be permanently lost.\nEnter your password to confirm.");
+        WriteText(deleteConfirmText,
+                  "Delete your account?\n\nAll progress will be permanently lost.\nEnter your password to confirm.");
         if (deletePasswordField) {
             ClearEntry(deletePasswordField);
             deletePasswordField->Owner().SetActive(true);
@@ -493,7 +482,7 @@ void SettingsPanelUI::PressDelete() {
 }
 
 void SettingsPanelUI::CancelDelete() {
-    ShowSetting(deleteConfirmPopup, false);
+    SetShown(deleteConfirmPopup, false);
 }
 
 void SettingsPanelUI::ConfirmDelete() {
@@ -501,14 +490,14 @@ void SettingsPanelUI::ConfirmDelete() {
     if (!auth || _leaving) return;
     const bool guest = auth->IsGuest() && !auth->HasEmailLinked();
     const std::string password = Entered(deletePasswordField);
-    if (!guest && password.empty()) return Say(deleteErrorText, "Enter password to confirm", errorColor);
+    if (!guest && password.empty()) return WriteText(deleteErrorText, "Enter password to confirm", errorColor);
     // A deletion clears the token, and the game server's half still needs it.
     const std::string token = auth->IdToken();
-    Say(deleteErrorText, "Deleting account...", progressColor);
+    WriteText(deleteErrorText, "Deleting account...", progressColor);
     AccountCallbacks callbacks{
         .owner = this,
         .onSuccess = [this, token] { StartRoutine(FinishDeleteRoutine(token)); },
-        .onError = [this](const std::string& message) { Say(deleteErrorText, message, errorColor); }};
+        .onError = [this](const std::string& message) { WriteText(deleteErrorText, message, errorColor); }};
     if (guest) {
         auth->DeleteGuestAccount(std::move(callbacks));
     } else {

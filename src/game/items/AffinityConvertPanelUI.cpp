@@ -19,20 +19,6 @@
 namespace ostras {
 namespace {
 
-void SetConvertText(const Ref<Text>& text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
-void SetConvertText(const Ref<Text>& text, std::string_view words, Color color) {
-    if (!text) return;
-    text->SetText(words);
-    text->color = color;
-}
-
-void EnableConvertButton(const Ref<Button>& button, bool interactable) {
-    if (button) button->interactable = interactable;
-}
-
 /// The name of a piece of one affinity: the art's, else the affinity's and the slot's ("Divine Helmet").
 std::string ConvertPieceName(EquipmentVisualConfig* visuals, const EquipStack& stack, WeaponAffinity affinity) {
     std::string name;
@@ -138,29 +124,29 @@ void AffinityConvertPanelUI::Refresh() {
         PutConvertFrame(sourceFrame, frame);
         PutConvertFrame(resultFrame, frame);
     }
-    SetConvertText(sourceName, ConvertPieceName(visuals, stack, from));
-    SetConvertText(resultName, ConvertPieceName(visuals, stack, to));
-    SetConvertText(sourceGrade, stack.grade.Name(), stack.TierColor());
-    SetConvertText(resultGrade, stack.grade.Name(), stack.TierColor());
-    SetConvertText(sourceQuantity, fmt::format("Owned: {}", stack.quantity));
+    WriteText(sourceName, ConvertPieceName(visuals, stack, from));
+    WriteText(resultName, ConvertPieceName(visuals, stack, to));
+    WriteText(sourceGrade, stack.grade.Name(), stack.TierColor());
+    WriteText(resultGrade, stack.grade.Name(), stack.TierColor());
+    WriteText(sourceQuantity, fmt::format("Owned: {}", stack.quantity));
 
     const std::string count = std::to_string(_count);
     if (countInput && countInput->Get() != count) countInput->SetTextWithoutNotify(count);
     const int largest = LargestCount();
-    EnableConvertButton(minButton, _count > 1);
-    EnableConvertButton(minusButton, _count > 1);
-    EnableConvertButton(plusButton, _count < largest);
-    EnableConvertButton(maxButton, _count < largest);
-    SetConvertText(costText, fmt::format("x{}", InventoryManager::ConvertSourceCost(_count)));
+    SetUsable(minButton, _count > 1);
+    SetUsable(minusButton, _count > 1);
+    SetUsable(plusButton, _count < largest);
+    SetUsable(maxButton, _count < largest);
+    WriteText(costText, fmt::format("x{}", InventoryManager::ConvertSourceCost(_count)));
 
     InventoryManager* inventory = InventoryManager::Instance.Get();
     const std::optional<std::string> reason = inventory ? inventory->GetConvertBlockReason(_stack, _count)
                                                         : std::optional<std::string>("Inventory unavailable");
-    EnableConvertButton(confirmButton, !reason);
+    SetUsable(confirmButton, !reason);
     if (reason) {
-        SetConvertText(messageText, *reason, failColor);
+        WriteText(messageText, *reason, failColor);
     } else {
-        SetConvertText(messageText, fmt::format("x{}", _count), plainColor);
+        WriteText(messageText, fmt::format("x{}", _count), plainColor);
     }
 }
 
@@ -168,11 +154,11 @@ void AffinityConvertPanelUI::OnConfirm() {
     InventoryManager* inventory = InventoryManager::Instance.Get();
     if (!_stack || !inventory) return;
     if (const std::optional<std::string> reason = inventory->GetConvertBlockReason(_stack, _count)) {
-        SetConvertText(messageText, *reason, failColor);
+        WriteText(messageText, *reason, failColor);
         return;
     }
     if (!inventory->ConvertAffinity(_stack, _count)) {
-        SetConvertText(messageText, "Conversion failed", failColor);
+        WriteText(messageText, "Conversion failed", failColor);
         return;
     }
     if (_done) _done();

@@ -33,27 +33,6 @@ namespace {
 
 constexpr std::string_view INVENTORY_UPGRADE_QUEST = "w_upgrade";
 
-/// The first descendant of that name carrying a T: depth-first, each child before its own children.
-template <class T>
-T* FindInventoryPart(const Object& parent, std::string_view name) {
-    for (int i = 0; i < parent.ChildCount(); ++i) {
-        Object& child = parent.Child(i);
-        if (child.name == name)
-            if (T* found = child.Get<T>()) return found;
-        if (T* found = FindInventoryPart<T>(child, name)) return found;
-    }
-    return nullptr;
-}
-
-Object* FindInventoryObject(const Object& parent, std::string_view name) {
-    for (int i = 0; i < parent.ChildCount(); ++i) {
-        Object& child = parent.Child(i);
-        if (child.name == name) return &child;
-        if (Object* found = FindInventoryObject(child, name)) return found;
-    }
-    return nullptr;
-}
-
 void ShowInventoryPart(Object* object, bool shown) {
     if (object) object->SetActive(shown);
 }
@@ -65,24 +44,6 @@ void ShowInventoryPart(const Ref<Object>& object, bool shown) {
 template <class T>
 void ShowInventoryPart(const Ref<T>& part, bool shown) {
     if (part) part->Owner().SetActive(shown);
-}
-
-void SetInventoryText(Text* text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
-void SetInventoryText(const Ref<Text>& text, std::string_view words) {
-    SetInventoryText(text.Get(), words);
-}
-
-void SetInventoryText(const Ref<Text>& text, std::string_view words, Color color) {
-    if (!text) return;
-    text->SetText(words);
-    text->color = color;
-}
-
-void EnableInventoryButton(const Ref<Button>& button, bool interactable) {
-    if (button) button->interactable = interactable;
 }
 
 /// The icon of a piece, drawn untinted; an image without one keeps what it showed.
@@ -99,11 +60,11 @@ void PutInventoryFrame(Image* image, const std::optional<TierFrame>& frame, Colo
     const Color edge = frame ? frame->edge : tierColor;
     const Color glow = frame ? frame->glow : tierColor.WithAlpha(0.3f);
     image->borderColor = edge;
-    if (Image* under = FindInventoryPart<Image>(image->Owner(), "Glow")) {
+    if (Image* under = image->Owner().FindPart<Image>("Glow")) {
         under->color = glow;
         under->color2 = glow.WithAlpha(glow.a * 0.1f);
     }
-    if (Image* ornament = FindInventoryPart<Image>(image->Owner(), "Ornament")) {
+    if (Image* ornament = image->Owner().FindPart<Image>("Ornament")) {
         const bool shown = frame && !frame->ornament.empty();
         if (shown) {
             ornament->SetIcon(frame->ornament);
@@ -255,16 +216,16 @@ void InventoryPanelUI::RebuildGrid() {
         _gridObjects.emplace_back(&item);
         if (visuals) PutInventoryFrame(item.Get<Image>(), visuals->GetTierFrame(stack.grade.tier), stack.TierColor());
         if (visuals)
-            PutInventoryIcon(FindInventoryPart<Image>(item, "Icon"),
+            PutInventoryIcon(item.FindPart<Image>("Icon"),
                              visuals->GetItemIcon(stack.slot, stack.grade.tier, stack.affinity, stack.weaponType));
-        if (Text* grade = FindInventoryPart<Text>(item, "GradeText")) {
+        if (Text* grade = item.FindPart<Text>("GradeText")) {
             grade->SetText(stack.grade.Name());
             grade->color = stack.TierColor();
         }
-        SetInventoryText(FindInventoryPart<Text>(item, "LevelText"), InventoryPlus(stack.enhanceLevel));
-        SetInventoryText(FindInventoryPart<Text>(item, "QuantityText"), std::to_string(stack.quantity));
-        ShowInventoryPart(FindInventoryObject(item, "EquippedBadge"), inventory->IsEquipped(_filteredStacks[i]));
-        ShowInventoryPart(FindInventoryObject(item, "Selected"), static_cast<int>(i) == _selectedStackIndex);
+        WriteText(item.FindPart<Text>("LevelText"), InventoryPlus(stack.enhanceLevel));
+        WriteText(item.FindPart<Text>("QuantityText"), std::to_string(stack.quantity));
+        ShowInventoryPart(item.FindDeep("EquippedBadge"), inventory->IsEquipped(_filteredStacks[i]));
+        ShowInventoryPart(item.FindDeep("Selected"), static_cast<int>(i) == _selectedStackIndex);
         OpacityGroup* fade = item.Get<OpacityGroup>();
         if (!fade) fade = &item.Add<OpacityGroup>();
         fade->opacity = stack.quantity <= 0 ? 0.5f : 1.0f;
@@ -281,14 +242,14 @@ void InventoryPanelUI::OpenDetail(int stackIndex) {
     ShowInventoryPart(detailPanel, true);
     for (size_t i = 0; i < _gridObjects.size(); ++i)
         if (_gridObjects[i])
-            ShowInventoryPart(FindInventoryObject(*_gridObjects[i], "Selected"), static_cast<int>(i) == stackIndex);
+            ShowInventoryPart(_gridObjects[i]->FindDeep("Selected"), static_cast<int>(i) == stackIndex);
     if (const std::shared_ptr<EquipStack> stack = Selected()) {
         EquipmentVisualConfig* visuals = EquipmentVisualConfig::Instance.Get();
         std::string name = stack->TypeDisplay();
         if (visuals)
             if (const auto visual = visuals->GetVisual(stack->slot, stack->affinity, stack->weaponType))
                 name = visual->GetName(stack->grade.tier);
-        SetInventoryText(detailName, name);
+        WriteText(detailName, name);
         if (visuals) {
             const std::string icon =
                 visuals->GetItemIcon(stack->slot, stack->grade.tier, stack->affinity, stack->weaponType);
@@ -298,7 +259,7 @@ void InventoryPanelUI::OpenDetail(int stackIndex) {
             PutInventoryFrame(detailFrame.Get(), frame, stack->TierColor());
             PutInventoryFrame(reforgeFrame.Get(), frame, stack->TierColor());
         }
-        SetInventoryText(reforgeGrade, stack->grade.Name(), stack->TierColor());
+        WriteText(reforgeGrade, stack->grade.Name(), stack->TierColor());
     }
     ShowDetailTab(0);
     RedrawEquipTab();
@@ -322,10 +283,10 @@ void InventoryPanelUI::ShowDetailTab(int tab) {
 void InventoryPanelUI::RedrawEquipTab() {
     const std::shared_ptr<EquipStack> stack = Selected();
     if (!stack) return;
-    SetInventoryText(detailGrade, stack->grade.Name(), stack->TierColor());
-    SetInventoryText(detailReforgeLevel, fmt::format("+{}", stack->enhanceLevel));
-    SetInventoryText(detailStat, stack->StatDisplay());
-    SetInventoryText(detailType, "Type: " + stack->TypeDisplay());
+    WriteText(detailGrade, stack->grade.Name(), stack->TierColor());
+    WriteText(detailReforgeLevel, fmt::format("+{}", stack->enhanceLevel));
+    WriteText(detailStat, stack->StatDisplay());
+    WriteText(detailType, "Type: " + stack->TypeDisplay());
 
     const bool weapon = stack->slot == EquipSlot::Weapon;
     ShowInventoryPart(detailSpecialName, weapon);
@@ -333,18 +294,18 @@ void InventoryPanelUI::RedrawEquipTab() {
     if (weapon) {
         const WeaponOptionType type = WeaponOptionTable::GetOptionType(stack->affinity, stack->weaponType);
         const float value = WeaponOptionTable::GetValue(type, stack->grade.Index());
-        SetInventoryText(detailSpecialName, WeaponOptionTable::GetOptionName(type));
-        SetInventoryText(detailSpecialDesc, WeaponOptionTable::GetDescription(type, value));
+        WriteText(detailSpecialName, WeaponOptionTable::GetOptionName(type));
+        WriteText(detailSpecialDesc, WeaponOptionTable::GetDescription(type, value));
     }
 
     InventoryManager* inventory = InventoryManager::Instance.Get();
     const bool equipped = inventory && inventory->IsEquipped(stack);
-    SetInventoryText(equipButtonText, equipped ? "EQUIPPED" : "EQUIP");
-    EnableInventoryButton(equipButton, !equipped);
+    WriteText(equipButtonText, equipped ? "EQUIPPED" : "EQUIP");
+    SetUsable(equipButton, !equipped);
 
     const bool convertible = EquipAffinityRules::CanConvert(stack->slot);
     ShowInventoryPart(convertOpenButton, convertible);
-    if (convertible) EnableInventoryButton(convertOpenButton, inventory && !inventory->GetConvertBlockReason(stack, 1));
+    if (convertible) SetUsable(convertOpenButton, inventory && !inventory->GetConvertBlockReason(stack, 1));
 
     RedrawSetBonus(*stack);
 }
@@ -356,15 +317,15 @@ void InventoryPanelUI::RedrawSetBonus(const EquipStack& stack) {
     ShowInventoryPart(setBonusGroup, rank >= 0);
     if (rank < 0) return;
     const int pieces = AffinitySetBonus::PieceCount(EquipmentManager::Instance.Get(), affinity, tier);
-    SetInventoryText(setBonusTitle, fmt::format("{} {} Set   {}/6", EnumName(affinity), EnumName(tier), pieces));
+    WriteText(setBonusTitle, fmt::format("{} {} Set   {}/6", EnumName(affinity), EnumName(tier), pieces));
     for (int j = 0; j < SET_STEPS; ++j) {
         const SetBonusRow& row = setBonusRows[j];
         const int step = 2 * j + 2;
         const Color color = pieces >= step ? setBonusActiveColor : setBonusInactiveColor;
         ShowInventoryPart(row.root, true);
-        SetInventoryText(row.stepText, AffinitySetBonus::StepTitle(step), color);
-        SetInventoryText(row.tierText, AffinitySetBonus::RankName(rank), color);
-        SetInventoryText(row.descText, AffinitySetBonus::StepDescription(affinity, step, rank), color);
+        WriteText(row.stepText, AffinitySetBonus::StepTitle(step), color);
+        WriteText(row.tierText, AffinitySetBonus::RankName(rank), color);
+        WriteText(row.descText, AffinitySetBonus::StepDescription(affinity, step, rank), color);
     }
 }
 
@@ -385,32 +346,32 @@ void InventoryPanelUI::RedrawReforgeTab() {
     const int max = EquipmentTable::GetMaxReforgeLevel(stack->grade);
     const int level = stack->enhanceLevel;
     const bool atMax = level >= max;
-    SetInventoryText(reforgeLevel, fmt::format("Reforge Level: {}/{}", level, max));
-    SetInventoryText(reforgeCurrentStat, fmt::format("+{}  {}", level, stack->StatDisplay()));
+    WriteText(reforgeLevel, fmt::format("Reforge Level: {}/{}", level, max));
+    WriteText(reforgeCurrentStat, fmt::format("+{}  {}", level, stack->StatDisplay()));
 
     if (atMax) {
-        SetInventoryText(reforgeNextStat, "MAX");
+        WriteText(reforgeNextStat, "MAX");
     } else {
         const float next = stack->BaseStat() * ReforgeTable::GetStatMultiplier(level + 1);
         const std::string_view name = EquipmentTable::GetStatName(stack->slot);
-        SetInventoryText(reforgeNextStat,
-                         EquipmentTable::IsPercentStat(stack->slot)
-                             ? fmt::format("+{}  {}: {}%", level + 1, name, NumberFormatter::Format(next * 100.0f))
-                             : fmt::format("+{}  {}: +{}", level + 1, name, NumberFormatter::Format(next)));
+        WriteText(reforgeNextStat,
+                  EquipmentTable::IsPercentStat(stack->slot)
+                      ? fmt::format("+{}  {}: {}%", level + 1, name, NumberFormatter::Format(next * 100.0f))
+                      : fmt::format("+{}  {}: +{}", level + 1, name, NumberFormatter::Format(next)));
     }
     const float rate = inventory ? inventory->GetReforgeRate(stack) : 0.0f;
-    SetInventoryText(reforgeRate, atMax ? std::string() : "Success: " + format::Number(rate, "F1") + "%");
+    WriteText(reforgeRate, atMax ? std::string() : "Success: " + format::Number(rate, "F1") + "%");
 
     const int64_t cost = ReforgeTable::GetMaterialCost(level);
     const int64_t have = inventory ? inventory->ReforgeStones() : 0;
-    SetInventoryText(reforgeMaterialText,
-                     atMax ? std::string() : NumberFormatter::Format(have) + "/" + NumberFormatter::Format(cost),
-                     have < cost ? reforgeShortColor : plainColor);
-    SetInventoryText(reforgePityText, atMax ? std::string()
-                                            : "Forging success rate +" +
-                                                  format::Number(ReforgeTable::GetBaseRate(level) * 0.1f, "F1") +
-                                                  "% after 1 failed attempt.");
-    EnableInventoryButton(reforgeButton, have >= cost && !atMax);
+    WriteText(reforgeMaterialText,
+              atMax ? std::string() : NumberFormatter::Format(have) + "/" + NumberFormatter::Format(cost),
+              have < cost ? reforgeShortColor : plainColor);
+    WriteText(reforgePityText, atMax ? std::string()
+                                     : "Forging success rate +" +
+                                           format::Number(ReforgeTable::GetBaseRate(level) * 0.1f, "F1") +
+                                           "% after 1 failed attempt.");
+    SetUsable(reforgeButton, have >= cost && !atMax);
 }
 
 void InventoryPanelUI::OnReforgePressed() {
@@ -429,7 +390,7 @@ void InventoryPanelUI::OnReforgePressed() {
     RefreshCurrency();
     if (reforgeResultText) {
         ShowInventoryPart(reforgeResultText, true);
-        SetInventoryText(reforgeResultText, ok ? "SUCCESS!" : "FAILED", ok ? successColor : failColor);
+        WriteText(reforgeResultText, ok ? "SUCCESS!" : "FAILED", ok ? successColor : failColor);
     }
 }
 
@@ -455,9 +416,9 @@ void InventoryPanelUI::RedrawUpgradeTab() {
                          visuals->GetItemIcon(stack->slot, stack->grade.tier, stack->affinity, stack->weaponType));
         PutInventoryFrame(upgradeSourceFrame.Get(), visuals->GetTierFrame(stack->grade.tier), stack->TierColor());
     }
-    SetInventoryText(upgradeSourceGrade, stack->grade.Name(), stack->TierColor());
-    SetInventoryText(upgradeSourceReforge, InventoryPlus(stack->enhanceLevel));
-    SetInventoryText(upgradeSourceQty, fmt::format("x{}", hasNext ? pieces : stack->quantity));
+    WriteText(upgradeSourceGrade, stack->grade.Name(), stack->TierColor());
+    WriteText(upgradeSourceReforge, InventoryPlus(stack->enhanceLevel));
+    WriteText(upgradeSourceQty, fmt::format("x{}", hasNext ? pieces : stack->quantity));
 
     ShowInventoryPart(upgradeResultGroup, hasNext);
     if (hasNext) {
@@ -467,10 +428,10 @@ void InventoryPanelUI::RedrawUpgradeTab() {
             PutInventoryFrame(upgradeResultFrame.Get(), visuals->GetTierFrame(next.tier),
                               EquipTierColor::Get(next.tier));
         }
-        SetInventoryText(upgradeResultGrade, next.Name(), EquipTierColor::Get(next.tier));
+        WriteText(upgradeResultGrade, next.Name(), EquipTierColor::Get(next.tier));
         const auto target = inventory ? inventory->GetStack(stack->slot, next, stack->affinity, stack->weaponType)
                                       : std::shared_ptr<EquipStack>();
-        SetInventoryText(upgradeResultReforge, InventoryPlus(target ? target->enhanceLevel : 0));
+        WriteText(upgradeResultReforge, InventoryPlus(target ? target->enhanceLevel : 0));
     }
 
     const MergeStoneCost stones = MergeStones(stack->grade);
@@ -482,24 +443,24 @@ void InventoryPanelUI::RedrawUpgradeTab() {
     ShowInventoryPart(upgradeMat2Group, hasNext);
     const bool reforgeShort = needReforge != 0 && haveReforge < needReforge;
     const bool refinedShort = needRefined != 0 && haveRefined < needRefined;
-    SetInventoryText(upgradeMat1Text, NumberFormatter::Format(haveReforge) + "/" + NumberFormatter::Format(needReforge),
-                     reforgeShort ? failColor : plainColor);
-    SetInventoryText(upgradeMat2Text, NumberFormatter::Format(haveRefined) + "/" + NumberFormatter::Format(needRefined),
-                     refinedShort ? failColor : plainColor);
+    WriteText(upgradeMat1Text, NumberFormatter::Format(haveReforge) + "/" + NumberFormatter::Format(needReforge),
+              reforgeShort ? failColor : plainColor);
+    WriteText(upgradeMat2Text, NumberFormatter::Format(haveRefined) + "/" + NumberFormatter::Format(needRefined),
+              refinedShort ? failColor : plainColor);
 
-    SetInventoryText(upgradeCountText, std::to_string(n));
-    EnableInventoryButton(upgradeMinusButton, n > 1);
-    EnableInventoryButton(upgradeMinButton, n > 1);
-    EnableInventoryButton(upgradePlusButton, n < stack->quantity / cost);
-    EnableInventoryButton(upgradeMaxButton, n < stack->quantity / cost);
+    WriteText(upgradeCountText, std::to_string(n));
+    SetUsable(upgradeMinusButton, n > 1);
+    SetUsable(upgradeMinButton, n > 1);
+    SetUsable(upgradePlusButton, n < stack->quantity / cost);
+    SetUsable(upgradeMaxButton, n < stack->quantity / cost);
     const bool enough = stack->quantity >= pieces;
-    EnableInventoryButton(upgradeButton, enough && hasNext && !reforgeShort && !refinedShort);
+    SetUsable(upgradeButton, enough && hasNext && !reforgeShort && !refinedShort);
     if (!hasNext) {
-        SetInventoryText(upgradeResultMsg, "MAX GRADE", failColor);
+        WriteText(upgradeResultMsg, "MAX GRADE", failColor);
     } else if (!enough) {
-        SetInventoryText(upgradeResultMsg, fmt::format("Need {} items", pieces), failColor);
+        WriteText(upgradeResultMsg, fmt::format("Need {} items", pieces), failColor);
     } else {
-        SetInventoryText(upgradeResultMsg, "");
+        WriteText(upgradeResultMsg, "");
     }
 }
 
@@ -524,7 +485,7 @@ void InventoryPanelUI::OnUpgradePressed() {
     if (!inventory) return;
     const std::shared_ptr<EquipStack> stack = Selected();
     if (!stack) return;
-    auto refuse = [this](std::string_view message) { SetInventoryText(upgradeResultMsg, message, failColor); };
+    auto refuse = [this](std::string_view message) { WriteText(upgradeResultMsg, message, failColor); };
     EquipGrade next;
     if (!InventoryNextGrade(stack->grade, next)) return refuse("Max grade!");
     const int n = _upgradeCount;
@@ -564,7 +525,7 @@ void InventoryPanelUI::OnUpgradePressed() {
     RebuildGrid();
     RedrawUpgradeTab();
     RefreshCurrency();
-    SetInventoryText(upgradeResultMsg, fmt::format("Upgraded x{}!", n), successColor);
+    WriteText(upgradeResultMsg, fmt::format("Upgraded x{}!", n), successColor);
     if (auto save = SaveSystem::Instance) save->SaveAndSync();
 }
 
@@ -574,8 +535,8 @@ void InventoryPanelUI::OnUpgradeAllPressed() {
 }
 
 Routine InventoryPanelUI::UpgradeAllRoutine() {
-    EnableInventoryButton(upgradeAllButton, false);
-    SetInventoryText(upgradeResultMsg, "Upgrading...", workingColor);
+    SetUsable(upgradeAllButton, false);
+    WriteText(upgradeResultMsg, "Upgrading...", workingColor);
     int64_t total = 0;
     int operations = 0;
     for (int s = 0; s < SLOT_TABS; ++s) {
@@ -602,7 +563,7 @@ Routine InventoryPanelUI::UpgradeAllRoutine() {
             total += k;
             if (++operations >= MERGES_PER_FRAME) {
                 operations = 0;
-                SetInventoryText(upgradeResultMsg, fmt::format("Upgrading... {} done", total), workingColor);
+                WriteText(upgradeResultMsg, fmt::format("Upgrading... {} done", total), workingColor);
                 co_await WaitFrame();
             }
         }
@@ -613,12 +574,12 @@ Routine InventoryPanelUI::UpgradeAllRoutine() {
         if (auto quests = QuestSystem::Instance)
             quests->AddProgress(std::string(INVENTORY_UPGRADE_QUEST),
                                 static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
-        SetInventoryText(upgradeResultMsg, fmt::format("Upgraded {} items!", total), successColor);
+        WriteText(upgradeResultMsg, fmt::format("Upgraded {} items!", total), successColor);
         if (auto save = SaveSystem::Instance) save->SaveAndSync();
     } else {
-        SetInventoryText(upgradeResultMsg, "Nothing to upgrade", idleColor);
+        WriteText(upgradeResultMsg, "Nothing to upgrade", idleColor);
     }
-    EnableInventoryButton(upgradeAllButton, true);
+    SetUsable(upgradeAllButton, true);
 }
 
 void InventoryPanelUI::OnConvertOpenPressed() {

@@ -22,34 +22,6 @@
 namespace ostras {
 namespace {
 
-/// The first descendant of that name carrying a T: depth-first, each child before its own children.
-template <class T>
-T* RunePart(const Object& parent, std::string_view name) {
-    for (int i = 0; i < parent.ChildCount(); ++i) {
-        Object& child = parent.Child(i);
-        if (child.name == name)
-            if (T* found = child.Get<T>()) return found;
-        if (T* found = RunePart<T>(child, name)) return found;
-    }
-    return nullptr;
-}
-
-void SetText(const Ref<Text>& text, std::string_view value) {
-    if (text) text->SetText(value);
-}
-
-void SetText(Text* text, std::string_view value) {
-    if (text != nullptr) text->SetText(value);
-}
-
-void SetUsable(const Ref<Button>& button, bool usable) {
-    if (button) button->interactable = usable;
-}
-
-void Show(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 /// A frame in a rarity's colour: its edge in the colour, its face a faint wash of it.
 void PaintFrame(Image* frame, Color color) {
     if (frame == nullptr) return;
@@ -83,7 +55,7 @@ void Subscribe(const Ref<Button>& button, RunePanelUI* panel, std::function<void
 
 void RunePanelUI::OnCreate() {
     Wire();
-    Show(dismantlePopup, false);
+    SetShown(dismantlePopup, false);
 }
 
 void RunePanelUI::Wire() {
@@ -105,7 +77,7 @@ void RunePanelUI::Wire() {
         });
     }
     Subscribe(openDismantleButton, this, [this] { OpenDismantlePopup(); });
-    Subscribe(dismantleCloseButton, this, [this] { Show(dismantlePopup, false); });
+    Subscribe(dismantleCloseButton, this, [this] { SetShown(dismantlePopup, false); });
     Subscribe(dismantleToEpicButton, this, [this] { SetDismantleTarget(RuneRarity::Epic); });
     Subscribe(dismantleToLegendButton, this, [this] { SetDismantleTarget(RuneRarity::Legend); });
     Subscribe(dismantleMinButton, this, [this] { SetDismantleQty(1); });
@@ -133,7 +105,7 @@ void RunePanelUI::OnDisable() {
     if (_sys) _sys->OnRuneChanged.UnsubscribeAll(*this);
     _frozen = false;
     // The pop-up lives over the windows, so it goes with the tab.
-    Show(dismantlePopup, false);
+    SetShown(dismantlePopup, false);
 }
 
 void RunePanelUI::OnRuneChanged() {
@@ -176,8 +148,8 @@ void RunePanelUI::DrawSlots() {
     for (int slot = 0; slot < cells; ++slot) {
         Object& cell = equipSlotContainer->Child(slot);
         const RuneInstance* rune = _sys->GetEquippedRune(slot);
-        Image* icon = RunePart<Image>(cell, "Icon");
-        Image* frame = RunePart<Image>(cell, "Frame");
+        Image* icon = cell.FindPart<Image>("Icon");
+        Image* frame = cell.FindPart<Image>("Frame");
         if (rune != nullptr) {
             PaintIcon(icon, GetRuneIcon(rune->type), WHITE);
             PaintFrame(frame, GetRarityColor(rune->rarity));
@@ -197,17 +169,17 @@ void RunePanelUI::DrawSlots() {
 
 void RunePanelUI::DrawList() {
     const std::vector<RuneInstance> runes = _sys->GetAllRunes();
-    Show(emptyNote, runes.empty());
+    SetShown(emptyNote, runes.empty());
     if (!scrollContent || !rowTemplate) return;
     while (_rows.size() < runes.size()) {
         Object& made = rowTemplate(*scrollContent);
         RuneRow row{.root = made,
-                    .icon = RunePart<Image>(made, "Icon"),
-                    .frame = RunePart<Image>(made, "Frame"),
-                    .name = RunePart<Text>(made, "Name"),
+                    .icon = made.FindPart<Image>("Icon"),
+                    .frame = made.FindPart<Image>("Frame"),
+                    .name = made.FindPart<Text>("Name"),
                     .equipBadge = {},
-                    .rarity = RunePart<Text>(made, "Rarity"),
-                    .count = RunePart<Text>(made, "Count"),
+                    .rarity = made.FindPart<Text>("Rarity"),
+                    .count = made.FindPart<Text>("Count"),
                     .button = made.Get<Button>()};
         if (Object* badge = made.FindDeep("EquipBadge")) row.equipBadge = *badge;
         _rows.push_back(row);
@@ -224,11 +196,10 @@ void RunePanelUI::DrawList() {
         row.root->SetActive(true);
         PaintIcon(row.icon.Get(), GetRuneIcon(rune.type), WHITE);
         PaintFrame(row.frame.Get(), color);
-        SetText(row.name, format::Fill("{0} Lv.{1}", {rune.DisplayName(), rune.level}));
-        Show(row.equipBadge, _sys->IsEquipped(rune.Key()));
-        SetText(row.rarity, RuneTable::GetRarityName(rune.rarity));
-        if (row.rarity) row.rarity->color = color;
-        SetText(row.count, std::to_string(rune.shards));
+        WriteText(row.name, format::Fill("{0} Lv.{1}", {rune.DisplayName(), rune.level}));
+        SetShown(row.equipBadge, _sys->IsEquipped(rune.Key()));
+        WriteText(row.rarity, RuneTable::GetRarityName(rune.rarity), color);
+        WriteText(row.count, std::to_string(rune.shards));
         if (row.button) {
             row.button->OnClick.UnsubscribeAll(*this);
             row.button->OnClick.Subscribe(this, [this, key = rune.Key()] { SelectRune(key); });
@@ -251,10 +222,10 @@ void RunePanelUI::DrawEquippedInfo() {
         const RuneInstance* rune = _sys->GetEquippedRune(slot);
         if (rune == nullptr) continue;
         Object& entry = equippedInfoTemplate(*equippedInfoContainer);
-        PaintIcon(RunePart<Image>(entry, "Icon"), GetRuneIcon(rune->type), WHITE);
-        PaintFrame(RunePart<Image>(entry, "Frame"), GetRarityColor(rune->rarity));
-        SetText(RunePart<Text>(entry, "Name"), format::Fill("{0} Lv.{1}", {rune->DisplayName(), rune->level}));
-        SetText(RunePart<Text>(entry, "Description"), rune->Description());
+        PaintIcon(entry.FindPart<Image>("Icon"), GetRuneIcon(rune->type), WHITE);
+        PaintFrame(entry.FindPart<Image>("Frame"), GetRarityColor(rune->rarity));
+        WriteText(entry.FindPart<Text>("Name"), format::Fill("{0} Lv.{1}", {rune->DisplayName(), rune->level}));
+        WriteText(entry.FindPart<Text>("Description"), rune->Description());
         Button* button = entry.Get<Button>();
         if (button == nullptr) button = &entry.Add<Button>();
         button->OnClick.Subscribe(this, [this, key = rune->Key()] { SelectRune(key); });
@@ -269,7 +240,7 @@ const RuneInstance* RunePanelUI::SelectedRune() const {
 void RunePanelUI::SelectRune(const std::string& key) {
     if (_selectedRuneKey != key) {
         _upgradeQty = 1;
-        Show(dismantlePopup, false);
+        SetShown(dismantlePopup, false);
     }
     _selectedRuneKey = key;
     if (!_sys) _sys = RuneSystem::Instance;
@@ -279,30 +250,29 @@ void RunePanelUI::SelectRune(const std::string& key) {
 void RunePanelUI::CloseDetail() {
     _selectedRuneKey.reset();
     _upgradeQty = 1;
-    Show(dismantlePopup, false);
+    SetShown(dismantlePopup, false);
     RefreshDetail();
 }
 
 void RunePanelUI::RefreshDetail() {
     const RuneInstance* rune = SelectedRune();
-    Show(detailPanel, rune != nullptr);
+    SetShown(detailPanel, rune != nullptr);
     if (rune == nullptr) {
-        Show(dismantlePopup, false);
+        SetShown(dismantlePopup, false);
         return;
     }
     const Color color = GetRarityColor(rune->rarity);
     PaintIcon(detailIcon.Get(), GetRuneIcon(rune->type), WHITE);
     PaintFrame(detailFrame.Get(), color);
-    SetText(detailName, rune->DisplayName());
-    SetText(detailLevel, format::Fill("Lv. {0} / {1}", {rune->level, RuneTable::MAX_LEVEL}));
-    SetText(detailRarity, RuneTable::GetRarityName(rune->rarity));
-    if (detailRarity) detailRarity->color = color;
-    SetText(detailDescription, rune->Description());
-    SetText(detailShards,
-            rune->IsMaxLevel() ? std::string("MAX") : format::Fill("{0}/{1}", {rune->shards, rune->GetUpgradeCost()}));
+    WriteText(detailName, rune->DisplayName());
+    WriteText(detailLevel, format::Fill("Lv. {0} / {1}", {rune->level, RuneTable::MAX_LEVEL}));
+    WriteText(detailRarity, RuneTable::GetRarityName(rune->rarity), color);
+    WriteText(detailDescription, rune->Description());
+    WriteText(detailShards, rune->IsMaxLevel() ? std::string("MAX")
+                                               : format::Fill("{0}/{1}", {rune->shards, rune->GetUpgradeCost()}));
     const bool equipped = _sys->IsEquipped(rune->Key());
     const std::string_view equipWords = equipped ? "Unequip" : "Equip";
-    SetText(equipButtonLabel, equipWords);
+    WriteText(equipButtonLabel, equipWords);
     RefreshUpgradeControls(rune);
     RefreshDismantleControls();
 }
@@ -356,14 +326,14 @@ void RunePanelUI::RefreshUpgradeControls(const RuneInstance* rune) {
     SetUsable(qtyPlusButton, any && _upgradeQty < affordable);
     SetUsable(qtyMaxButton, any && _upgradeQty < affordable);
     if (rune != nullptr && rune->IsMaxLevel()) {
-        SetText(detailUpgradeCost, "MAX");
+        WriteText(detailUpgradeCost, "MAX");
     } else if (_upgradeQty == 1) {
-        SetText(detailUpgradeCost, format::Fill("{0} shards", {CostOfNext(rune, 1)}));
+        WriteText(detailUpgradeCost, format::Fill("{0} shards", {CostOfNext(rune, 1)}));
     } else {
-        SetText(detailUpgradeCost, format::Fill("{0} shards ({1} lv)", {CostOfNext(rune, _upgradeQty), _upgradeQty}));
+        WriteText(detailUpgradeCost, format::Fill("{0} shards ({1} lv)", {CostOfNext(rune, _upgradeQty), _upgradeQty}));
     }
-    SetText(upgradeButtonLabel,
-            _upgradeQty == 1 ? std::string("Upgrade") : format::Fill("Upgrade x{0}", {_upgradeQty}));
+    WriteText(upgradeButtonLabel,
+              _upgradeQty == 1 ? std::string("Upgrade") : format::Fill("Upgrade x{0}", {_upgradeQty}));
     SetUsable(upgradeButton, any);
 }
 
@@ -419,19 +389,19 @@ void RunePanelUI::RefreshDismantleControls() {
     const bool convertible = rune != nullptr && RuneSystem::CanDismantle(rune->rarity);
     if (openDismantleButton) openDismantleButton->Owner().SetActive(convertible);
     if (!convertible) {
-        Show(dismantlePopup, false);
+        SetShown(dismantlePopup, false);
         return;
     }
     const int most = MaxDismantle();
     _dismantleQty = most <= 0 ? 1 : std::min(std::max(_dismantleQty, 1), most);
     const int rate = RuneSystem::GetDismantleRate(_dismantleTarget);
-    SetText(dismantleTitleText,
-            format::Fill("Dismantle {0} {1}", {NameOrNumber(rune->rarity), NameOrNumber(rune->type)}));
+    WriteText(dismantleTitleText,
+              format::Fill("Dismantle {0} {1}", {NameOrNumber(rune->rarity), NameOrNumber(rune->type)}));
     SetUsable(dismantleToEpicButton, _dismantleTarget != RuneRarity::Epic);
     SetUsable(dismantleToLegendButton, _dismantleTarget != RuneRarity::Legend);
-    SetText(dismantleRateText, format::Fill("{0} → 1 {1}", {rate, EnumName(_dismantleTarget)}));
+    WriteText(dismantleRateText, format::Fill("{0} → 1 {1}", {rate, EnumName(_dismantleTarget)}));
     const int64_t cost = static_cast<int64_t>(_dismantleQty) * rate;
-    SetText(dismantleCostText, NumberFormatter::Format(cost) + " / " + NumberFormatter::Format(rune->shards));
+    WriteText(dismantleCostText, NumberFormatter::Format(cost) + " / " + NumberFormatter::Format(rune->shards));
     const bool any = most >= 1;
     if (dismantleQtyInput) {
         _suppressDismantleCallback = true;

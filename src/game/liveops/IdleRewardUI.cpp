@@ -11,17 +11,7 @@
 #include "game/liveops/TutorialQuestManager.h"
 
 namespace ostras {
-namespace {
-
-void ShowIdlePart(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void WriteIdleText(const Ref<Text>& text, const std::string& words) {
-    if (text) text->SetText(words);
-}
-
-} // namespace
+namespace {} // namespace
 
 void IdleRewardUI::OnCreate() {
     Initialise();
@@ -34,9 +24,9 @@ void IdleRewardUI::OnEnable() {
 void IdleRewardUI::Initialise() {
     if (_initialised) return;
     _initialised = true;
-    ShowIdlePart(claimPopup, false);
-    ShowIdlePart(claimedFeedback, false);
-    ShowIdlePart(busyVeil, false);
+    SetShown(claimPopup, false);
+    SetShown(claimedFeedback, false);
+    SetShown(busyVeil, false);
     if (hudButton) hudButton->OnClick.Subscribe(this, [this] { OpenPopup(); });
     if (claimButton) claimButton->OnClick.Subscribe(this, [this] { OnClaim(); });
     if (closeButton) closeButton->OnClick.Subscribe(this, [this] { ClosePopup(); });
@@ -53,8 +43,8 @@ Routine IdleRewardUI::BindWhenReady() {
 void IdleRewardUI::Update() {
     if (!_system) _system = IdleRewardSystem::Instance;
     if (!_system) return;
-    WriteIdleText(hudTimerText, _system->ElapsedFormatted());
-    WriteIdleText(hudGoldPreview, NumberFormatter::Format(_system->PendingGold()));
+    WriteText(hudTimerText, _system->ElapsedFormatted());
+    WriteText(hudGoldPreview, NumberFormatter::Format(_system->PendingGold()));
     if (claimPopup && claimPopup->ActiveSelf()) RefreshPopup();
 }
 
@@ -63,20 +53,20 @@ void IdleRewardUI::RefreshPopup() {
     const std::string elapsed = system ? system->ElapsedFormatted() : std::string("00:00:00");
     const int64_t gold = system ? system->PendingGold() : 0;
     const int64_t exp = system ? system->PendingExp() : 0;
-    WriteIdleText(popupTimerText, "Idle Time: " + elapsed);
-    WriteIdleText(popupGoldText, "Gold: " + NumberFormatter::Format(gold));
-    WriteIdleText(popupExpText, "EXP: " + NumberFormatter::Format(exp));
+    WriteText(popupTimerText, "Idle Time: " + elapsed);
+    WriteText(popupGoldText, "Gold: " + NumberFormatter::Format(gold));
+    WriteText(popupExpText, "EXP: " + NumberFormatter::Format(exp));
     if (claimButton) claimButton->interactable = !_claimInFlight && (gold > 0 || exp > 0);
 }
 
 void IdleRewardUI::OpenPopup() {
-    ShowIdlePart(claimPopup, true);
-    ShowIdlePart(claimedFeedback, false);
+    SetShown(claimPopup, true);
+    SetShown(claimedFeedback, false);
     RefreshPopup();
 }
 
 void IdleRewardUI::ClosePopup() {
-    ShowIdlePart(claimPopup, false);
+    SetShown(claimPopup, false);
 }
 
 void IdleRewardUI::OnClaim() {
@@ -91,7 +81,7 @@ void IdleRewardUI::OnClaim() {
 void IdleRewardUI::SetClaimInFlight(bool inFlight) {
     _claimInFlight = inFlight;
     if (claimButton) claimButton->interactable = !inFlight;
-    ShowIdlePart(busyVeil, inFlight);
+    SetShown(busyVeil, inFlight);
 }
 
 void IdleRewardUI::ClaimEnded(bool success, int64_t gold, int64_t exp) {
@@ -105,16 +95,16 @@ void IdleRewardUI::ClaimEnded(bool success, int64_t gold, int64_t exp) {
     if (Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance)
         tutorial->ReportEvent(TutorialEvent::IdleRewardClaimed, 1);
     if (!claimedFeedback) return;
-    WriteIdleText(claimedGoldText, "+" + NumberFormatter::Format(gold) + " Gold");
-    WriteIdleText(claimedExpText, "+" + NumberFormatter::Format(exp) + " EXP");
-    ShowIdlePart(claimedFeedback, true);
+    WriteText(claimedGoldText, "+" + NumberFormatter::Format(gold) + " Gold");
+    WriteText(claimedExpText, "+" + NumberFormatter::Format(exp) + " EXP");
+    SetShown(claimedFeedback, true);
     StopRoutine(_feedbackHide);
     // Real time, so that a boss fight's slow motion does not hold the note on screen.
     _feedbackHide = CallLaterReal(FEEDBACK_SECONDS, [this] { HideFeedback(); });
 }
 
 void IdleRewardUI::HideFeedback() {
-    ShowIdlePart(claimedFeedback, false);
+    SetShown(claimedFeedback, false);
 }
 
 } // namespace ostras

@@ -45,30 +45,7 @@ void PutMailWords(const Ref<Text>& text, std::string_view words) {
     PutMailWords(text.Get(), words);
 }
 
-void ShowMailPart(Object* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void ShowMailPart(const Ref<Object>& object, bool shown) {
-    ShowMailPart(object.Get(), shown);
-}
-
-void SetMailButton(const Ref<Button>& button, bool interactable) {
-    if (button) button->interactable = interactable;
-}
-
 } // namespace
-
-template <class T>
-T* MailPanelUI::FindChild(const Object& parent, std::string_view name) {
-    for (int i = 0; i < parent.ChildCount(); ++i) {
-        Object& child = parent.Child(i);
-        if (child.name == name)
-            if (T* found = child.Get<T>()) return found;
-        if (T* found = FindChild<T>(child, name)) return found;
-    }
-    return nullptr;
-}
 
 std::string MailPanelUI::GetItemDisplayName(std::string_view itemId) {
     for (const auto& [id, name] : MAIL_ITEM_NAMES)
@@ -81,7 +58,7 @@ void MailPanelUI::OnStart() {
     if (claimButton) claimButton->OnClick.Subscribe(this, [this] { OnClaimPressed(); });
     if (claimAllButton) claimAllButton->OnClick.Subscribe(this, [this] { OnClaimAllPressed(); });
     if (deleteAllReadButton) deleteAllReadButton->OnClick.Subscribe(this, [this] { OnDeleteAllReadPressed(); });
-    ShowMailPart(loadingIndicator, false);
+    SetShown(loadingIndicator, false);
 }
 
 void MailPanelUI::OnEnable() {
@@ -112,12 +89,12 @@ void MailPanelUI::Open() {
     _selectedMailId = -1;
     ClearDetail();
     SetListVisible(false);
-    ShowMailPart(emptyNote, false);
+    SetShown(emptyNote, false);
     if (!_mail) return;
-    ShowMailPart(loadingIndicator, true);
+    SetShown(loadingIndicator, true);
     _mail->LoadInbox([panelRef = Ref<MailPanelUI>(this)] {
         if (!panelRef) return;
-        ShowMailPart(panelRef->loadingIndicator, false);
+        SetShown(panelRef->loadingIndicator, false);
         panelRef->Refresh();
         panelRef->SelectFirstMail();
         panelRef->SetListVisible(true);
@@ -125,7 +102,7 @@ void MailPanelUI::Open() {
 }
 
 void MailPanelUI::Close() {
-    ShowMailPart(panel, false);
+    SetShown(panel, false);
 }
 
 void MailPanelUI::SetListVisible(bool visible) {
@@ -140,8 +117,8 @@ void MailPanelUI::SetListVisible(bool visible) {
 void MailPanelUI::Refresh() {
     RebuildList();
     DrawDetail();
-    SetMailButton(claimAllButton, _mail && _mail->HasClaimable());
-    SetMailButton(deleteAllReadButton, _mail && _mail->HasDeletable());
+    SetUsable(claimAllButton, _mail && _mail->HasClaimable());
+    SetUsable(deleteAllReadButton, _mail && _mail->HasDeletable());
 }
 
 void MailPanelUI::RebuildList() {
@@ -156,13 +133,13 @@ void MailPanelUI::RebuildList() {
     for (size_t i = 0; i < mails.size(); ++i) {
         const MailEntry& mail = mails[i];
         Object& row = i < rows.size() ? *rows[i] : mailRowTemplate(container);
-        PutMailWords(FindChild<Text>(row, "MailTitle"), mail.title);
-        if (Text* tag = FindChild<Text>(row, "ClaimableTag")) {
+        PutMailWords(row.FindPart<Text>("MailTitle"), mail.title);
+        if (Text* tag = row.FindPart<Text>("ClaimableTag")) {
             const bool claimable = mail.HasReward() && !mail.is_claimed;
             tag->SetText(claimable ? CLAIMABLE_TAG : "");
-            ShowMailPart(&tag->Owner(), claimable);
+            SetShown(&tag->Owner(), claimable);
         }
-        ShowMailPart(row.Find("UnreadDot"), !mail.is_read);
+        SetShown(row.Find("UnreadDot"), !mail.is_read);
         if (Image* face = row.Get<Image>())
             face->color = mail.id == _selectedMailId ? selectedColor : mail.is_read ? readColor : unreadColor;
         if (Button* button = row.Get<Button>()) {
@@ -171,7 +148,7 @@ void MailPanelUI::RebuildList() {
             button->OnClick.Subscribe(this, [this, id] { SelectMail(id); });
         }
     }
-    ShowMailPart(emptyNote, _mail->Mails().empty());
+    SetShown(emptyNote, _mail->Mails().empty());
 }
 
 void MailPanelUI::SelectMail(int32_t mailId) {
@@ -197,11 +174,11 @@ void MailPanelUI::SelectFirstMail() {
 
 void MailPanelUI::ClearDetail() {
     PutMailWords(detailTitle, "");
-    ShowMailPart(detailHead, false);
+    SetShown(detailHead, false);
     PutMailWords(detailBody, NO_MAIL_SELECTED);
-    ShowMailPart(rewardGroup, false);
-    if (claimButton) ShowMailPart(&claimButton->Owner(), false);
-    if (expiryText) ShowMailPart(&expiryText->Owner(), false);
+    SetShown(rewardGroup, false);
+    if (claimButton) SetShown(&claimButton->Owner(), false);
+    if (expiryText) SetShown(&expiryText->Owner(), false);
 }
 
 void MailPanelUI::DrawDetail() {
@@ -211,10 +188,10 @@ void MailPanelUI::DrawDetail() {
         return;
     }
     PutMailWords(detailTitle, mail->title);
-    ShowMailPart(detailHead, true);
+    SetShown(detailHead, true);
     PutMailWords(detailBody, mail->body);
     if (detailScroll) detailScroll->ScrollToStart();
-    ShowMailPart(rewardGroup, mail->HasReward());
+    SetShown(rewardGroup, mail->HasReward());
     if (mail->HasReward()) {
         if (rewardName) rewardName->SetText(GetItemDisplayName(mail->reward_item_id));
         if (rewardQuantity) rewardQuantity->SetText(fmt::format("x{}", mail->reward_quantity));
@@ -227,36 +204,36 @@ void MailPanelUI::DrawDetail() {
         }
     }
     if (claimButton) {
-        ShowMailPart(&claimButton->Owner(), mail->HasReward());
+        SetShown(&claimButton->Owner(), mail->HasReward());
         claimButton->interactable = !mail->is_claimed;
     }
     if (claimButtonText) claimButtonText->SetText(mail->is_claimed ? "Claimed" : "Claim");
     if (expiryText) {
         const std::string expiry = _mail->FormatExpiry(*mail);
         expiryText->SetText(expiry);
-        ShowMailPart(&expiryText->Owner(), !expiry.empty());
+        SetShown(&expiryText->Owner(), !expiry.empty());
     }
 }
 
 void MailPanelUI::OnClaimPressed() {
     if (!_mail || _selectedMailId < 0) return;
-    SetMailButton(claimButton, false);
+    SetUsable(claimButton, false);
     _mail->ClaimReward(_selectedMailId);
 }
 
 void MailPanelUI::OnClaimAllPressed() {
     if (!_mail) return;
-    SetMailButton(claimAllButton, false);
+    SetUsable(claimAllButton, false);
     _mail->ClaimAll();
 }
 
 void MailPanelUI::OnDeleteAllReadPressed() {
     if (!_mail) return;
-    SetMailButton(deleteAllReadButton, false);
+    SetUsable(deleteAllReadButton, false);
     _mail->DeleteAllRead([panelRef = Ref<MailPanelUI>(this)](int) {
         if (!panelRef) return;
         panelRef->RebuildList();
-        SetMailButton(panelRef->deleteAllReadButton, panelRef->_mail && panelRef->_mail->HasDeletable());
+        SetUsable(panelRef->deleteAllReadButton, panelRef->_mail && panelRef->_mail->HasDeletable());
     });
 }
 

@@ -93,9 +93,6 @@ private:
     void DrawDetail();
     void ClearDetail();
     void SetListVisible(bool visible);
-    /// The first descendant of that name carrying a T, depth-first, each child before its own children.
-    template <class T>
-    static T* FindChild(const Object& parent, std::string_view name);
 
     Ref<MailSystem> _mail;
     int32_t _selectedMailId = -1;

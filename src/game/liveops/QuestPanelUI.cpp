@@ -29,14 +29,6 @@ void SetQuestText(Object& clone, std::string_view name, std::string_view text) {
     if (Text* part = QuestPart<Text>(clone, name)) part->SetText(text);
 }
 
-void ShowQuestPart(Object* object, bool shown) {
-    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
-}
-
-void ShowQuestPart(const Ref<Object>& object, bool shown) {
-    ShowQuestPart(object.Get(), shown);
-}
-
 /// The button's words: the first text inside it.
 void SetQuestButtonLabel(Button& button, std::string_view label) {
     if (Text* text = button.Owner().GetInChildren<Text>(true)) text->SetText(label);
@@ -79,8 +71,8 @@ void QuestPanelUI::OnStart() {
     wire(claimAllDailyButton, [this] { OnClaimAll(true); });
     wire(claimAllWeeklyButton, [this] { OnClaimAll(false); });
     wire(closeButton, [this] { Close(); });
-    ShowQuestPart(dailyTabContent, true);
-    ShowQuestPart(weeklyTabContent, false);
+    SetShown(dailyTabContent, true);
+    SetShown(weeklyTabContent, false);
     RefreshDots();
 }
 
@@ -94,7 +86,7 @@ void QuestPanelUI::OnDisable() {
 }
 
 void QuestPanelUI::Update() {
-    ShowQuestPart(busyVeil, IsOpen() && (_claimingAll || (_sys && _sys->IsClaiming())));
+    SetShown(busyVeil, IsOpen() && (_claimingAll || (_sys && _sys->IsClaiming())));
 }
 
 void QuestPanelUI::Bind() {
@@ -118,7 +110,7 @@ void QuestPanelUI::Open() {
 }
 
 void QuestPanelUI::Close() {
-    ShowQuestPart(panel, false);
+    SetShown(panel, false);
 }
 
 bool QuestPanelUI::IsOpen() const {
@@ -127,11 +119,11 @@ bool QuestPanelUI::IsOpen() const {
 
 void QuestPanelUI::SwitchTab(bool daily) {
     _isDaily = daily;
-    ShowQuestPart(dailyTabContent, daily);
-    ShowQuestPart(weeklyTabContent, !daily);
+    SetShown(dailyTabContent, daily);
+    SetShown(weeklyTabContent, !daily);
     for (const Ref<Toggle>& tab : {dailyTabButton, weeklyTabButton}) {
         if (!tab) continue;
-        ShowQuestPart(&tab->Owner(), true);
+        SetShown(&tab->Owner(), true);
         tab->SetIsOnWithoutNotify(tab == (daily ? dailyTabButton : weeklyTabButton));
     }
     Refresh();
@@ -155,9 +147,9 @@ void QuestPanelUI::Refresh() {
 
 void QuestPanelUI::RefreshDots() {
     const QuestSystem* quests = _sys.Get();
-    ShowQuestPart(dailyTabDot, quests && quests->HasClaimable(QuestType::Daily));
-    ShowQuestPart(weeklyTabDot, quests && quests->HasClaimable(QuestType::Weekly));
-    ShowQuestPart(openButtonDot, quests && quests->HasAnyClaimable());
+    SetShown(dailyTabDot, quests && quests->HasClaimable(QuestType::Daily));
+    SetShown(weeklyTabDot, quests && quests->HasClaimable(QuestType::Weekly));
+    SetShown(openButtonDot, quests && quests->HasAnyClaimable());
 }
 
 void QuestPanelUI::RefreshClaimAllButtons() {
@@ -209,9 +201,9 @@ void QuestPanelUI::DrawMilestones(QuestType type, Object& bar, std::vector<Ref<O
             if (!name.empty()) icon->SetIcon(name);
         }
         SetQuestText(node, "QuantityText", fmt::format("x{}", milestone.quantity));
-        ShowQuestPart(node.FindDeep("Checkmark"), claimed);
+        SetShown(node.FindDeep("Checkmark"), claimed);
         if (Button* button = QuestPart<Button>(node, "MilestoneClaimButton")) {
-            ShowQuestPart(&button->Owner(), true);
+            SetShown(&button->Owner(), true);
             button->OnClick.Clear();
             button->interactable = claimable;
             SetQuestButtonLabel(*button, claimed ? "Claimed" : "Claim");
@@ -257,14 +249,14 @@ void QuestPanelUI::DrawQuests(QuestType type, Object& container, std::vector<Ref
             SetQuestButtonLabel(*button, "Claim");
         }
         if (claimed) {
-            if (button) ShowQuestPart(&button->Owner(), false);
-            ShowQuestPart(claimedLabel, true);
+            if (button) SetShown(&button->Owner(), false);
+            SetShown(claimedLabel, true);
             SetQuestText(row, "ClaimedLabel", "Claimed");
             TintQuestRow(row, completedColor.WithAlpha(0.15f));
             continue;
         }
-        ShowQuestPart(claimedLabel, false);
-        if (button) ShowQuestPart(&button->Owner(), true);
+        SetShown(claimedLabel, false);
+        if (button) SetShown(&button->Owner(), true);
         if (!complete) {
             TintQuestRow(row, Color{1.0f, 1.0f, 1.0f, 0.0f});
             continue;

@@ -18,10 +18,6 @@ std::string BonusText(const AttributeDef& definition, int level) {
     return format::Fill("+{0:F1}", {value});
 }
 
-void Write(const Ref<Text>& text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
 } // namespace
 
 void AttributePanelUI::OnStart() {
@@ -42,11 +38,11 @@ void AttributePanelUI::BuildRows() {
     for (const int index : AttributeSystem::DisplayOrder()) {
         Object& row = rowTemplate(*rowContainer);
         AttributeRowRef parts{.index = index,
-                              .nameText = FindChild<Text>(row, "AttrName"),
-                              .currentText = FindChild<Text>(row, "AttrCurrent"),
-                              .nextText = FindChild<Text>(row, "AttrNext"),
-                              .costText = FindChild<Text>(row, "AttrCost"),
-                              .upgradeButton = FindChild<Button>(row, "UpgradeButton")};
+                              .nameText = row.FindPart<Text>("AttrName"),
+                              .currentText = row.FindPart<Text>("AttrCurrent"),
+                              .nextText = row.FindPart<Text>("AttrNext"),
+                              .costText = row.FindPart<Text>("AttrCost"),
+                              .upgradeButton = row.FindPart<Button>("UpgradeButton")};
         if (_rows.empty()) {
             const std::pair<bool, const char*> named[] = {{bool(parts.nameText), "AttrName"},
                                                           {bool(parts.currentText), "AttrCurrent"},
@@ -57,7 +53,7 @@ void AttributePanelUI::BuildRows() {
                 if (!found) log::Warning("[Attribute] The attribute row has no part named {}", name);
         }
         const AttributeDef& definition = definitions[static_cast<size_t>(index)];
-        Write(parts.nameText, definition.displayName);
+        WriteText(parts.nameText, definition.displayName);
         // Named by its attribute's id, so that a script or a look-up finds one attribute's row among the ten.
         row.name = definition.id;
         if (parts.upgradeButton)
@@ -69,16 +65,16 @@ void AttributePanelUI::BuildRows() {
 void AttributePanelUI::Refresh() {
     const AttributeSystem* system = AttributeSystem::Instance.Get();
     if (!system) return;
-    Write(availablePointsText, format::Fill("Available Points: {0}", {system->AvailablePoints()}));
+    WriteText(availablePointsText, format::Fill("Available Points: {0}", {system->AvailablePoints()}));
     const auto& definitions = AttributeSystem::Definitions();
     for (const AttributeRowRef& row : _rows) {
         const AttributeDef& definition = definitions[static_cast<size_t>(row.index)];
         const int level = system->GetLevel(row.index);
         const bool below = level < AttributeSystem::MAX_ATTR_LEVEL;
-        Write(row.currentText, format::Fill("Lv.{0}  {1}", {level, BonusText(definition, level)}));
-        Write(row.nextText, below ? format::Fill("→ Lv.{0}  {1}", {level + 1, BonusText(definition, level + 1)})
-                                  : std::string("MAX"));
-        Write(row.costText, below ? format::Fill("Cost: {0}", {definition.cost}) : std::string("MAX"));
+        WriteText(row.currentText, format::Fill("Lv.{0}  {1}", {level, BonusText(definition, level)}));
+        WriteText(row.nextText, below ? format::Fill("→ Lv.{0}  {1}", {level + 1, BonusText(definition, level + 1)})
+                                      : std::string("MAX"));
+        WriteText(row.costText, below ? format::Fill("Cost: {0}", {definition.cost}) : std::string("MAX"));
         if (row.upgradeButton) row.upgradeButton->interactable = system->CanUpgrade(row.index);
     }
 }

@@ -45,18 +45,6 @@ public:
 
     const std::vector<AttributeRowRef>& Rows() const { return _rows; }
 
-    /// The first of `parent`'s descendants, depth first in sibling order, named `name` and carrying a T.
-    template <class T>
-    static T* FindChild(const Object& parent, std::string_view name) {
-        for (int i = 0; i < parent.ChildCount(); ++i) {
-            Object& child = parent.Child(i);
-            if (child.name == name)
-                if (T* found = child.Get<T>()) return found;
-            if (T* found = FindChild<T>(child, name)) return found;
-        }
-        return nullptr;
-    }
-
 private:
     void OnStart() override;
     void OnEnable() override;

@@ -18,20 +18,6 @@ constexpr Color MAX_COLOR{1.0f, 0.85f, 0.2f, 1.0f};
 constexpr Color NEXT_COLOR{0.3f, 1.0f, 0.3f, 1.0f};
 constexpr Color AT_CAP_COLOR{0.5f, 0.5f, 0.5f, 1.0f};
 
-void WriteText(const Ref<Text>& text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
-void WriteText(const Ref<Text>& text, std::string_view words, Color color) {
-    if (!text) return;
-    text->SetText(words);
-    text->color = color;
-}
-
-void ShowGroup(const Ref<Object>& group, bool shown) {
-    if (group) group->SetActive(shown);
-}
-
 const char* OnOff(bool visible) {
     return visible ? "ON" : "OFF";
 }
@@ -60,8 +46,8 @@ void AwakeningTabUI::Refresh() {
     if (!system) return;
     WriteText(rankText, system->RankName(), system->RankColor());
     const bool maxRank = system->IsMaxRank();
-    ShowGroup(currentNextGroup, !maxRank);
-    ShowGroup(maxRankGroup, maxRank);
+    SetShown(currentNextGroup, !maxRank);
+    SetShown(maxRankGroup, maxRank);
     if (maxRank) {
         WriteText(maxRankText, "Max rank reached");
     } else {

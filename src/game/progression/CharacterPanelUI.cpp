@@ -33,16 +33,6 @@ constexpr int ASCENSION_STACKS = 5;
 constexpr float GLOW_ALPHA = 0.2f;
 constexpr float GLOW_FADE = 0.15f;
 
-void SetPanelText(const Ref<Text>& text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
-void SetPanelText(const Ref<Text>& text, std::string_view words, Color color) {
-    if (!text) return;
-    text->SetText(words);
-    text->color = color;
-}
-
 /// A tier's frame on its image: the frame's edge and glow; the tier's colour without a frame; nothing for an empty
 /// slot.
 void ShowTierFrame(const Ref<Image>& frame, const EquipmentItem* item, const std::optional<TierFrame>& look) {
@@ -230,8 +220,8 @@ void CharacterPanelUI::RefreshAll() {
 void CharacterPanelUI::RefreshWallet() {
     const PlayerController* hero = PlayerController::Instance.Get();
     if (!hero) return;
-    SetPanelText(divinePowerText, NumberFormatter::Format(hero->stats.CombatPower()));
-    SetPanelText(goldText, NumberFormatter::Format(hero->stats.gold));
+    WriteText(divinePowerText, NumberFormatter::Format(hero->stats.CombatPower()));
+    WriteText(goldText, NumberFormatter::Format(hero->stats.gold));
 }
 
 void CharacterPanelUI::RefreshTitleDisplay() {
@@ -325,14 +315,14 @@ void CharacterPanelUI::RefreshEquipSlots() {
         ShowTierFrame(equipSlotFrames[slot], item.get(),
                       item && visuals ? visuals->GetTierFrame(item->grade.tier) : std::optional<TierFrame>());
         if (item) {
-            SetPanelText(equipSlotGrades[slot], item->grade.Name(), EquipTierColor::Get(item->grade.tier));
+            WriteText(equipSlotGrades[slot], item->grade.Name(), EquipTierColor::Get(item->grade.tier));
         } else {
-            SetPanelText(equipSlotGrades[slot], "");
+            WriteText(equipSlotGrades[slot], "");
         }
         if (item && item->enhanceLevel > 0) {
-            SetPanelText(equipSlotReforges[slot], "+" + std::to_string(item->enhanceLevel), WHITE);
+            WriteText(equipSlotReforges[slot], "+" + std::to_string(item->enhanceLevel), WHITE);
         } else {
-            SetPanelText(equipSlotReforges[slot], "");
+            WriteText(equipSlotReforges[slot], "");
         }
     }
     if (equipDetailPopup) equipDetailPopup->SetActive(false);
@@ -355,11 +345,11 @@ void CharacterPanelUI::ShowEquipDetail(int slot) {
     const std::string name =
         visuals ? visuals->GetItemName(item->slot, tier, item->affinity, item->weaponType) + " [" + grade + "]"
                 : item->DisplayName();
-    SetPanelText(equipDetailName, name, tierColor);
-    SetPanelText(equipDetailGrade, grade, tierColor);
-    SetPanelText(equipDetailReforge,
-                 item->enhanceLevel > 0 ? "Reforge Level: " + std::to_string(item->enhanceLevel) : std::string());
-    SetPanelText(equipDetailStat, item->StatDisplay());
+    WriteText(equipDetailName, name, tierColor);
+    WriteText(equipDetailGrade, grade, tierColor);
+    WriteText(equipDetailReforge,
+              item->enhanceLevel > 0 ? "Reforge Level: " + std::to_string(item->enhanceLevel) : std::string());
+    WriteText(equipDetailStat, item->StatDisplay());
 }
 
 std::vector<CharacterPanelUI::StatLine> CharacterPanelUI::StatLines(const PlayerStats& s) {
@@ -436,9 +426,9 @@ void CharacterPanelUI::AddStatsRow(const StatLine& line) {
     Object& row = statsRowTemplate(*statsListParent);
     row.SetActive(true);
     if (const StatsDetailRowUI* view = row.Get<StatsDetailRowUI>()) {
-        SetPanelText(view->nameText, line.name);
-        SetPanelText(view->valueText, line.value);
-        SetPanelText(view->capText, line.cap);
+        WriteText(view->nameText, line.name);
+        WriteText(view->valueText, line.value);
+        WriteText(view->capText, line.cap);
         return;
     }
     // A row without its component: its texts in order are the name, the value and the cap.

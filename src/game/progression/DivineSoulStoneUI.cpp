@@ -23,14 +23,6 @@ namespace {
 /// Frames the widget waits after the record is in, so that the restore has put the stock and the stone in place.
 constexpr int HUD_SETTLE_FRAMES = 5;
 
-void WriteStoneText(const Ref<Text>& text, std::string_view value) {
-    if (text) text->SetText(value);
-}
-
-void Usable(const Ref<Button>& button, bool usable) {
-    if (button) button->interactable = usable;
-}
-
 void OnPress(const Ref<Button>& button, DivineSoulStoneUI* owner, std::function<void()> action) {
     if (button) button->OnClick.Subscribe(owner, std::move(action));
 }
@@ -72,7 +64,7 @@ Routine DivineSoulStoneUI::DelayedHudRefresh() {
     });
     for (int frame = 0; frame < HUD_SETTLE_FRAMES; ++frame) co_await WaitFrame();
     RefreshSoulCount();
-    if (auto stone = DivineSoulStone::Instance) WriteStoneText(hudLevelText, format::Fill("Lv.{0}", {stone->Level()}));
+    if (auto stone = DivineSoulStone::Instance) WriteText(hudLevelText, format::Fill("Lv.{0}", {stone->Level()}));
 }
 
 void DivineSoulStoneUI::OnEnable() {
@@ -116,19 +108,19 @@ void DivineSoulStoneUI::Refresh() {
     if (!_sys) return;
     const int souls = _sys->GetSoulCount();
     const int level = _sys->Level();
-    WriteStoneText(levelText, format::Fill("Lv. {0}", {level}));
+    WriteText(levelText, format::Fill("Lv. {0}", {level}));
     if (expBar) {
         const int needed = _sys->ExpToNextLevel();
         expBar->fillAmount = _sys->IsMaxLevel() ? 1.0f
                              : needed > 0       ? static_cast<float>(_sys->CurrentExp()) / static_cast<float>(needed)
                                                 : 0.0f;
     }
-    WriteStoneText(expText, _sys->IsMaxLevel() ? std::string("MAX")
-                                      : format::Fill("{0} / {1}", {_sys->CurrentExp(), _sys->ExpToNextLevel()}));
-    WriteStoneText(soulCountText, std::to_string(souls));
-    WriteStoneText(hudLevelText, format::Fill("Lv.{0}", {level}));
-    WriteStoneText(hudSoulCountText, std::to_string(souls));
-    Usable(consumeButton, souls > 0 && !_consumeInFlight);
+    WriteText(expText, _sys->IsMaxLevel() ? std::string("MAX")
+                                          : format::Fill("{0} / {1}", {_sys->CurrentExp(), _sys->ExpToNextLevel()}));
+    WriteText(soulCountText, std::to_string(souls));
+    WriteText(hudLevelText, format::Fill("Lv.{0}", {level}));
+    WriteText(hudSoulCountText, std::to_string(souls));
+    SetUsable(consumeButton, souls > 0 && !_consumeInFlight);
     SetAmount(_amount);
     RefreshStatDisplay();
 }
@@ -136,7 +128,7 @@ void DivineSoulStoneUI::Refresh() {
 void DivineSoulStoneUI::RefreshHUD() {
     auto stone = DivineSoulStone::Instance;
     if (!stone) return;
-    WriteStoneText(hudLevelText, format::Fill("Lv.{0}", {stone->Level()}));
+    WriteText(hudLevelText, format::Fill("Lv.{0}", {stone->Level()}));
     RefreshSoulCount();
 }
 
@@ -144,9 +136,9 @@ void DivineSoulStoneUI::RefreshSoulCount() {
     if (!_sys) _sys = DivineSoulStone::Instance;
     if (!_sys) return;
     const int souls = _sys->GetSoulCount();
-    WriteStoneText(hudSoulCountText, NumberFormatter::Format(souls));
-    WriteStoneText(soulCountText, "Divine Soul: " + NumberFormatter::Format(souls));
-    Usable(consumeButton, !_consumeInFlight && souls > 0);
+    WriteText(hudSoulCountText, NumberFormatter::Format(souls));
+    WriteText(soulCountText, "Divine Soul: " + NumberFormatter::Format(souls));
+    SetUsable(consumeButton, !_consumeInFlight && souls > 0);
     RefreshAmountButtons();
 }
 
@@ -177,10 +169,10 @@ int DivineSoulStoneUI::ReadAmount() const {
 void DivineSoulStoneUI::RefreshAmountButtons() {
     const bool free = !_consumeInFlight;
     const int most = MaxAmount();
-    Usable(amountMinusButton, free && _amount > 1);
-    Usable(amountMinButton, free && _amount > 1);
-    Usable(amountPlusButton, free && _amount < most);
-    Usable(amountMaxButton, free && _amount < most);
+    SetUsable(amountMinusButton, free && _amount > 1);
+    SetUsable(amountMinButton, free && _amount > 1);
+    SetUsable(amountPlusButton, free && _amount < most);
+    SetUsable(amountMaxButton, free && _amount < most);
     if (amountInput) amountInput->interactable = free;
     RefreshAmountNote();
 }
@@ -223,7 +215,7 @@ void DivineSoulStoneUI::OnConsume() {
     if (count <= 0) return;
     _consumeInFlight = true;
     if (waitVeil) waitVeil->SetActive(true);
-    Usable(consumeButton, false);
+    SetUsable(consumeButton, false);
     RefreshAmountButtons();
     Ref<DivineSoulStoneUI> self = this;
     stone->Consume(count, [self](bool success, const std::vector<SoulResult>& souls) {

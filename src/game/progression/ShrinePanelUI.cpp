@@ -18,14 +18,6 @@ constexpr Color SHRINE_ENDING{1.0f, 0.3f, 0.3f, 1.0f};
 /// Under ten minutes left, the timer turns red.
 constexpr float SHRINE_ENDING_SECONDS = 600.0f;
 
-void WriteShrineText(const Ref<Text>& text, const std::string& words) {
-    if (text) text->SetText(words);
-}
-
-void ShowShrinePart(const Ref<Object>& object, bool shown) {
-    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
-}
-
 } // namespace
 
 void ShrinePanelUI::OnCreate() {
@@ -61,14 +53,14 @@ bool ShrinePanelUI::IsOpen() const {
 }
 
 void ShrinePanelUI::OpenPanel() {
-    ShowShrinePart(panel, true);
+    SetShown(panel, true);
     // The shrine may have joined the scene after this panel woke.
     if (_changed == 0 && IsActiveAndEnabled()) OnEnable();
     Refresh();
 }
 
 void ShrinePanelUI::ClosePanel() {
-    ShowShrinePart(panel, false);
+    SetShown(panel, false);
 }
 
 void ShrinePanelUI::Update() {
@@ -83,12 +75,12 @@ void ShrinePanelUI::Refresh() {
     const int required = shrine ? shrine->ExpToNextLevel() : ShrineSystem::GetExpRequired(0);
     const bool active = shrine && shrine->IsActive();
 
-    WriteShrineText(levelText, format::Fill("Level {0}", {level}));
+    WriteText(levelText, format::Fill("Level {0}", {level}));
     if (expFill)
         expFill->fillAmount = max            ? 1.0f
                               : required > 0 ? static_cast<float>(current) / static_cast<float>(required)
                                              : 0.0f;
-    WriteShrineText(expText, max ? std::string("MAX") : format::Fill("{0} / {1}", {current, required}));
+    WriteText(expText, max ? std::string("MAX") : format::Fill("{0} / {1}", {current, required}));
     if (activateButton && activateButton->Owner().ActiveSelf() == active) activateButton->Owner().SetActive(!active);
     RefreshTimer();
 
@@ -98,12 +90,12 @@ void ShrinePanelUI::Refresh() {
     // Percentages are made in float before they are formatted, so that they round as the bonus reads.
     const float penetration = (shrine ? shrine->PenetrationBonus() : 0.0f) * 100.0f;
     const float defense = (shrine ? shrine->DefenseBonus() : 0.0f) * 100.0f;
-    WriteShrineText(attackText, format::Fill("ATK x{0:F2}{1}", {1.0f + attack, suffix}));
-    WriteShrineText(hpText, format::Fill("HP x{0:F2}{1}", {1.0f + hp, suffix}));
-    WriteShrineText(penetrationText,
-                    format::Fill("Armor Pen +{0:F0}%\nMagic Pen +{1:F0}%{2}", {penetration, penetration, suffix}));
-    WriteShrineText(defenseText, format::Fill("DEF +{0:F0}%\nMRES +{1:F0}%{2}", {defense, defense, suffix}));
-    ShowShrinePart(lifetimeBadge, shrine && shrine->HasLifetimePass());
+    WriteText(attackText, format::Fill("ATK x{0:F2}{1}", {1.0f + attack, suffix}));
+    WriteText(hpText, format::Fill("HP x{0:F2}{1}", {1.0f + hp, suffix}));
+    WriteText(penetrationText,
+              format::Fill("Armor Pen +{0:F0}%\nMagic Pen +{1:F0}%{2}", {penetration, penetration, suffix}));
+    WriteText(defenseText, format::Fill("DEF +{0:F0}%\nMRES +{1:F0}%{2}", {defense, defense, suffix}));
+    SetShown(lifetimeBadge, shrine && shrine->HasLifetimePass());
 }
 
 void ShrinePanelUI::RefreshTimer() {

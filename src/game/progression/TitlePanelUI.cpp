@@ -10,17 +10,6 @@
 
 namespace ostras {
 
-template <class T>
-T* TitlePanelUI::FindChild(const Object& parent, std::string_view name) {
-    for (int i = 0; i < parent.ChildCount(); ++i) {
-        Object& child = parent.Child(i);
-        if (child.name == name)
-            if (T* found = child.Get<T>()) return found;
-        if (T* found = FindChild<T>(child, name)) return found;
-    }
-    return nullptr;
-}
-
 void TitlePanelUI::OnCreate() {
     if (closeButton) closeButton->OnClick.Subscribe(this, [this] { Close(); });
 }
@@ -46,17 +35,17 @@ void TitlePanelUI::RefreshList() {
     for (const TitleEntry& entry : TitleSystem::DisplayTitles()) {
         Object& row = rowTemplate(*rowContainer);
         row.SetActive(true);
-        if (Text* name = FindChild<Text>(row, "TitleText")) {
+        if (Text* name = row.FindPart<Text>("TitleText")) {
             name->style.markup = true;
             name->SetText(TitleSystem::ColoredMarkup(entry.color, entry.displayName));
         }
-        if (Text* description = FindChild<Text>(row, "DescText")) {
+        if (Text* description = row.FindPart<Text>("DescText")) {
             description->Owner().SetActive(!entry.description.empty());
             description->style.markup = false;
             if (!entry.description.empty()) description->SetText(entry.description);
         }
-        Button* equip = FindChild<Button>(row, "EquipButton");
-        Text* equipText = FindChild<Text>(row, "EquipText");
+        Button* equip = row.FindPart<Button>("EquipButton");
+        Text* equipText = row.FindPart<Text>("EquipText");
         if (!equip || !equipText) continue;
         const bool owned = titles->IsOwned(entry.id);
         const bool active = titles->IsActive(entry.id);

@@ -35,9 +35,6 @@ public:
 private:
     void OnCreate() override;
     void OnEquipPressed(const std::string& titleId);
-    /// The first descendant of that name carrying a T, depth-first, each child before its own children.
-    template <class T>
-    static T* FindChild(const Object& parent, std::string_view name);
 };
 
 } // namespace ostras

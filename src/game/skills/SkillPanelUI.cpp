@@ -30,18 +30,6 @@ namespace {
 constexpr std::array<int, 8> BREAKTHROUGH_PROGRESS_MARKS{0, 10, 20, 30, 40, 60, 80, 100};
 constexpr const char* NEEDS_A_SKILL_POINT = "Requires 1 Skill Point";
 
-void SetSkillPanelText(const Ref<Text>& text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
-void ShowSkillPanelPart(const Ref<Object>& part, bool shown) {
-    if (part && part->ActiveSelf() != shown) part->SetActive(shown);
-}
-
-void SetSkillPanelButton(const Ref<Button>& button, bool interactable) {
-    if (button) button->interactable = interactable;
-}
-
 /// "15 / 20", tinted by whether what is held covers the cost.
 void DrawSkillCost(const Ref<Text>& amount, const Ref<Object>& check, int have, int cost, Color shortColor,
                    Color metColor) {
@@ -49,7 +37,7 @@ void DrawSkillCost(const Ref<Text>& amount, const Ref<Object>& check, int have, 
         amount->SetText(NumberFormatter::Format(have) + " / " + NumberFormatter::Format(cost));
         amount->color = have < cost ? shortColor : metColor;
     }
-    ShowSkillPanelPart(check, have >= cost);
+    SetShown(check, have >= cost);
 }
 
 /// "s" for the passives that count seconds, "%" for the rest.
@@ -133,7 +121,7 @@ void SkillPanelUI::TogglePanel() {
 }
 
 void SkillPanelUI::ClosePanel() {
-    ShowSkillPanelPart(skillPanel, false);
+    SetShown(skillPanel, false);
 }
 
 bool SkillPanelUI::IsOpen() const {
@@ -149,7 +137,7 @@ void SkillPanelUI::SelectWeaponTab(int index) {
     if (_system)
         for (int i = 0; i < static_cast<int>(weaponTabLabels.size()); ++i)
             if (const WeaponSkillSet* set = _system->GetWeaponSet(i))
-                SetSkillPanelText(weaponTabLabels[static_cast<size_t>(i)], set->weaponName);
+                WriteText(weaponTabLabels[static_cast<size_t>(i)], set->weaponName);
     RebuildSkillList();
     if (skillListScroll) skillListScroll->ScrollToStart();
     RefreshResources();
@@ -164,8 +152,8 @@ void SkillPanelUI::RefreshAll() {
 }
 
 void SkillPanelUI::ShowDetail(bool shown) {
-    ShowSkillPanelPart(skillDetailPanel, shown);
-    ShowSkillPanelPart(detailEmptyNote, !shown);
+    SetShown(skillDetailPanel, shown);
+    SetShown(detailEmptyNote, !shown);
     MarkSelectedRow();
 }
 
@@ -211,7 +199,7 @@ void SkillPanelUI::RebuildSkillList() {
                 }
         }
     }
-    ShowSkillPanelPart(listEmptyNote, _spawnedSlots.empty());
+    SetShown(listEmptyNote, _spawnedSlots.empty());
     MarkSelectedRow();
 }
 
@@ -246,10 +234,10 @@ void SkillPanelUI::OnSkillSlotClicked(int row) {
 
 void SkillPanelUI::RefreshResources() {
     if (!_system) return;
-    SetSkillPanelText(fragmentCountText, NumberFormatter::FormatComma(_system->SkillFragments()));
-    SetSkillPanelText(breakthroughBookCountText, NumberFormatter::FormatComma(_system->BreakthroughBooks()));
-    SetSkillPanelText(skillPointsText, format::Fill("{0}: {1}", {PointsLabel(_selectedWeapon),
-                                                                 _system->GetSkillPoints(_selectedWeapon)}));
+    WriteText(fragmentCountText, NumberFormatter::FormatComma(_system->SkillFragments()));
+    WriteText(breakthroughBookCountText, NumberFormatter::FormatComma(_system->BreakthroughBooks()));
+    WriteText(skillPointsText,
+              format::Fill("{0}: {1}", {PointsLabel(_selectedWeapon), _system->GetSkillPoints(_selectedWeapon)}));
 }
 
 const char* SkillPanelUI::PointsLabel(int weaponIndex) {
@@ -273,25 +261,24 @@ float SkillPanelUI::BreakthroughProgress(int level, int nextBreakthrough) {
 void SkillPanelUI::RefreshSystemUpgrade() {
     if (!_system) return;
     const SkillSystem& system = *_system;
-    SetSkillPanelText(systemLevelText, format::Fill("Lv. {0}", {system.SystemLevel()}));
-    SetSkillPanelText(tierText, system.TierName());
-    SetSkillPanelText(tierBonusText, system.TierBonusDisplay());
+    WriteText(systemLevelText, format::Fill("Lv. {0}", {system.SystemLevel()}));
+    WriteText(tierText, system.TierName());
+    WriteText(tierBonusText, system.TierBonusDisplay());
     const int next = system.NextBreakthroughLevel();
-    SetSkillPanelText(nextTierText,
-                      next <= 0 ? std::string("Max tier reached") : format::Fill("Next tier at Lv. {0}", {next}));
+    WriteText(nextTierText, next <= 0 ? std::string("Max tier reached") : format::Fill("Next tier at Lv. {0}", {next}));
 
     const int fragments = system.SkillFragments();
     const int fragmentCost = system.GetFragmentCost();
-    ShowSkillPanelPart(fragmentCostSlot, true);
+    SetShown(fragmentCostSlot, true);
     DrawSkillCost(fragmentCostAmountText, fragmentCostCheck, fragments, fragmentCost, costShortColor, costMetColor);
     const int bookCost = system.GetBookCost();
-    ShowSkillPanelPart(bookCostSlot, bookCost > 0);
+    SetShown(bookCostSlot, bookCost > 0);
     if (bookCost > 0)
         DrawSkillCost(bookCostAmountText, bookCostCheck, system.BreakthroughBooks(), bookCost, costShortColor,
                       costMetColor);
 
     if (upgradeProgressBar) upgradeProgressBar->fillAmount = BreakthroughProgress(system.SystemLevel(), next);
-    SetSkillPanelButton(upgradeSystemButton, system.CanUpgradeSystem());
+    SetUsable(upgradeSystemButton, system.CanUpgradeSystem());
 }
 
 void SkillPanelUI::RefreshSkillDetail() {
@@ -299,7 +286,7 @@ void SkillPanelUI::RefreshSkillDetail() {
         RefreshPassiveDetail();
         return;
     }
-    ShowSkillPanelPart(equipSkillButton ? Ref<Object>(equipSkillButton->Owner()) : Ref<Object>(), false);
+    SetShown(equipSkillButton ? Ref<Object>(equipSkillButton->Owner()) : Ref<Object>(), false);
     if (!_system || _selectedSkillIndex < 0) return;
     const SkillSlotData* data = _system->GetSkill(_selectedWeapon, _selectedSkillIndex);
     if (!data) return;
@@ -309,32 +296,31 @@ void SkillPanelUI::RefreshSkillDetail() {
         skillDetailIcon->SetIcon(data->icon);
         skillDetailIcon->color = detailIconColor;
     }
-    SetSkillPanelText(skillDetailName, data->skillName);
-    SetSkillPanelText(skillDetailDescription, data->description);
-    SetSkillPanelText(skillDetailLevel, format::Fill("Lv. {0} / {1}", {data->currentLevel, data->maxLevel}));
+    WriteText(skillDetailName, data->skillName);
+    WriteText(skillDetailDescription, data->description);
+    WriteText(skillDetailLevel, format::Fill("Lv. {0} / {1}", {data->currentLevel, data->maxLevel}));
 
     // The tag the skill's own component deals, where there is one.
     std::optional<DamageTag> tag;
     if (Ref<WeaponSkillManager> manager = WeaponSkillManager::Instance; manager && _selectedSkillIndex > 0)
         tag = manager->GetSkillDamageTag(_selectedWeapon, _selectedSkillIndex);
-    SetSkillPanelText(skillDetailTags, data->GetTagLine(_selectedWeapon, tag));
+    WriteText(skillDetailTags, data->GetTagLine(_selectedWeapon, tag));
 
     const bool withCooldown = !data->isBasicAttack && data->baseCooldown > 0.0f;
     if (data->isPassive) {
         const std::string unit = data->valueSuffix.empty() ? std::string("%") : data->valueSuffix;
-        SetSkillPanelText(skillDetailCurrentStats, format::Fill("Value: {0:F0}{1}", {data->GetDamagePercent(), unit}));
+        WriteText(skillDetailCurrentStats, format::Fill("Value: {0:F0}{1}", {data->GetDamagePercent(), unit}));
     } else {
         std::string current = format::Fill("{0}: {1:F0}%", {data->StatLabel(), data->GetDamagePercent()});
         if (withCooldown) current += format::Fill("\nCooldown: {0:F1}s", {data->GetCooldown()});
-        SetSkillPanelText(skillDetailCurrentStats, current);
+        WriteText(skillDetailCurrentStats, current);
     }
 
     if (data->IsMaxLevel()) {
-        SetSkillPanelText(skillDetailNextStats, "MAX LEVEL");
+        WriteText(skillDetailNextStats, "MAX LEVEL");
     } else if (data->isPassive) {
         const std::string unit = data->valueSuffix.empty() ? std::string("%") : data->valueSuffix;
-        SetSkillPanelText(skillDetailNextStats,
-                          format::Fill("→ Value: {0:F0}{1}", {data->GetDamagePercentNextLevel(), unit}));
+        WriteText(skillDetailNextStats, format::Fill("→ Value: {0:F0}{1}", {data->GetDamagePercentNextLevel(), unit}));
     } else {
         std::string next = format::Fill("→ {0}: {1:F0}%", {data->StatLabel(), data->GetDamagePercentNextLevel()});
         if (withCooldown) {
@@ -343,14 +329,13 @@ void SkillPanelUI::RefreshSkillDetail() {
                 1.0f);
             next += format::Fill("\n→ Cooldown: {0:F1}s", {cooldown});
         }
-        SetSkillPanelText(skillDetailNextStats, next);
+        WriteText(skillDetailNextStats, next);
     }
 
     const bool atMax = data->IsMaxLevel();
-    SetSkillPanelText(skillUpgradeCostText, atMax ? "MAX" : "Upgrade");
-    SetSkillPanelText(skillRequirementText,
-                      !atMax && _system->GetSkillPoints(_selectedWeapon) == 0 ? NEEDS_A_SKILL_POINT : "");
-    SetSkillPanelButton(upgradeSkillButton, _system->CanUpgradeSkill(_selectedWeapon, _selectedSkillIndex));
+    WriteText(skillUpgradeCostText, atMax ? "MAX" : "Upgrade");
+    WriteText(skillRequirementText, !atMax && _system->GetSkillPoints(_selectedWeapon) == 0 ? NEEDS_A_SKILL_POINT : "");
+    SetUsable(upgradeSkillButton, _system->CanUpgradeSkill(_selectedWeapon, _selectedSkillIndex));
     RefreshEquipButton(_selectedSkillIndex);
 }
 
@@ -360,17 +345,17 @@ void SkillPanelUI::RefreshEquipButton(int row) {
     const SkillSlotData* data = _system ? _system->GetSkill(_selectedWeapon, row) : nullptr;
     const bool shown =
         data && !data->isPassive && !data->isBasicAttack && skillId >= 0 && skillId < SkillSystem::SKILLS_PER_WEAPON;
-    ShowSkillPanelPart(Ref<Object>(equipSkillButton->Owner()), shown);
+    SetShown(Ref<Object>(equipSkillButton->Owner()), shown);
     if (!shown) return;
     const bool equipped = _system->IsSkillEquipped(_selectedWeapon, skillId);
     const Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance;
     const bool locked = tutorial && !tutorial->IsSkillUnlocked(skillId);
     equipSkillButton->interactable = !equipped && !locked;
-    SetSkillPanelText(equipSkillButtonText, equipped ? "Equipped" : locked ? "Locked" : "Equip");
+    WriteText(equipSkillButtonText, equipped ? "Equipped" : locked ? "Locked" : "Equip");
 }
 
 void SkillPanelUI::RefreshPassiveDetail() {
-    ShowSkillPanelPart(equipSkillButton ? Ref<Object>(equipSkillButton->Owner()) : Ref<Object>(), false);
+    SetShown(equipSkillButton ? Ref<Object>(equipSkillButton->Owner()) : Ref<Object>(), false);
     if (!_passiveTree || _selectedSkillIndex < 0) return;
     const int branch = _selectedPassiveBranch;
     const int node = _selectedSkillIndex;
@@ -386,20 +371,19 @@ void SkillPanelUI::RefreshPassiveDetail() {
         skillDetailIcon->SetIcon(asset->icon);
         skillDetailIcon->color = detailIconColor;
     }
-    SetSkillPanelText(skillDetailName, asset->skillName);
-    SetSkillPanelText(skillDetailDescription, asset->description);
-    SetSkillPanelText(skillDetailLevel, format::Fill("Rank {0} / {1}", {rank, asset->maxRank}));
-    SetSkillPanelText(skillDetailTags, "Passive");
-    SetSkillPanelText(skillDetailCurrentStats, rank <= 0
-                                                   ? std::string("Not ranked yet")
-                                                   : format::Fill("Current: {0:F1}{1}", {asset->GetValue(rank), unit}));
+    WriteText(skillDetailName, asset->skillName);
+    WriteText(skillDetailDescription, asset->description);
+    WriteText(skillDetailLevel, format::Fill("Rank {0} / {1}", {rank, asset->maxRank}));
+    WriteText(skillDetailTags, "Passive");
+    WriteText(skillDetailCurrentStats, rank <= 0 ? std::string("Not ranked yet")
+                                                 : format::Fill("Current: {0:F1}{1}", {asset->GetValue(rank), unit}));
     if (atMax)
-        SetSkillPanelText(skillDetailNextStats, "MAX RANK");
+        WriteText(skillDetailNextStats, "MAX RANK");
     else if (unlocked)
-        SetSkillPanelText(skillDetailNextStats, format::Fill("→ Next: {0:F1}{1}", {asset->GetValue(rank + 1), unit}));
+        WriteText(skillDetailNextStats, format::Fill("→ Next: {0:F1}{1}", {asset->GetValue(rank + 1), unit}));
     else
-        SetSkillPanelText(skillDetailNextStats, "");
-    SetSkillPanelText(skillUpgradeCostText, atMax ? "MAX" : "Upgrade");
+        WriteText(skillDetailNextStats, "");
+    WriteText(skillUpgradeCostText, atMax ? "MAX" : "Upgrade");
 
     std::string requirement;
     if (!atMax && unlocked && !_passiveTree->CanUpgrade(branch, node)) requirement = NEEDS_A_SKILL_POINT;
@@ -409,8 +393,8 @@ void SkillPanelUI::RefreshPassiveDetail() {
                                                                       : std::string_view("previous skill"),
                                                              previous ? previous->maxRank : 0});
     }
-    SetSkillPanelText(skillRequirementText, requirement);
-    SetSkillPanelButton(upgradeSkillButton, _passiveTree->CanUpgrade(branch, node));
+    WriteText(skillRequirementText, requirement);
+    SetUsable(upgradeSkillButton, _passiveTree->CanUpgrade(branch, node));
     MarkSelectedRow();
 }
 

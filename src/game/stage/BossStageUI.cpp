@@ -14,17 +14,7 @@
 #include "rules/stage/BossClear.h"
 
 namespace ostras {
-namespace {
-
-void ShowResultPart(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void SayOnPopup(const Ref<Text>& text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
-} // namespace
+namespace {} // namespace
 
 std::vector<BossStageUI::RewardRow> BossStageUI::VictoryRewards(int64_t baseGold, int64_t baseExp, float rewardMult,
                                                                 const std::vector<Drop>& drops,
@@ -54,8 +44,8 @@ void BossStageUI::OnStart() {
 }
 
 void BossStageUI::HideAll() {
-    ShowResultPart(victoryPanel, false);
-    ShowResultPart(defeatPanel, false);
+    SetShown(victoryPanel, false);
+    SetShown(defeatPanel, false);
     if (victoryWarningText) victoryWarningText->Owner().SetActive(false);
 }
 
@@ -67,9 +57,9 @@ void BossStageUI::ShowVictory(const std::vector<RewardRow>& rewards, float count
     HideAll();
     if (!victoryPanel) return;
     victoryPanel->SetActive(true);
-    SayOnPopup(victoryTitle, "Victory");
+    WriteText(victoryTitle, "Victory");
     FillRewards(rewards);
-    SayOnPopup(victoryExitText, "Exit");
+    WriteText(victoryExitText, "Exit");
     if (nextStageButton) nextStageButton->Owner().SetActive(!isMaxStage);
     _lastCountdown = countdown;
     // At the last stage the player must choose to leave.
@@ -104,7 +94,7 @@ void BossStageUI::ShowDefeat(float countdown) {
     HideAll();
     if (!defeatPanel) return;
     defeatPanel->SetActive(true);
-    SayOnPopup(defeatTitle, "Defeated");
+    WriteText(defeatTitle, "Defeated");
     StartCountdown(defeatExitText, "Exit", countdown, Next::ExitToMap);
 }
 

@@ -36,14 +36,6 @@
 namespace ostras {
 namespace {
 
-void Put(const Ref<Text>& text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
-void ShowHudPart(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 void WireHud(const Ref<Button>& button, Component& owner, std::function<void()> action) {
     if (button) button->OnClick.Subscribe(&owner, std::move(action));
 }
@@ -122,9 +114,9 @@ void HUDManager::OnStart() {
     });
     // Whatever the server announces is shown as it wrote it.
     if (serverTimeText) serverTimeText->style.markup = false;
-    ShowHudPart(menuPanel, false);
-    ShowHudPart(bossHpPanel, false);
-    ShowHudPart(maxStagePopup, false);
+    SetShown(menuPanel, false);
+    SetShown(bossHpPanel, false);
+    SetShown(maxStagePopup, false);
     RefreshMailDot();
     HideBossTimer();
     ClearMechanicNotes();
@@ -146,7 +138,7 @@ Routine HUDManager::StageHookUp() {
         OnBossExit();
     });
     RedrawStage(stages.CurrentChapterNumber(), stages.CurrentStageNumber());
-    ShowHudPart(bossHpPanel, false);
+    SetShown(bossHpPanel, false);
     co_await WaitUntil([] { return static_cast<bool>(PlayerController::Instance); });
     co_await WaitFrame();
     co_await WaitFrame();
@@ -179,7 +171,7 @@ void HUDManager::CycleCamera() {
     CameraController* rig = World::FindFirst<CameraController>();
     if (!rig) return;
     rig->CyclePreset();
-    Put(cameraPresetLabel, fmt::format("Cam {}", rig->CurrentPresetIndex() + 1));
+    WriteText(cameraPresetLabel, fmt::format("Cam {}", rig->CurrentPresetIndex() + 1));
 }
 
 void HUDManager::RefreshBossButton() {
@@ -206,7 +198,7 @@ Routine HUDManager::BossScan() {
 
 void HUDManager::TrackBoss(EnemyAI* boss) {
     _trackedBoss = boss;
-    Put(bossNameText, boss && boss->baseData ? boss->baseData->enemyName : "Boss");
+    WriteText(bossNameText, boss && boss->baseData ? boss->baseData->enemyName : "Boss");
     if (boss && boss->baseData && boss->baseData->HasMechanicNotes())
         ShowMechanicNotes(*boss->baseData->mechanicNotes);
     else
@@ -273,7 +265,7 @@ Routine HUDManager::MailPoll() {
 
 void HUDManager::RefreshMailDot() {
     const MailSystem* mail = MailSystem::Instance.Get();
-    ShowHudPart(mailDot, mail && (mail->HasUnread() || mail->HasClaimable()));
+    SetShown(mailDot, mail && (mail->HasUnread() || mail->HasClaimable()));
 }
 
 void HUDManager::DrawHero() {
@@ -286,7 +278,7 @@ void HUDManager::DrawHero() {
 }
 
 void HUDManager::ShowLevel(int level) {
-    Put(levelText, fmt::format("Lv.{}", level));
+    WriteText(levelText, fmt::format("Lv.{}", level));
 }
 
 void HUDManager::ToggleAuto() {
@@ -300,15 +292,14 @@ void HUDManager::ToggleAuto() {
 void HUDManager::RefreshAutoToggle() {
     const PlayerController* hero = PlayerController::Instance.Get();
     if (!hero) return;
-    Put(autoToggleLabel, hero->autoAttack ? "AUTO" : "MANUAL");
+    WriteText(autoToggleLabel, hero->autoAttack ? "AUTO" : "MANUAL");
     if (autoToggleIcon) autoToggleIcon->color = hero->autoAttack ? autoOnColor : autoOffColor;
 }
 
 void HUDManager::RefreshTutorialLocks() {
     const TutorialQuestManager* tutorial = TutorialQuestManager::Instance.Get();
     if (shrineButton)
-        ShowHudPart(Ref<Object>(shrineButton->Owner()),
-                    !tutorial || tutorial->IsFeatureUnlocked(TutorialFeature::Shrine));
+        SetShown(Ref<Object>(shrineButton->Owner()), !tutorial || tutorial->IsFeatureUnlocked(TutorialFeature::Shrine));
 }
 
 void HUDManager::CheckAutoTutorial() {
@@ -335,9 +326,9 @@ void HUDManager::Update() {
         _timeUpdateTimer = CLOCK_REDRAW_SECONDS;
         RedrawClock();
     }
-    Put(goldText, NumberFormatter::Format(hero->stats.gold));
-    Put(diamondText, NumberFormatter::Format(hero->stats.diamond));
-    Put(combatPowerText, NumberFormatter::Format(hero->stats.CombatPower()));
+    WriteText(goldText, NumberFormatter::Format(hero->stats.gold));
+    WriteText(diamondText, NumberFormatter::Format(hero->stats.diamond));
+    WriteText(combatPowerText, NumberFormatter::Format(hero->stats.CombatPower()));
     RefreshBossButton();
     RedrawBossBar();
 }
@@ -373,9 +364,9 @@ void HUDManager::HideBossTimer() {
 }
 
 void HUDManager::OnBossReset() {
-    ShowHudPart(bossHpPanel, true);
+    SetShown(bossHpPanel, true);
     if (bossHpSlider) bossHpSlider->fillAmount = 1.0f;
-    Put(bossNameText, "Boss");
+    WriteText(bossNameText, "Boss");
     ClearMechanicNotes();
 }
 
@@ -384,7 +375,7 @@ void HUDManager::OnNextStageBoss() {
 }
 
 void HUDManager::OnBossExit() {
-    ShowHudPart(bossHpPanel, false);
+    SetShown(bossHpPanel, false);
     HideBossTimer();
     ClearMechanicNotes();
 }
@@ -399,7 +390,7 @@ void HUDManager::ToggleMenu() {
 }
 
 void HUDManager::CloseMenu() {
-    ShowHudPart(menuPanel, false);
+    SetShown(menuPanel, false);
 }
 
 void HUDManager::ClearMechanicNotes() {
@@ -408,7 +399,7 @@ void HUDManager::ClearMechanicNotes() {
             container->Child(i).SetActive(false);
             Destroy(container->Child(i));
         }
-    ShowHudPart(bossMechanicPanel, false);
+    SetShown(bossMechanicPanel, false);
 }
 
 void HUDManager::ShowMechanicNotes(const std::vector<std::string>& notes) {
@@ -427,22 +418,22 @@ void HUDManager::ShowMechanicNotes(const std::vector<std::string>& notes) {
             log::Warning("[HUD] A line of the boss's notes has no text to write into");
         }
     }
-    ShowHudPart(bossMechanicPanel, any);
+    SetShown(bossMechanicPanel, any);
 }
 
 void HUDManager::ShowStage(std::string_view chapterName, std::string_view tierName, int chapterIndex, int stageNumber) {
-    Put(chapterNameLabel, ChapterLabel(chapterName, tierName));
-    Put(stageNumberLabel, StageLabel(chapterIndex, stageNumber));
+    WriteText(chapterNameLabel, ChapterLabel(chapterName, tierName));
+    WriteText(stageNumberLabel, StageLabel(chapterIndex, stageNumber));
 }
 
 void HUDManager::ShowHealth(float current, float max) {
     if (hpSlider) hpSlider->fillAmount = max > 0.0f ? Clamp01(current / max) : 0.0f;
-    Put(hpText, HealthText(current, max));
+    WriteText(hpText, HealthText(current, max));
 }
 
 void HUDManager::ShowExperience(int64_t currentExp, int64_t expToNextLevel) {
     if (expSlider) expSlider->fillAmount = ExpProgress(currentExp, expToNextLevel);
-    Put(expText, ExpText(currentExp, expToNextLevel));
+    WriteText(expText, ExpText(currentExp, expToNextLevel));
 }
 
 void HUDManager::ShowMaxStagePopup() {

@@ -46,6 +46,16 @@ std::vector<PassEntry> RunningPasses(SQLite::Database& db, std::string_view uid,
     return running;
 }
 
+int64_t StoredItemCount(const json::Value& record, std::string_view itemId) {
+    const json::Value& stock = record["itemInventoryData"];
+    const json::Value& ids = stock["itemIds"];
+    const json::Value& quantities = stock["quantities"];
+    int64_t held = 0;
+    for (size_t i = 0; i < ids.Size() && i < quantities.Size(); ++i)
+        if (ids[i].AsString().value_or("") == itemId) held = quantities[i].AsInt64().value_or(0);
+    return held;
+}
+
 void AddItemPaths(PathTable& paths) {
     paths.Get("/shop/passes", Access::Player, ListPasses);
 }

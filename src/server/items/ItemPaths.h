@@ -7,6 +7,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include "base/DateTime.h"
+#include "base/JsonValue.h"
 #include "rules/items/PassList.h"
 #include "server/http/Paths.h"
 
@@ -26,5 +27,9 @@ void AddPassTime(SQLite::Database& db, std::string_view uid, std::string_view pa
 
 /// The player's passes that still run at `now`, by id, each with the moment it runs out.
 std::vector<PassEntry> RunningPasses(SQLite::Database& db, std::string_view uid, DateTime now);
+
+/// How many of an item the stock of a stored save record holds. The stock is two lists side by side, read only as
+/// far as both go; a later entry for the same id counts over an earlier one.
+int64_t StoredItemCount(const json::Value& record, std::string_view itemId);
 
 } // namespace ostras::server

@@ -54,17 +54,6 @@ MailWallet MailWalletOf(SQLite::Database& db, std::string_view uid) {
             .crystal = (*record)["crystal"].AsInt64().value_or(0)};
 }
 
-/// How many of an item the stored record's stock holds.
-int64_t MailPassHeld(const json::Value& record, std::string_view itemId) {
-    const json::Value& stock = record["itemInventoryData"];
-    const json::Value& ids = stock["itemIds"];
-    const json::Value& quantities = stock["quantities"];
-    int64_t held = 0;
-    for (size_t i = 0; i < ids.Size() && i < quantities.Size(); ++i)
-        if (ids[i].AsString().value_or("") == itemId) held = quantities[i].AsInt64().value_or(0);
-    return held;
-}
-
 bool MailExpired(const MailRow& mail, DateTime now) {
     const MailEntry& entry = mail.entry;
     const int days = MailLifetimeDays(entry.mail_type, entry.HasReward(), entry.is_read, entry.is_claimed);
@@ -211,7 +200,7 @@ Answer<DailyPassGrantResponse> MailGrantDailyPass(Call& call, const EmptyBody&) 
     std::optional<json::Value> record = MailStoredRecord(call.db, call.uid);
     if (!record) return reply;
     for (const MailGift& gift : call.server.mailGifts.lifetimePasses) {
-        if (MailPassHeld(*record, gift.passId) < 1) continue;
+        if (StoredItemCount(*record, gift.passId) < 1) continue;
         if (SendMail(call.db, call.uid, GiftMail(gift, call.now), call.now)) ++reply.granted;
     }
     return reply;

@@ -10,6 +10,7 @@
 #include "base/Numbers.h"
 #include "rules/items/RuneTable.h"
 #include "server/frame/FramePaths.h"
+#include "server/items/ItemPaths.h"
 #include "server/store/Sql.h"
 
 namespace ostras::server {
@@ -32,12 +33,7 @@ StoneRecord ReadStoneRecord(SQLite::Database& db, std::string_view uid) {
     if (!text) return read;
     Result<json::Value> record = json::Parse(*text);
     if (!record) return read;
-    // The stock is two lists side by side, read only as far as both go.
-    const json::Value& stock = (*record)["itemInventoryData"];
-    const json::Value& ids = stock["itemIds"];
-    const json::Value& quantities = stock["quantities"];
-    for (size_t i = 0; i < ids.Size() && i < quantities.Size(); ++i)
-        if (ids[i].AsString().value_or("") == SOUL_ITEM_ID) read.souls = quantities[i].AsInt64().value_or(0);
+    read.souls = StoredItemCount(*record, SOUL_ITEM_ID);
     const json::Value& stone = (*record)["soulStoneData"];
     read.stone.level = SaturateCast<int32_t>(stone["level"].AsInt64().value_or(1));
     read.stone.currentExp = SaturateCast<int32_t>(stone["currentExp"].AsInt64().value_or(0));

@@ -14,10 +14,6 @@ bool Showing(const Ref<Object>& object) {
     return object && object->ActiveSelf();
 }
 
-void ShowWorn(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 bool HoldsGodslayer() {
     const std::optional<HeroWeapon> weapon = HeroWeapon::Equipped();
     return weapon && weapon->affinity == WeaponAffinity::Godslayer;
@@ -61,13 +57,13 @@ void AwakeningRewards::OnEquipmentChanged() {
 void AwakeningRewards::ActivateWeaponEffects(bool active) {
     for (const Ref<Object>& effect :
          {divineSwordEffect, godslayerSwordEffect, divineStaffEffect, godslayerStaffEffect, godslayerScytheEffect})
-        ShowWorn(effect, active);
+        SetShown(effect, active);
 }
 
 void AwakeningRewards::ActivateWeaponAuras(bool active) {
     for (const Ref<Object>& aura :
          {divineSwordAura, godslayerSwordAura, divineStaffAura, godslayerStaffAura, godslayerScytheAura})
-        ShowWorn(aura, active);
+        SetShown(aura, active);
 }
 
 void AwakeningRewards::ActivateWings(bool active) {
@@ -79,17 +75,17 @@ void AwakeningRewards::ActivateHolyCrown(bool active) {
 }
 
 void AwakeningRewards::ActivateGodFormButton(bool active) {
-    ShowWorn(godFormButtonObj, active);
+    SetShown(godFormButtonObj, active);
 }
 
 void AwakeningRewards::ShowBackSlot(bool active, bool godslayer) {
-    ShowWorn(wingsObject, active && !godslayer);
-    ShowWorn(haloObject, active && godslayer);
+    SetShown(wingsObject, active && !godslayer);
+    SetShown(haloObject, active && godslayer);
 }
 
 void AwakeningRewards::ShowHeadSlot(bool active, bool godslayer) {
-    ShowWorn(holyCrownObject, active && !godslayer);
-    ShowWorn(darkCrownObject, active && godslayer);
+    SetShown(holyCrownObject, active && !godslayer);
+    SetShown(darkCrownObject, active && godslayer);
 }
 
 bool AwakeningRewards::BackSlotShowing() const {
@@ -115,11 +111,11 @@ void AwakeningRewards::ApplyFromSnapshot(std::string_view awakeningJson, std::st
                                            godslayerScytheAura};
     if (rank > 1) {
         ActivateWeaponEffects(false);
-        ShowWorn(effects[kind], true);
+        SetShown(effects[kind], true);
     }
     if (rank > 2) {
         ActivateWeaponAuras(false);
-        ShowWorn(auras[kind], true);
+        SetShown(auras[kind], true);
     }
     if (rank > 4) {
         const bool godslayer = weaponType.find("Godslayer") != std::string_view::npos;

@@ -16,10 +16,6 @@
 namespace ostras {
 namespace {
 
-void ShowPart(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 /// The first animator of a body, on it or below it, hidden or not.
 Animator* BodyAnimator(Object& model) {
     if (Animator* own = model.Get<Animator>()) return own;
@@ -51,7 +47,7 @@ void PlayerModelSwapper::KeepBodiesPosed() {
 void PlayerModelSwapper::OnStart() {
     // The bodies may have been handed over after this component came to life.
     KeepBodiesPosed();
-    ShowPart(modelGod, false);
+    SetShown(modelGod, false);
     ShowModel(modelDefault.Get(), modelGod.Get());
     _isGodActive = false;
     // A worn skin may make another body the base.
@@ -144,11 +140,11 @@ void PlayerModelSwapper::ApplyWeaponVisual(WeaponAffinity affinity, WeaponType w
          {std::tuple{defaultDivineSword, defaultGodslayerSword, defaultDivineStaff, defaultGodslayerStaff,
                      defaultGodslayerScythe},
           std::tuple{godDivineSword, godGodslayerSword, godDivineStaff, godGodslayerStaff, godGodslayerScythe}}) {
-        ShowPart(divineSword, sword && !godslayer);
-        ShowPart(godslayerSword, sword && godslayer);
-        ShowPart(divineStaff, staff && !godslayer);
-        ShowPart(godslayerStaff, staff && godslayer);
-        ShowPart(godslayerScythe, scythe);
+        SetShown(divineSword, sword && !godslayer);
+        SetShown(godslayerSword, sword && godslayer);
+        SetShown(divineStaff, staff && !godslayer);
+        SetShown(godslayerStaff, staff && godslayer);
+        SetShown(godslayerScythe, scythe);
     }
 }
 
