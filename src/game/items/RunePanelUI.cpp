@@ -210,7 +210,7 @@ void RunePanelUI::DrawList() {
 void RunePanelUI::DrawEquippedInfo() {
     bool anyEquipped = false;
     for (int slot = 0; slot < RuneSystem::SLOT_COUNT; ++slot) anyEquipped = anyEquipped || _sys->GetEquippedRune(slot);
-    Show(equippedEmptyNote, !anyEquipped);
+    SetShown(equippedEmptyNote, !anyEquipped);
     if (!equippedInfoContainer) return;
     for (int i = equippedInfoContainer->ChildCount() - 1; i >= 0; --i) {
         Object& child = equippedInfoContainer->Child(i);
