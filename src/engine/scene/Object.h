@@ -112,11 +112,11 @@ public:
     /// The first descendant with this name that carries a T, depth-first, or null; one of that name without a T is
     /// passed over.
     template <class T>
-    T* FindPart(std::string_view name) const {
+    T* FindChild(std::string_view name) const {
         for (const auto& child : _children) {
             if (child->name == name)
                 if (T* found = child->Get<T>()) return found;
-            if (T* found = child->FindPart<T>(name)) return found;
+            if (T* found = child->FindChild<T>(name)) return found;
         }
         return nullptr;
     }

@@ -60,11 +60,11 @@ void PutInventoryFrame(Image* image, const std::optional<TierFrame>& frame, Colo
     const Color edge = frame ? frame->edge : tierColor;
     const Color glow = frame ? frame->glow : tierColor.WithAlpha(0.3f);
     image->borderColor = edge;
-    if (Image* under = image->Owner().FindPart<Image>("Glow")) {
+    if (Image* under = image->Owner().FindChild<Image>("Glow")) {
         under->color = glow;
         under->color2 = glow.WithAlpha(glow.a * 0.1f);
     }
-    if (Image* ornament = image->Owner().FindPart<Image>("Ornament")) {
+    if (Image* ornament = image->Owner().FindChild<Image>("Ornament")) {
         const bool shown = frame && !frame->ornament.empty();
         if (shown) {
             ornament->SetIcon(frame->ornament);
@@ -216,14 +216,14 @@ void InventoryPanelUI::RebuildGrid() {
         _gridObjects.emplace_back(&item);
         if (visuals) PutInventoryFrame(item.Get<Image>(), visuals->GetTierFrame(stack.grade.tier), stack.TierColor());
         if (visuals)
-            PutInventoryIcon(item.FindPart<Image>("Icon"),
+            PutInventoryIcon(item.FindChild<Image>("Icon"),
                              visuals->GetItemIcon(stack.slot, stack.grade.tier, stack.affinity, stack.weaponType));
-        if (Text* grade = item.FindPart<Text>("GradeText")) {
+        if (Text* grade = item.FindChild<Text>("GradeText")) {
             grade->SetText(stack.grade.Name());
             grade->color = stack.TierColor();
         }
-        WriteText(item.FindPart<Text>("LevelText"), InventoryPlus(stack.enhanceLevel));
-        WriteText(item.FindPart<Text>("QuantityText"), std::to_string(stack.quantity));
+        WriteText(item.FindChild<Text>("LevelText"), InventoryPlus(stack.enhanceLevel));
+        WriteText(item.FindChild<Text>("QuantityText"), std::to_string(stack.quantity));
         ShowInventoryPart(item.FindDeep("EquippedBadge"), inventory->IsEquipped(_filteredStacks[i]));
         ShowInventoryPart(item.FindDeep("Selected"), static_cast<int>(i) == _selectedStackIndex);
         OpacityGroup* fade = item.Get<OpacityGroup>();

@@ -148,8 +148,8 @@ void RunePanelUI::DrawSlots() {
     for (int slot = 0; slot < cells; ++slot) {
         Object& cell = equipSlotContainer->Child(slot);
         const RuneInstance* rune = _sys->GetEquippedRune(slot);
-        Image* icon = cell.FindPart<Image>("Icon");
-        Image* frame = cell.FindPart<Image>("Frame");
+        Image* icon = cell.FindChild<Image>("Icon");
+        Image* frame = cell.FindChild<Image>("Frame");
         if (rune != nullptr) {
             PaintIcon(icon, GetRuneIcon(rune->type), WHITE);
             PaintFrame(frame, GetRarityColor(rune->rarity));
@@ -174,12 +174,12 @@ void RunePanelUI::DrawList() {
     while (_rows.size() < runes.size()) {
         Object& made = rowTemplate(*scrollContent);
         RuneRow row{.root = made,
-                    .icon = made.FindPart<Image>("Icon"),
-                    .frame = made.FindPart<Image>("Frame"),
-                    .name = made.FindPart<Text>("Name"),
+                    .icon = made.FindChild<Image>("Icon"),
+                    .frame = made.FindChild<Image>("Frame"),
+                    .name = made.FindChild<Text>("Name"),
                     .equipBadge = {},
-                    .rarity = made.FindPart<Text>("Rarity"),
-                    .count = made.FindPart<Text>("Count"),
+                    .rarity = made.FindChild<Text>("Rarity"),
+                    .count = made.FindChild<Text>("Count"),
                     .button = made.Get<Button>()};
         if (Object* badge = made.FindDeep("EquipBadge")) row.equipBadge = *badge;
         _rows.push_back(row);
@@ -222,10 +222,10 @@ void RunePanelUI::DrawEquippedInfo() {
         const RuneInstance* rune = _sys->GetEquippedRune(slot);
         if (rune == nullptr) continue;
         Object& entry = equippedInfoTemplate(*equippedInfoContainer);
-        PaintIcon(entry.FindPart<Image>("Icon"), GetRuneIcon(rune->type), WHITE);
-        PaintFrame(entry.FindPart<Image>("Frame"), GetRarityColor(rune->rarity));
-        WriteText(entry.FindPart<Text>("Name"), format::Fill("{0} Lv.{1}", {rune->DisplayName(), rune->level}));
-        WriteText(entry.FindPart<Text>("Description"), rune->Description());
+        PaintIcon(entry.FindChild<Image>("Icon"), GetRuneIcon(rune->type), WHITE);
+        PaintFrame(entry.FindChild<Image>("Frame"), GetRarityColor(rune->rarity));
+        WriteText(entry.FindChild<Text>("Name"), format::Fill("{0} Lv.{1}", {rune->DisplayName(), rune->level}));
+        WriteText(entry.FindChild<Text>("Description"), rune->Description());
         Button* button = entry.Get<Button>();
         if (button == nullptr) button = &entry.Add<Button>();
         button->OnClick.Subscribe(this, [this, key = rune->Key()] { SelectRune(key); });

@@ -133,8 +133,8 @@ void MailPanelUI::RebuildList() {
     for (size_t i = 0; i < mails.size(); ++i) {
         const MailEntry& mail = mails[i];
         Object& row = i < rows.size() ? *rows[i] : mailRowTemplate(container);
-        PutMailWords(row.FindPart<Text>("MailTitle"), mail.title);
-        if (Text* tag = row.FindPart<Text>("ClaimableTag")) {
+        PutMailWords(row.FindChild<Text>("MailTitle"), mail.title);
+        if (Text* tag = row.FindChild<Text>("ClaimableTag")) {
             const bool claimable = mail.HasReward() && !mail.is_claimed;
             tag->SetText(claimable ? CLAIMABLE_TAG : "");
             SetShown(&tag->Owner(), claimable);

@@ -38,11 +38,11 @@ void AttributePanelUI::BuildRows() {
     for (const int index : AttributeSystem::DisplayOrder()) {
         Object& row = rowTemplate(*rowContainer);
         AttributeRowRef parts{.index = index,
-                              .nameText = row.FindPart<Text>("AttrName"),
-                              .currentText = row.FindPart<Text>("AttrCurrent"),
-                              .nextText = row.FindPart<Text>("AttrNext"),
-                              .costText = row.FindPart<Text>("AttrCost"),
-                              .upgradeButton = row.FindPart<Button>("UpgradeButton")};
+                              .nameText = row.FindChild<Text>("AttrName"),
+                              .currentText = row.FindChild<Text>("AttrCurrent"),
+                              .nextText = row.FindChild<Text>("AttrNext"),
+                              .costText = row.FindChild<Text>("AttrCost"),
+                              .upgradeButton = row.FindChild<Button>("UpgradeButton")};
         if (_rows.empty()) {
             const std::pair<bool, const char*> named[] = {{bool(parts.nameText), "AttrName"},
                                                           {bool(parts.currentText), "AttrCurrent"},

@@ -35,17 +35,17 @@ void TitlePanelUI::RefreshList() {
     for (const TitleEntry& entry : TitleSystem::DisplayTitles()) {
         Object& row = rowTemplate(*rowContainer);
         row.SetActive(true);
-        if (Text* name = row.FindPart<Text>("TitleText")) {
+        if (Text* name = row.FindChild<Text>("TitleText")) {
             name->style.markup = true;
             name->SetText(TitleSystem::ColoredMarkup(entry.color, entry.displayName));
         }
-        if (Text* description = row.FindPart<Text>("DescText")) {
+        if (Text* description = row.FindChild<Text>("DescText")) {
             description->Owner().SetActive(!entry.description.empty());
             description->style.markup = false;
             if (!entry.description.empty()) description->SetText(entry.description);
         }
-        Button* equip = row.FindPart<Button>("EquipButton");
-        Text* equipText = row.FindPart<Text>("EquipText");
+        Button* equip = row.FindChild<Button>("EquipButton");
+        Text* equipText = row.FindChild<Text>("EquipText");
         if (!equip || !equipText) continue;
         const bool owned = titles->IsOwned(entry.id);
         const bool active = titles->IsActive(entry.id);
