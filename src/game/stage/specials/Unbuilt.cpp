@@ -98,15 +98,6 @@ void BossSpecialAttackSystem::CancelFatebound() {}
 // ---- end heal-fate
 
 // ---- blades
-Routine BossSpecialAttackSystem::DoBladeFan(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoSoulDrain(int) {
-    co_return;
-}
-void BossSpecialAttackSystem::OnBladeFanSummon() {}
-void BossSpecialAttackSystem::OnBladeFanRelease() {}
-void BossSpecialAttackSystem::ClearBladeFan() {}
 // ---- end blades
 
 // ---- host
