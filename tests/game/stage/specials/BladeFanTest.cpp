@@ -5,30 +5,21 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "engine/content/Content.h"
-#include "engine/effects/Effects.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/scene/World.h"
 #include "game/stage/EnemyProjectile.h"
-#include "tests/game/stage/SpecialFixture.h"
+#include "tests/game/stage/specials/BladesFixture.h"
 
 namespace ostras {
 namespace {
 
 constexpr const char* BLADE = "Boss blade";
 
-/// A main-map boss at the origin, facing +Z, that stands where it is put and only casts its fan.
-class BladeFan : public SpecialFixture {
+/// A boss at the origin facing +Z, with the hero 10 m ahead, that only casts its fan.
+class BladeFan : public BladesFixture {
 protected:
     void SetUp() override {
-        SpecialFixture::SetUp();
-        ASSERT_TRUE(Effects::Load(Content::Root()));
-        hits = 0;
-        hero->OnHealthChanged.Subscribe(hero.Get(), [this](float current, float) {
-            if (current < _seenHP) ++hits;
-            _seenHP = current;
-        });
-        _seenHP = hero->stats.currentHP;
+        BladesFixture::SetUp();
         PutHero({0.0f, 0.0f, 10.0f});
     }
 
@@ -43,11 +34,8 @@ protected:
         return cfg;
     }
 
-    BossSpecialAttackSystem& Boss(BossSpecialAttackConfig cfg = Fan()) {
-        BossSpecialAttackSystem& system = StageBoss({cfg});
-        stageBoss->moveSpeed = 0.0f;
-        stageBoss->detectRange = 0.0f;
-        return system;
+    BossSpecialAttackSystem& Boss(const BossSpecialAttackConfig& cfg = Fan(), bool dungeon = false) {
+        return StillBoss(cfg, dungeon);
     }
 
     void Cue(const char* event) { specials->Owner().SendMessage(event); }
@@ -66,12 +54,6 @@ protected:
             if (shot->Owner().name == BLADE && !shot->Owner().IsDoomed() && !shot->IsEnabled()) ++unarmed;
         return unarmed;
     }
-
-    /// The blows the hero has taken.
-    int hits = 0;
-
-private:
-    float _seenHP = 0.0f;
 };
 
 TEST_F(BladeFan, HoldsTheFanBehindTheBossOnItsCueAndThrowsItAtTheHeroOnTheNext) {
@@ -192,18 +174,22 @@ TEST_F(BladeFan, ThrownBladesLeaveInTurnThenTurnToTheHeroBeforeTheyFly) {
 TEST_F(BladeFan, TheBossesEndTakesEveryBladeNotYetArmed) {
     struct Case {
         const char* when;
+        bool dungeon;
         bool thrown;
         bool destroyObject;
         int expectedHits;
     };
-    for (auto [when, thrown, destroyObject, expectedHits] : {
-             Case{"held, killed", false, false, 0},
-             Case{"held, removed", false, true, 0},
+    for (auto [when, dungeon, thrown, destroyObject, expectedHits] : {
+             Case{"held, killed", false, false, false, 0},
+             Case{"held, removed", false, false, true, 0},
              // 0.5 s after the throw the first blade flies, six turn and the eighth waits its turn.
-             Case{"thrown, killed", true, false, 1},
-             Case{"thrown, removed", true, true, 1},
+             Case{"thrown, killed", false, true, false, 1},
+             Case{"thrown, removed", false, true, true, 1},
+             Case{"held by a dungeon body, killed", true, false, false, 0},
+             Case{"thrown by a dungeon body, killed", true, true, false, 1},
+             Case{"thrown by a dungeon body, removed", true, true, true, 1},
          }) {
-        Boss();
+        Boss(Fan(), dungeon);
         ASSERT_TRUE(specials->ForceCast(SpecialAttackType::BladeFan)) << when;
         Cue("OnBladeFanSummon");
         if (thrown) {
@@ -214,7 +200,7 @@ TEST_F(BladeFan, TheBossesEndTakesEveryBladeNotYetArmed) {
         if (destroyObject) {
             Destroy(specials->Owner());
         } else {
-            stageBoss->TakeDamage(1e9f, false, true);
+            KillBoss();
         }
         Engine::Step(FRAME);
         EXPECT_EQ(UnarmedBlades(), 0) << when;
@@ -272,18 +258,20 @@ TEST_F(BladeFanDash, DashesAwayFromTheHeroOrPastThemWhenCorneredAndNotAtAllWhenB
         Vec3 hero;
         bool dashes;
         Vec3 end;
+        bool dungeon;
     };
-    for (auto [what, halfWidth, bossAt, heroAt, dashes, end] : {
-             Case{"open ground", 20.0f, {0, 0, 0}, {0, 0, 5}, true, {0, 0, -12}},
-             Case{"back to the edge", 20.0f, {0, 0, -17}, {0, 0, -12}, true, {0, 0, -5}},
-             Case{"boxed in", 3.0f, {0, 0, 0}, {0, 0, 1}, false, {0, 0, 0}},
-             Case{"on the hero's spot", 20.0f, {0, 0, 0}, {0, 0, 0}, true, {0, 0, -12}},
+    for (auto [what, halfWidth, bossAt, heroAt, dashes, end, dungeon] : {
+             Case{"open ground", 20.0f, {0, 0, 0}, {0, 0, 5}, true, {0, 0, -12}, false},
+             Case{"back to the edge", 20.0f, {0, 0, -17}, {0, 0, -12}, true, {0, 0, -5}, false},
+             Case{"boxed in", 3.0f, {0, 0, 0}, {0, 0, 1}, false, {0, 0, 0}, false},
+             Case{"on the hero's spot", 20.0f, {0, 0, 0}, {0, 0, 0}, true, {0, 0, -12}, false},
+             Case{"a dungeon body, back to the edge", 20.0f, {0, 0, -17}, {0, 0, -12}, true, {0, 0, -5}, true},
          }) {
         Ground(halfWidth);
         PutHero(heroAt);
         BossSpecialAttackConfig cfg = Fan();
         cfg.bladeFanBackdash = true;
-        Boss(cfg);
+        Boss(cfg, dungeon);
         specials->Owner().SetPosition(bossAt);
         Engine::Step(FRAME);
         ASSERT_TRUE(specials->ForceCast(SpecialAttackType::BladeFan)) << what;

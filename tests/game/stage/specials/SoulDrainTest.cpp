@@ -5,28 +5,19 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/Clip.h"
-#include "engine/content/Content.h"
-#include "engine/effects/Effects.h"
 #include "engine/render/GroundWarning.h"
 #include "engine/scene/World.h"
 #include "game/skills/scythe/SoulDrainProjectile.h"
-#include "tests/game/stage/SpecialFixture.h"
+#include "tests/game/stage/specials/BladesFixture.h"
 
 namespace ostras {
 namespace {
 
-/// A main-map boss at the origin that stands where it is put, with an animator that knows the channel's bool.
-class SoulDrain : public SpecialFixture {
+/// A boss at the origin, the hero 6 m ahead, and an animator on a main-map boss that knows the channel's bool.
+class SoulDrain : public BladesFixture {
 protected:
     void SetUp() override {
-        SpecialFixture::SetUp();
-        ASSERT_TRUE(Effects::Load(Content::Root()));
-        hits = 0;
-        hero->OnHealthChanged.Subscribe(hero.Get(), [this](float current, float) {
-            if (current < _seenHP) ++hits;
-            _seenHP = current;
-        });
-        _seenHP = hero->stats.currentHP;
+        BladesFixture::SetUp();
         PutHero({0.0f, 0.0f, 6.0f});
     }
 
@@ -38,18 +29,18 @@ protected:
         return cfg;
     }
 
-    BossSpecialAttackSystem& Boss(BossSpecialAttackConfig cfg = Drain()) {
-        BossSpecialAttackSystem& system = StageBoss({cfg});
-        stageBoss->moveSpeed = 0.0f;
-        stageBoss->detectRange = 0.0f;
+    /// A main-map boss, or a dungeon body.
+    BossSpecialAttackSystem& Boss(const BossSpecialAttackConfig& cfg = Drain(), bool dungeon = false) {
+        BossSpecialAttackSystem& system = StillBoss(cfg, dungeon);
         ControllerSpec spec;
         spec.bools["SoulDrain"] = false;
         spec.states.push_back({.name = "Idle", .clip = "idle"});
         auto built = AnimatorController::Build("drainer", spec, [this](std::string_view) { return &_idle; });
         EXPECT_TRUE(built) << built.error;
         _controller = std::move(*built);
+        // The dungeon body made here has no figure.
         Animator* anim = system.Owner().GetInChildren<Animator>();
-        EXPECT_NE(anim, nullptr);
+        EXPECT_EQ(anim == nullptr, dungeon);
         if (anim) anim->SetController(&_controller);
         return system;
     }
@@ -61,11 +52,7 @@ protected:
     static int Souls() { return static_cast<int>(World::FindAll<SoulDrainProjectile>().size()); }
     static int Marks() { return static_cast<int>(World::FindAll<GroundWarning>().size()); }
 
-    /// The blows the hero has taken.
-    int hits = 0;
-
 private:
-    float _seenHP = 0.0f;
     Clip _idle{"idle", 1.0f, true};
     AnimatorController _controller;
 };
@@ -107,25 +94,28 @@ TEST_F(SoulDrain, EndsEarlyWhenTheHeroLeavesItsReachOrFalls) {
         Vec3 stepTo;
         bool heroFalls;
         bool bossFalls;
+        bool dungeon;
     };
-    for (auto [what, stepTo, heroFalls, bossFalls] : {
-             Case{"the hero steps beyond 18 m", {0.0f, 0.0f, 18.5f}, false, false},
-             Case{"the hero steps to 17.9 m", {0.0f, 0.0f, 17.9f}, false, false},
-             Case{"the hero falls", {0.0f, 0.0f, 6.0f}, true, false},
-             Case{"the boss falls", {0.0f, 0.0f, 6.0f}, false, true},
+    for (auto [what, stepTo, heroFalls, bossFalls, dungeon] : {
+             Case{"the hero steps beyond 18 m", {0.0f, 0.0f, 18.5f}, false, false, false},
+             Case{"the hero steps to 17.9 m", {0.0f, 0.0f, 17.9f}, false, false, false},
+             Case{"the hero falls", {0.0f, 0.0f, 6.0f}, true, false, false},
+             Case{"the boss falls", {0.0f, 0.0f, 6.0f}, false, true, false},
+             Case{"a dungeon body drains until the hero steps beyond 18 m", {0.0f, 0.0f, 18.5f}, false, false, true},
+             Case{"a dungeon body falls", {0.0f, 0.0f, 6.0f}, false, true, true},
          }) {
-        Boss();
+        Boss(Drain(), dungeon);
         ASSERT_TRUE(specials->ForceCast(SpecialAttackType::SoulDrain)) << what;
         Play(1.2);
         EXPECT_EQ(hits, 2) << what;
         PutHero(stepTo);
         if (heroFalls) hero->stats.currentHP = 0.0f;
-        if (bossFalls) stageBoss->TakeDamage(1e9f, false, true);
+        if (bossFalls) KillBoss();
         const bool breaks = heroFalls || bossFalls || stepTo.z > 18.0f;
         Engine::Step(FRAME);
         Engine::Step(FRAME);
         // A fallen main-map boss is switched off at once, its cast with it.
-        if (!bossFalls) EXPECT_EQ(specials->IsCasting(), !breaks) << what;
+        if (!bossFalls || dungeon) EXPECT_EQ(specials->IsCasting(), !breaks) << what;
         EXPECT_EQ(Channelling(), !breaks) << what;
         const int souls = Souls();
         Play(0.6);
