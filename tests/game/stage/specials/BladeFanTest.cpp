@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Sounds.h"
+#include "engine/content/Content.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/render/GroundWarning.h"
 #include "engine/scene/World.h"
 #include "game/stage/EnemyProjectile.h"
 #include "tests/game/stage/specials/BladesFixture.h"
@@ -57,7 +61,10 @@ protected:
 };
 
 TEST_F(BladeFan, HoldsTheFanBehindTheBossOnItsCueAndThrowsItAtTheHeroOnTheNext) {
-    Boss();
+    ASSERT_TRUE(Sounds::Load(Content::Root()));
+    BossSpecialAttackConfig cfg = Fan();
+    cfg.hitSFX = "boss_blade_fan_hit";
+    Boss(cfg);
     ASSERT_TRUE(specials->ForceCast(SpecialAttackType::BladeFan));
     Play(0.2);
     EXPECT_TRUE(Blades().empty()) << "nothing before the summoning cue";
@@ -85,7 +92,17 @@ TEST_F(BladeFan, HoldsTheFanBehindTheBossOnItsCueAndThrowsItAtTheHeroOnTheNext) 
 
     Cue("OnBladeFanRelease");
     for (Object* blade : Blades()) EXPECT_EQ(blade->Parent(), nullptr) << "thrown, it leaves the boss";
+    const GroundWarning* mark = World::FindFirst<GroundWarning>();
+    ASSERT_NE(mark, nullptr) << "where the blades meet is marked as they turn";
+    EXPECT_FLOAT_EQ(mark->radius, EnemyProjectile::HOMING_REACH);
+    PutHero({1.0f, 0.0f, 10.0f});
+    EXPECT_NEAR(Distance(Flat(mark->Owner().Position()), {1.0f, 0.0f, 10.0f}), 0.0f, 1e-3f) << "under the hero";
     EXPECT_TRUE(CastEnds(0.1)) << "the cast ends with the throw; the blades fly on by themselves";
+    const AudioSource* ears = hero->Owner().Get<AudioSource>();
+    ASSERT_NE(ears, nullptr);
+    EXPECT_FALSE(ears->IsPlaying());
+    for (int frame = 0; frame < 120 && hits == 0; ++frame) Engine::Step(FRAME);
+    EXPECT_TRUE(ears->IsPlaying()) << "the blade's hit is heard";
     Play(2.0);
     EXPECT_EQ(hits, 8);
     EXPECT_NEAR(HeroLost(), 8 * 100.0f, 8 * 10.0f) << "each about the boss's attack, against no defence";
@@ -204,6 +221,7 @@ TEST_F(BladeFan, TheBossesEndTakesEveryBladeNotYetArmed) {
         }
         Engine::Step(FRAME);
         EXPECT_EQ(UnarmedBlades(), 0) << when;
+        EXPECT_TRUE(World::FindAll<GroundWarning>().empty()) << when;
         EXPECT_EQ(Blades().size(), thrown ? 1u : 0u) << when;
         Play(3.0);
         EXPECT_TRUE(Blades().empty()) << when;
@@ -211,6 +229,23 @@ TEST_F(BladeFan, TheBossesEndTakesEveryBladeNotYetArmed) {
         Engine::Shutdown();
         SetUp();
     }
+}
+
+TEST_F(BladeFan, AVarianceAboveOneTurnsForNoLessThanNothingAndNoMoreThanTwiceTheTurn) {
+    BossSpecialAttackConfig cfg = Fan();
+    cfg.bladeFanCount = 40;
+    cfg.bladeFanStagger = 0.0f;
+    cfg.bladeFanVariance = 1.5f;
+    Boss(cfg);
+    ASSERT_TRUE(specials->ForceCast(SpecialAttackType::BladeFan));
+    Cue("OnBladeFanSummon");
+    Cue("OnBladeFanRelease");
+    Engine::Step(FRAME);
+    EXPECT_GT(UnarmedBlades(), 0);
+    Play(0.45);
+    EXPECT_LT(UnarmedBlades(), 40);
+    Play(0.47);
+    EXPECT_EQ(UnarmedBlades(), 0) << "every blade flies by twice the 0.45 s turn";
 }
 
 TEST_F(BladeFan, BladesTurningWhenTheHeroIsGoneAreTakenAway) {
