@@ -71,12 +71,8 @@ Routine BossSpecialAttackSystem::DoSlash(int index) {
 
     const Vec3 from = boss.Position();
     ShowEffect(cfg.slashVFX, from + forward, facing, HIT_VFX_SECONDS, nullptr, cfg.slashRange);
-    PlayerController* hero = Hero();
-    if (!hero) co_return;
-    const Vec3 at = hero->Owner().Position();
-    if (Distance(from, at) > cfg.slashRange || Angle(forward, at - from) > cfg.slashAngle) co_return;
-    DealDamage(cfg);
-    SpawnHitVFX(cfg.slashHitVFX, at);
+    if (PlayerController* hero = Hero(); hero && Angle(forward, hero->Owner().Position() - from) <= cfg.slashAngle)
+        StrikeWithin(cfg, from, cfg.slashRange, cfg.slashHitVFX);
 }
 
 Routine BossSpecialAttackSystem::DoCharge(int index) {
@@ -105,11 +101,8 @@ Routine BossSpecialAttackSystem::DoCharge(int index) {
         PlayerController* hero = Hero();
         if (!hit && hero && Distance(boss.Position(), hero->Owner().Position()) < CHARGE_CONTACT) {
             hit = true;
-            const Vec3 at = hero->Owner().Position();
-            DealDamage(cfg);
-            SpawnHitVFX(cfg.chargeHitVFX, at);
-            // The blow may have killed it.
-            if (PlayerController* standing = Hero(); standing && cfg.chargeKnockBack)
+            PlayerController* standing = StrikeWithin(cfg, boss.Position(), CHARGE_CONTACT, cfg.chargeHitVFX);
+            if (standing && cfg.chargeKnockBack)
                 standing->ApplyKnockBack(boss.Position(), KNOCK_BACK_DISTANCE, KNOCK_BACK_SECONDS);
         }
         // A dash of no speed would never arrive.
@@ -168,14 +161,8 @@ void BossSpecialAttackSystem::ExecuteSlamHit(int index) {
     const Vec3 landing = _slamLandPos;
     ShowEffect(cfg.slamVFX, SpawnPoint(cfg.slamVFXSpawnPoint, landing), NO_ROTATION, HIT_VFX_SECONDS, nullptr,
                cfg.slamAoeRadius);
-    PlayerController* hero = Hero();
-    if (!hero) return;
-    const Vec3 at = hero->Owner().Position();
-    if (Distance(at, landing) > cfg.slamAoeRadius) return;
-    DealDamage(cfg);
-    SpawnHitVFX(cfg.slamHitVFX, at);
-    if (PlayerController* standing = Hero(); standing && cfg.slamKnockBack)
-        standing->ApplyKnockBack(landing, KNOCK_BACK_DISTANCE, KNOCK_BACK_SECONDS);
+    PlayerController* standing = StrikeWithin(cfg, landing, cfg.slamAoeRadius, cfg.slamHitVFX);
+    if (standing && cfg.slamKnockBack) standing->ApplyKnockBack(landing, KNOCK_BACK_DISTANCE, KNOCK_BACK_SECONDS);
 }
 
 Routine BossSpecialAttackSystem::DoSelfAOE(int index) {
@@ -201,13 +188,8 @@ void BossSpecialAttackSystem::ExecuteSelfAOEHit(int index) {
     const BossSpecialAttackConfig& cfg = Record(index);
     const Vec3 centre = BossPosition();
     ShowEffect(cfg.selfAoeVFX, centre, NO_ROTATION, BURST_VFX_SECONDS, nullptr, cfg.selfAoeRadius);
-    PlayerController* hero = Hero();
-    if (!hero) return;
-    const Vec3 at = hero->Owner().Position();
-    if (Distance(at, centre) > cfg.selfAoeRadius) return;
-    DealDamage(cfg);
-    SpawnHitVFX(cfg.selfAoeHitVFX, at);
-    if (PlayerController* standing = Hero(); standing && cfg.selfAoeKnockBack)
+    PlayerController* standing = StrikeWithin(cfg, centre, cfg.selfAoeRadius, cfg.selfAoeHitVFX);
+    if (standing && cfg.selfAoeKnockBack)
         standing->ApplyKnockBack(centre, cfg.selfAoeKnockBackDistance, cfg.selfAoeKnockBackDuration);
 }
 
@@ -238,6 +220,18 @@ void BossSpecialAttackSystem::ExecuteDetonation(int index) {
     // The bleed goes off wherever the hero stands; only the blast needs it near.
     hero->DetonateBleed(cfg.damageTag);
     if (near && Hero()) DealDamage(cfg);
+}
+
+PlayerController* BossSpecialAttackSystem::StrikeWithin(const BossSpecialAttackConfig& cfg, Vec3 centre, float radius,
+                                                        std::string_view hitVFX) {
+    PlayerController* hero = Hero();
+    if (!hero) return nullptr;
+    const Vec3 at = hero->Owner().Position();
+    if (Distance(at, centre) > radius) return nullptr;
+    DealDamage(cfg);
+    SpawnHitVFX(hitVFX, at);
+    // The blow may have killed it.
+    return Hero();
 }
 
 } // namespace ostras

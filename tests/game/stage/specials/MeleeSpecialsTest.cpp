@@ -123,11 +123,18 @@ TEST_F(MeleeSpecials, AChargeDashesItsDistanceThroughTheHeroStrikingOnceAndKnock
     }
 }
 
-TEST_F(MeleeSpecials, AChargeMissesAHeroBesideItsLane) {
+TEST_F(MeleeSpecials, AChargeMissesAHeroBesideItsLaneAndOneOfNoSpeedStillEnds) {
     PutHero({2.2f, 0.0f, 3.0f});
     Cast(Record(SpecialAttackType::Charge));
     ASSERT_TRUE(CastEnds(1.5));
     EXPECT_EQ(hits, 0);
+    Afresh();
+
+    BossSpecialAttackConfig still = Record(SpecialAttackType::Charge);
+    still.chargeSpeed = 0.0f;
+    Cast(still);
+    EXPECT_TRUE(CastEnds(1.0));
+    EXPECT_TRUE(Agent()->IsEnabled());
 }
 
 TEST_F(MeleeSpecials, ASlamLeapsShortOfTheHeroAtMostItsMaximumAndAtLeastHalfAMetre) {
@@ -171,16 +178,22 @@ TEST_F(MeleeSpecials, ASlamWithoutTheHeroDoesNotLeap) {
 TEST_F(MeleeSpecials, ASlamStrikesOnItsClipsEventOrThreeSecondsAfterLandingAndOnlyOnce) {
     struct Case {
         std::optional<double> eventAt;
+        bool itsOwnEvent;
         double struckBy;
     };
     // Its event early, in the air, still strikes where the mark is, and once.
-    for (auto [eventAt, struckBy] : {Case{std::nullopt, 3.6}, {0.8, 0.8}, {0.3, 0.3}}) {
+    for (auto [eventAt, itsOwnEvent, struckBy] :
+         {Case{std::nullopt, true, 3.6}, {0.8, true, 0.8}, {0.8, false, 0.8}, {0.3, true, 0.3}}) {
         PutHero(Off(0, 8));
         Cast(Record(SpecialAttackType::Slam));
         if (eventAt) {
             Play(*eventAt);
             EXPECT_EQ(hits, 0);
-            specials->OnSlamHit();
+            if (itsOwnEvent) {
+                specials->OnSlamHit();
+            } else {
+                specials->OnSpecialHitEvent();
+            }
         } else {
             Play(3.55);
             EXPECT_EQ(hits, 0) << "before its time-out";
