@@ -217,9 +217,13 @@ void BossSpecialAttackSystem::ExecuteDetonation(int index) {
     const Vec3 at = hero->Owner().Position();
     const bool near = Distance(at, BossPosition()) <= cfg.detonationRadius;
     ShowEffect(cfg.detonationVFX, at + UP * cfg.detonationVFXHeight, NO_ROTATION, BURST_VFX_SECONDS);
-    // The bleed goes off wherever the hero stands; only the blast needs it near.
-    hero->DetonateBleed(cfg.damageTag);
-    if (near && Hero()) DealDamage(cfg);
+    // The bleed goes off wherever the hero stands; only the blast needs it near, and sounds for both.
+    const bool bled = hero->DetonateBleed(cfg.damageTag) > 0.0f;
+    if (near && Hero()) {
+        DealDamage(cfg);
+    } else if (bled) {
+        PlaySound(cfg.hitSFX);
+    }
 }
 
 PlayerController* BossSpecialAttackSystem::StrikeWithin(const BossSpecialAttackConfig& cfg, Vec3 centre, float radius,

@@ -245,19 +245,33 @@ TEST_F(MeleeSpecials, ASelfBurstStrikesAroundTheBossOnItsEventOrAtItsTimeOut) {
     }
 }
 
-TEST_F(MeleeSpecials, ASelfBurstsReductionIsCappedAtNinetyPercentWhileItLasts) {
+TEST_F(MeleeSpecials, ASelfBurstsReductionIsCappedAtNinetyPercentWhileItLastsOnEitherBody) {
     BossSpecialAttackConfig cfg = Record(SpecialAttackType::SelfAOE);
     cfg.selfAoeDamageReduction = 0.95f;
     cfg.selfAoeDamageReductionDuration = 1.0f;
-    PutHero(Off(0, 20));
-    Cast(cfg);
-    const float before = stageBoss->currentHP;
-    stageBoss->TakeDamage(100.0f, false, true);
-    EXPECT_NEAR(before - stageBoss->currentHP, 10.0f, 1e-3f);
-    Play(1.1);
-    const float later = stageBoss->currentHP;
-    stageBoss->TakeDamage(100.0f, false, true);
-    EXPECT_NEAR(later - stageBoss->currentHP, 100.0f, 1e-3f);
+    for (bool dungeon : {false, true}) {
+        PutHero(Off(0, 20));
+        EnemyBody* body = nullptr;
+        if (dungeon) {
+            DungeonBoss({cfg});
+            // Its HP comes from Init, which the body's stand-in of a tree without it ignores.
+            if (dungeonBoss->maxHP != 10000.0f) GTEST_SKIP() << "the dungeon body is not built in this tree";
+            body = dungeonBoss.Get();
+        } else {
+            StageBoss({cfg});
+            stageBoss->FreezeInPlace();
+            body = stageBoss.Get();
+        }
+        ASSERT_TRUE(specials->ForceCast(SpecialAttackType::SelfAOE));
+        const float before = body->currentHP;
+        body->TakeDamage(100.0f, false, true);
+        EXPECT_NEAR(before - body->currentHP, 10.0f, 1e-3f) << (dungeon ? "dungeon" : "main map");
+        Play(1.1);
+        const float later = body->currentHP;
+        body->TakeDamage(100.0f, false, true);
+        EXPECT_NEAR(later - body->currentHP, 100.0f, 1e-3f) << (dungeon ? "dungeon" : "main map");
+        Afresh();
+    }
 }
 
 TEST_F(MeleeSpecials, ADetonationSetsOffTheHerosBleedAnywhereAndStrikesOnlyNearTheBoss) {
