@@ -12,8 +12,10 @@
 
 #include "base/ContentJson.h"
 #include "base/Log.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/Synthesiser.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Object.h"
 
 namespace ostras {
 namespace {
@@ -203,6 +205,13 @@ std::shared_ptr<const AudioClip> Sounds::Find(std::string_view name) {
 
 std::shared_ptr<const AudioClip> Sounds::FindIfLoaded(std::string_view name) {
     return TheSounds().clips.empty() ? nullptr : Find(name);
+}
+
+void Sounds::PlayFrom(const Object& object, std::string_view name, float volumeScale) {
+    if (name.empty()) return;
+    AudioSource* source = object.Get<AudioSource>();
+    if (!source) return;
+    if (auto clip = Find(name)) source->PlayOneShot(clip, volumeScale);
 }
 
 std::vector<std::string> Sounds::Names() {

@@ -16,6 +16,8 @@
 /// engine stops that thread and forgets the clips at shutdown.
 namespace ostras {
 
+class Object;
+
 class Sounds {
 public:
     /// Reads every .json file of `content`/sounds, in name order, and starts synthesising. A failure names the
@@ -32,6 +34,9 @@ public:
     /// As Find, but null with nothing logged while no sound is loaded at all (a test that builds without them).
     static std::shared_ptr<const AudioClip> FindIfLoaded(std::string_view name);
     static std::vector<std::string> Names();
+    /// Plays a sound by name over whatever the object's own source plays; nothing for an empty name or an object
+    /// without a source.
+    static void PlayFrom(const Object& object, std::string_view name, float volumeScale = 1.0f);
 
     /// Whether every clip so far has its samples.
     static bool IsSynthesised();

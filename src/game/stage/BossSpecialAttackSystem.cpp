@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/Log.h"
+#include "base/ScopeExit.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Figure.h"
 #include "engine/audio/AudioSource.h"
@@ -167,15 +168,13 @@ void BossSpecialAttackSystem::StartCast(int index) {
 Routine BossSpecialAttackSystem::ExecuteSpecial(int index) {
     const BossSpecialAttackConfig& cfg = Record(index);
     _isCasting = true;
+    // However the cast ends, stopped with its boss's routines included, the host may move again.
+    const ScopeExit castEnds([this] { _isCasting = false; });
     if (_anim && !cfg.animTrigger.empty()) _anim->SetTrigger(cfg.animTrigger);
     const auto value = static_cast<int32_t>(cfg.type);
-    if (value < 0 || value >= SPECIAL_ATTACK_TYPE_COUNT) {
-        _isCasting = false;
-        co_return;
-    }
+    if (value < 0 || value >= SPECIAL_ATTACK_TYPE_COUNT) co_return;
     PlaySound(cfg.castSFX);
     co_await RunSpecial(index);
-    _isCasting = false;
 }
 
 void BossSpecialAttackSystem::Update() {
@@ -285,7 +284,7 @@ void BossSpecialAttackSystem::DealDamage(const BossSpecialAttackConfig& cfg, flo
     PlayerController* hero = PlayerController::Instance.Get();
     if (!hero) return;
     const float defIgnore = cfg.defIgnorePercentOverride >= 0.0f ? cfg.defIgnorePercentOverride : BossDefenseIgnore();
-    PlaySound(cfg.hitSFX);
+    Sounds::PlayFrom(hero->Owner(), cfg.hitSFX);
     hero->ReceiveDamage({.attack = BossAttack() * multiplier,
                          .critChance = cfg.guaranteedCrit ? SURE_CRIT : BossCritChance(),
                          .critDamage = BossCritDamage(),

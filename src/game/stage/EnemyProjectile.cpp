@@ -1,6 +1,5 @@
 #include "game/stage/EnemyProjectile.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/Sounds.h"
 #include "engine/effects/Effects.h"
 #include "engine/scene/Object.h"
@@ -77,9 +76,7 @@ void EnemyProjectile::OnHitTarget() {
         if (Object* burst = Effects::Spawn(hitVFXPrefab, Owner().Position())) Destroy(*burst, HIT_VFX_SECONDS);
     }
     if (Ref<PlayerController> hero = PlayerController::Instance) {
-        if (!_launch.hitSound.empty())
-            if (auto* ears = hero->Owner().Get<AudioSource>())
-                if (auto clip = Sounds::Find(_launch.hitSound)) ears->PlayOneShot(clip);
+        Sounds::PlayFrom(hero->Owner(), _launch.hitSound);
         float factor = 1.0f;
         if (ProjectileVolley* volley = _launch.volley.get()) {
             if (volley->HasConnected) {
