@@ -109,6 +109,9 @@ public:
     void ReleaseHealClaims();
     void CancelFatebound();
     void ClearBladeFan();
+    /// The shortest tick of the active auras and tethers that bleed the hero, each at least 0.05 s; the largest
+    /// float when none does.
+    float GetFastestBleedTickInterval() const;
 
     /// Whether a judgment strike is falling; the hero's death screen waits for it.
     bool IsJudgmentResolving() const { return _judgmentResolving; }
@@ -205,6 +208,16 @@ private:
     Routine DoSpiritSummon(int index);
     Routine DoTricksterStep(int index);
     Routine DoMirrorImage(int index);
+    /// Drops the spirits that are gone or dead, from the last to the first.
+    void PruneSpirits();
+    /// The boss body takes less damage for each spirit alive, up to the record's cap.
+    void RecomputeSpiritReduction(int index);
+    /// Waits for the clip's vanish cue (or its time-out), then hides the dungeon body.
+    Routine VanishOnCue(int index);
+    /// Shows the dungeon body again at a point, facing the hero.
+    void Reappear(int index, Vec3 position);
+    /// Casts the trickster step's follow-up once the step's cast has ended.
+    Routine FollowUpAfterCast(SpecialAttackType type);
     Routine DoHeal(int index);
     Routine DoRangedHeal(int index);
     Routine DoJudgmentStrike(int index);
