@@ -79,9 +79,10 @@ Routine BossSpecialAttackSystem::DoSpiritSummon(int index) {
 
         DungeonEnemyBase* spirit = DungeonEnemyBase::Create(cfg.spiritPrefab, point, NO_ROTATION, Owner().Parent());
         if (!spirit) {
-            log::Error("[BossSpecial] {}: Spirit Prefab has no DungeonEnemyBase. It cannot take damage and the player "
-                       "could never clear it.",
-                       Owner().name);
+            log::Error(
+                "[BossSpecial] {}: Spirit Prefab has no DungeonEnemyBase. It cannot take damage and the player "
+                "could never clear it.",
+                Owner().name);
             continue;
         }
         spirit->SetIsBoss(false);
@@ -94,7 +95,7 @@ Routine BossSpecialAttackSystem::DoSpiritSummon(int index) {
         // The dying spirit has marked itself dead by now, so it no longer counts.
         spirit->OnDied.Subscribe(this, [this, index](DungeonEnemyBase&) { RecomputeSpiritReduction(index); });
         _spirits.emplace_back(&spirit->Owner());
-        PlaySound(cfg.hitSFX, point);
+        PlaySound(cfg.hitSFX);
         co_await WaitSeconds(SPIRIT_SPACING_SECONDS);
     }
     RecomputeSpiritReduction(index);
@@ -124,7 +125,8 @@ Routine BossSpecialAttackSystem::DoSummon(int index) {
     Random& random = Services::Random();
     for (int i = 0; i < cfg.summonCount; ++i) {
         if (EnemyBody* host = Host(); !host || host->IsDead()) co_return;
-        const std::string& name = cfg.summonPool[static_cast<size_t>(random.Int(0, static_cast<int>(cfg.summonPool.size())))];
+        const std::string& name =
+            cfg.summonPool[static_cast<size_t>(random.Int(0, static_cast<int>(cfg.summonPool.size())))];
         // An empty draw is used up, and costs no wait.
         const EnemyRef kind = library && !name.empty() ? library->FindEnemy(name) : nullptr;
         if (!kind || kind->prefab.figure.empty()) continue;
@@ -135,7 +137,7 @@ Routine BossSpecialAttackSystem::DoSummon(int index) {
         EnemyAI& enemy = EnemyAI::Create(kind, point, Owner().Parent());
         _summonedEnemies.emplace_back(&enemy.Owner());
         enemy.Init(kind, SUMMON_STAGE);
-        PlaySound(cfg.hitSFX, point);
+        PlaySound(cfg.hitSFX);
         co_await WaitSeconds(SUMMON_SPACING_SECONDS);
     }
 }

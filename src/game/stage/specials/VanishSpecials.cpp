@@ -37,15 +37,14 @@ float RandomStartAngle() {
 
 Routine BossSpecialAttackSystem::VanishOnCue(int index) {
     const float configured = Record(index).vanishWindupTimeout;
-    _pendingVanish = index;
     const bool cued =
         co_await WaitForEvent(&BossSpecialAttackSystem::_pendingVanish, index, std::max(MIN_CUE_TIMEOUT, configured));
     if (!cued) {
-        log::Warning("[BossSpecial] {}: OnVanishHit did not fire within {}s on the '{}' clip. Either the event is "
-                     "missing or the clip is longer than the timeout. Vanishing anyway.",
-                     Owner().name, configured, Record(index).animTrigger);
+        log::Warning(
+            "[BossSpecial] {}: OnVanishHit did not fire within {}s on the '{}' clip. Either the event is "
+            "missing or the clip is longer than the timeout. Vanishing anyway.",
+            Owner().name, configured, Record(index).animTrigger);
     }
-    if (_pendingVanish == index) _pendingVanish = NONE;
     if (!_dungeonBase) co_return;
     ShowEffect(Record(index).vanishVFX, BossPosition(), NO_ROTATION, VANISH_VFX_SECONDS);
     _dungeonBase->SetVanished(true);
@@ -73,7 +72,7 @@ Routine BossSpecialAttackSystem::DoTricksterStep(int index) {
     if (PlayerController* hero = Hero())
         target = hero->Owner().Position() - hero->Owner().Forward() * Record(index).tricksterAppearDistance;
     Reappear(index, target);
-    PlaySound(Record(index).hitSFX, BossPosition());
+    PlaySound(Record(index).hitSFX);
     const SpecialAttackType followUp = Record(index).tricksterFollowUp;
     // A step that follows itself would chain for good and never let the rotation pick again.
     if (followUp == SpecialAttackType::TricksterStep) {
@@ -139,9 +138,10 @@ Routine BossSpecialAttackSystem::DoMirrorImage(int index) {
         const Vec3 point = points[static_cast<size_t>(k)];
         DungeonEnemyBase* clone = DungeonEnemyBase::Create(cfg.clonePrefab, point, facing, Owner().Parent());
         if (!clone) {
-            log::Error("[BossSpecial] {}: Clone Prefab has no DungeonEnemyBase. It cannot take damage and will stand "
-                       "there forever.",
-                       Owner().name);
+            log::Error(
+                "[BossSpecial] {}: Clone Prefab has no DungeonEnemyBase. It cannot take damage and will stand "
+                "there forever.",
+                Owner().name);
             continue;
         }
         Object& object = clone->Owner();
@@ -159,13 +159,14 @@ Routine BossSpecialAttackSystem::DoMirrorImage(int index) {
         if (cfg.cloneDeathRadius > 0.0f && cfg.cloneDeathDamagePercent > 0.0f)
             if (Object* mark = ShowWarning(WarningShape::Disc, point, cfg.cloneDeathRadius, 0.0))
                 mark->SetParent(&object);
-        clone->OnDied.Subscribe(this, [this, index](DungeonEnemyBase& dying) {
-            if (index < static_cast<int>(specialAttacks.size())) PlaySound(Record(index).hitSFX, dying.Owner().Position());
+        clone->OnDied.Subscribe(this, [this, index](DungeonEnemyBase&) {
+            if (index < static_cast<int>(specialAttacks.size())) PlaySound(Record(index).hitSFX);
         });
         if (object.Get<BossSpecialAttackSystem>())
-            log::Warning("[BossSpecial] {}: Clone Prefab carries a BossSpecialAttackSystem. Decoys are supposed to "
-                         "basic-attack only — remove that component from the prefab.",
-                         Owner().name);
+            log::Warning(
+                "[BossSpecial] {}: Clone Prefab carries a BossSpecialAttackSystem. Decoys are supposed to "
+                "basic-attack only — remove that component from the prefab.",
+                Owner().name);
     }
 }
 
