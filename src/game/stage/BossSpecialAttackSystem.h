@@ -209,6 +209,13 @@ private:
     Routine DoSpiritSummon(int index);
     Routine DoTricksterStep(int index);
     Routine DoMirrorImage(int index);
+    /// Degrees in [0, 360), where a circle of spirits or clones starts.
+    static float RandomStartAngle();
+    /// The point of a circle at that angle, snapped to the navigation mesh within the radius when it can be.
+    static Vec3 CirclePoint(Vec3 centre, float degrees, float radius);
+    /// A dungeon body of that name beside the boss, alive with these numbers and the boss's defences and crits, and
+    /// no boss itself; null for an unknown name.
+    DungeonEnemyBase* SpawnMinion(std::string_view name, Vec3 position, Quat rotation, float hp, float attack);
     /// Drops the spirits that are gone or dead, from the last to the first.
     void PruneSpirits();
     /// The boss body takes less damage for each spirit alive, up to the record's cap.

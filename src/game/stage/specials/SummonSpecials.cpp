@@ -2,6 +2,7 @@
 // the boss while they live; their removal when the boss goes; and the one query over the bleeding auras.
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -41,13 +42,17 @@ Vec3 OnNavMesh(Vec3 point, float searchDistance) {
     return NavMesh::FindNearest(point, searchDistance).value_or(point);
 }
 
-/// Degrees in [0, 360).
-float RandomStartAngle() {
+} // namespace
+
+float BossSpecialAttackSystem::RandomStartAngle() {
     const float angle = Services::Random().Float(0.0f, 360.0f);
     return angle >= 360.0f ? 0.0f : angle;
 }
 
-} // namespace
+Vec3 BossSpecialAttackSystem::CirclePoint(Vec3 centre, float degrees, float radius) {
+    const float angle = degrees * DEG_TO_RAD;
+    return OnNavMesh(centre + Vec3{std::cos(angle), 0.0f, std::sin(angle)} * radius, radius);
+}
 
 Routine BossSpecialAttackSystem::DoSpiritSummon(int index) {
     if (!_dungeonBase) co_return;
@@ -64,20 +69,16 @@ Routine BossSpecialAttackSystem::DoSpiritSummon(int index) {
     // One cast's spirits all take the boss's numbers as they stood when it began.
     const float bossMaxHP = _dungeonBase->maxHP;
     const float bossAttack = _dungeonBase->attack;
-    const float defense = _dungeonBase->defense;
-    const float magicResist = _dungeonBase->magicResist;
-    const float critChance = _dungeonBase->critChance;
-    const float critDamage = _dungeonBase->critDamage;
     const float startAngle = RandomStartAngle();
     for (int i = 0; i < toSpawn; ++i) {
         // A boss killed in the middle of the cast calls no more.
         if (!_dungeonBase || _dungeonBase->IsDead()) co_return;
-        const float angle = (startAngle + static_cast<float>(i) * 360.0f / static_cast<float>(toSpawn)) * DEG_TO_RAD;
-        const Vec3 raw = BossPosition() + Vec3{std::cos(angle), 0.0f, std::sin(angle)} * cfg.spiritSpawnRadius;
-        const Vec3 point = OnNavMesh(raw, cfg.spiritSpawnRadius);
+        const float angle = startAngle + static_cast<float>(i) * 360.0f / static_cast<float>(toSpawn);
+        const Vec3 point = CirclePoint(BossPosition(), angle, cfg.spiritSpawnRadius);
         ShowEffect(cfg.spiritSpawnVFX, point, NO_ROTATION, SPIRIT_SPAWN_VFX_SECONDS);
 
-        DungeonEnemyBase* spirit = DungeonEnemyBase::Create(cfg.spiritPrefab, point, NO_ROTATION, Owner().Parent());
+        DungeonEnemyBase* spirit = SpawnMinion(cfg.spiritPrefab, point, NO_ROTATION, bossMaxHP * cfg.spiritHPPercent,
+                                               bossAttack * cfg.spiritAttackPercent);
         if (!spirit) {
             log::Error(
                 "[BossSpecial] {}: Spirit Prefab has no DungeonEnemyBase. It cannot take damage and the player "
@@ -85,10 +86,6 @@ Routine BossSpecialAttackSystem::DoSpiritSummon(int index) {
                 Owner().name);
             continue;
         }
-        spirit->SetIsBoss(false);
-        spirit->Init(bossMaxHP * cfg.spiritHPPercent, bossAttack * cfg.spiritAttackPercent, defense, magicResist);
-        spirit->critChance = critChance;
-        spirit->critDamage = critDamage;
         GuardianSpirit* shots = spirit->Owner().Get<GuardianSpirit>();
         if (!shots) shots = &spirit->Owner().Add<GuardianSpirit>();
         shots->Init(cfg.spiritFireInterval, cfg.spiritRange);
@@ -99,6 +96,17 @@ Routine BossSpecialAttackSystem::DoSpiritSummon(int index) {
         co_await WaitSeconds(SPIRIT_SPACING_SECONDS);
     }
     RecomputeSpiritReduction(index);
+}
+
+DungeonEnemyBase* BossSpecialAttackSystem::SpawnMinion(std::string_view name, Vec3 position, Quat rotation, float hp,
+                                                       float attack) {
+    DungeonEnemyBase* minion = DungeonEnemyBase::Create(name, position, rotation, Owner().Parent());
+    if (!minion || !_dungeonBase) return minion;
+    minion->SetIsBoss(false);
+    minion->Init(hp, attack, _dungeonBase->defense, _dungeonBase->magicResist);
+    minion->critChance = _dungeonBase->critChance;
+    minion->critDamage = _dungeonBase->critDamage;
+    return minion;
 }
 
 void BossSpecialAttackSystem::PruneSpirits() {

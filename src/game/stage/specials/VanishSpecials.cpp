@@ -3,11 +3,9 @@
 // mirror image). Only a dungeon body can vanish; a main-map boss does neither.
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "base/Log.h"
-#include "engine/navigation/NavMesh.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/services/Services.h"
@@ -26,12 +24,6 @@ constexpr float MIN_CUE_TIMEOUT = 0.1f;
 constexpr float FOLLOW_UP_GUARD = 2.0f;
 /// Closer than this on the ground, the boss keeps its facing.
 constexpr float FACE_MIN_SQUARED = 0.01f;
-
-/// Degrees in [0, 360).
-float RandomStartAngle() {
-    const float angle = Services::Random().Float(0.0f, 360.0f);
-    return angle >= 360.0f ? 0.0f : angle;
-}
 
 } // namespace
 
@@ -122,9 +114,8 @@ Routine BossSpecialAttackSystem::DoMirrorImage(int index) {
     std::vector<Vec3> points;
     points.reserve(static_cast<size_t>(slots));
     for (int k = 0; k < slots; ++k) {
-        const float angle = (startAngle + static_cast<float>(k) * 360.0f / static_cast<float>(slots)) * DEG_TO_RAD;
-        const Vec3 raw = centre + Vec3{std::cos(angle), 0.0f, std::sin(angle)} * cfg.cloneSpawnRadius;
-        points.push_back(NavMesh::FindNearest(raw, cfg.cloneSpawnRadius).value_or(raw));
+        const float angle = startAngle + static_cast<float>(k) * 360.0f / static_cast<float>(slots);
+        points.push_back(CirclePoint(centre, angle, cfg.cloneSpawnRadius));
     }
     const int bossSlot = Services::Random().Int(0, slots);
     Reappear(index, points[static_cast<size_t>(bossSlot)]);
@@ -136,7 +127,8 @@ Routine BossSpecialAttackSystem::DoMirrorImage(int index) {
     for (int k = 0; k < slots; ++k) {
         if (k == bossSlot) continue;
         const Vec3 point = points[static_cast<size_t>(k)];
-        DungeonEnemyBase* clone = DungeonEnemyBase::Create(cfg.clonePrefab, point, facing, Owner().Parent());
+        DungeonEnemyBase* clone = SpawnMinion(cfg.clonePrefab, point, facing, bossMaxHP * cfg.cloneHPPercent,
+                                              bossAttack * cfg.cloneAttackPercent);
         if (!clone) {
             log::Error(
                 "[BossSpecial] {}: Clone Prefab has no DungeonEnemyBase. It cannot take damage and will stand "
@@ -146,11 +138,6 @@ Routine BossSpecialAttackSystem::DoMirrorImage(int index) {
         }
         Object& object = clone->Owner();
         _clones.emplace_back(&object);
-        clone->SetIsBoss(false);
-        clone->Init(bossMaxHP * cfg.cloneHPPercent, bossAttack * cfg.cloneAttackPercent, _dungeonBase->defense,
-                    _dungeonBase->magicResist);
-        clone->critChance = _dungeonBase->critChance;
-        clone->critDamage = _dungeonBase->critDamage;
         MirrorImageClone* decoy = object.Get<MirrorImageClone>();
         if (!decoy) decoy = &object.Add<MirrorImageClone>();
         decoy->Init(cfg.cloneDeathDamagePercent, cfg.cloneDeathRadius, cfg.cloneDeathVFX, cfg.damageTag);
