@@ -126,7 +126,7 @@ Routine BossSpecialAttackSystem::RewriteFateSequence(int index, int castIndex) {
     const float restored = BossHeal(std::clamp(marked - BossCurrentHP(), 0.0f, cap));
     if (restored > 0.0f) {
         SpawnHitVFX(paid.fateRestoreVFX, BossPosition());
-        PlaySound(paid.hitSFX, BossPosition());
+        PlaySound(paid.hitSFX);
     }
     _fateResolving = false;
 }
@@ -135,9 +135,10 @@ Routine BossSpecialAttackSystem::DoFatebound(int index) {
     if (!Hero()) co_return;
     if (_fateboundRoutine.Running()) {
         CancelFatebound();
-        log::Warning("[BossSpecial] {}: Fatebound recast while a mark was still live — the old mark was dropped, not "
-                     "stacked.",
-                     Owner().name);
+        log::Warning(
+            "[BossSpecial] {}: Fatebound recast while a mark was still live — the old mark was dropped, not "
+            "stacked.",
+            Owner().name);
     }
     _fateboundRoutine = StartRoutine(FateboundSequence(index));
     co_await WaitSeconds(Record(index).fateboundCastTime);
@@ -145,8 +146,8 @@ Routine BossSpecialAttackSystem::DoFatebound(int index) {
 
 Routine BossSpecialAttackSystem::FateboundSequence(int index) {
     if (PlayerController* hero = Hero())
-        _fateboundMark = ShowEffect(Record(index).fateboundMarkVFX, HeroPosition(*hero), NO_ROTATION, 0.0,
-                                    &hero->Owner());
+        _fateboundMark =
+            ShowEffect(Record(index).fateboundMarkVFX, HeroPosition(*hero), NO_ROTATION, 0.0, &hero->Owner());
     const ScopeExit clear([mark = _fateboundMark] { DestroyIfLive(mark); });
 
     const float interval = std::max(SHORTEST_FATEBOUND_TICK, Record(index).fateboundTickInterval);

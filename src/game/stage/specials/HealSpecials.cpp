@@ -8,7 +8,6 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "game/hero/combat/EnemyBody.h"
@@ -18,30 +17,12 @@ namespace ostras {
 
 namespace {
 
-/// Every healer's claims, by the healed body's instance id. They outlive scenes, so they are cleared when the
-/// engine shuts down.
-struct HealClaimTables {
-    std::unordered_map<uint64_t, HealClaim> aura;
-    std::unordered_map<uint64_t, HealClaim> ranged;
-    /// The ids a release drops, gathered before they are erased.
-    std::vector<uint64_t> scratch;
-    bool resetAtShutdown = false;
-};
-
-HealClaimTables& Claims() {
-    static HealClaimTables tables;
-    if (!tables.resetAtShutdown) {
-        tables.resetAtShutdown = true;
-        Engine::AtShutdown([] { tables = {}; });
-    }
-    return tables;
-}
-
 /// The claim is renewed at every tick and holds half a tick beyond it; the tick is never taken below 0.1 s.
 constexpr float SHORTEST_CLAIM_TICK = 0.1f;
 constexpr float CLAIM_TICKS = 1.5f;
 
 /// An enemy that a boss may heal, found from any of its colliders: its main-map body, else its dungeon body.
+/// Like the boss itself, it goes by the instance id of the object that carries that body.
 EnemyBody* AllyBody(const Object& object) {
     if (EnemyBody* stage = EnemyBody::FindOn(object, EnemyBodyKind::Stage)) return stage;
     return EnemyBody::FindOn(object, EnemyBodyKind::Dungeon);
@@ -52,14 +33,6 @@ Vec3 BodyPosition(const EnemyBody& body) {
 }
 
 } // namespace
-
-std::unordered_map<uint64_t, HealClaim>& BossSpecialAttackSystem::AuraClaims() {
-    return Claims().aura;
-}
-
-std::unordered_map<uint64_t, HealClaim>& BossSpecialAttackSystem::RangedClaims() {
-    return Claims().ranged;
-}
 
 float BossSpecialAttackSystem::HealerAttack() const {
     return Host() ? BossAttack() : 0.0f;
@@ -104,7 +77,7 @@ void BossSpecialAttackSystem::HealNearbyAllies(int index, float perTick) {
         if (!collider || collider->Owner().IsDoomed()) continue;
         EnemyBody* ally = AllyBody(collider->Owner());
         if (!ally) continue;
-        const uint64_t id = ally->InstanceId();
+        const uint64_t id = ally->Owner().InstanceId();
         // A body with several colliders in reach is visited once.
         if (id == _selfId || !_healedThisTick.insert(id).second) continue;
         if (ClaimTarget(AuraClaims(), id, cfg.healTickRate)) TryHealOne(ally, perTick, cfg.healTargetVFX, cfg.hitSFX);
@@ -117,7 +90,7 @@ void BossSpecialAttackSystem::TryHealOne(EnemyBody* body, float perTick, std::st
     if (restored <= 0.0f) return;
     const Vec3 position = BodyPosition(*body);
     SpawnHitVFX(vfx, position);
-    PlaySound(sfx, position);
+    PlaySound(sfx);
 }
 
 bool BossSpecialAttackSystem::ClaimTarget(std::unordered_map<uint64_t, HealClaim>& registry, uint64_t targetId,
@@ -131,13 +104,9 @@ bool BossSpecialAttackSystem::ClaimTarget(std::unordered_map<uint64_t, HealClaim
 }
 
 void BossSpecialAttackSystem::ReleaseHealClaims() {
-    HealClaimTables& claims = Claims();
-    for (auto* registry : {&claims.aura, &claims.ranged}) {
-        claims.scratch.clear();
-        for (const auto& [id, claim] : *registry)
-            if (claim.ownerId == _selfId) claims.scratch.push_back(id);
-        for (const uint64_t id : claims.scratch) registry->erase(id);
-    }
+    const auto mine = [this](const auto& entry) { return entry.second.ownerId == _selfId; };
+    std::erase_if(AuraClaims(), mine);
+    std::erase_if(RangedClaims(), mine);
 }
 
 Routine BossSpecialAttackSystem::DoRangedHeal(int index) {
@@ -145,7 +114,8 @@ Routine BossSpecialAttackSystem::DoRangedHeal(int index) {
     const std::vector<HealTarget> targets = PickRangedHealTargets(index);
     if (perTick <= 0.0f || targets.empty()) co_return;
 
-    const Ref<Object> castEffect = ShowEffect(Record(index).rangedHealCastVFX, BossPosition(), NO_ROTATION, 0.0, &Owner());
+    const Ref<Object> castEffect =
+        ShowEffect(Record(index).rangedHealCastVFX, BossPosition(), NO_ROTATION, 0.0, &Owner());
     // The boss stands still while it channels.
     const bool agentWasEnabled = _agent && _agent->IsEnabled();
     if (agentWasEnabled) _agent->SetEnabled(false);
@@ -183,15 +153,17 @@ std::vector<BossSpecialAttackSystem::HealTarget> BossSpecialAttackSystem::PickRa
         if (!collider || collider->Owner().IsDoomed()) continue;
         EnemyBody* ally = AllyBody(collider->Owner());
         if (!ally || ally->IsDead()) continue;
-        const uint64_t id = ally->InstanceId();
+        const uint64_t id = ally->Owner().InstanceId();
         if (id == _selfId) continue;
         if (std::ranges::any_of(targets, [id](const HealTarget& taken) { return taken.id == id; })) continue;
         targets.push_back({.id = id, .body = Ref<EnemyBody>(ally)});
     }
-    const auto distance = [centre](const HealTarget& target) {
-        return SquaredLength(BodyPosition(*target.body) - centre);
-    };
-    std::ranges::stable_sort(targets, {}, distance);
+    // Nearest first; a tie goes by id, so that a run repeats.
+    std::ranges::sort(targets, [centre](const HealTarget& a, const HealTarget& b) {
+        const float toA = SquaredLength(BodyPosition(*a.body) - centre);
+        const float toB = SquaredLength(BodyPosition(*b.body) - centre);
+        return toA != toB ? toA < toB : a.id < b.id;
+    });
     const auto keep = static_cast<size_t>(std::max(1, cfg.rangedHealMaxTargets));
     if (targets.size() > keep) targets.resize(keep);
     return targets;
