@@ -265,6 +265,27 @@ TEST_F(FateSpecials, AFateboundRecastDropsTheLiveMarkWithoutItsBurst) {
     EXPECT_FALSE(HeroCarries("boss_fatebound_mark"));
 }
 
+TEST_F(FateSpecials, AHitThatKillsTheHeroLeavesNothingBehind) {
+    // The blast or the first tick kills the hero: no mark stays, and a judgment no longer counts as falling.
+    for (const BossSpecialAttackConfig& cfg : {Judgment(), Fatebound()}) {
+        TearDown();
+        SetUp();
+        Boss(cfg, 1000.0f);
+        PutHero({0.0f, 0.0f, 6.0f});
+        hero->stats.currentHP = 1.0f;
+        ASSERT_TRUE(specials->ForceCast(cfg.type));
+        // The hero stands up again a while after it falls: look within a tick of the fall.
+        for (double t = 0; t < 4.0 && !hero->IsDead(); t += FRAME) Engine::Step(FRAME);
+        ASSERT_TRUE(hero->IsDead()) << SpecialAttackTypeName(cfg.type);
+        Play(cfg.fateboundTickInterval + 0.1);
+        ASSERT_TRUE(hero->IsDead());
+        EXPECT_FALSE(HeroCarries("boss_judgment_mark"));
+        EXPECT_FALSE(HeroCarries("boss_fatebound_mark"));
+        EXPECT_FALSE(specials->IsJudgmentResolving());
+        EXPECT_FALSE(Inside().FateboundMark());
+    }
+}
+
 TEST_F(FateSpecials, WithoutAHeroJudgmentAndFateboundDoNothing) {
     for (const BossSpecialAttackConfig& cfg : {Judgment(), Fatebound()}) {
         TearDown();
