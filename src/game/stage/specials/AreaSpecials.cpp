@@ -54,13 +54,12 @@ struct AreaTickClock {
 Routine BossSpecialAttackSystem::DoAOE(int index) {
     if (!Hero()) co_return;
     const float timeout = std::max(Record(index).aoeWindupTimeout, 0.1f);
-    _pendingAOE = index;
     if (!co_await WaitForEvent(&BossSpecialAttackSystem::_pendingAOE, index, timeout)) {
         const BossSpecialAttackConfig& cfg = Record(index);
-        log::Warning("[BossSpecial] {}: OnAOEHit did not fire within {}s on the '{}' clip. Either the event is missing "
-                     "from the clip or the clip is longer than the timeout. Firing the AOE anyway.",
-                     Owner().name, cfg.aoeWindupTimeout, cfg.animTrigger);
-        _pendingAOE = NONE;
+        log::Warning(
+            "[BossSpecial] {}: OnAOEHit did not fire within {}s on the '{}' clip. Either the event is missing "
+            "from the clip or the clip is longer than the timeout. Firing the AOE anyway.",
+            Owner().name, cfg.aoeWindupTimeout, cfg.animTrigger);
     }
 
     PlayerController* hero = Hero();
@@ -92,21 +91,15 @@ Routine BossSpecialAttackSystem::DoAOE(int index) {
 
 Routine BossSpecialAttackSystem::DoGroundHazard(int index) {
     if (!Hero()) co_return;
-    _pendingHazard = index;
     // The clip's event resolves the hazard itself; without it the cast resolves it when the wait runs out.
-    if (!co_await WaitForEvent(&BossSpecialAttackSystem::_pendingHazard, index, EVENT_TIMEOUT)) {
-        _pendingHazard = NONE;
+    if (!co_await WaitForEvent(&BossSpecialAttackSystem::_pendingHazard, index, EVENT_TIMEOUT))
         ExecuteGroundHazard(index);
-    }
 }
 
 Routine BossSpecialAttackSystem::DoGroundHazardRing(int index) {
     // A ring is placed around the boss even without a hero.
-    _pendingHazard = index;
-    if (!co_await WaitForEvent(&BossSpecialAttackSystem::_pendingHazard, index, EVENT_TIMEOUT)) {
-        _pendingHazard = NONE;
+    if (!co_await WaitForEvent(&BossSpecialAttackSystem::_pendingHazard, index, EVENT_TIMEOUT))
         ExecuteGroundHazardRing(index);
-    }
 }
 
 void BossSpecialAttackSystem::ExecuteGroundHazard(int index) {
@@ -114,16 +107,17 @@ void BossSpecialAttackSystem::ExecuteGroundHazard(int index) {
     if (!hero) return;
     const Vec3 aim = hero->Owner().Position();
     const BossSpecialAttackConfig& cfg = Record(index);
-    ShowEffect(cfg.hazardCastVFX, SpawnPoint(cfg.hazardCastVFXSpawnPoint).Position(), NO_ROTATION,
+    ShowEffect(cfg.hazardCastVFX, SpawnPoint(cfg.hazardCastVFXSpawnPoint, BossPosition()), NO_ROTATION,
                HAZARD_CAST_VFX_SECONDS);
     SpawnHazardAt(index, aim);
 }
 
 void BossSpecialAttackSystem::ExecuteGroundHazardRing(int index) {
     const BossSpecialAttackConfig& cfg = Record(index);
-    ShowEffect(cfg.hazardCastVFX, SpawnPoint(cfg.hazardCastVFXSpawnPoint).Position(), NO_ROTATION,
+    ShowEffect(cfg.hazardCastVFX, SpawnPoint(cfg.hazardCastVFXSpawnPoint, BossPosition()), NO_ROTATION,
                HAZARD_CAST_VFX_SECONDS);
-    if (PlayerController* hero = Hero(); hero && cfg.ringIncludePlayerPos) SpawnHazardAt(index, hero->Owner().Position());
+    if (PlayerController* hero = Hero(); hero && cfg.ringIncludePlayerPos)
+        SpawnHazardAt(index, hero->Owner().Position());
 
     const int count = std::max(cfg.ringCount, 0);
     if (count == 0) return;
@@ -209,9 +203,10 @@ Routine BossSpecialAttackSystem::TetherTickRoutine(int index) {
     const float inner = std::max(Record(index).tetherInnerRadius, 0.0f);
     const float outer = Record(index).tetherOuterRadius;
     if (inner >= outer) {
-        log::Warning("[TetherAura] {}: outer radius ({}) is not greater than inner ({}), so the ring is empty and this "
-                     "special would never deal damage. Skipping.",
-                     Owner().name, outer, inner);
+        log::Warning(
+            "[TetherAura] {}: outer radius ({}) is not greater than inner ({}), so the ring is empty and this "
+            "special would never deal damage. Skipping.",
+            Owner().name, outer, inner);
         co_return;
     }
     // Safe close to the boss and far from it; the band between is punished.

@@ -40,9 +40,10 @@ Routine BossSpecialAttackSystem::DoShield(int index) {
     } else if (DungeonEnemyBase* body = _dungeonBase.Get()) {
         body->AddShield(amount);
     } else {
-        log::Warning("[BossSpecial] {}: Shield cast on an object with neither EnemyAI nor DungeonEnemyBase — nothing "
-                     "to shield.",
-                     Owner().name);
+        log::Warning(
+            "[BossSpecial] {}: Shield cast on an object with neither EnemyAI nor DungeonEnemyBase — nothing "
+            "to shield.",
+            Owner().name);
         co_return;
     }
 
@@ -94,11 +95,13 @@ Routine BossSpecialAttackSystem::DoMultiShot(int index) {
             co_await WaitFrame();
             continue;
         }
-        log::Warning("[BossSpecial] {}: OnMultiShotFire did not deliver all {} shots within {}s (fired {}). Either "
-                     "the clip is missing the event, or multiShotTimeout is shorter than the draw animation. Firing "
-                     "the rest now.",
-                     Owner().name, count, Record(index).multiShotTimeout, _multiShotFired);
-        for (int shot = _multiShotFired; shot < count; ++shot) FireOne(index, shot, _multiShotBoss.Get(), _multiShotVolley);
+        log::Warning(
+            "[BossSpecial] {}: OnMultiShotFire did not deliver all {} shots within {}s (fired {}). Either "
+            "the clip is missing the event, or multiShotTimeout is shorter than the draw animation. Firing "
+            "the rest now.",
+            Owner().name, count, Record(index).multiShotTimeout, _multiShotFired);
+        for (int shot = _multiShotFired; shot < count; ++shot)
+            FireOne(index, shot, _multiShotBoss.Get(), _multiShotVolley);
         _multiShotFired = count;
         break;
     }
@@ -136,9 +139,10 @@ void BossSpecialAttackSystem::FireOne(int index, int shot, DungeonEnemyBase* bos
     const BossSpecialAttackConfig& cfg = Record(index);
     const int count = MultiShotCount(index);
     // From one edge of the fan to the other; an odd count puts the middle shot straight at the hero.
-    const float offset = count == 1 ? 0.0f
-                                    : -cfg.multiShotSpread / 2.0f +
-                                          cfg.multiShotSpread / static_cast<float>(count - 1) * static_cast<float>(shot);
+    const float offset = count == 1
+                             ? 0.0f
+                             : -cfg.multiShotSpread / 2.0f +
+                                   cfg.multiShotSpread / static_cast<float>(count - 1) * static_cast<float>(shot);
     // A lone shot is no volley and always deals its full damage.
     boss->FireProjectile(offset, cfg.multiShotDamageScale, count >= 2 ? std::move(volley) : nullptr);
 }
