@@ -78,6 +78,9 @@ Routine BossSpecialAttackSystem::DoAOE(int index) {
 
     const BossSpecialAttackConfig& cfg = Record(index);
     if (!cfg.aoeVFXAtCast) ShowEffect(cfg.aoeExplosionVFX, target, NO_ROTATION, AOE_BLAST_SECONDS);
+    // The zone goes down in the blast's frame, before its blow: a blow that kills the hero can end the fight and stop
+    // this routine, and nothing of it should start after that.
+    if (cfg.aoeLeavesHazard) SpawnHazardAt(index, target);
     if (PlayerController* struck = Hero(); struck && Distance(struck->Owner().Position(), target) <= cfg.aoeRadius) {
         const Vec3 at = struck->Owner().Position();
         DealDamage(cfg);
@@ -86,7 +89,6 @@ Routine BossSpecialAttackSystem::DoAOE(int index) {
         if (PlayerController* pushed = Hero(); pushed && cfg.aoeKnockBack)
             pushed->ApplyKnockBack(target, AOE_KNOCK_BACK_DISTANCE, AOE_KNOCK_BACK_SECONDS);
     }
-    if (cfg.aoeLeavesHazard) SpawnHazardAt(index, target);
 }
 
 Routine BossSpecialAttackSystem::DoGroundHazard(int index) {

@@ -405,22 +405,29 @@ TEST_F(AreaSpecialsTest, ATetherWithAnEmptyBandWarnsAndDealsNothing) {
     EXPECT_FLOAT_EQ(HeroLost(), 0.0f);
 }
 
-TEST_F(AreaSpecialsTest, AZoneThatKillsTheHeroDealsNothingMore) {
+TEST_F(AreaSpecialsTest, ABlastThatEndsTheFightLeavesNoZoneTicking) {
     BossSpecialAttackConfig cfg = AreaRecord(SpecialAttackType::AOE);
     cfg.aoeKnockBack = true;
     cfg.aoeLeavesHazard = true;
     cfg.damageMultiplier = 1e6f;
     Statue(cfg);
-    hero->respawnDelay = 60.0f;
+    // As a fight does when its hero falls: every routine of the boss's specials stops.
+    int deaths = 0;
+    hero->OnPlayerDied.Subscribe(specials.Get(), [this, &deaths] {
+        ++deaths;
+        specials->StopAllRoutines();
+    });
+    hero->respawnDelay = 0.5f;
     PutHero({0.0f, 0.0f, 4.0f});
     Cast(SpecialAttackType::AOE);
     specials->OnAOEHit();
     Play(1.1);
-    EXPECT_TRUE(hero->IsDead());
-    EXPECT_FALSE(specials->IsCasting());
-    const float hp = hero->stats.currentHP;
-    Play(3.5);
-    EXPECT_FLOAT_EQ(hero->stats.currentHP, hp) << "the zone left behind finds no hero to hurt";
+    EXPECT_EQ(deaths, 1);
+    Play(0.5);
+    ASSERT_FALSE(hero->IsDead()) << "back again";
+    PutHero({0.0f, 0.0f, 4.0f});
+    Play(3.0);
+    EXPECT_EQ(deaths, 1) << "the zone the blast left stopped with the fight";
 }
 
 } // namespace
