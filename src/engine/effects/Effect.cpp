@@ -105,12 +105,16 @@ void Effect::CollectShapes(std::vector<ShapeView>& into) const {
     const Object& owner = Owner();
     const Vec3 position = owner.Position();
     const Quat rotation = owner.Rotation();
+    // Shapes grow with the effect's own scale, not its parents': a mark made for one size is drawn at the size of the
+    // area it shows, and an effect riding on a body keeps its size whatever the body's.
+    const Vec3 size = owner.localScale;
     for (const EffectShape& shape : _look->shapes) {
         auto phase = PhaseOf(shape.delay, shape.duration, shape.loop, age);
         if (!phase) continue;
         const float scale = shape.scale.Evaluate(*phase);
-        into.push_back({shape.kind, shape.blend, position + rotation * shape.offset, rotation * Euler(shape.rotation),
-                        shape.radius * scale, shape.height * scale, shape.width, shape.color.Evaluate(*phase)});
+        into.push_back({shape.kind, shape.blend, position + rotation * (shape.offset * size),
+                        rotation * Euler(shape.rotation), shape.radius * scale * size.x, shape.height * scale * size.y,
+                        shape.width, shape.color.Evaluate(*phase)});
     }
 }
 
