@@ -29,6 +29,12 @@ constexpr double HAZARD_ZONE_LINGER = 0.5;
 /// A ring point snaps to the navigation mesh when the mesh lies within this share of the ring's radius.
 constexpr float RING_SNAP_SHARE = 0.5f;
 
+/// How long a mark or a field's effect shows: its time, but never "for good", which is what 0 means to the effects.
+double AreaMarkSeconds(float seconds) {
+    constexpr double BRIEFEST = 0.01;
+    return std::max(static_cast<double>(seconds), BRIEFEST);
+}
+
 /// The clock of a zone, an aura or a tether. It runs while its elapsed time is below its duration, so it lasts that
 /// duration rounded up to whole frames, and ticks at most once a frame: the first tick one rate after the start. The
 /// accumulator stays a float and loses no time across a long frame.
@@ -68,7 +74,7 @@ Routine BossSpecialAttackSystem::DoAOE(int index) {
     const Vec3 target = hero->Owner().Position();
     {
         const BossSpecialAttackConfig& cfg = Record(index);
-        const double delay = cfg.aoeDelay;
+        const double delay = AreaMarkSeconds(cfg.aoeDelay);
         ShowWarning(WarningShape::Disc, target, cfg.aoeRadius, delay);
         ShowEffect(cfg.aoeCircleVFX, target, NO_ROTATION, delay + AOE_CIRCLE_LINGER, nullptr,
                    cfg.aoeRadius * 2.0f / AREA_CIRCLE_WIDTH);
@@ -137,7 +143,7 @@ void BossSpecialAttackSystem::ExecuteGroundHazardRing(int index) {
 
 void BossSpecialAttackSystem::SpawnHazardAt(int index, Vec3 position) {
     const BossSpecialAttackConfig& cfg = Record(index);
-    ShowWarning(WarningShape::Disc, position, cfg.hazardRadius, cfg.hazardDuration);
+    ShowWarning(WarningShape::Disc, position, cfg.hazardRadius, AreaMarkSeconds(cfg.hazardDuration));
     ShowEffect(cfg.hazardZoneVFX, position, NO_ROTATION, static_cast<double>(cfg.hazardDuration) + HAZARD_ZONE_LINGER,
                nullptr, cfg.hazardRadius * 2.0f / AREA_CIRCLE_WIDTH);
     StartRoutine(GroundHazardTickRoutine(index, position));
@@ -162,9 +168,10 @@ Routine BossSpecialAttackSystem::GroundHazardTickRoutine(int index, Vec3 positio
 Routine BossSpecialAttackSystem::DoAura(int index) {
     const BossSpecialAttackConfig& cfg = Record(index);
     // The field moves with the boss, and so does its mark.
-    if (Object* mark = ShowWarning(WarningShape::Disc, BossPosition(), cfg.auraRadius, cfg.auraDuration))
+    if (Object* mark =
+            ShowWarning(WarningShape::Disc, BossPosition(), cfg.auraRadius, AreaMarkSeconds(cfg.auraDuration)))
         mark->SetParent(&Owner());
-    ShowEffect(cfg.auraVFX, BossPosition(), NO_ROTATION, cfg.auraDuration, &Owner(),
+    ShowEffect(cfg.auraVFX, BossPosition(), NO_ROTATION, AreaMarkSeconds(cfg.auraDuration), &Owner(),
                cfg.auraRadius * 2.0f / AREA_CIRCLE_WIDTH);
     StartRoutine(AuraTickRoutine(index));
     co_await WaitFrame();
@@ -192,11 +199,11 @@ Routine BossSpecialAttackSystem::DoTetherAura(int index) {
     const float inner = std::max(cfg.tetherInnerRadius, 0.0f);
     // The punished band between the two radii; an empty band warns of nothing.
     if (inner < cfg.tetherOuterRadius) {
-        if (Object* mark = ShowWarning(WarningShape::Ring, BossPosition(), cfg.tetherOuterRadius, cfg.tetherDuration,
-                                       NO_ROTATION, 360.0f, inner))
+        if (Object* mark = ShowWarning(WarningShape::Ring, BossPosition(), cfg.tetherOuterRadius,
+                                       AreaMarkSeconds(cfg.tetherDuration), NO_ROTATION, 360.0f, inner))
             mark->SetParent(&Owner());
     }
-    ShowEffect(cfg.tetherAuraVFX, BossPosition(), NO_ROTATION, cfg.tetherDuration, &Owner());
+    ShowEffect(cfg.tetherAuraVFX, BossPosition(), NO_ROTATION, AreaMarkSeconds(cfg.tetherDuration), &Owner());
     StartRoutine(TetherTickRoutine(index));
     co_await WaitFrame();
 }

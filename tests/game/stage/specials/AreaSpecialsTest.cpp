@@ -405,6 +405,29 @@ TEST_F(AreaSpecialsTest, ATetherWithAnEmptyBandWarnsAndDealsNothing) {
     EXPECT_FLOAT_EQ(HeroLost(), 0.0f);
 }
 
+TEST_F(AreaSpecialsTest, MarksOfNoTimeAtAllStillGo) {
+    BossSpecialAttackConfig aoe = AreaRecord(SpecialAttackType::AOE);
+    aoe.aoeDelay = 0.0f;
+    BossSpecialAttackConfig aura = AreaRecord(SpecialAttackType::Aura);
+    aura.auraDuration = 0.0f;
+    BossSpecialAttackConfig tether = AreaRecord(SpecialAttackType::TetherAura);
+    tether.tetherDuration = -1.0f;
+    Attach(Object::Create("Statue"), {aoe, aura, tether});
+    PutHero({0.0f, 0.0f, 8.0f});
+    Cast(SpecialAttackType::AOE);
+    specials->OnAOEHit();
+    ASSERT_TRUE(CastEnds(0.2));
+    EXPECT_EQ(Blows(STATUE_ATTACK), 1) << "the blast lands on the next frame";
+    for (SpecialAttackType type : {SpecialAttackType::Aura, SpecialAttackType::TetherAura}) {
+        Cast(type);
+        ASSERT_TRUE(CastEnds(0.2));
+    }
+    Play(0.1);
+    EXPECT_TRUE(Warnings().empty());
+    EXPECT_EQ(specials->Owner().FindDeep("boss_aura"), nullptr);
+    EXPECT_EQ(specials->Owner().FindDeep("boss_tether_aura"), nullptr);
+}
+
 TEST_F(AreaSpecialsTest, ABlastThatEndsTheFightLeavesNoZoneTicking) {
     BossSpecialAttackConfig cfg = AreaRecord(SpecialAttackType::AOE);
     cfg.aoeKnockBack = true;
