@@ -33,9 +33,11 @@ double SystemEnd(const ParticleSettings& settings) {
     return std::max(0.0, ParticleSystem::LastDue(settings) + settings.lifetime.Highest());
 }
 
-/// How many times its made size an effect shows at, by its object's scale in the world (taken as even).
+/// How many times its made size an effect shows at: its object's own scale (taken as even), not its parents', so a
+/// mark made for one size is drawn at the size of the area it shows, and an effect riding on a body keeps its size
+/// whatever the body's.
 float SizeOf(const Object& owner) {
-    return Length(Vec3(owner.LocalToWorld()[0]));
+    return owner.localScale.x;
 }
 
 } // namespace

@@ -111,6 +111,10 @@ TEST_F(SpawnedEffects, ALoopingEffectPlaysUntilStoppedAndThenFinishesItsRound) {
     holder.localPosition = {0.0f, 0.0f, 7.0f};
     ASSERT_EQ(ShapesOf(object).size(), 1u);
     EXPECT_EQ(ShapesOf(object)[0].position, Vec3(0.0f, 0.0f, 7.0f)) << "it follows what it was spawned under";
+    holder.localScale = {3.0f, 3.0f, 3.0f};
+    EXPECT_FLOAT_EQ(ShapesOf(object)[0].radius, 1.0f) << "not scaled by what it rides on";
+    object.localScale = {2.5f, 2.5f, 2.5f};
+    EXPECT_FLOAT_EQ(ShapesOf(object)[0].radius, 2.5f) << "scaled by its own scale";
 
     effect.Stop();
     EXPECT_NEAR(effect.EndsAt(), 3.05 + 0.5, 0.02) << "the last particles' lives";
