@@ -13,6 +13,8 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/FigureRenderer.h"
 #include "engine/scene/Object.h"
+#include "game/stage/BossSpecialAttackSystem.h"
+#include "game/stage/DungeonBossAI.h"
 #include "game/stage/DungeonEnemyBase.h"
 #include "game/stage/DungeonEnemyLibrary.h"
 
@@ -93,7 +95,26 @@ DungeonEnemyBase* DungeonEnemyBase::Create(std::string_view name, Vec3 position,
     agent.angularSpeed = AGENT_TURN_RATE;
     root.Add<AudioSource>();
 
-    DungeonEnemyBase& body = root.Add<DungeonEnemyBase>();
+    DungeonEnemyBase* made = nullptr;
+    if (prefab.IsBossBrain()) {
+        DungeonBossAI& boss = root.Add<DungeonBossAI>();
+        boss.bossAttacks = prefab.bossAttacks;
+        boss.attackAnimMaxSeconds = prefab.attackAnimMaxSeconds;
+        made = &boss;
+        const BossSpecialSettings& settings = prefab.specials;
+        if (settings.useSpecialAttacks || !settings.specialAttacks.empty()) {
+            // The boss's own copies of its records: their cooldowns run in them.
+            auto& specials = root.Add<BossSpecialAttackSystem>();
+            specials.useSpecialAttacks = settings.useSpecialAttacks;
+            specials.specialAttackOnly = settings.specialAttackOnly;
+            specials.specialAttackOnlyPhaseTwo = settings.specialAttackOnlyPhaseTwo;
+            specials.globalSpecialCooldown = settings.globalSpecialCooldown;
+            specials.specialAttacks = settings.specialAttacks;
+        }
+    } else {
+        made = &root.Add<DungeonEnemyBase>();
+    }
+    DungeonEnemyBase& body = *made;
     Configure(body, prefab);
     if (!prefab.projectileSpawnPoint.empty()) {
         Object& muzzle = Object::Create("Projectile spawn", &root);

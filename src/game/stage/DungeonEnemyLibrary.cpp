@@ -9,6 +9,7 @@
 #include "engine/content/Content.h"
 #include "engine/effects/Effects.h"
 #include "engine/scene/Engine.h"
+#include "game/stage/BossSpecialAttackSystem.h"
 
 namespace ostras {
 namespace {
@@ -88,6 +89,14 @@ std::optional<std::string> DungeonEnemyLibrary::Problem(const DungeonEnemyPrefab
                                    {"projectilePrefab", row.projectilePrefab},
                                    {"projectileHitVFX", row.projectileHitVFX}})
             if (auto missing = MissingEffect(fmt::format("{}.{}", at, field), name)) return missing;
+    }
+    const std::vector<BossSpecialAttackConfig>& specials = body.specials.specialAttacks;
+    for (size_t index = 0; index < specials.size(); ++index) {
+        const BossSpecialAttackConfig& cfg = specials[index];
+        const float reach = BossSpecialAttackSystem::GetAttackRange(cfg);
+        if (cfg.active && reach <= body.stoppingDistance)
+            return fmt::format("specials.specialAttacks.{}: {} reaches {}, not past where the body stops ({})", index,
+                               SpecialAttackTypeName(cfg.type), reach, body.stoppingDistance);
     }
     return std::nullopt;
 }

@@ -12,8 +12,8 @@
 /// The bodies of the fights away from the main map, read once at start-up from content/dungeon_enemies/: the
 /// dungeons' and the pantheon's enemies and bosses, and the bodies that bosses' specials make. The load refuses,
 /// with the file and the fault, what would fail in play: a body whose figure, effect or figure point is missing, a
-/// collider too thin for the hero's blows, a shot where the tag melees or none where it shoots, and an attack row
-/// that cannot reach from where the body's agent halts.
+/// collider too thin for the hero's blows, a shot where the tag melees or none where it shoots, and an attack row or a
+/// special attack that cannot reach from where the body's agent halts.
 namespace ostras {
 
 class DungeonEnemyLibrary {

@@ -82,6 +82,11 @@ TEST_F(DungeonEnemyTest, IsMadeFromItsContentAsAnEnemyTheHerosBlowsFind) {
     EXPECT_FALSE(EnemyTarget::FromScenode(&root).canBeExecuted);
     target.TakeDamage(100.0f, false, true);
     EXPECT_FLOAT_EQ(archer.currentHP, 400.0f);
+    archer.SetIsBoss(false);
+    float reaped = 0.0f;
+    EXPECT_TRUE(EnemyTarget::FromScenode(&root).TryExecuteKill(reaped));
+    EXPECT_FLOAT_EQ(reaped, 400.0f);
+    EXPECT_TRUE(archer.IsDead());
 }
 
 TEST_F(DungeonEnemyTest, AHitGoesThroughTheMultiplierWindowAndShieldAndIsReportedWhole) {
