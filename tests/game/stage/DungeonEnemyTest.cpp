@@ -219,7 +219,6 @@ TEST_F(DungeonEnemyTest, ASparkTakesTheBodyOutOfReachForOneFrameAndDeathForGood)
     body.TakeDamage(10.0f, false, false);
     EXPECT_FALSE(collider->IsEnabled());
     Engine::Step(FRAME);
-    Engine::Step(FRAME);
     EXPECT_TRUE(collider->IsEnabled());
 
     int deaths = 0;
