@@ -151,7 +151,7 @@ private:
     float BossHeal(float amount);
     void RollCurse();
     void RollBleed();
-    IPlayerDamageDealer* Dealer() const;
+    Ref<IPlayerDamageDealer> Dealer() const;
     /// The hero when it is there and alive.
     PlayerController* Hero() const;
     Vec3 BossPosition() const;
@@ -165,9 +165,10 @@ private:
     /// The mark on the ground where a blow will land, at its true size, for `seconds`; its fill grows over them.
     Object* ShowWarning(WarningShape shape, Vec3 centre, float radius, double seconds, Quat facing = NO_ROTATION,
                         float angle = 360.0f, float innerRadius = 0.0f);
-    void PlaySound(std::string_view sound, Vec3 at);
-    /// A point of the boss's figure by name; the boss's root when it has none of that name.
-    Object& SpawnPoint(std::string_view name);
+    /// A sound by name from the boss; an empty name plays nothing.
+    void PlaySound(std::string_view sound);
+    /// Where a point of the boss's figure stands; `fallback` when the name is empty or the figure has none such.
+    Vec3 SpawnPoint(std::string_view name, Vec3 fallback);
     /// Waits while the pending slot still names the record and the time-out lasts; true when an event served it.
     Task<bool> WaitForEvent(int BossSpecialAttackSystem::*slot, int index, float timeout);
 

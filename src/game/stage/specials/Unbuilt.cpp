@@ -1,0 +1,163 @@
+// The bodies below leave the dungeon body's state untouched until it is built.
+#pragma clang diagnostic ignored "-Wunused-private-field"
+
+#include "game/stage/BossSpecialAttackSystem.h"
+#include "game/stage/DungeonEnemyBase.h"
+
+// Empty bodies of the routines whose family has not been merged yet, so that the test binary links. Each family
+// deletes its own block when it builds them.
+namespace ostras {
+
+// ---- melee
+Routine BossSpecialAttackSystem::DoSlash(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoCharge(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoSlam(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoSelfAOE(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoDetonation(int) {
+    co_return;
+}
+void BossSpecialAttackSystem::ExecuteSlamHit(int) {}
+void BossSpecialAttackSystem::ExecuteSelfAOEHit(int) {}
+void BossSpecialAttackSystem::ExecuteDetonation(int) {}
+// ---- end melee
+
+// ---- area
+Routine BossSpecialAttackSystem::DoAOE(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoGroundHazard(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoAura(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoGroundHazardRing(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoTetherAura(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoShield(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoSilence(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoMultiShot(int) {
+    co_return;
+}
+void BossSpecialAttackSystem::ExecuteGroundHazard(int) {}
+void BossSpecialAttackSystem::ExecuteGroundHazardRing(int) {}
+void BossSpecialAttackSystem::OnMultiShotFire() {}
+// ---- end area
+
+// ---- summons
+Routine BossSpecialAttackSystem::DoSummon(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoSpiritSummon(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoTricksterStep(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoMirrorImage(int) {
+    co_return;
+}
+void BossSpecialAttackSystem::DestroySummonedEnemies() {}
+void BossSpecialAttackSystem::DestroyClones() {}
+void BossSpecialAttackSystem::DestroySpirits() {}
+// ---- end summons
+
+// ---- heal-fate
+Routine BossSpecialAttackSystem::DoHeal(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoRangedHeal(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoJudgmentStrike(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoRewriteFate(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoFatebound(int) {
+    co_return;
+}
+void BossSpecialAttackSystem::ReleaseHealClaims() {}
+void BossSpecialAttackSystem::CancelFatebound() {}
+// ---- end heal-fate
+
+// ---- blades
+Routine BossSpecialAttackSystem::DoBladeFan(int) {
+    co_return;
+}
+Routine BossSpecialAttackSystem::DoSoulDrain(int) {
+    co_return;
+}
+void BossSpecialAttackSystem::OnBladeFanSummon() {}
+void BossSpecialAttackSystem::OnBladeFanRelease() {}
+void BossSpecialAttackSystem::ClearBladeFan() {}
+// ---- end blades
+
+// ---- host
+void BossSpecialAttackSystem::WarnOnSealedHazardRings() const {}
+void BossSpecialAttackSystem::WarnOnFateConfig() const {}
+// ---- end host
+
+// ---- dungeon
+DungeonEnemyBase* DungeonEnemyBase::Create(std::string_view, Vec3, Quat, Object*) {
+    return nullptr;
+}
+DungeonEnemyBase::DungeonEnemyBase() = default;
+void DungeonEnemyBase::Init(float, float, float, float) {}
+void DungeonEnemyBase::SetLifeSteal(float) {}
+void DungeonEnemyBase::SetCritResist(float) {}
+void DungeonEnemyBase::SetResistances(const EnemyDamageResistance*) {}
+void DungeonEnemyBase::SetAttackIntervalMultiplier(float) {}
+float DungeonEnemyBase::GetMitigationMultiplier() const {
+    return 1.0f;
+}
+float DungeonEnemyBase::HPPercent() const {
+    return 0.0f;
+}
+void DungeonEnemyBase::TakeDamage(float, bool, bool) {}
+float DungeonEnemyBase::Heal(float) {
+    return 0.0f;
+}
+void DungeonEnemyBase::OnDamageDealtToPlayer(float) {}
+void DungeonEnemyBase::ApplyMitigationWindow(float, float) {}
+void DungeonEnemyBase::AddShield(float) {}
+void DungeonEnemyBase::SetIncomingDamageMultiplier(float) {}
+void DungeonEnemyBase::FaceTarget() {}
+void DungeonEnemyBase::SetVanished(bool) {}
+void DungeonEnemyBase::TeleportTo(Vec3) {}
+void DungeonEnemyBase::OnAttackHit() {}
+void DungeonEnemyBase::SpawnProjectile() {}
+void DungeonEnemyBase::OnDeathAnimEnd() {}
+void DungeonEnemyBase::FireProjectile(float, float, std::shared_ptr<ProjectileVolley>) {}
+bool DungeonEnemyBase::TryApplyBleedToPlayer() {
+    return false;
+}
+bool DungeonEnemyBase::TryApplyCurseToPlayer() {
+    return false;
+}
+void DungeonEnemyBase::Update() {}
+bool DungeonEnemyBase::OnMessage(std::string_view, const MessageArgument&) {
+    return false;
+}
+void DungeonEnemyBase::Step(float) {}
+void DungeonEnemyBase::PerformAttack() {}
+void DungeonEnemyBase::Die() {}
+// ---- end dungeon
+
+} // namespace ostras
