@@ -21,6 +21,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/hero/PlayerController.h"
+#include "game/stage/BossSpecialAttackSystem.h"
 
 namespace ostras {
 namespace {
@@ -79,6 +80,17 @@ EnemyAI& EnemyAI::Create(const EnemyRef& data, Vec3 position, Object* parent) {
         Object& muzzle = Object::Create("Projectile spawn", &root);
         if (figure.Attach(muzzle, prefab.projectileSpawnPoint)) enemy.projectileSpawnPoint = &muzzle;
     }
+    const BossSpecialSettings& given = prefab.specials;
+    if (data->isBoss && (given.useSpecialAttacks || !given.specialAttacks.empty())) {
+        auto& specials = root.Add<BossSpecialAttackSystem>();
+        specials.useSpecialAttacks = given.useSpecialAttacks;
+        specials.specialAttackOnly = given.specialAttackOnly;
+        specials.specialAttackOnlyPhaseTwo = given.specialAttackOnlyPhaseTwo;
+        specials.globalSpecialCooldown = given.globalSpecialCooldown;
+        // A copy of its own: each record's cooldown runs in it, so two bosses of one kind keep theirs apart.
+        specials.specialAttacks = given.specialAttacks;
+        enemy._specials = &specials;
+    }
     root.SetActive(true);
     return enemy;
 }
@@ -88,6 +100,7 @@ void EnemyAI::OnEnable() {
     if (!_agent) _agent = Owner().Get<NavAgent>();
     if (!_audio) _audio = Owner().Get<AudioSource>();
     if (!_audio) _audio = &Owner().Add<AudioSource>();
+    if (!_specials) _specials = Owner().Get<BossSpecialAttackSystem>();
     if (baseData && maxHP <= 0.0f) {
         maxHP = currentHP = baseData->maxHP;
         attack = baseData->attack;
@@ -141,6 +154,7 @@ void EnemyAI::Init(EnemyRef data, StageMultipliers mults) {
 
     if (!_anim) _anim = Owner().Get<Animator>();
     if (!_agent) _agent = Owner().Get<NavAgent>();
+    if (!_specials) _specials = Owner().Get<BossSpecialAttackSystem>();
     if (_agent) {
         _agent->speed = moveSpeed;
         _agent->acceleration = moveSpeed * 10.0f;
@@ -235,7 +249,21 @@ float EnemyAI::NextAttackRange() const {
 float EnemyAI::MaxAttackRange() const {
     float longest = attackRange;
     for (const BossAttackConfig& row : bossAttacks) longest = std::max(longest, row.GetRange(attackRange));
+    // A special that reaches anywhere is cast from where the boss stands, so it draws nobody nearer.
+    if (const BossSpecialAttackSystem* specials = ActiveSpecials()) {
+        const float special = specials->GetMaxSpecialRange();
+        if (special > longest && special < BossSpecialAttackSystem::ANY_RANGE) longest = special;
+    }
     return longest;
+}
+
+BossSpecialAttackSystem* EnemyAI::Specials() const {
+    return _specials.Get();
+}
+
+BossSpecialAttackSystem* EnemyAI::ActiveSpecials() const {
+    BossSpecialAttackSystem* specials = _specials.Get();
+    return specials && specials->UseSpecialAttacks() ? specials : nullptr;
 }
 
 void EnemyAI::Update() {
@@ -285,6 +313,10 @@ void EnemyAI::Think(float dt) {
             }
             break;
         case State::Attack:
+            if (_specials && _specials->IsCasting()) {
+                StopMoving();
+                break;
+            }
             if (_isAttacking) {
                 StopMoving();
                 if (_anim && !_anim->IsInTransition() && !_anim->CurrentStateInfo().HasTag("Attack"))
@@ -297,7 +329,12 @@ void EnemyAI::Think(float dt) {
                 break;
             }
             if (_attackTimer <= 0.0f) {
-                if (d <= NextAttackRange()) {
+                if (TryStartSpecial(hero, d)) {
+                    _attackTimer = SPECIAL_ATTACK_PAUSE;
+                } else if (_specials && _specials->SpecialAttackOnly()) {
+                    StopMoving();
+                    FaceHero(hero);
+                } else if (d <= NextAttackRange()) {
                     StopMoving();
                     FaceHero(hero);
                     PerformAttack();
@@ -315,6 +352,16 @@ void EnemyAI::Think(float dt) {
         case State::Spawning:
         case State::Dead: break;
     }
+}
+
+bool EnemyAI::TryStartSpecial(Vec3 heroPosition, float distance) {
+    BossSpecialAttackSystem* specials = ActiveSpecials();
+    if (!specials || !specials->HasReadySpecial()) return false;
+    const float reach = specials->GetNextSpecialRange();
+    if (distance > reach && reach < BossSpecialAttackSystem::ANY_RANGE) return false;
+    StopMoving();
+    FaceHero(heroPosition);
+    return specials->TryExecuteSpecial();
 }
 
 void EnemyAI::MoveTowardHero(Vec3 heroPosition, float dt) {

@@ -31,12 +31,18 @@
 /// as the dealer so that its life steal hears of the HP it took. Its clips drive its hits by animation events:
 /// "OnEnemyAttackHit", "OnBossHit", "OnBossAttackHit" (with the row) and "OnDeathAnimEnd".
 ///
+/// A boss whose kind gives it special attacks carries a `BossSpecialAttackSystem` beside it: while a special is cast
+/// it stands still, when its attack timer runs out it tries a ready special in reach before its own attack, and a
+/// special-only boss stands facing the hero instead of attacking. Its "OnBossHit" lands the special's hit while one
+/// is cast.
+///
 /// Its code is split by concern: making it and its frame of chasing (EnemyAI.cpp), what it does to the hero
 /// (EnemyAttacks.cpp), and what the hero does to it, to its death (EnemyDeath.cpp).
 namespace ostras {
 
 class Animator;
 class AudioSource;
+class BossSpecialAttackSystem;
 class NavAgent;
 class Object;
 class PlayerController;
@@ -51,6 +57,8 @@ public:
     static constexpr float FADE_IN_SECONDS = 0.5f;
     /// However fast an enemy attacks, two basic attacks are this far apart.
     static constexpr float MIN_ATTACK_INTERVAL = 1.5f;
+    /// After a special begins, its attack timer waits this long.
+    static constexpr float SPECIAL_ATTACK_PAUSE = 1.0f;
     static constexpr float STOPPING_SHARE = 0.9f;
     /// Beyond detect range × this a chaser gives up; beyond the attack range × this an attacker chases again.
     static constexpr float LEASH = 1.5f;
@@ -151,8 +159,10 @@ public:
 
     /// The reach of the attack it would make next: that row's, or its own without rows.
     float NextAttackRange() const;
-    /// The longest reach of its own and of every row.
+    /// The longest reach of its own and of every row, or of its specials when theirs is longer and not unbounded.
     float MaxAttackRange() const;
+    /// The special attacks beside it; null without.
+    BossSpecialAttackSystem* Specials() const;
 
     // The clips' events.
     void OnEnemyAttackHit();
@@ -177,6 +187,10 @@ private:
     void FaceHero(Vec3 heroPosition);
     void SetSpeedParameter(float value);
     void PerformAttack();
+    /// Its specials when it has them switched on; else null.
+    BossSpecialAttackSystem* ActiveSpecials() const;
+    /// At the end of its attack timer: a ready special in reach, cast. True when one began.
+    bool TryStartSpecial(Vec3 heroPosition, float distance);
     void LandRowHit(int index, float distance);
     /// Shows an effect by name for a while; an empty name shows nothing.
     static void PlaceEffect(std::string_view name, Vec3 at, Quat rotation, double seconds);
@@ -191,6 +205,8 @@ private:
     Ref<AudioSource> _audio;
     Ref<NavAgent> _agent;
     Ref<Object> _player;
+    /// The special attacks beside it, when it has them.
+    Ref<BossSpecialAttackSystem> _specials;
     float _shieldHP = 0.0f;
     State _state = State::Idle;
     float _attackTimer = 0.0f;

@@ -9,6 +9,7 @@
 #include "engine/scene/Object.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/OnHitAfflictions.h"
+#include "game/stage/BossSpecialAttackSystem.h"
 #include "game/stage/EnemyAI.h"
 #include "game/stage/EnemyProjectile.h"
 
@@ -87,6 +88,11 @@ void EnemyAI::OnEnemyAttackHit() {
 }
 
 void EnemyAI::OnBossHit() {
+    // A special's clip shares the boss clips' hit event; while one is cast the hit is the special's.
+    if (_specials && _specials->IsCasting()) {
+        _specials->OnSpecialHitEvent();
+        return;
+    }
     OnBossAttackHit(_currentAttackIndex);
 }
 

@@ -1,16 +1,22 @@
 #include "game/stage/StageLibrary.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
+#include <type_traits>
 #include <utility>
 
 #include "base/Log.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationLibrary.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/animation/FigureModel.h"
+#include "engine/audio/Sounds.h"
 #include "engine/content/Content.h"
 #include "engine/effects/Effects.h"
 #include "engine/scene/Engine.h"
+#include "game/stage/BossSpecialAttackSystem.h"
 
 namespace ostras {
 namespace {
@@ -35,8 +41,74 @@ std::optional<std::string> MissingEffect(std::string_view field, const std::stri
     return fmt::format("{}: no effect \"{}\"", field, name);
 }
 
+/// The effects a special's record names: every text field whose name ends in "VFX", and the looks of the soul orb
+/// and the blades. Read off the record's own field list, so that a kind's new effect is checked with the rest.
+class RecordEffects {
+public:
+    template <class... Types>
+    void Fields(std::string_view names, const Types&... fields) {
+        json::NameList list(names);
+        (Take(list.Next(), fields), ...);
+    }
+
+    std::vector<std::pair<std::string_view, const std::string*>> named;
+
+private:
+    template <class T>
+    void Take(std::string_view field, const T& value) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (field.ends_with("VFX") || field == "soulDrainProjectilePrefab" || field == "bladeFanProjectile")
+                named.emplace_back(field, &value);
+        }
+    }
+};
+
+/// The kinds that act on a dungeon body alone: on the main map they would end at once and do nothing.
+bool NeedsDungeonBody(SpecialAttackType type) {
+    using enum SpecialAttackType;
+    return type == MultiShot || type == SpiritSummon || type == TricksterStep || type == MirrorImage;
+}
+
+bool IsTrigger(const AnimatorController& controller, std::string_view name) {
+    const int index = controller.ParameterIndex(name);
+    return index >= 0 && controller.Parameters()[static_cast<size_t>(index)].kind == ParameterKind::Trigger;
+}
+
+/// What would go wrong in play with one of a boss's specials, as the place in its record and the fault.
+std::optional<std::string> SpecialProblem(const EnemyDataSO& kind, const FigureModel& figure,
+                                          const AnimatorController* controller, const std::set<std::string>& sounds,
+                                          const BossSpecialAttackConfig& record) {
+    if (NeedsDungeonBody(record.type))
+        return fmt::format("type: {} needs a dungeon body and does nothing on the main map",
+                           SpecialAttackTypeName(record.type));
+    const float reach = BossSpecialAttackSystem::GetAttackRange(record);
+    if (reach < BossSpecialAttackSystem::ANY_RANGE && reach <= kind.StoppingDistance())
+        return fmt::format("its reach {} does not reach past where the body stops ({})", reach,
+                           kind.StoppingDistance());
+    std::vector<std::pair<std::string_view, const std::string*>> triggers{{"animTrigger", &record.animTrigger}};
+    if (record.type == SpecialAttackType::SoulDrain)
+        triggers.emplace_back("soulDrainAnimTrigger", &record.soulDrainAnimTrigger);
+    for (auto [field, trigger] : triggers)
+        if (controller && !trigger->empty() && !IsTrigger(*controller, *trigger))
+            return fmt::format("{}: no trigger \"{}\" in {}", field, *trigger, controller->Name());
+    for (auto [field, sound] :
+         {std::pair<std::string_view, const std::string&>{"castSFX", record.castSFX}, {"hitSFX", record.hitSFX}})
+        if (!sound.empty() && !sounds.contains(sound)) return fmt::format("{}: no sound \"{}\"", field, sound);
+    RecordEffects effects;
+    record.JsonFields(effects);
+    for (auto [field, name] : effects.named)
+        if (auto missing = MissingEffect(field, *name)) return missing;
+    for (auto [field, point] :
+         {std::pair<std::string_view, const std::string&>{"hazardCastVFXSpawnPoint", record.hazardCastVFXSpawnPoint},
+          {"slamVFXSpawnPoint", record.slamVFXSpawnPoint}})
+        if (!point.empty() && !figure.Attachment(point))
+            return fmt::format("{}: no point \"{}\" on {}", field, point, kind.prefab.figure);
+    return std::nullopt;
+}
+
 /// What would go wrong in play with this kind, as the place in its file and the fault.
-std::optional<std::string> Problem(const EnemyDataSO& kind, const AnimationLibrary& cast) {
+std::optional<std::string> Problem(const EnemyDataSO& kind, const AnimationLibrary& cast,
+                                   const std::set<std::string>& sounds) {
     const EnemyPrefab& body = kind.prefab;
     const FigureModel* figure = cast.FindFigure(body.figure);
     if (!figure) return fmt::format("prefab.figure: no figure \"{}\"", body.figure);
@@ -80,6 +152,34 @@ std::optional<std::string> Problem(const EnemyDataSO& kind, const AnimationLibra
     }
     if (kind.bossRewards && kind.bossRewards->size() > 1)
         return std::string("bossRewards: a boss drops at most one item");
+    const BossSpecialSettings& specials = body.specials;
+    if (!kind.isBoss && (specials.useSpecialAttacks || !specials.specialAttacks.empty()))
+        return std::string("prefab.specials: only a boss casts special attacks");
+    const AnimatorController* controller =
+        figure->controller.empty() ? nullptr : cast.FindController(figure->controller);
+    for (size_t index = 0; index < specials.specialAttacks.size(); ++index) {
+        const BossSpecialAttackConfig& record = specials.specialAttacks[index];
+        // An inactive record is never cast, so nothing of it can go wrong.
+        if (!record.active) continue;
+        if (auto problem = SpecialProblem(kind, *figure, controller, sounds, record))
+            return fmt::format("prefab.specials.specialAttacks.{}.{}", index, *problem);
+    }
+    return std::nullopt;
+}
+
+/// What a boss's summons name that is not a common enemy of the library.
+std::optional<std::string> SummonProblem(const StageLibrary& library, const EnemyDataSO& kind) {
+    const std::vector<BossSpecialAttackConfig>& records = kind.prefab.specials.specialAttacks;
+    for (size_t index = 0; index < records.size(); ++index) {
+        if (!records[index].active) continue;
+        const std::vector<std::string>& pool = records[index].summonPool;
+        for (size_t at = 0; at < pool.size(); ++at) {
+            EnemyRef summoned = library.FindEnemy(pool[at]);
+            if (!summoned || summoned->isBoss)
+                return fmt::format("prefab.specials.specialAttacks.{}.summonPool.{}: no common enemy \"{}\"", index, at,
+                                   pool[at]);
+        }
+    }
     return std::nullopt;
 }
 
@@ -164,14 +264,21 @@ Result<const StageLibrary*> StageLibrary::Load(const std::filesystem::path& cont
     const AnimationLibrary* cast = Animation::Library();
     if (!cast) return Failure{"enemies: the figures are not loaded"};
     StageLibrary library;
-    for (const std::filesystem::path& file : Content::JsonFiles(content, ENEMIES)) {
+    const std::vector<std::string> soundNames = Sounds::Names();
+    const std::set<std::string> sounds(soundNames.begin(), soundNames.end());
+    const std::vector<std::filesystem::path> files = Content::JsonFiles(content, ENEMIES);
+    for (const std::filesystem::path& file : files) {
         Result<EnemyDataSO> kind = Content::ReadJson<EnemyDataSO>(content, file);
         if (!kind) return Failure{std::move(kind.error)};
         std::string id = file.stem().string();
         kind->id = id;
-        if (auto problem = Problem(*kind, *cast)) return Failure{Content::Name(file) + ": " + *problem};
+        if (auto problem = Problem(*kind, *cast, sounds)) return Failure{Content::Name(file) + ": " + *problem};
         library.enemies.emplace(std::move(id), std::make_shared<const EnemyDataSO>(std::move(*kind)));
     }
+    // A boss summons kinds of other files, so these are checked once all are read.
+    for (const std::filesystem::path& file : files)
+        if (auto problem = SummonProblem(library, *library.FindEnemy(file.stem().string())))
+            return Failure{Content::Name(file) + ": " + *problem};
 
     Result<ChapterLadderDef> ladder = Content::ReadJson<ChapterLadderDef>(content, LADDER);
     if (!ladder) return Failure{std::move(ladder.error)};

@@ -6,6 +6,7 @@
 #include "base/ContentJson.h"
 #include "rules/hero/DamageTag.h"
 #include "rules/stage/BossAttackConfig.h"
+#include "rules/stage/BossSpecialAttackConfig.h"
 #include "rules/stage/OnHitBleed.h"
 #include "rules/stage/OnHitCurse.h"
 #include "rules/stage/ProjectileMode.h"
@@ -13,7 +14,8 @@
 /// The body an enemy kind is made as: the figure that shows it, the one collider and the agent it stands on, the bar
 /// over it, and how it fights (its basic attack's tag and shot, its attack rows, what its hits and shots leave on the
 /// hero). Several kinds may look alike and differ only in their stats; a body describes one look and one way of
-/// fighting. Effects and shots are named as content names them; an empty name is none.
+/// fighting. A boss's body may also give it special attacks, which its scheduler casts beside its own. Effects and
+/// shots are named as content names them; an empty name is none.
 namespace ostras {
 
 struct EnemyPrefab {
@@ -43,10 +45,13 @@ struct EnemyPrefab {
     std::vector<BossAttackConfig> bossAttacks;
     OnHitBleed onHitBleed;
     OnHitCurse onHitCurse;
+    /// A boss's special attacks; a body that is no boss's has none.
+    BossSpecialSettings specials;
 
     JSON_FIELDS(figure, colliderRadius, colliderHeight, agentRadius, hpBarOffset, deathParticlePrefab, normalDamageTag,
                 projectilePrefab, projectileHitVFX, projectileSpeed, projectileSpawnPoint, projectileMode,
-                projectileMaxRange, projectileSlowPercent, projectileSlowDuration, bossAttacks, onHitBleed, onHitCurse)
+                projectileMaxRange, projectileSlowPercent, projectileSlowDuration, bossAttacks, onHitBleed, onHitCurse,
+                specials)
 };
 
 } // namespace ostras
