@@ -100,7 +100,6 @@ void EnemyAI::OnEnable() {
     if (!_agent) _agent = Owner().Get<NavAgent>();
     if (!_audio) _audio = Owner().Get<AudioSource>();
     if (!_audio) _audio = &Owner().Add<AudioSource>();
-    if (!_specials) _specials = Owner().Get<BossSpecialAttackSystem>();
     if (baseData && maxHP <= 0.0f) {
         maxHP = currentHP = baseData->maxHP;
         attack = baseData->attack;
@@ -154,7 +153,6 @@ void EnemyAI::Init(EnemyRef data, StageMultipliers mults) {
 
     if (!_anim) _anim = Owner().Get<Animator>();
     if (!_agent) _agent = Owner().Get<NavAgent>();
-    if (!_specials) _specials = Owner().Get<BossSpecialAttackSystem>();
     if (_agent) {
         _agent->speed = moveSpeed;
         _agent->acceleration = moveSpeed * 10.0f;
@@ -257,6 +255,11 @@ float EnemyAI::MaxAttackRange() const {
     return longest;
 }
 
+void EnemyAI::FindSpecials() {
+    // Only a boss carries them; one put beside it after it was made is found on its next frame.
+    if (!_specials && IsBoss()) _specials = Owner().Get<BossSpecialAttackSystem>();
+}
+
 BossSpecialAttackSystem* EnemyAI::Specials() const {
     return _specials.Get();
 }
@@ -273,6 +276,7 @@ void EnemyAI::Update() {
         return;
     }
     if (_state == State::Dead || _frozen) return;
+    FindSpecials();
     if (!_player) {
         if (Ref<PlayerController> hero = PlayerController::Instance) _player = &hero->Owner();
         if (!_player) return;

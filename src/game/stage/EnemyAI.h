@@ -187,6 +187,7 @@ private:
     void FaceHero(Vec3 heroPosition);
     void SetSpeedParameter(float value);
     void PerformAttack();
+    void FindSpecials();
     /// Its specials when it has them switched on; else null.
     BossSpecialAttackSystem* ActiveSpecials() const;
     /// At the end of its attack timer: a ready special in reach, cast. True when one began.

@@ -89,6 +89,7 @@ void EnemyAI::OnEnemyAttackHit() {
 
 void EnemyAI::OnBossHit() {
     // A special's clip shares the boss clips' hit event; while one is cast the hit is the special's.
+    FindSpecials();
     if (_specials && _specials->IsCasting()) {
         _specials->OnSpecialHitEvent();
         return;

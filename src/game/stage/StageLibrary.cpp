@@ -69,6 +69,20 @@ bool NeedsDungeonBody(SpecialAttackType type) {
     return type == MultiShot || type == SpiritSummon || type == TricksterStep || type == MirrorImage;
 }
 
+/// The field that gives a kind's approach range, for the kinds whose range is bounded.
+std::string_view ReachField(SpecialAttackType type) {
+    switch (type) {
+        case SpecialAttackType::Slash: return "slashRange";
+        case SpecialAttackType::Charge: return "chargeDistance";
+        case SpecialAttackType::Slam: return "slamMaxDistance";
+        case SpecialAttackType::SelfAOE: return "selfAoeRadius";
+        case SpecialAttackType::SoulDrain: return "soulDrainRange";
+        case SpecialAttackType::MultiShot: return "multiShotRange";
+        case SpecialAttackType::Detonation: return "detonationRadius";
+        default: return "type";
+    }
+}
+
 bool IsTrigger(const AnimatorController& controller, std::string_view name) {
     const int index = controller.ParameterIndex(name);
     return index >= 0 && controller.Parameters()[static_cast<size_t>(index)].kind == ParameterKind::Trigger;
@@ -83,7 +97,7 @@ std::optional<std::string> SpecialProblem(const EnemyDataSO& kind, const FigureM
                            SpecialAttackTypeName(record.type));
     const float reach = BossSpecialAttackSystem::GetAttackRange(record);
     if (reach < BossSpecialAttackSystem::ANY_RANGE && reach <= kind.StoppingDistance())
-        return fmt::format("its reach {} does not reach past where the body stops ({})", reach,
+        return fmt::format("{}: {} does not reach past where the body stops ({})", ReachField(record.type), reach,
                            kind.StoppingDistance());
     std::vector<std::pair<std::string_view, const std::string*>> triggers{{"animTrigger", &record.animTrigger}};
     if (record.type == SpecialAttackType::SoulDrain)

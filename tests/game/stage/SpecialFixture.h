@@ -37,6 +37,8 @@ public:
     Ref<Object> FateboundMark() const { return _system._fateboundMark; }
     bool JudgmentResolving() const { return _system._judgmentResolving; }
     void SetPhaseTwo() { _system.EnterPhaseTwo(); }
+    /// One hit of a record on the hero, as a special lands it.
+    void Hit(int index, float multiplier) { _system.DealDamage(_system.Record(index), multiplier); }
 
 private:
     BossSpecialAttackSystem& _system;

@@ -77,6 +77,27 @@ TEST_F(StageLibraryTest, RefusesWhatWouldFailInPlayWithTheFileAndThePlace) {
         {"enemies/chief.json", R"({"isBoss": true, "prefab": {"figure": "goblin"},
             "bossRewards": [{"itemId": "gold"}, {"itemId": "diamond"}]})",
          "enemies/chief.json: bossRewards"},
+        {"enemies/grunt.json",
+         R"({"prefab": {"figure": "goblin", "specials": {"useSpecialAttacks": true}}, "attackRange": 2})",
+         "enemies/grunt.json: prefab.specials: only a boss"},
+        {"enemies/chief.json", R"({"isBoss": true, "attackRange": 2, "prefab": {"figure": "goblin_warchief",
+            "specials": {"specialAttacks": [{"type": "AOE", "animTrigger": ""}, {"type": "MirrorImage"}]}}})",
+         "enemies/chief.json: prefab.specials.specialAttacks.1.type: MirrorImage needs a dungeon body"},
+        {"enemies/chief.json", R"({"isBoss": true, "attackRange": 2, "prefab": {"figure": "goblin_warchief",
+            "specials": {"specialAttacks": [{"type": "Slash", "animTrigger": "", "slashRange": 1.8}]}}})",
+         "enemies/chief.json: prefab.specials.specialAttacks.0.slashRange: 1.8 does not reach past"},
+        {"enemies/chief.json", R"({"isBoss": true, "attackRange": 2, "prefab": {"figure": "goblin_warchief",
+            "specials": {"specialAttacks": [{"type": "AOE", "animTrigger": "Slam"}]}}})",
+         "enemies/chief.json: prefab.specials.specialAttacks.0.animTrigger: no trigger \"Slam\""},
+        {"enemies/chief.json", R"({"isBoss": true, "attackRange": 2, "prefab": {"figure": "goblin_warchief",
+            "specials": {"specialAttacks": [{"type": "AOE", "animTrigger": "Attack1", "aoeCircleVFX": "nothing"}]}}})",
+         "enemies/chief.json: prefab.specials.specialAttacks.0.aoeCircleVFX: no effect \"nothing\""},
+        {"enemies/chief.json", R"({"isBoss": true, "attackRange": 2, "prefab": {"figure": "goblin_warchief",
+            "specials": {"specialAttacks": [{"type": "AOE", "animTrigger": "", "castSFX": "nothing"}]}}})",
+         "enemies/chief.json: prefab.specials.specialAttacks.0.castSFX: no sound"},
+        {"enemies/chief.json", R"({"isBoss": true, "attackRange": 2, "prefab": {"figure": "goblin_warchief",
+            "specials": {"specialAttacks": [{"type": "Summon", "animTrigger": "", "summonPool": ["grunt", "chief"]}]}}})",
+         "enemies/chief.json: prefab.specials.specialAttacks.0.summonPool.1: no common enemy \"chief\""},
         {"chapters/ladder.json", R"({"places": ["road", "lake"]})", "chapters/ladder.json: places.1"},
         {"chapters/places/wood.json", R"({"normalEnemyPool": ["grunt", "ghost"]})",
          "chapters/places/wood.json: normalEnemyPool.1"},
@@ -97,6 +118,15 @@ TEST_F(StageLibraryTest, RefusesWhatWouldFailInPlayWithTheFileAndThePlace) {
         EXPECT_NE(loaded.error.find(bad.said), std::string::npos) << loaded.error;
         SetUp();
     }
+
+    // An inactive record is never cast, so nothing of it is held against the boss.
+    Write("enemies/chief.json", R"({"isBoss": true, "attackRange": 2, "prefab": {"figure": "goblin_warchief",
+        "specials": {"useSpecialAttacks": true, "specialAttacks": [{"type": "AOE", "animTrigger": "Attack2"},
+            {"type": "MirrorImage", "active": false, "animTrigger": "Vanish"},
+            {"type": "Summon", "animTrigger": "", "summonPool": ["grunt"]}]}}})");
+    Result<const StageLibrary*> loaded = StageLibrary::Load(content.Path());
+    ASSERT_TRUE(loaded) << loaded.error;
+    EXPECT_EQ((*loaded)->FindEnemy("chief")->prefab.specials.specialAttacks.size(), 3u);
 }
 
 } // namespace

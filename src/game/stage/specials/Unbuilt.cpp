@@ -110,8 +110,6 @@ void BossSpecialAttackSystem::ClearBladeFan() {}
 // ---- end blades
 
 // ---- host
-void BossSpecialAttackSystem::WarnOnSealedHazardRings() const {}
-void BossSpecialAttackSystem::WarnOnFateConfig() const {}
 // ---- end host
 
 // ---- dungeon
