@@ -24,6 +24,7 @@
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/progression/SkinSystem.h"
 #include "game/skills/PassiveSkillTree.h"
+#include "game/stage/DungeonEnemyLibrary.h"
 #include "game/stage/StageLibrary.h"
 #include "rules/stage/BossPayTables.h"
 #include "scenes/BootScene.h"
@@ -102,6 +103,7 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     if (auto loaded = SkinCatalogue::Load(content); !loaded) return loaded.error;
     // The chapters and enemies name figures, effects and items, so they come after them.
     if (auto loaded = StageLibrary::Load(content); !loaded) return loaded.error;
+    if (auto loaded = DungeonEnemyLibrary::Load(content); !loaded) return loaded.error;
     if (auto loaded = NewcomerCheckinSystem::LoadCalendar(content); !loaded) return loaded.error;
     // The weapons' effect sets name effects, so they come after them.
     if (auto loaded = WeaponVFXSets::Load(content); !loaded) return loaded.error;

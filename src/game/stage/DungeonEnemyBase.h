@@ -30,6 +30,9 @@
 namespace ostras {
 
 class Animator;
+class AudioSource;
+class Collider;
+class Component;
 class Light;
 class NavAgent;
 class Object;
@@ -134,6 +137,8 @@ public:
     EnemyBodyKind BodyKind() const override { return EnemyBodyKind::Dungeon; }
     bool IsDead() const override { return _isDead; }
     bool IsBoss() const override { return _isBoss; }
+    /// An instant kill takes no boss.
+    bool CanBeExecuted() const override { return !_isBoss; }
     void TakeDamage(float amount, bool isCrit, bool silent) override;
 
     /// The HP gained, up to max HP; 0 for the dead or an amount of 0 or less.
@@ -164,6 +169,8 @@ public:
 
 protected:
     void Update() override;
+    /// Its bar lives on the world canvas, not under it, so it goes with it by hand.
+    void OnDestroy() override;
     bool OnMessage(std::string_view name, const MessageArgument& argument) override;
     /// The per-frame step; `DungeonBossAI` replaces it.
     virtual void Step(float dt);
@@ -172,13 +179,38 @@ protected:
     virtual const BossAttackConfig* CurrentAttackConfig() const { return nullptr; }
     virtual void Die();
 
+    /// The hero's object, looked up again when it is missing; null without a hero.
+    Object* FindPlayer();
+    /// Halts the agent on its spot and stands the figure still.
+    void StopMoving();
+    /// Walks toward the hero over the mesh.
+    void ChasePlayer();
+    void SetSpeedParameter(float value);
+    /// While a swing's clip runs: its state is tagged "Attack", or the animator is between states.
+    bool AttackClipRuns() const;
+
     float _attackTimer = 0.0f;
     bool _isPerformingAttack = false;
     Ref<Object> _player;
     bool _isDead = false;
 
 private:
-    // The body's own helpers are declared here as it is built.
+    void RedrawBar();
+    void ShowHitNumbers(float absorbed, float hpLost, bool isCrit);
+    void PlayHitEffect();
+    Routine RestoreCollidersRoutine(std::vector<Ref<Collider>> colliders);
+    /// The colliders among its children that are switched on, which it switches off.
+    std::vector<Ref<Collider>> SwitchOffColliders();
+    /// A blow of the body's own on the hero, with its bleed and curse rolls.
+    void StrikePlayer(float amount, DamageTag tag, bool percentHit);
+    void FireRowProjectile(const BossAttackConfig& row, float amount);
+    /// Shows an effect by name for a while; an empty name shows nothing.
+    static void PlaceEffect(std::string_view name, Vec3 at, Quat rotation, double seconds);
+
+    Ref<AudioSource> _audio;
+    std::vector<Ref<Collider>> _vanishColliders;
+    std::vector<Ref<Component>> _vanishRenderers;
+    bool _vanishCollected = false;
     float _mitigationMultiplier = 1.0f;
     double _mitigationUntil = 0.0;
     float _attackIntervalMultiplier = 1.0f;

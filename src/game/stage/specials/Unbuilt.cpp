@@ -113,49 +113,6 @@ void BossSpecialAttackSystem::ClearBladeFan() {}
 // ---- end host
 
 // ---- dungeon
-DungeonEnemyBase* DungeonEnemyBase::Create(std::string_view, Vec3, Quat, Object*) {
-    return nullptr;
-}
-DungeonEnemyBase::DungeonEnemyBase() = default;
-void DungeonEnemyBase::Init(float, float, float, float) {}
-void DungeonEnemyBase::SetLifeSteal(float) {}
-void DungeonEnemyBase::SetCritResist(float) {}
-void DungeonEnemyBase::SetResistances(const EnemyDamageResistance*) {}
-void DungeonEnemyBase::SetAttackIntervalMultiplier(float) {}
-float DungeonEnemyBase::GetMitigationMultiplier() const {
-    return 1.0f;
-}
-float DungeonEnemyBase::HPPercent() const {
-    return 0.0f;
-}
-void DungeonEnemyBase::TakeDamage(float, bool, bool) {}
-float DungeonEnemyBase::Heal(float) {
-    return 0.0f;
-}
-void DungeonEnemyBase::OnDamageDealtToPlayer(float) {}
-void DungeonEnemyBase::ApplyMitigationWindow(float, float) {}
-void DungeonEnemyBase::AddShield(float) {}
-void DungeonEnemyBase::SetIncomingDamageMultiplier(float) {}
-void DungeonEnemyBase::FaceTarget() {}
-void DungeonEnemyBase::SetVanished(bool) {}
-void DungeonEnemyBase::TeleportTo(Vec3) {}
-void DungeonEnemyBase::OnAttackHit() {}
-void DungeonEnemyBase::SpawnProjectile() {}
-void DungeonEnemyBase::OnDeathAnimEnd() {}
-void DungeonEnemyBase::FireProjectile(float, float, std::shared_ptr<ProjectileVolley>) {}
-bool DungeonEnemyBase::TryApplyBleedToPlayer() {
-    return false;
-}
-bool DungeonEnemyBase::TryApplyCurseToPlayer() {
-    return false;
-}
-void DungeonEnemyBase::Update() {}
-bool DungeonEnemyBase::OnMessage(std::string_view, const MessageArgument&) {
-    return false;
-}
-void DungeonEnemyBase::Step(float) {}
-void DungeonEnemyBase::PerformAttack() {}
-void DungeonEnemyBase::Die() {}
 // ---- end dungeon
 
 } // namespace ostras
