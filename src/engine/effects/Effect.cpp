@@ -33,6 +33,11 @@ double SystemEnd(const ParticleSettings& settings) {
     return std::max(0.0, ParticleSystem::LastDue(settings) + settings.lifetime.Highest());
 }
 
+/// How many times its made size an effect shows at, by its object's scale in the world (taken as even).
+float SizeOf(const Object& owner) {
+    return Length(Vec3(owner.LocalToWorld()[0]));
+}
+
 } // namespace
 
 Effect::Effect(std::shared_ptr<const EffectTemplate> look, std::vector<Ref<ParticleSystem>> systems)
@@ -105,12 +110,14 @@ void Effect::CollectShapes(std::vector<ShapeView>& into) const {
     const Object& owner = Owner();
     const Vec3 position = owner.Position();
     const Quat rotation = owner.Rotation();
+    const float size = SizeOf(owner);
     for (const EffectShape& shape : _look->shapes) {
         auto phase = PhaseOf(shape.delay, shape.duration, shape.loop, age);
         if (!phase) continue;
-        const float scale = shape.scale.Evaluate(*phase);
-        into.push_back({shape.kind, shape.blend, position + rotation * shape.offset, rotation * Euler(shape.rotation),
-                        shape.radius * scale, shape.height * scale, shape.width, shape.color.Evaluate(*phase)});
+        const float scale = shape.scale.Evaluate(*phase) * size;
+        into.push_back({shape.kind, shape.blend, position + rotation * shape.offset * size,
+                        rotation * Euler(shape.rotation), shape.radius * scale, shape.height * scale, shape.width,
+                        shape.color.Evaluate(*phase)});
     }
 }
 
@@ -120,8 +127,9 @@ std::optional<Effect::LightView> Effect::Light() const {
     auto phase = PhaseOf(light.delay, light.duration, light.loop, Age());
     if (!phase) return std::nullopt;
     const Object& owner = Owner();
-    return LightView{owner.Position() + owner.Rotation() * light.offset, light.color.Evaluate(*phase),
-                     light.intensity.Evaluate(*phase), light.range.Evaluate(*phase)};
+    const float size = SizeOf(owner);
+    return LightView{owner.Position() + owner.Rotation() * light.offset * size, light.color.Evaluate(*phase),
+                     light.intensity.Evaluate(*phase), light.range.Evaluate(*phase) * size};
 }
 
 } // namespace ostras

@@ -15,6 +15,9 @@
 /// system on a child object for each of the template's, and the template's shapes and light worked out from its
 /// age whenever the drawing asks. Like its particles it does nothing in the frame.
 ///
+/// Its shapes and light grow with its object's scale, so that a blast can be shown at the size of the blow it marks;
+/// its particles keep the sizes of their template.
+///
 /// It destroys its object once everything in it is over. An effect with a looping part lives until `Stop`, or until
 /// whoever spawned it destroys it.
 namespace ostras {

@@ -37,15 +37,17 @@ const GroundWarning::Meshes& GroundWarning::CurrentMeshes() {
     const float outer = std::max(0.01f, radius);
     const float inner = Clamp(innerRadius, 0.0f, outer);
     const float rim = Clamp(rimWidth, 0.0f, outer);
-    const float width = Clamp(angle, 1.0f, 360.0f);
-    if (_meshes.area && _madeShape == shape && _madeRadius == outer && _madeInner == inner && _madeAngle == width &&
-        _madeRim == rim)
+    const float degrees = Clamp(angle, 1.0f, 360.0f);
+    const float reach = std::max(0.01f, width * 0.5f);
+    if (_meshes.area && _madeShape == shape && _madeRadius == outer && _madeInner == inner && _madeAngle == degrees &&
+        _madeRim == rim && _madeWidth == reach)
         return _meshes;
     _madeShape = shape;
     _madeRadius = outer;
     _madeInner = inner;
-    _madeAngle = width;
+    _madeAngle = degrees;
     _madeRim = rim;
+    _madeWidth = reach;
     const int segments = std::clamp(static_cast<int>(outer * 12.0f), 32, 128);
     switch (shape) {
         case WarningShape::Disc:
@@ -64,8 +66,12 @@ const GroundWarning::Meshes& GroundWarning::CurrentMeshes() {
             break;
         }
         case WarningShape::Cone:
-            _meshes.area = _meshes.fill = Mesh::ConeSector(outer, width);
-            _meshes.rim = ConeRim(outer, width, rim);
+            _meshes.area = _meshes.fill = Mesh::ConeSector(outer, degrees);
+            _meshes.rim = ConeRim(outer, degrees, rim);
+            break;
+        case WarningShape::Lane:
+            _meshes.area = _meshes.fill = Mesh::Lane(outer, 0.0f, reach);
+            _meshes.rim = Mesh::Lane(outer, std::max(0.0f, reach - rim), reach);
             break;
     }
     return _meshes;

@@ -6,23 +6,25 @@
 #include "engine/scene/Component.h"
 
 /// The mark on the ground where an area attack will land, drawn at its true size: a disc, a ring (a band between
-/// two radii) or a cone that opens along its object's facing. Its area is tinted by `color` and edged by a brighter
-/// rim; on a disc or a cone, `fill` below 1 grows a second tint from the middle outward, to show the time left
-/// before the blow.
-/// It lies at the environment's ground height under its object, turned only about the vertical.
+/// two radii), a cone that opens along its object's facing, or a lane (a strip with round ends) that runs along it. Its
+/// area is tinted by `color` and edged by a brighter rim; on a disc, a cone or a lane, `fill` below 1 grows a second
+/// tint from the middle outward, to show the time left before the blow. It lies at the environment's ground height
+/// under its object, turned only about the vertical.
 namespace ostras {
 
-enum class WarningShape : uint8_t { Disc, Ring, Cone };
+enum class WarningShape : uint8_t { Disc, Ring, Cone, Lane };
 
 class GroundWarning : public Component {
 public:
     WarningShape shape = WarningShape::Disc;
-    /// Metres.
+    /// Metres; a lane's length, from its object to the middle of its far end.
     float radius = 3.0f;
     /// Where a ring's band starts, in metres from the middle.
     float innerRadius = 2.0f;
     /// A cone's full width, in degrees.
     float angle = 90.0f;
+    /// A lane's full width, in metres: it reaches half of it round the line along its length.
+    float width = 2.0f;
     /// The area's tint; the rim is drawn at a stronger alpha of the same colour.
     Color color = Color::Hex(0xe5484d, 0.3f);
     float rimWidth = 0.08f;
@@ -51,6 +53,7 @@ private:
     float _madeInner = -1.0f;
     float _madeAngle = -1.0f;
     float _madeRim = -1.0f;
+    float _madeWidth = -1.0f;
 };
 
 } // namespace ostras

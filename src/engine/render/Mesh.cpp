@@ -214,6 +214,35 @@ MeshRef Mesh::ConeSector(float radius, float degrees, float innerRadius) {
     return Make(FlatSector(innerRadius, radius, 0.5f * PI - half, 0.5f * PI + half, segments));
 }
 
+MeshRef Mesh::Lane(float length, float innerRadius, float outerRadius, int segments) {
+    length = std::max(0.0f, length);
+    outerRadius = std::max(0.0f, outerRadius);
+    innerRadius = Clamp(innerRadius, 0.0f, outerRadius);
+    segments = std::max(2, segments);
+    // The outline: the far end's half round from +X over +Z to -X, then the near end's on round to +X; the straight
+    // sides are the steps from one end to the other.
+    struct Step {
+        float angle, middle;
+    };
+    std::vector<Step> outline;
+    for (int end = 0; end < 2; ++end)
+        for (int segment = 0; segment <= segments; ++segment)
+            outline.push_back(
+                {PI * (static_cast<float>(end) + static_cast<float>(segment) / static_cast<float>(segments)),
+                 end == 0 ? length : 0.0f});
+    auto at = [](float radius, const Step& step) {
+        return Vec3{radius * std::cos(step.angle), 0.0f, step.middle + radius * std::sin(step.angle)};
+    };
+    std::vector<Vec3> out;
+    for (size_t k = 0; k < outline.size(); ++k) {
+        const Step& from = outline[k];
+        const Step& to = outline[(k + 1) % outline.size()];
+        AddFace(out, at(innerRadius, from), at(outerRadius, from), at(outerRadius, to), UP);
+        AddFace(out, at(innerRadius, from), at(outerRadius, to), at(innerRadius, to), UP);
+    }
+    return Make(std::move(out));
+}
+
 int Mesh::UsualSides(SolidKind kind) {
     switch (kind) {
         case SolidKind::Box: return 4;

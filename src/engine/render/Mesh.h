@@ -11,7 +11,7 @@
 /// the cross product of their edges gives it.
 ///
 /// Solids (box, prism, cone, cylinder, sphere, capsule) stand along +Y and are centred on their origin. Flat shapes
-/// (quad, disc, ring, cone sector) lie on the ground plane, facing up; a cone sector opens along +Z, where its
+/// (quad, disc, ring, cone sector, lane) lie on the ground plane, facing up; a cone sector opens along +Z, where its
 /// object faces. A mesh never changes once made, and is shared through `MeshRef`: the drawing batches by mesh.
 namespace ostras {
 
@@ -59,6 +59,9 @@ public:
     static MeshRef Ring(float innerRadius, float outerRadius, int segments = 48);
     /// A slice of a disc, `degrees` wide about +Z, from `innerRadius` out; its segments follow its width.
     static MeshRef ConeSector(float radius, float degrees, float innerRadius = 0.0f);
+    /// The ground within `outerRadius` of the line from the origin to `length` along +Z, less what lies within
+    /// `innerRadius` of it: a strip with round ends, the ground a body of that reach sweeps along its way.
+    static MeshRef Lane(float length, float innerRadius, float outerRadius, int segments = 16);
 
     /// The mesh of a figure's shape, one unit across each way (so that a part's size scales it), shared by every
     /// part of that shape. A capsule keeps round ends whatever its size, so its mesh follows the shape of `size`.

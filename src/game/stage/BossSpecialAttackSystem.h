@@ -191,6 +191,10 @@ private:
     void ExecuteGroundHazard(int index);
     void ExecuteGroundHazardRing(int index);
     void ExecuteDetonation(int index);
+    /// The record's blow and hit effect on the hero when it stands within `radius` of `centre`; the hero when it
+    /// still stands after it, else null.
+    PlayerController* StrikeWithin(const BossSpecialAttackConfig& cfg, Vec3 centre, float radius,
+                                   std::string_view hitVFX);
     void SpawnHazardAt(int index, Vec3 position);
     Routine GroundHazardTickRoutine(int index, Vec3 position);
     Routine AuraTickRoutine(int index);

@@ -79,6 +79,19 @@ TEST_F(SpawnedEffects, ShowShapesAndLightOverTheirLivesAndEndByThemselves) {
     EXPECT_FALSE(spawned) << "everything in it is over, and so is it";
 }
 
+TEST_F(SpawnedEffects, AScaledEffectShowsItsShapesAndLightAtItsScale) {
+    Object& object = Effects::Spawn(Flash(), "flash", {1.0f, 0.0f, 3.0f});
+    object.localScale = Vec3(4.0f);
+    Effect& effect = *object.Get<Effect>();
+    ASSERT_TRUE(effect.Light());
+    EXPECT_FLOAT_EQ(effect.Light()->range, 12.0f);
+    Play(0.3);
+    auto shapes = ShapesOf(object);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_NEAR(shapes[0].radius, 8.0f, 4e-2f);
+    EXPECT_EQ(shapes[0].position, Vec3(1.0f, 4.0f, 3.0f)) << "its offset grows with it";
+}
+
 TEST_F(SpawnedEffects, ALoopingEffectPlaysUntilStoppedAndThenFinishesItsRound) {
     EffectTemplate look;
     ParticleSettings aura;

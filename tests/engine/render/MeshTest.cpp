@@ -30,6 +30,8 @@ std::vector<Made> EveryShape() {
         {"ring", Mesh::Ring(1.5f, 2.0f), true},
         {"cone sector", Mesh::ConeSector(4.0f, 70.0f), true},
         {"cut cone sector", Mesh::ConeSector(4.0f, 300.0f, 1.0f), true},
+        {"lane", Mesh::Lane(6.0f, 0.0f, 2.0f), true},
+        {"lane's edge", Mesh::Lane(6.0f, 1.9f, 2.0f), true},
     };
 }
 
@@ -85,6 +87,30 @@ TEST(Mesh, FlatShapesHaveTheirTrueSize) {
     auto [qz0, qz1] = reach(Mesh::Quad(2.0f, 3.0f), [](Vec3 p) { return p.z; });
     EXPECT_EQ(qx1 - qx0, 2.0f);
     EXPECT_EQ(qz1 - qz0, 3.0f);
+}
+
+TEST(Mesh, ALaneCoversWhatLiesWithinItsReachOfItsLineAndNothingElse) {
+    auto area = [](const MeshRef& mesh) {
+        float sum = 0.0f;
+        const auto& p = mesh->Positions();
+        for (size_t at = 0; at < p.size(); at += 3) sum += Length(Cross(p[at + 1] - p[at], p[at + 2] - p[at])) * 0.5f;
+        return sum;
+    };
+    // Round ends drawn with 16 steps a half round fall short of a true half circle by under 1 %.
+    struct Case {
+        float length, inner, outer;
+    };
+    for (auto [length, inner, outer] : {Case{6, 0, 2}, {6, 1.5f, 2}, {0, 0, 3}}) {
+        const MeshRef lane = Mesh::Lane(length, inner, outer);
+        const float band = 2.0f * (outer - inner) * length + PI * (outer * outer - inner * inner);
+        EXPECT_NEAR(area(lane), band, band * 0.01f) << length << " m, " << inner << " to " << outer;
+        for (const Vec3& p : lane->Positions()) {
+            const float alongLine = Clamp(p.z, 0.0f, length);
+            const float off = Distance(p, Vec3{0.0f, 0.0f, alongLine});
+            EXPECT_LE(off, outer + 1e-4f);
+            EXPECT_GE(off, inner - 1e-4f);
+        }
+    }
 }
 
 TEST(Mesh, FigureShapesAreOneUnitEachWayAndShared) {

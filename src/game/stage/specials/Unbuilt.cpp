@@ -9,24 +9,6 @@
 namespace ostras {
 
 // ---- melee
-Routine BossSpecialAttackSystem::DoSlash(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoCharge(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoSlam(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoSelfAOE(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoDetonation(int) {
-    co_return;
-}
-void BossSpecialAttackSystem::ExecuteSlamHit(int) {}
-void BossSpecialAttackSystem::ExecuteSelfAOEHit(int) {}
-void BossSpecialAttackSystem::ExecuteDetonation(int) {}
 // ---- end melee
 
 // ---- area
