@@ -199,9 +199,13 @@ private:
     Routine GroundHazardTickRoutine(int index, Vec3 position);
     Routine AuraTickRoutine(int index);
     Routine TetherTickRoutine(int index);
-    Routine ShieldTimerRoutine(float duration);
-    Routine FireVolleyRoutine(int index);
-    void FireOne(int index, int shot);
+    /// Ends the shield after `duration` unless it breaks first, and removes its effect (null for none) either way.
+    Routine ShieldTimerRoutine(float duration, Ref<Object> effect);
+    /// A volley keeps its own shooter and volley: disabling the scheduler does not stop the shots in flight.
+    Routine FireVolleyRoutine(int index, Ref<DungeonEnemyBase> boss, std::shared_ptr<ProjectileVolley> volley);
+    void FireOne(int index, int shot, DungeonEnemyBase* boss, std::shared_ptr<ProjectileVolley> volley);
+    /// The shots one MultiShot cast of this record fires.
+    int MultiShotCount(int index);
 
     // Group B: summons and spirits (specials/SummonSpecials.cpp), vanish, trickster step and mirror image
     // (VanishSpecials.cpp), heals (HealSpecials.cpp), judgment and fate (FateSpecials.cpp), the blade fan

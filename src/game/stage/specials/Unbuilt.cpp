@@ -12,33 +12,6 @@ namespace ostras {
 // ---- end melee
 
 // ---- area
-Routine BossSpecialAttackSystem::DoAOE(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoGroundHazard(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoAura(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoGroundHazardRing(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoTetherAura(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoShield(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoSilence(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoMultiShot(int) {
-    co_return;
-}
-void BossSpecialAttackSystem::ExecuteGroundHazard(int) {}
-void BossSpecialAttackSystem::ExecuteGroundHazardRing(int) {}
-void BossSpecialAttackSystem::OnMultiShotFire() {}
 // ---- end area
 
 // ---- summons
