@@ -109,6 +109,9 @@ public:
     void ReleaseHealClaims();
     void CancelFatebound();
     void ClearBladeFan();
+    /// The shortest tick of the active auras and tethers that bleed the hero, each at least 0.05 s; the largest
+    /// float when none does.
+    float GetFastestBleedTickInterval() const;
 
     /// Whether a judgment strike is falling; the hero's death screen waits for it.
     bool IsJudgmentResolving() const { return _judgmentResolving; }
@@ -214,6 +217,23 @@ private:
     Routine DoSpiritSummon(int index);
     Routine DoTricksterStep(int index);
     Routine DoMirrorImage(int index);
+    /// Degrees in [0, 360), where a circle of spirits or clones starts.
+    static float RandomStartAngle();
+    /// The point of a circle at that angle, snapped to the navigation mesh within the radius when it can be.
+    static Vec3 CirclePoint(Vec3 centre, float degrees, float radius);
+    /// A dungeon body of that name beside the boss, alive with these numbers and the boss's defences and crits, and
+    /// no boss itself; null for an unknown name.
+    DungeonEnemyBase* SpawnMinion(std::string_view name, Vec3 position, Quat rotation, float hp, float attack);
+    /// Drops the spirits that are gone or dead, from the last to the first.
+    void PruneSpirits();
+    /// The boss body takes less damage for each spirit alive, up to the record's cap.
+    void RecomputeSpiritReduction(int index);
+    /// Waits for the clip's vanish cue (or its time-out), then hides the dungeon body.
+    Routine VanishOnCue(int index);
+    /// Shows the dungeon body again at a point, facing the hero.
+    void Reappear(int index, Vec3 position);
+    /// Casts the trickster step's follow-up once the step's cast has ended.
+    Routine FollowUpAfterCast(SpecialAttackType type);
     Routine DoHeal(int index);
     Routine DoRangedHeal(int index);
     Routine DoJudgmentStrike(int index);

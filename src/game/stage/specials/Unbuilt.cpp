@@ -15,21 +15,6 @@ namespace ostras {
 // ---- end area
 
 // ---- summons
-Routine BossSpecialAttackSystem::DoSummon(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoSpiritSummon(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoTricksterStep(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoMirrorImage(int) {
-    co_return;
-}
-void BossSpecialAttackSystem::DestroySummonedEnemies() {}
-void BossSpecialAttackSystem::DestroyClones() {}
-void BossSpecialAttackSystem::DestroySpirits() {}
 // ---- end summons
 
 // ---- heal-fate
