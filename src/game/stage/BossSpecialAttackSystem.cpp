@@ -467,6 +467,7 @@ void BossSpecialAttackSystem::OnDisable() {
     _pendingDetonation = NONE;
     _multiShotFired = 0;
     CancelFatebound();
+    CancelJudgment();
     ClearBladeFan();
     ReleaseHealClaims();
 }
@@ -476,6 +477,7 @@ void BossSpecialAttackSystem::OnDestroy() {
     DestroyClones();
     DestroySpirits();
     ReleaseHealClaims();
+    CancelJudgment();
 }
 
 } // namespace ostras

@@ -115,6 +115,10 @@ public:
 
     /// Whether a judgment strike is falling; the hero's death screen waits for it.
     bool IsJudgmentResolving() const { return _judgmentResolving; }
+    /// Whether a rewrite of fate waits to pay the boss back.
+    bool IsRewriteFateResolving() const { return _fateResolving; }
+    /// The ladder's entry for a cast, the index held to its ends; the fallback for an empty ladder.
+    static float LadderValue(const std::vector<float>& ladder, int index, float fallback);
     /// The main-map host, else the dungeon host; null without one.
     EnemyBody* Host() const;
 
@@ -239,6 +243,26 @@ private:
     Routine DoJudgmentStrike(int index);
     Routine DoRewriteFate(int index);
     Routine DoFatebound(int index);
+    // Heals (specials/HealSpecials.cpp).
+    /// One ally to heal: its main-map body when it has one, else its dungeon body; keyed by that body's id.
+    struct HealTarget {
+        uint64_t id = 0;
+        Ref<EnemyBody> body;
+    };
+    /// The attack a heal multiplies: the host's, 0 without one.
+    float HealerAttack() const;
+    Routine HealTickRoutine(int index);
+    void HealNearbyAllies(int index, float perTick);
+    std::vector<HealTarget> PickRangedHealTargets(int index);
+    /// Heals one body and marks it with the effect and sound when it gained anything.
+    void TryHealOne(EnemyBody* body, float perTick, std::string_view vfx, std::string_view sfx);
+    bool ClaimTarget(std::unordered_map<uint64_t, HealClaim>& registry, uint64_t targetId, float tickRate) const;
+    // Judgment and fate (specials/FateSpecials.cpp).
+    Routine JudgmentSequence(int index);
+    Routine RewriteFateSequence(int index, int castIndex);
+    Routine FateboundSequence(int index);
+    /// Stops a falling judgment and takes its mark off the hero; a boss that is gone strikes no more.
+    void CancelJudgment();
     Routine DoBladeFan(int index);
     Routine DoSoulDrain(int index);
 
@@ -282,6 +306,9 @@ private:
     RoutineHandle _fateboundRoutine;
     Ref<Object> _fateboundMark;
     bool _judgmentResolving = false;
+    RoutineHandle _judgmentRoutine;
+    Ref<Object> _judgmentMark;
+    Ref<Object> _judgmentWarning;
     /// Every blade of the fan from its summoning to its end, released or not.
     std::vector<Ref<Object>> _bladeFan;
     std::vector<Ref<Object>> _bladeFanTurning;

@@ -142,7 +142,7 @@ public:
     void TakeDamage(float amount, bool isCrit, bool silent) override;
 
     /// The HP gained, up to max HP; 0 for the dead or an amount of 0 or less.
-    float Heal(float amount);
+    float Heal(float amount) override;
     void OnDamageDealtToPlayer(float finalDamage) final;
     void ApplyMitigationWindow(float reduction, float duration);
     /// Replaces any shield left; never below 0.

@@ -135,7 +135,7 @@ public:
     /// 0..1 of its hit points; 0 without any.
     float HPPercent() const;
     /// What was healed; nothing for the dead or an amount of 0 or less.
-    float Heal(float amount);
+    float Heal(float amount) override;
     float ShieldHP() const { return _shieldHP; }
     /// Replaces the shield, it does not add.
     void AddShield(float amount) { _shieldHP = amount; }

@@ -31,6 +31,9 @@ public:
     virtual bool CanBeExecuted() const { return true; }
     /// An arena ghost's last stand: true when it spends it and survives the blow.
     virtual bool TryConsumeImmortalBlade() { return false; }
+    /// Adds HP up to max HP and returns what it gained; nothing for the dead or an amount of 0 or less. A body that
+    /// no heal reaches gains nothing.
+    virtual float Heal(float /*amount*/) { return 0.0f; }
 
     /// The first body of that kind on the object, else on its nearest ancestor that has one.
     static EnemyBody* FindOn(const Object& object, EnemyBodyKind kind);

@@ -18,23 +18,6 @@ namespace ostras {
 // ---- end summons
 
 // ---- heal-fate
-Routine BossSpecialAttackSystem::DoHeal(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoRangedHeal(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoJudgmentStrike(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoRewriteFate(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoFatebound(int) {
-    co_return;
-}
-void BossSpecialAttackSystem::ReleaseHealClaims() {}
-void BossSpecialAttackSystem::CancelFatebound() {}
 // ---- end heal-fate
 
 // ---- blades
