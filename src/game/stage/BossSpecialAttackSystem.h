@@ -177,7 +177,7 @@ private:
     /// Where a point of the boss's figure stands; `fallback` when the name is empty or the figure has none such.
     Vec3 SpawnPoint(std::string_view name, Vec3 fallback);
     /// Waits while the pending slot still names the record and the time-out lasts; true when an event served it.
-    Task<bool> WaitForEvent(int BossSpecialAttackSystem::*slot, int index, float timeout);
+    Task<bool> WaitForEvent(int BossSpecialAttackSystem::* slot, int index, float timeout);
 
     // Group A: blows, areas, control and shots (specials/MeleeSpecials.cpp, AreaSpecials.cpp, ControlSpecials.cpp).
     Routine DoSlash(int index);
@@ -265,6 +265,19 @@ private:
     void CancelJudgment();
     Routine DoBladeFan(int index);
     Routine DoSoulDrain(int index);
+    // The blade fan.
+    /// Where a straight dash can end on the navigation mesh, and how far from its start that is.
+    struct DashEnd {
+        Vec3 point = ZERO;
+        float achieved = 0.0f;
+    };
+    DashEnd ClampDash(Vec3 start, Vec3 direction, float distance) const;
+    Routine BladeFanBackdash(int index);
+    void SummonBladeFan(int index);
+    /// Conjures the pending fan unless it was already.
+    void SummonBladeFanOnce();
+    void ReleaseBladeFan();
+    Routine BladeFlight(int index, Ref<Object> blade, int order);
 
     friend class SpecialsTestAccess;
 
@@ -309,9 +322,12 @@ private:
     RoutineHandle _judgmentRoutine;
     Ref<Object> _judgmentMark;
     Ref<Object> _judgmentWarning;
-    /// Every blade of the fan from its summoning to its end, released or not.
+    /// The blades held behind the boss, conjured and not yet thrown.
     std::vector<Ref<Object>> _bladeFan;
+    /// The thrown blades from their release until they are armed: waiting their turn, then turning to the hero.
     std::vector<Ref<Object>> _bladeFanTurning;
+    /// The mark under the hero while a thrown fan turns toward them.
+    Ref<Object> _bladeFanWarning;
     bool _bladeFanReleased = false;
     bool _bladeFanSummoned = false;
 };

@@ -1,5 +1,7 @@
 #include "game/stage/EnemyProjectile.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Sounds.h"
 #include "engine/effects/Effects.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
@@ -75,6 +77,9 @@ void EnemyProjectile::OnHitTarget() {
         if (Object* burst = Effects::Spawn(hitVFXPrefab, Owner().Position())) Destroy(*burst, HIT_VFX_SECONDS);
     }
     if (Ref<PlayerController> hero = PlayerController::Instance) {
+        if (!_launch.hitSound.empty())
+            if (auto* ears = hero->Owner().Get<AudioSource>())
+                if (auto clip = Sounds::Find(_launch.hitSound)) ears->PlayOneShot(clip);
         float factor = 1.0f;
         if (ProjectileVolley* volley = _launch.volley.get()) {
             if (volley->HasConnected) {

@@ -56,6 +56,8 @@ struct ProjectileLaunch {
     Ref<IPlayerDamageDealer> owner;
     float defIgnorePercent = 0.0f;
     std::shared_ptr<ProjectileVolley> volley;
+    /// A sound name, heard from the hero as the shot lands; empty plays none.
+    std::string hitSound;
 };
 
 class EnemyProjectile : public Component {

@@ -116,11 +116,8 @@ void ScytheSoulHarvest::DrainTick(std::vector<Drained>& drained, float multiplie
 
 void ScytheSoulHarvest::SpawnSoulProjectile(const Object& from) {
     if (soulOrbVFX.empty() || !_playerTransform) return;
-    Object* orb = Effects::Spawn(soulOrbVFX, from.Position() + UP * MARK_HEIGHT);
-    if (!orb) return;
-    SoulDrainProjectile* soul = orb->Get<SoulDrainProjectile>();
-    if (!soul) soul = &orb->Add<SoulDrainProjectile>();
-    soul->Init(_playerTransform, soulProjectileSpeed, absorbVFX);
+    SoulDrainProjectile::Send(soulOrbVFX, from.Position() + UP * MARK_HEIGHT, _playerTransform, soulProjectileSpeed,
+                              absorbVFX);
 }
 
 void ScytheSoulHarvest::ClearMarks() {

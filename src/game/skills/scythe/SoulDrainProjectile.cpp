@@ -14,6 +14,16 @@ Vec3 AimOf(const Object& caster) {
 
 } // namespace
 
+SoulDrainProjectile* SoulDrainProjectile::Send(std::string_view look, Vec3 position, Ref<Object> caster,
+                                               float flightSpeed, std::string absorbVFX) {
+    Object* orb = Effects::Spawn(look, position);
+    if (!orb) return nullptr;
+    SoulDrainProjectile* soul = orb->Get<SoulDrainProjectile>();
+    if (!soul) soul = &orb->Add<SoulDrainProjectile>();
+    soul->Init(caster, flightSpeed, std::move(absorbVFX));
+    return soul;
+}
+
 void SoulDrainProjectile::Init(Ref<Object> caster, float flightSpeed, std::string absorbVFX) {
     _caster = caster;
     speed = flightSpeed;
@@ -36,6 +46,7 @@ void SoulDrainProjectile::Update() {
     }
     const Vec3 aim = AimOf(*caster);
     const Vec3 at = MoveTowards(Owner().Position(), aim, speed * Time::Delta());
+    if (SquaredLength(aim - at) > 1e-6f) Owner().SetRotation(LookRotation(aim - at));
     Owner().SetPosition(at);
     if (Distance(at, aim) > ARRIVAL_DISTANCE) return;
     if (!_absorbVFX.empty())

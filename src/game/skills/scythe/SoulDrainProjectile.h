@@ -1,13 +1,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
-/// A soul torn from a drained enemy, flying to the hero who drains it: it only shows the drain, and deals and heals
-/// nothing. On arrival it flares with its absorb effect and is gone; it also fades after five seconds, or at once
-/// when the one it flies to is gone.
+/// A soul torn from a drained body, flying to whoever drains it: from enemies to the hero in the hero's harvest,
+/// from the hero to the boss in a boss's drain. It only shows the drain, and deals and heals nothing. On arrival it
+/// flares with its absorb effect and is gone; it also fades after five seconds, or at once when the one it flies to is
+/// gone.
 namespace ostras {
 
 class Object;
@@ -22,6 +25,11 @@ public:
 
     /// Metres a second; a soul never armed keeps this.
     float speed = 8.0f;
+
+    /// Shows the soul `look` (an effect name) at `position` and sends it to `caster`; null, sending nothing, when
+    /// the look is unknown. The hero's harvest and a boss's drain both send their souls so.
+    static SoulDrainProjectile* Send(std::string_view look, Vec3 position, Ref<Object> caster, float flightSpeed,
+                                     std::string absorbVFX);
 
     /// Sends the soul on its way to `caster`, showing `absorbVFX` (an effect name; empty shows nothing) there.
     void Init(Ref<Object> caster, float flightSpeed, std::string absorbVFX);

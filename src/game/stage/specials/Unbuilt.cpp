@@ -21,15 +21,6 @@ namespace ostras {
 // ---- end heal-fate
 
 // ---- blades
-Routine BossSpecialAttackSystem::DoBladeFan(int) {
-    co_return;
-}
-Routine BossSpecialAttackSystem::DoSoulDrain(int) {
-    co_return;
-}
-void BossSpecialAttackSystem::OnBladeFanSummon() {}
-void BossSpecialAttackSystem::OnBladeFanRelease() {}
-void BossSpecialAttackSystem::ClearBladeFan() {}
 // ---- end blades
 
 // ---- host
