@@ -1,7 +1,9 @@
+#include <cctype>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "engine/content/Content.h"
 #include "engine/effects/Effects.h"
 #include "engine/scene/World.h"
+#include "game/stage/DungeonEnemyLibrary.h"
 #include "game/stage/StageLibrary.h"
 #include "tests/game/stage/SpecialFixture.h"
 
@@ -26,7 +29,8 @@ enum class Host { Stage, Dungeon };
 std::map<std::string, int> WorldObjects() {
     std::map<std::string, int> names;
     std::function<void(const Object&)> visit = [&](const Object& object) {
-        if (!object.ActiveInHierarchy() || object.IsDoomed()) return;
+        // The one canvas every body's bar is drawn on, made with the first of them.
+        if (!object.ActiveInHierarchy() || object.IsDoomed() || object.name == "World canvas") return;
         ++names[object.name];
         for (int i = 0; i < object.ChildCount(); ++i) visit(object.Child(i));
     };
@@ -45,6 +49,51 @@ std::string Extra(const std::map<std::string, int>& before, const std::map<std::
     return extra;
 }
 
+/// "boss_" and the snake case of a field's name without its "VFX": how content names a special's effects.
+std::string EffectName(std::string_view field) {
+    std::string name = "boss";
+    field.remove_suffix(3);
+    for (size_t i = 0; i < field.size(); ++i) {
+        const bool upper = std::isupper(static_cast<unsigned char>(field[i])) != 0;
+        const bool wordStart =
+            i == 0 || (upper && (std::islower(static_cast<unsigned char>(field[i - 1])) ||
+                                 (i + 1 < field.size() && std::islower(static_cast<unsigned char>(field[i + 1])))));
+        if (wordStart) name += '_';
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(field[i])));
+    }
+    return name;
+}
+
+/// Names in a record every effect the shipped content has for its fields, as a boss of the ladder names them.
+class ShippedLooks {
+public:
+    template <class... Types>
+    void Fields(std::string_view names, Types&... fields) {
+        json::NameList list(names);
+        (Take(list.Next(), fields), ...);
+    }
+
+private:
+    template <class T>
+    static void Take(std::string_view field, T& value) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (!field.ends_with("VFX")) return;
+            if (std::string name = EffectName(field); Effects::Find(name)) value = name;
+        }
+    }
+};
+
+void UseShippedLooks(BossSpecialAttackConfig& cfg) {
+    ShippedLooks looks;
+    cfg.JsonFields(looks);
+    cfg.bladeFanProjectile = "boss_blade_fan_projectile";
+    cfg.soulDrainProjectilePrefab = "boss_soul_drain_projectile";
+    std::string kind(SpecialAttackTypeName(cfg.type));
+    std::string sound = EffectName(kind + "VFX");
+    cfg.castSFX = sound + "_cast";
+    cfg.hitSFX = sound + "_hit";
+}
+
 class SpecialKinds;
 
 struct KindCase {
@@ -54,6 +103,8 @@ struct KindCase {
     Vec3 heroAt{0.0f, 0.0f, 3.0f};
     /// The row's own settings on top of the defaults.
     std::function<void(BossSpecialAttackConfig&)> tune = [](BossSpecialAttackConfig&) {};
+    /// Kinds the boss carries besides, for the row's to call on; only a forced cast runs them.
+    std::vector<SpecialAttackType> alongside;
     /// What the fight looks like before the cast.
     std::function<void(SpecialKinds&)> before = [](SpecialKinds&) {};
     /// How long the cast and what it leaves run before `after` looks.
@@ -62,6 +113,8 @@ struct KindCase {
     double castSeconds = 3.0;
     /// Whether it hurts the hero, and so must warn first.
     bool hurts = true;
+    /// What warns of it; by default the mark on the ground.
+    std::function<bool(SpecialKinds&)> warning;
     /// Something that must show at some frame of the cast or what it leaves.
     std::function<bool(SpecialKinds&)> during;
     /// Its stated effect, once `seconds` have run.
@@ -86,6 +139,8 @@ public:
         ASSERT_TRUE(Animation::Load(Content::Root()));
         Result<const StageLibrary*> stages = StageLibrary::Load(Content::Root());
         ASSERT_TRUE(stages) << stages.error;
+        Result<const DungeonEnemyLibrary*> bodies = DungeonEnemyLibrary::Load(Content::Root());
+        ASSERT_TRUE(bodies) << bodies.error;
     }
 
     /// The row's boss, carrying the row's record, with the hero in place. A main-map boss wears a ladder boss's
@@ -93,10 +148,21 @@ public:
     BossSpecialAttackSystem& MakeBoss(const KindCase& row) {
         BossSpecialAttackConfig cfg = Record(row.type);
         cfg.cooldown = 60.0f;
+        UseShippedLooks(cfg);
         if (row.host == Host::Stage) cfg.animTrigger = fmt::format("Special{}", SpecialAttackTypeName(row.type));
         row.tune(cfg);
+        std::vector<BossSpecialAttackConfig> records{cfg};
+        for (SpecialAttackType type : row.alongside) {
+            records.push_back(Record(type));
+            records.back().manualOnly = true;
+        }
         PutHero(row.heroAt);
-        if (row.host == Host::Dungeon) return DungeonBoss({cfg});
+        if (row.host == Host::Dungeon) {
+            BossSpecialAttackSystem& system = DungeonBoss(std::move(records));
+            // It stands and swings at nobody of its own: all the hero takes is the special's.
+            dungeonBoss->isStationary = true;
+            return system;
+        }
         auto kind = Kind(true);
         kind->prefab.figure = "hollow_king";
         kind->maxHP = 10000.0f;
@@ -106,7 +172,7 @@ public:
         boss.attack = 100.0f;
         boss.critChance = 0.0f;
         stageBoss = &boss;
-        return Attach(boss.Owner(), {cfg});
+        return Attach(boss.Owner(), std::move(records));
     }
 
     bool WarningShows() const {
@@ -136,6 +202,8 @@ public:
     using SpecialFixture::stageBoss;
     /// An ally the heals may reach.
     Ref<EnemyAI> ally;
+    /// Whether a row has dealt its blow.
+    bool struck = false;
 };
 
 const KindCase KINDS[] = {
@@ -166,7 +234,7 @@ const KindCase KINDS[] = {
     {.type = SpecialAttackType::Shield,
      .castSeconds = 0.5,
      .hurts = false,
-     .after = [](SpecialKinds& t) { EXPECT_FLOAT_EQ(t.stageBoss->ShieldHP(), 0.2f * 10000.0f); }},
+     .after = [](SpecialKinds& t) { EXPECT_FLOAT_EQ(t.stageBoss->ShieldHP(), 0.2f * t.BossMaxHP()); }},
     {.type = SpecialAttackType::Slam,
      .heroAt = {0.0f, 0.0f, 5.0f},
      // The clip strikes just after the 0.6 s leap, long before the 3 s the cast would wait without it.
@@ -226,6 +294,11 @@ const KindCase KINDS[] = {
     {.type = SpecialAttackType::MultiShot,
      .host = Host::Dungeon,
      .heroAt = {0.0f, 0.0f, 6.0f},
+     .before =
+         [](SpecialKinds& t) {
+             t.dungeonBoss->projectilePrefab = "arrow_bolt";
+             t.dungeonBoss->projectileSpeed = 20.0f;
+         },
      .seconds = 4.0,
      .after = [](SpecialKinds& t) { EXPECT_GT(t.HeroLost(), 0.0f); }},
     {.type = SpecialAttackType::Detonation,
@@ -239,7 +312,8 @@ const KindCase KINDS[] = {
     {.type = SpecialAttackType::TricksterStep,
      .host = Host::Dungeon,
      .heroAt = {0.0f, 0.0f, 8.0f},
-     .seconds = 5.0,
+     .alongside = {SpecialAttackType::Slash},
+     .seconds = 7.0,
      .castSeconds = 5.0,
      .after =
          [](SpecialKinds& t) {
@@ -249,10 +323,14 @@ const KindCase KINDS[] = {
          }},
     {.type = SpecialAttackType::MirrorImage,
      .host = Host::Dungeon,
+     .tune = [](BossSpecialAttackConfig& cfg) { cfg.clonePrefab = "mirror_image"; },
+     .seconds = 6.0,
+     .castSeconds = 6.0,
      .hurts = false,
      .during = [](SpecialKinds& t) { return t.Inside().Clones().size() == 3; }},
     {.type = SpecialAttackType::SpiritSummon,
      .host = Host::Dungeon,
+     .tune = [](BossSpecialAttackConfig& cfg) { cfg.spiritPrefab = "guardian_spirit"; },
      .hurts = false,
      .during = [](SpecialKinds& t) { return t.Inside().Spirits().size() == 3; },
      .after = [](SpecialKinds& t) { EXPECT_LT(t.dungeonBoss->IncomingDamageMultiplier(), 1.0f); }},
@@ -275,19 +353,24 @@ const KindCase KINDS[] = {
      .hurts = false,
      .after = [](SpecialKinds& t) { EXPECT_GT(t.ally->currentHP, 500.0f); }},
     {.type = SpecialAttackType::RewriteFate,
-     .before = [](SpecialKinds& t) { t.HurtBoss(2000.0f); },
+     .before = [](SpecialKinds& t) { t.HurtBoss(0.2f * t.BossMaxHP()); },
      .seconds = 7.0,
      .hurts = false,
      .during =
          [](SpecialKinds& t) {
-             // Blows dealt while fate is being rewritten are taken back when it closes.
-             if (t.Inside().FateResolving() && t.BossHP() > 7000.0f) t.HurtBoss(1000.0f);
+             // A blow dealt while fate is being rewritten, under the cap, is taken back in full when it closes.
+             if (t.Inside().FateResolving() && !t.struck) {
+                 t.HurtBoss(0.1f * t.BossMaxHP());
+                 t.struck = true;
+                 EXPECT_FLOAT_EQ(t.BossHP(), 0.7f * t.BossMaxHP());
+             }
              return t.Inside().FateResolving();
          },
-     .after = [](SpecialKinds& t) { EXPECT_FLOAT_EQ(t.BossHP(), 8000.0f); }},
+     .after = [](SpecialKinds& t) { EXPECT_FLOAT_EQ(t.BossHP(), 0.8f * t.BossMaxHP()); }},
     {.type = SpecialAttackType::Fatebound,
-     .tune = [](BossSpecialAttackConfig& cfg) { cfg.fateboundMarkVFX = "boss_fatebound_mark"; },
      .seconds = 7.0,
+     // The mark it puts on the hero is its warning: it ticks and bursts where the hero goes.
+     .warning = [](SpecialKinds& t) { return static_cast<bool>(t.Inside().FateboundMark()); },
      .during = [](SpecialKinds& t) { return static_cast<bool>(t.Inside().FateboundMark()); },
      .after = [](SpecialKinds& t) { EXPECT_GT(t.HeroLost(), 0.0f); },
      .killAt = 2.0},
@@ -322,12 +405,14 @@ TEST_P(SpecialKinds, CastsWarnsAndHasItsEffect) {
     double castFor = -1.0;
     for (double t = 0.0; t < row.seconds; t += FRAME) {
         // The warning must be on the ground by the frame the blow lands at the latest.
-        warned = warned || WarningShows();
+        auto warns = [&] { return row.warning ? row.warning(*this) : WarningShows(); };
+        warned = warned || warns();
         Engine::Step(FRAME);
-        warned = warned || WarningShows();
+        warned = warned || warns();
         if (!hurt && HeroLost() > lostBefore) {
             hurt = true;
-            EXPECT_TRUE(warned) << "it hurt the hero " << t << " s into the cast without a warning";
+            // What a summoned body does on its own is that body's, not the special's.
+            if (row.hurts) EXPECT_TRUE(warned) << "it hurt the hero " << t << " s into the cast without a warning";
         }
         if (!shown) shown = row.during(*this);
         if (castFor < 0.0 && !specials->IsCasting()) castFor = t;
