@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/Sounds.h"
@@ -449,6 +450,56 @@ std::string KindName(const testing::TestParamInfo<KindCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, SpecialKinds, testing::ValuesIn(KINDS), KindName);
+
+/// Every boss of the ladder, as its content makes it.
+class LadderBosses : public SpecialKinds {};
+
+TEST_F(LadderBosses, EveryClipGivesItsSpecialsTheirMoments) {
+    const StageLibrary& stages = *StageLibrary::Current();
+    int bosses = 0;
+    for (const auto& [id, kind] : stages.enemies) {
+        if (!kind->isBoss) continue;
+        SCOPED_TRACE(id);
+        ++bosses;
+        ASSERT_FALSE(kind->prefab.specials.specialAttacks.empty()) << "every boss of the ladder has its specials";
+        PutHero({0.0f, 0.0f, 4.0f});
+        EnemyAI& boss = Enemy(std::make_shared<EnemyDataSO>(*kind));
+        Ref<BossSpecialAttackSystem> system = boss.Specials();
+        ASSERT_TRUE(system);
+        // Each special by itself first, then the boss's own rotation among its blows.
+        system->useSpecialAttacks = false;
+        Engine::Step(FRAME);
+        log::Recording lines;
+        for (const BossSpecialAttackConfig& record : kind->prefab.specials.specialAttacks) {
+            SCOPED_TRACE(SpecialAttackTypeName(record.type));
+            Play(2.0);
+            // Whatever the boss was doing, its clip of the special plays and calls the moments its cast waits for.
+            for (double t = 0; t < 3.0 && system->IsCasting(); t += FRAME) Engine::Step(FRAME);
+            ASSERT_TRUE(system->ForceCast(record.type));
+            double cast = 0.0;
+            while (system->IsCasting() && cast < 10.0) {
+                Engine::Step(FRAME);
+                cast += FRAME;
+            }
+            hero->stats.currentHP = HERO_HP;
+        }
+        system->useSpecialAttacks = true;
+        int casts = 0;
+        for (double t = 0; t < 60.0; t += FRAME) {
+            const bool was = system->IsCasting();
+            Engine::Step(FRAME);
+            if (!was && system->IsCasting()) ++casts;
+            hero->stats.currentHP = HERO_HP;
+        }
+        // Its whole rotation comes round within a minute of fighting.
+        EXPECT_GE(casts, static_cast<int>(kind->prefab.specials.specialAttacks.size()));
+        EXPECT_EQ(lines.Count(log::Level::Warning), 0)
+            << (lines.Lines().empty() ? "" : log::Describe(lines.Lines()[0]));
+        Destroy(boss.Owner());
+        Engine::Step(FRAME);
+    }
+    EXPECT_EQ(bosses, 10);
+}
 
 } // namespace
 } // namespace ostras
