@@ -178,10 +178,13 @@ TEST_F(DungeonEnemyTest, AMeleeBlowReachesTwiceItsRangeOverTheFrontHalf) {
                            {{3.0f, 0.0f, -0.3f}, false}}) {
         DungeonEnemyBase& body = Body();
         body.isStationary = true;
+        body.SetLifeSteal(0.5f);
+        body.currentHP = 500.0f;
         hero->stats.currentHP = HERO_HP;
         hero->Owner().SetPosition(at);
         body.OnAttackHit();
         EXPECT_EQ(HeroLost() > 0.0f, hit) << at.x << ", " << at.z;
+        EXPECT_FLOAT_EQ(body.currentHP, 500.0f + 0.5f * HeroLost()) << "it heals by half of what the hero lost";
         Destroy(body.Owner());
         Engine::Step(FRAME);
     }
@@ -218,7 +221,6 @@ TEST_F(DungeonEnemyTest, ASparkTakesTheBodyOutOfReachForOneFrameAndDeathForGood)
     Collider* collider = body.Owner().Get<Collider>();
     body.TakeDamage(10.0f, false, false);
     EXPECT_FALSE(collider->IsEnabled());
-    Engine::Step(FRAME);
     Engine::Step(FRAME);
     EXPECT_TRUE(collider->IsEnabled());
 
