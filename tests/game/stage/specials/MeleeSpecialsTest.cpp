@@ -344,5 +344,21 @@ TEST_F(MeleeSpecials, AMoveStoppedHalfwayStillEndsOnTheGroundWithTheAgentOn) {
     }
 }
 
+TEST_F(MeleeSpecials, ABossRemovedMidCastLeavesNoMarkAndStrikesNoMore) {
+    for (SpecialAttackType type : {SpecialAttackType::Slash, SpecialAttackType::Charge, SpecialAttackType::Slam,
+                                   SpecialAttackType::SelfAOE, SpecialAttackType::Detonation}) {
+        PutHero(Off(0, 3));
+        Cast(Record(type));
+        Play(0.3);
+        ASSERT_NE(Mark(), nullptr) << SpecialAttackTypeName(type);
+        Destroy(BossObject(), 0.0);
+        Engine::Step(FRAME);
+        EXPECT_EQ(Mark(), nullptr) << SpecialAttackTypeName(type) << ": gone with it, not at its time";
+        Play(4.0);
+        EXPECT_EQ(hits, 0) << SpecialAttackTypeName(type);
+        Afresh();
+    }
+}
+
 } // namespace
 } // namespace ostras
