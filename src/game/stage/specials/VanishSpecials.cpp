@@ -37,7 +37,8 @@ Routine BossSpecialAttackSystem::VanishOnCue(int index) {
             "missing or the clip is longer than the timeout. Vanishing anyway.",
             Owner().name, configured, Record(index).animTrigger);
     }
-    if (!_dungeonBase) co_return;
+    // A body that died while it wound up stays where it fell.
+    if (!_dungeonBase || _dungeonBase->IsDead()) co_return;
     ShowEffect(Record(index).vanishVFX, BossPosition(), NO_ROTATION, VANISH_VFX_SECONDS);
     _dungeonBase->SetVanished(true);
 }

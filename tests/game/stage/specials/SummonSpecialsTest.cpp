@@ -115,13 +115,14 @@ TEST_F(SummonSpecialsTest, EmptyOrUnknownDrawsCallNothingAndCostNoWait) {
     }
 }
 
-TEST_F(SummonSpecialsTest, KillingTheBossMidCastLeavesNoSummon) {
+TEST_F(SummonSpecialsTest, KillingTheBossMidCastLeavesNoSummonOnceItIsGone) {
     UseImps();
     StageBoss({Summon({"imp"}, 6)});
     ASSERT_TRUE(specials->ForceCast(SpecialAttackType::Summon));
     Play(0.4);
     const EnemyAI* boss = stageBoss.Get();
     ASSERT_EQ(LiveEnemies(boss), 2);
+    // A main-map boss takes its summons with it as it dies.
     stageBoss->TakeDamage(1e9f, false, true);
     ASSERT_TRUE(stageBoss->IsDead());
     EXPECT_EQ(LiveEnemies(boss), 0);
@@ -129,6 +130,20 @@ TEST_F(SummonSpecialsTest, KillingTheBossMidCastLeavesNoSummon) {
     Play(2.5);
     EXPECT_FALSE(specials);
     EXPECT_EQ(LiveEnemies(boss), 0);
+}
+
+TEST_F(SummonSpecialsTest, ADungeonBossLeavesItsSummonsInTheFightUntilItsObjectGoes) {
+    UseImps();
+    DungeonBoss({Summon({"imp"}, 6)});
+    ASSERT_TRUE(specials->ForceCast(SpecialAttackType::Summon));
+    Play(0.4);
+    ASSERT_EQ(LiveEnemies(nullptr), 2);
+    dungeonBoss->TakeDamage(1e9f, false, true);
+    ASSERT_TRUE(dungeonBoss->IsDead());
+    EXPECT_EQ(LiveEnemies(nullptr), 2);
+    Play(2.5);
+    EXPECT_FALSE(specials);
+    EXPECT_EQ(LiveEnemies(nullptr), 0);
 }
 
 TEST_F(SummonSpecialsTest, SpiritsNeedADungeonBody) {
