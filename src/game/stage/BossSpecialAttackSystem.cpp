@@ -125,9 +125,8 @@ float BossSpecialAttackSystem::GetAttackRange(const BossSpecialAttackConfig& cfg
 }
 
 float BossSpecialAttackSystem::ResolveCooldown(const BossSpecialAttackConfig& cfg) const {
-    if (cfg.type != SpecialAttackType::RewriteFate || cfg.fateCooldowns.empty()) return cfg.cooldown;
-    const int last = static_cast<int>(cfg.fateCooldowns.size()) - 1;
-    return cfg.fateCooldowns[static_cast<size_t>(std::clamp(_fateCastIndex, 0, last))];
+    if (cfg.type != SpecialAttackType::RewriteFate) return cfg.cooldown;
+    return LadderValue(cfg.fateCooldowns, _fateCastIndex, cfg.cooldown);
 }
 
 bool BossSpecialAttackSystem::TryExecuteSpecial() {

@@ -17,7 +17,8 @@ namespace ostras {
 
 namespace {
 
-/// The claim is renewed at every tick and holds half a tick beyond it; the tick is never taken below 0.1 s.
+/// A claim holds a tick and a half from the tick that made it, and is renewed at every tick; no tick counts as
+/// shorter than 0.1 s for it.
 constexpr float SHORTEST_CLAIM_TICK = 0.1f;
 constexpr float CLAIM_TICKS = 1.5f;
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
@@ -27,10 +28,21 @@ protected:
         hero->OnHealthChanged.Subscribe(hero, [this](float, float) { ++heroHits; });
     }
 
-    BossSpecialAttackSystem& Boss(BossSpecialAttackConfig record, float attack = 100.0f) {
+    /// A main-map boss, or a dungeon body when asked.
+    BossSpecialAttackSystem& Boss(BossSpecialAttackConfig record, float attack = 100.0f, bool dungeon = false) {
+        if (dungeon) {
+            BossSpecialAttackSystem& system = DungeonBoss({std::move(record)}, attack);
+            dungeonBoss->SetEnabled(false);
+            return system;
+        }
         BossSpecialAttackSystem& system = StageBoss({std::move(record)}, attack);
         stageBoss->SetEnabled(false);
         return system;
+    }
+
+    EnemyBody& Host() const {
+        if (stageBoss) return *stageBoss;
+        return *dungeonBoss;
     }
 
     static BossSpecialAttackConfig Judgment() {
@@ -111,43 +123,36 @@ TEST_F(FateSpecials, ASecondJudgmentWhileOneFallsIsIgnored) {
 }
 
 TEST_F(FateSpecials, WhenTheBossGoesNoMarkStaysOnTheHeroAndNothingLands) {
-    // The boss dies, its specials are switched off, or its object is removed, in the middle of a judgment mark or a
-    // fatebound mark.
+    // The boss, of either kind, dies, has its specials switched off, or has its object removed, in the middle of a
+    // judgment mark or a fatebound mark.
     enum class End { Killed, Disabled, Removed };
-    struct Case {
-        SpecialAttackType kind;
-        const char* mark;
-        End end;
-    };
-    const std::vector<Case> cases = {
-        {SpecialAttackType::JudgmentStrike, "boss_judgment_mark", End::Killed},
-        {SpecialAttackType::JudgmentStrike, "boss_judgment_mark", End::Disabled},
-        {SpecialAttackType::JudgmentStrike, "boss_judgment_mark", End::Removed},
-        {SpecialAttackType::Fatebound, "boss_fatebound_mark", End::Killed},
-        {SpecialAttackType::Fatebound, "boss_fatebound_mark", End::Disabled},
-        {SpecialAttackType::Fatebound, "boss_fatebound_mark", End::Removed},
-    };
-    for (const Case& c : cases) {
-        TearDown();
-        SetUp();
-        Boss(c.kind == SpecialAttackType::Fatebound ? Fatebound() : Judgment());
-        PutHero({0.0f, 0.0f, 6.0f});
-        ASSERT_TRUE(specials->ForceCast(c.kind));
-        Play(1.2);
-        ASSERT_TRUE(HeroCarries(c.mark));
-        const int hitsBefore = heroHits;
-        switch (c.end) {
-            case End::Killed: stageBoss->TakeDamage(FLT_MAX, false, true); break;
-            case End::Disabled: specials->SetEnabled(false); break;
-            case End::Removed: Destroy(stageBoss->Owner()); break;
-        }
-        Play(0.2);
-        EXPECT_FALSE(HeroCarries(c.mark)) << c.mark << " after end " << static_cast<int>(c.end);
-        EXPECT_TRUE(World::FindAll<GroundWarning>().empty());
-        Play(8.0);
-        EXPECT_EQ(heroHits, hitsBefore) << c.mark << " after end " << static_cast<int>(c.end);
-        EXPECT_FALSE(hero->HasExecutionMark());
-    }
+    for (const bool dungeon : {false, true})
+        for (const SpecialAttackType kind : {SpecialAttackType::JudgmentStrike, SpecialAttackType::Fatebound})
+            for (const End end : {End::Killed, End::Disabled, End::Removed}) {
+                TearDown();
+                SetUp();
+                const bool judgment = kind == SpecialAttackType::JudgmentStrike;
+                const char* mark = judgment ? "boss_judgment_mark" : "boss_fatebound_mark";
+                const std::string which = fmt::format("{} {} on a {} host", SpecialAttackTypeName(kind),
+                                                      static_cast<int>(end), dungeon ? "dungeon" : "stage");
+                Boss(judgment ? Judgment() : Fatebound(), 100.0f, dungeon);
+                PutHero({0.0f, 0.0f, 6.0f});
+                ASSERT_TRUE(specials->ForceCast(kind));
+                Play(1.2);
+                ASSERT_TRUE(HeroCarries(mark)) << which;
+                const int hitsBefore = heroHits;
+                switch (end) {
+                    case End::Killed: Host().TakeDamage(FLT_MAX, false, true); break;
+                    case End::Disabled: specials->SetEnabled(false); break;
+                    case End::Removed: Destroy(Host().Owner()); break;
+                }
+                Play(0.2);
+                EXPECT_FALSE(HeroCarries(mark)) << which;
+                EXPECT_TRUE(World::FindAll<GroundWarning>().empty()) << which;
+                Play(8.0);
+                EXPECT_EQ(heroHits, hitsBefore) << which;
+                EXPECT_FALSE(hero->HasExecutionMark()) << which;
+            }
 }
 
 TEST_F(FateSpecials, RewriteFatePaysBackWhatTheWindowTookUpToItsCap) {
@@ -263,6 +268,27 @@ TEST_F(FateSpecials, AFateboundRecastDropsTheLiveMarkWithoutItsBurst) {
     // The second mark starts from nothing: its own ten ticks and burst, and no burst of the first.
     EXPECT_EQ(heroHits, 4 + 10 + 1);
     EXPECT_FALSE(HeroCarries("boss_fatebound_mark"));
+}
+
+TEST_F(FateSpecials, AHitThatKillsTheHeroLeavesNothingBehind) {
+    // The blast or the first tick kills the hero: no mark stays, and a judgment no longer counts as falling.
+    for (const BossSpecialAttackConfig& cfg : {Judgment(), Fatebound()}) {
+        TearDown();
+        SetUp();
+        Boss(cfg, 1000.0f);
+        PutHero({0.0f, 0.0f, 6.0f});
+        hero->stats.currentHP = 1.0f;
+        ASSERT_TRUE(specials->ForceCast(cfg.type));
+        // The hero stands up again a while after it falls: look within a tick of the fall.
+        for (double t = 0; t < 4.0 && !hero->IsDead(); t += FRAME) Engine::Step(FRAME);
+        ASSERT_TRUE(hero->IsDead()) << SpecialAttackTypeName(cfg.type);
+        Play(cfg.fateboundTickInterval + 0.1);
+        ASSERT_TRUE(hero->IsDead());
+        EXPECT_FALSE(HeroCarries("boss_judgment_mark"));
+        EXPECT_FALSE(HeroCarries("boss_fatebound_mark"));
+        EXPECT_FALSE(specials->IsJudgmentResolving());
+        EXPECT_FALSE(Inside().FateboundMark());
+    }
 }
 
 TEST_F(FateSpecials, WithoutAHeroJudgmentAndFateboundDoNothing) {

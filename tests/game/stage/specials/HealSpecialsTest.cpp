@@ -174,6 +174,30 @@ TEST_F(HealSpecials, TheChannelHealsTheNearestAlliesNeverItselfWhileTheBossStand
     }
 }
 
+TEST_F(HealSpecials, ADungeonHealerHealsBothKindsOfAlly) {
+    BossSpecialAttackSystem& boss = DungeonBoss({Aura(3.0f), Channel()}, 100.0f);
+    dungeonBoss->SetEnabled(false);
+    dungeonBoss->currentHP = HURT;
+    Object& allyObject = Object::Create("Dungeon ally");
+    allyObject.SetPosition({3.0f, 0.0f, 0.0f});
+    allyObject.Add<SphereCollider>();
+    DungeonEnemyBase& dungeonAlly = allyObject.Add<DungeonEnemyBase>();
+    dungeonAlly.Init(10000.0f, 10.0f, 0.0f, 0.0f);
+    dungeonAlly.SetEnabled(false);
+    dungeonAlly.currentHP = HURT;
+    EnemyAI& minion = Minion({-3.0f, 0.0f, 0.0f});
+    Engine::Step(FRAME);
+
+    // Three aura ticks heal the boss and both allies; three channel ticks then heal the allies alone.
+    ASSERT_TRUE(boss.ForceCast(SpecialAttackType::Heal));
+    Play(3.5);
+    ASSERT_TRUE(boss.ForceCast(SpecialAttackType::RangedHeal));
+    Play(3.7);
+    EXPECT_FLOAT_EQ(dungeonBoss->currentHP - HURT, 300.0f);
+    EXPECT_FLOAT_EQ(dungeonAlly.currentHP - HURT, 600.0f);
+    EXPECT_FLOAT_EQ(Gained(minion), 600.0f);
+}
+
 TEST_F(HealSpecials, HealsThatCannotGiveAnythingEndAtOnce) {
     // A boss of attack 0 heals nothing with either special, and a channel with no living ally in reach does not
     // start: no effect, and the agent left alone.
