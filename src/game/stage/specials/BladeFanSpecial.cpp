@@ -152,6 +152,7 @@ void BossSpecialAttackSystem::ReleaseBladeFan() {
     const int index = _pendingBladeFan;
     const BossSpecialAttackConfig& cfg = Record(index);
     const std::vector<Ref<Object>> held = std::exchange(_bladeFan, {});
+    std::erase_if(_bladeFanTurning, [](const Ref<Object>& gone) { return !gone; });
     for (size_t i = 0; i < held.size(); ++i) {
         Object* blade = held[i].Get();
         if (!blade || blade->IsDoomed()) continue;

@@ -248,6 +248,17 @@ TEST_F(BladeFan, AVarianceAboveOneTurnsForNoLessThanNothingAndNoMoreThanTwiceThe
     EXPECT_EQ(UnarmedBlades(), 0) << "every blade flies by twice the 0.45 s turn";
 }
 
+TEST_F(BladeFan, ACastStoppedBeforeItsThrowTakesItsFanWithIt) {
+    Boss();
+    ASSERT_TRUE(specials->ForceCast(SpecialAttackType::BladeFan));
+    Cue("OnBladeFanSummon");
+    ASSERT_EQ(Blades().size(), 8u);
+    specials->StopAllRoutines();
+    Engine::Step(FRAME);
+    EXPECT_TRUE(Blades().empty());
+    EXPECT_EQ(Inside().PendingBladeFan(), BossSpecialAttackSystem::NONE) << "no fan is left pending";
+}
+
 TEST_F(BladeFan, BladesTurningWhenTheHeroIsGoneAreTakenAway) {
     Boss();
     ASSERT_TRUE(specials->ForceCast(SpecialAttackType::BladeFan));
