@@ -104,7 +104,7 @@ struct KindCase {
     Vec3 heroAt{0.0f, 0.0f, 3.0f};
     /// The row's own settings on top of the defaults.
     std::function<void(BossSpecialAttackConfig&)> tune = [](BossSpecialAttackConfig&) {};
-    /// Kinds the boss carries besides, for the row's to call on; only a forced cast runs them.
+    /// Kinds the boss carries besides, for the row's kind to call on; only a forced cast runs them.
     std::vector<SpecialAttackType> alongside;
     /// What the fight looks like before the cast.
     std::function<void(SpecialKinds&)> before = [](SpecialKinds&) {};
