@@ -83,9 +83,9 @@ std::string_view ReachField(SpecialAttackType type) {
     }
 }
 
-bool IsTrigger(const AnimatorController& controller, std::string_view name) {
+bool IsParameter(const AnimatorController& controller, std::string_view name, ParameterKind kind) {
     const int index = controller.ParameterIndex(name);
-    return index >= 0 && controller.Parameters()[static_cast<size_t>(index)].kind == ParameterKind::Trigger;
+    return index >= 0 && controller.Parameters()[static_cast<size_t>(index)].kind == kind;
 }
 
 /// What would go wrong in play with one of a boss's specials, as the place in its record and the fault.
@@ -99,12 +99,14 @@ std::optional<std::string> SpecialProblem(const EnemyDataSO& kind, const FigureM
     if (reach < BossSpecialAttackSystem::ANY_RANGE && reach <= kind.StoppingDistance())
         return fmt::format("{}: {} does not reach past where the body stops ({})", ReachField(record.type), reach,
                            kind.StoppingDistance());
-    std::vector<std::pair<std::string_view, const std::string*>> triggers{{"animTrigger", &record.animTrigger}};
-    if (record.type == SpecialAttackType::SoulDrain)
-        triggers.emplace_back("soulDrainAnimTrigger", &record.soulDrainAnimTrigger);
-    for (auto [field, trigger] : triggers)
-        if (controller && !trigger->empty() && !IsTrigger(*controller, *trigger))
-            return fmt::format("{}: no trigger \"{}\" in {}", field, *trigger, controller->Name());
+    if (controller && !record.animTrigger.empty() &&
+        !IsParameter(*controller, record.animTrigger, ParameterKind::Trigger))
+        return fmt::format("animTrigger: no trigger \"{}\" in {}", record.animTrigger, controller->Name());
+    // The drain holds its clip with a bool for as long as it lasts.
+    if (controller && record.type == SpecialAttackType::SoulDrain && !record.soulDrainAnimTrigger.empty() &&
+        !IsParameter(*controller, record.soulDrainAnimTrigger, ParameterKind::Bool))
+        return fmt::format("soulDrainAnimTrigger: no bool \"{}\" in {}", record.soulDrainAnimTrigger,
+                           controller->Name());
     for (auto [field, sound] :
          {std::pair<std::string_view, const std::string&>{"castSFX", record.castSFX}, {"hitSFX", record.hitSFX}})
         if (!sound.empty() && !sounds.contains(sound)) return fmt::format("{}: no sound \"{}\"", field, sound);

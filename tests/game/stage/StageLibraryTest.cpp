@@ -89,6 +89,11 @@ TEST_F(StageLibraryTest, RefusesWhatWouldFailInPlayWithTheFileAndThePlace) {
         {"enemies/chief.json", R"({"isBoss": true, "attackRange": 2, "prefab": {"figure": "goblin_warchief",
             "specials": {"specialAttacks": [{"type": "AOE", "animTrigger": "Slam"}]}}})",
          "enemies/chief.json: prefab.specials.specialAttacks.0.animTrigger: no trigger \"Slam\""},
+        // The drain holds its clip with a bool, which a trigger cannot do.
+        {"enemies/chief.json", R"({"isBoss": true, "attackRange": 2, "prefab": {"figure": "goblin_warchief",
+            "specials": {"specialAttacks": [{"type": "SoulDrain", "animTrigger": "",
+                "soulDrainAnimTrigger": "Attack1"}]}}})",
+         "enemies/chief.json: prefab.specials.specialAttacks.0.soulDrainAnimTrigger: no bool \"Attack1\""},
         {"enemies/chief.json", R"({"isBoss": true, "attackRange": 2, "prefab": {"figure": "goblin_warchief",
             "specials": {"specialAttacks": [{"type": "AOE", "animTrigger": "Attack1", "aoeCircleVFX": "nothing"}]}}})",
          "enemies/chief.json: prefab.specials.specialAttacks.0.aoeCircleVFX: no effect \"nothing\""},
@@ -123,10 +128,11 @@ TEST_F(StageLibraryTest, RefusesWhatWouldFailInPlayWithTheFileAndThePlace) {
     Write("enemies/chief.json", R"({"isBoss": true, "attackRange": 2, "prefab": {"figure": "goblin_warchief",
         "specials": {"useSpecialAttacks": true, "specialAttacks": [{"type": "AOE", "animTrigger": "Attack2"},
             {"type": "MirrorImage", "active": false, "animTrigger": "Vanish"},
-            {"type": "Summon", "animTrigger": "", "summonPool": ["grunt"]}]}}})");
+            {"type": "Summon", "animTrigger": "", "summonPool": ["grunt"]},
+            {"type": "SoulDrain", "animTrigger": "SpecialSoulDrain"}]}}})");
     Result<const StageLibrary*> loaded = StageLibrary::Load(content.Path());
     ASSERT_TRUE(loaded) << loaded.error;
-    EXPECT_EQ((*loaded)->FindEnemy("chief")->prefab.specials.specialAttacks.size(), 3u);
+    EXPECT_EQ((*loaded)->FindEnemy("chief")->prefab.specials.specialAttacks.size(), 4u);
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // soaks its damage for a while, and MultiShot fans out a dungeon boss's own projectile at the hero.
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "base/Log.h"
 #include "base/Math.h"
+#include "base/ScopeExit.h"
+#include "engine/render/GroundWarning.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "game/hero/PlayerController.h"
@@ -19,6 +22,18 @@ namespace {
 
 /// How long a shield with an effect but no duration of its own shows.
 constexpr float SHIELD_EFFECT_LONGEST = 999.0f;
+/// How far past the hero a shot's lane is drawn.
+constexpr float SHOT_LANE_BEYOND = 1.0f;
+/// A shot's lane is as wide as what a shot hits.
+constexpr float SHOT_LANE_WIDTH = 1.0f;
+
+/// The turn of one shot of the fan from the line to the hero, from one edge of the fan to the other; an odd count
+/// puts the middle shot straight at the hero.
+float FanOffset(const BossSpecialAttackConfig& cfg, int count, int shot) {
+    return count == 1 ? 0.0f
+                      : -cfg.multiShotSpread / 2.0f +
+                            cfg.multiShotSpread / static_cast<float>(count - 1) * static_cast<float>(shot);
+}
 
 } // namespace
 
@@ -88,6 +103,28 @@ Routine BossSpecialAttackSystem::DoMultiShot(int index) {
     const int count = MultiShotCount(index);
     float timeout = Record(index).multiShotTimeout;
 
+    // Each shot's lane, from the boss past the hero, shows until the last shot is off.
+    std::vector<Ref<Object>> lanes;
+    ScopeExit unmark([&lanes] {
+        for (const Ref<Object>& lane : lanes)
+            if (Object* shown = lane.Get()) Destroy(*shown);
+    });
+    if (PlayerController* hero = Hero()) {
+        const Vec3 from = boss->Owner().Position();
+        Vec3 toHero = hero->Owner().Position() - from;
+        toHero.y = 0.0f;
+        const float reach = Length(toHero);
+        const Quat aim = reach > 0.0f ? LookRotation(toHero / reach) : boss->Owner().Rotation();
+        for (int shot = 0; shot < count; ++shot) {
+            const Quat turned = AngleAxis(FanOffset(Record(index), count, shot), UP) * aim;
+            Object* lane =
+                ShowWarning(WarningShape::Lane, from, reach + SHOT_LANE_BEYOND, std::max(timeout, 0.0f), turned);
+            if (!lane) continue;
+            lane->Get<GroundWarning>()->width = SHOT_LANE_WIDTH;
+            lanes.emplace_back(lane);
+        }
+    }
+
     // The clip's events fire the shots (OnMultiShotFire); what they have not fired by the time-out goes at once.
     while (_pendingMultiShot != NONE && _multiShotFired < count) {
         if (timeout > 0.0f) {
@@ -138,13 +175,9 @@ void BossSpecialAttackSystem::FireOne(int index, int shot, DungeonEnemyBase* bos
     if (!boss) return;
     const BossSpecialAttackConfig& cfg = Record(index);
     const int count = MultiShotCount(index);
-    // From one edge of the fan to the other; an odd count puts the middle shot straight at the hero.
-    const float offset = count == 1
-                             ? 0.0f
-                             : -cfg.multiShotSpread / 2.0f +
-                                   cfg.multiShotSpread / static_cast<float>(count - 1) * static_cast<float>(shot);
     // A lone shot is no volley and always deals its full damage.
-    boss->FireProjectile(offset, cfg.multiShotDamageScale, count >= 2 ? std::move(volley) : nullptr);
+    boss->FireProjectile(FanOffset(cfg, count, shot), cfg.multiShotDamageScale,
+                         count >= 2 ? std::move(volley) : nullptr);
 }
 
 } // namespace ostras
