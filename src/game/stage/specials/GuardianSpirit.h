@@ -16,7 +16,7 @@ public:
     static constexpr float MIN_INTERVAL = 0.1f;
     static constexpr float DEFAULT_RANGE = 99.0f;
 
-    /// Binds the body on this object and arms the first shot; a range of 0 or less reaches anywhere.
+    /// Binds the body on this object and arms the first shot; a range of 0 or less is the default 99 m.
     void Init(float fireInterval, float range);
 
     float Interval() const { return _interval; }

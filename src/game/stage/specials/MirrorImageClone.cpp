@@ -25,8 +25,16 @@ void MirrorImageClone::OnCloneDied() {
     if (_exploded || !_base) return;
     _exploded = true;
     const Vec3 at = Owner().Position();
-    if (!_explosionVFX.empty())
-        if (Object* shown = Effects::Spawn(_explosionVFX, at)) Destroy(*shown, EXPLOSION_VFX_SECONDS);
+    if (!_explosionVFX.empty()) {
+        if (Object* shown = Effects::Spawn(_explosionVFX, at)) {
+            // The ring is drawn at the burst's reach; one that reaches anywhere keeps the effect's own size.
+            if (_radius > 0.0f) {
+                const float scale = _radius / EXPLOSION_VFX_RADIUS;
+                shown->localScale = Vec3{scale, scale, scale};
+            }
+            Destroy(*shown, EXPLOSION_VFX_SECONDS);
+        }
+    }
     if (_percentOfOwnMaxHP <= 0.0f) return;
     PlayerController* hero = PlayerController::Instance.Get();
     if (!hero || hero->IsDead()) return;

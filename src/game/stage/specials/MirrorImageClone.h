@@ -17,6 +17,8 @@ class DungeonEnemyBase;
 class MirrorImageClone : public Component {
 public:
     static constexpr double EXPLOSION_VFX_SECONDS = 3.0;
+    /// The reach of the burst effect's ring at scale 1.
+    static constexpr float EXPLOSION_VFX_RADIUS = 4.0f;
 
     /// Binds the body on this object and arms the burst; a radius of 0 or less reaches any distance.
     void Init(float percentOfOwnMaxHP, float radius, std::string explosionVFX, DamageTag damageTag);

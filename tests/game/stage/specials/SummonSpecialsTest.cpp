@@ -320,7 +320,7 @@ TEST_F(SummonSpecialsTest, FastestBleedTickCountsOnlyActiveBleedingAuras) {
     }
 }
 
-TEST_F(SummonSpecialsTest, SpiritShotsKeepAtLeastATenthOfASecondAndReachAnywhereByDefault) {
+TEST_F(SummonSpecialsTest, SpiritShotsKeepAtLeastATenthOfASecondAndReach99MetresByDefault) {
     struct Case {
         float interval, range, wantInterval, wantRange;
     };

@@ -1,9 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "engine/content/Content.h"
+#include "engine/effects/Effects.h"
 #include "engine/render/GroundWarning.h"
 #include "engine/scene/World.h"
 #include "game/stage/DungeonEnemyLibrary.h"
@@ -76,6 +80,13 @@ protected:
     }
 
     float FromHero(Vec3 at) const { return Length(Flat(at - hero->Owner().Position())); }
+
+    static std::vector<Object*> Shown(std::string_view effect) {
+        std::vector<Object*> found;
+        for (int i = 0; i < World::RootCount(); ++i)
+            if (Object& root = World::Root(i); root.name == effect && !root.IsDoomed()) found.push_back(&root);
+        return found;
+    }
 };
 
 TEST_F(VanishSpecialsTest, OnAMainMapBossNeitherTrickVanishes) {
@@ -212,13 +223,18 @@ TEST_F(VanishSpecialsTest, WithoutClonesTheBossComesBackAlone) {
 }
 
 TEST_F(VanishSpecialsTest, AClonesBurstReachesTheHeroOnlyWithinItsRadius) {
+    ASSERT_TRUE(Effects::Load(Content::Root()));
     struct Case {
-        float radius, distance, lost;
+        float radius, distance, lost, drawn;
     };
-    // 3 % of the boss's HP: the clone's 15 % times its burst's 20 %.
-    for (auto [radius, distance, lost] : {Case{4.0f, 5.0f, 0.0f}, {4.0f, 3.0f, 300.0f}, {0.0f, 30.0f, 300.0f}}) {
+    // 3 % of the boss's HP: the clone's 15 % times its burst's 20 %. The burst's ring is 4 m at scale 1.
+    for (auto [radius, distance, lost, drawn] : {Case{4.0f, 5.0f, 0.0f, 1.0f},
+                                                 {4.0f, 3.0f, 300.0f, 1.0f},
+                                                 {8.0f, 5.0f, 300.0f, 2.0f},
+                                                 {0.0f, 30.0f, 300.0f, 1.0f}}) {
         BossSpecialAttackConfig cfg = Mirror(1);
         cfg.cloneDeathRadius = radius;
+        cfg.cloneDeathVFX = "boss_clone_death";
         Boss({cfg});
         CastCued(SpecialAttackType::MirrorImage);
         ASSERT_EQ(CloneBodies().size(), 1u);
@@ -229,6 +245,10 @@ TEST_F(VanishSpecialsTest, AClonesBurstReachesTheHeroOnlyWithinItsRadius) {
         // Within the hero's own ±5 % roll.
         EXPECT_NEAR(HeroLost(), lost, 0.05f * lost + 0.01f) << radius << " at " << distance;
         EXPECT_TRUE(clone.Owner().Get<MirrorImageClone>()->HasExploded());
+        const std::vector<Object*> bursts = Shown("boss_clone_death");
+        ASSERT_EQ(bursts.size(), 1u) << radius;
+        EXPECT_FLOAT_EQ(bursts[0]->localScale.x, drawn) << radius;
+        Play(MirrorImageClone::EXPLOSION_VFX_SECONDS + FRAME);
     }
 }
 
