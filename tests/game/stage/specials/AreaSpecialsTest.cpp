@@ -412,7 +412,9 @@ TEST_F(AreaSpecialsTest, MarksOfNoTimeAtAllStillGo) {
     aura.auraDuration = 0.0f;
     BossSpecialAttackConfig tether = AreaRecord(SpecialAttackType::TetherAura);
     tether.tetherDuration = -1.0f;
-    Attach(Object::Create("Statue"), {aoe, aura, tether});
+    BossSpecialAttackConfig hazard = AreaRecord(SpecialAttackType::GroundHazard);
+    hazard.hazardDuration = -1.0f;
+    Attach(Object::Create("Statue"), {aoe, aura, tether, hazard});
     PutHero({0.0f, 0.0f, 8.0f});
     Cast(SpecialAttackType::AOE);
     specials->OnAOEHit();
@@ -426,6 +428,13 @@ TEST_F(AreaSpecialsTest, MarksOfNoTimeAtAllStillGo) {
     EXPECT_TRUE(Warnings().empty());
     EXPECT_EQ(specials->Owner().FindDeep("boss_aura"), nullptr);
     EXPECT_EQ(specials->Owner().FindDeep("boss_tether_aura"), nullptr);
+
+    Cast(SpecialAttackType::GroundHazard);
+    specials->OnGroundHazardHit();
+    Play(0.1);
+    EXPECT_TRUE(Warnings().empty());
+    Play(0.5);
+    EXPECT_TRUE(Shown("boss_hazard_zone").empty()) << "a zone's effect outlives its mark by half a second only";
 }
 
 TEST_F(AreaSpecialsTest, ABlastThatEndsTheFightLeavesNoZoneTicking) {
