@@ -144,7 +144,7 @@ void BossSpecialAttackSystem::ExecuteGroundHazardRing(int index) {
 void BossSpecialAttackSystem::SpawnHazardAt(int index, Vec3 position) {
     const BossSpecialAttackConfig& cfg = Record(index);
     ShowWarning(WarningShape::Disc, position, cfg.hazardRadius, AreaMarkSeconds(cfg.hazardDuration));
-    ShowEffect(cfg.hazardZoneVFX, position, NO_ROTATION, static_cast<double>(cfg.hazardDuration) + HAZARD_ZONE_LINGER,
+    ShowEffect(cfg.hazardZoneVFX, position, NO_ROTATION, AreaMarkSeconds(cfg.hazardDuration) + HAZARD_ZONE_LINGER,
                nullptr, cfg.hazardRadius * 2.0f / AREA_CIRCLE_WIDTH);
     StartRoutine(GroundHazardTickRoutine(index, position));
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -6,8 +7,10 @@
 
 #include "base/Log.h"
 #include "engine/content/Content.h"
+#include "engine/effects/Effect.h"
 #include "engine/effects/Effects.h"
 #include "engine/render/GroundWarning.h"
+#include "engine/render/PrecisePose.h"
 #include "engine/scene/World.h"
 #include "tests/game/stage/SpecialFixture.h"
 
@@ -346,6 +349,45 @@ TEST_F(AreaSpecialsTest, AnAuraTravelsWithTheBossAndRollsItsBleed) {
     EXPECT_TRUE(Warnings().empty()) << "gone with the aura";
 }
 
+TEST_F(AreaSpecialsTest, AreaEffectsDrawAtTheSizeOfTheirWarningsOnALargeBoss) {
+    struct Case {
+        SpecialAttackType type;
+        const char* effect;
+    };
+    // The aura rides on the boss, whose own size must not change the field's.
+    for (auto [type, effect] : {Case{SpecialAttackType::AOE, "boss_aoe_circle"},
+                                {SpecialAttackType::GroundHazard, "boss_hazard_zone"},
+                                {SpecialAttackType::Aura, "boss_aura"}}) {
+        SCOPED_TRACE(effect);
+        BossSpecialAttackConfig cfg = AreaRecord(type);
+        cfg.aoeRadius = 3.0f;
+        cfg.hazardRadius = 3.0f;
+        cfg.auraRadius = 3.0f;
+        IdleStageBoss(cfg);
+        stageBoss->Owner().localScale = Vec3{2.0f, 2.0f, 2.0f};
+        PutHero({0.0f, 0.0f, 8.0f});
+        Cast(type);
+        specials->OnAOEHit();
+        specials->OnGroundHazardHit();
+        Engine::Step(FRAME);
+        ASSERT_EQ(Warnings().size(), 1u);
+        const GroundWarning& mark = *Warnings()[0];
+        EXPECT_NEAR(mark.radius * Length(PrecisePose::Of(mark.Owner()).basis[0]), 3.0f, 1e-4f);
+
+        const std::vector<Object*> roots = Shown(effect);
+        Object* shown = roots.empty() ? stageBoss->Owner().FindDeep(effect) : roots[0];
+        ASSERT_NE(shown, nullptr);
+        std::vector<Effect::ShapeView> shapes;
+        shown->Get<Effect>()->CollectShapes(shapes);
+        const auto disc = std::ranges::find(shapes, EffectShapeKind::Disc, &Effect::ShapeView::kind);
+        ASSERT_NE(disc, shapes.end());
+        EXPECT_NEAR(disc->radius, 3.0f, 1e-4f);
+        Destroy(stageBoss->Owner());
+        for (GroundWarning* left : Warnings()) Destroy(left->Owner());
+        Engine::Step(FRAME);
+    }
+}
+
 TEST_F(AreaSpecialsTest, ATetherPunishesTheBandBetweenItsRadiiOnly) {
     struct Case {
         float distance;
@@ -412,7 +454,9 @@ TEST_F(AreaSpecialsTest, MarksOfNoTimeAtAllStillGo) {
     aura.auraDuration = 0.0f;
     BossSpecialAttackConfig tether = AreaRecord(SpecialAttackType::TetherAura);
     tether.tetherDuration = -1.0f;
-    Attach(Object::Create("Statue"), {aoe, aura, tether});
+    BossSpecialAttackConfig hazard = AreaRecord(SpecialAttackType::GroundHazard);
+    hazard.hazardDuration = -1.0f;
+    Attach(Object::Create("Statue"), {aoe, aura, tether, hazard});
     PutHero({0.0f, 0.0f, 8.0f});
     Cast(SpecialAttackType::AOE);
     specials->OnAOEHit();
@@ -426,6 +470,13 @@ TEST_F(AreaSpecialsTest, MarksOfNoTimeAtAllStillGo) {
     EXPECT_TRUE(Warnings().empty());
     EXPECT_EQ(specials->Owner().FindDeep("boss_aura"), nullptr);
     EXPECT_EQ(specials->Owner().FindDeep("boss_tether_aura"), nullptr);
+
+    Cast(SpecialAttackType::GroundHazard);
+    specials->OnGroundHazardHit();
+    Play(0.1);
+    EXPECT_TRUE(Warnings().empty());
+    Play(0.5);
+    EXPECT_TRUE(Shown("boss_hazard_zone").empty()) << "a zone's effect outlives its mark by half a second only";
 }
 
 TEST_F(AreaSpecialsTest, ABlastThatEndsTheFightLeavesNoZoneTicking) {
