@@ -26,10 +26,9 @@ SoulDrainProjectile* SoulDrainProjectile::Send(std::string_view look, Vec3 posit
 
 void SoulDrainProjectile::Init(Ref<Object> caster, float flightSpeed, std::string absorbVFX) {
     _caster = caster;
-    speed = flightSpeed;
-    _absorbVFX = std::move(absorbVFX);
-    _armed = true;
-    _flown = 0.0f;
+    _speed = flightSpeed;
+    _absorbVFXPrefab = std::move(absorbVFX);
+    _lifeTimer = 0.0f;
     if (const Object* target = _caster.Get()) {
         const Vec3 toward = AimOf(*target) - Owner().Position();
         if (SquaredLength(toward) > 1e-6f) Owner().SetRotation(LookRotation(toward));
@@ -37,20 +36,20 @@ void SoulDrainProjectile::Init(Ref<Object> caster, float flightSpeed, std::strin
 }
 
 void SoulDrainProjectile::Update() {
-    if (_gone || !_armed) return;
+    if (_gone) return;
     const Object* caster = _caster.Get();
-    _flown += Time::Delta();
-    if (!caster || _flown >= LONGEST_FLIGHT) {
+    _lifeTimer += Time::Delta();
+    if (!caster || _lifeTimer > MAX_LIFE) {
         Vanish();
         return;
     }
     const Vec3 aim = AimOf(*caster);
-    const Vec3 at = MoveTowards(Owner().Position(), aim, speed * Time::Delta());
+    const Vec3 at = MoveTowards(Owner().Position(), aim, _speed * Time::Delta());
     if (SquaredLength(aim - at) > 1e-6f) Owner().SetRotation(LookRotation(aim - at));
     Owner().SetPosition(at);
-    if (Distance(at, aim) > ARRIVAL_DISTANCE) return;
-    if (!_absorbVFX.empty())
-        if (Object* flare = Effects::Spawn(_absorbVFX, aim)) Destroy(*flare, ABSORB_LIFETIME);
+    if (Distance(at, aim) >= ARRIVAL_DISTANCE) return;
+    if (!_absorbVFXPrefab.empty())
+        if (Object* flare = Effects::Spawn(_absorbVFXPrefab, aim)) Destroy(*flare, ABSORB_LIFETIME);
     Vanish();
 }
 

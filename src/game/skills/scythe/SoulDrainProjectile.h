@@ -18,13 +18,11 @@ class Object;
 class SoulDrainProjectile : public Component {
 public:
     static constexpr float ARRIVAL_DISTANCE = 0.5f;
-    static constexpr double LONGEST_FLIGHT = 5.0;
+    /// Seconds a soul flies at most before it fades.
+    static constexpr float MAX_LIFE = 5.0f;
     static constexpr double ABSORB_LIFETIME = 2.0;
     /// The soul flies at the caster's chest, this far above their feet.
     static constexpr float AIM_HEIGHT = 1.0f;
-
-    /// Metres a second; a soul never armed keeps this.
-    float speed = 8.0f;
 
     /// Shows the soul `look` (an effect name) at `position` and sends it to `caster`; null, sending nothing, when
     /// the look is unknown. The hero's harvest and a boss's drain both send their souls so.
@@ -39,10 +37,11 @@ private:
     void Vanish();
 
     Ref<Object> _caster;
-    std::string _absorbVFX;
-    bool _armed = false;
+    /// Metres a second.
+    float _speed = 8.0f;
+    std::string _absorbVFXPrefab;
     bool _gone = false;
-    float _flown = 0.0f;
+    float _lifeTimer = 0.0f;
 };
 
 } // namespace ostras

@@ -203,6 +203,10 @@ TEST_F(Soul, FliesToItsCastersChestAndFlaresOnlyOnArrival) {
         if (Object* flare = World::Find("boss_soul_drain_absorb")) Destroy(*flare);
         Engine::Step(FRAME);
     }
+
+    Ref<SoulDrainProjectile> unsent = &Object::Create("Unsent soul").Add<SoulDrainProjectile>();
+    Engine::Step(FRAME);
+    EXPECT_FALSE(unsent) << "a soul never sent has nowhere to fly";
 }
 
 } // namespace
