@@ -38,7 +38,7 @@ struct ProjectileVolley;
 
 /// Whose heal holds one target for the length of its ticks, so that two healers never heal one body at once.
 struct HealClaim {
-    uint64_t ownerId = 0;
+    uint64_t owner = 0;
     /// Game time at which the claim lapses.
     double until = 0.0;
 };

@@ -98,14 +98,14 @@ bool BossSpecialAttackSystem::ClaimTarget(std::unordered_map<uint64_t, HealClaim
                                           float tickRate) const {
     const double now = Time::PreciseNow();
     const auto held = registry.find(targetId);
-    if (held != registry.end() && held->second.ownerId != _selfId && now < held->second.until) return false;
+    if (held != registry.end() && held->second.owner != _selfId && now < held->second.until) return false;
     const float window = std::max(SHORTEST_CLAIM_TICK, tickRate) * CLAIM_TICKS;
-    registry[targetId] = HealClaim{.ownerId = _selfId, .until = now + static_cast<double>(window)};
+    registry[targetId] = HealClaim{.owner = _selfId, .until = now + static_cast<double>(window)};
     return true;
 }
 
 void BossSpecialAttackSystem::ReleaseHealClaims() {
-    const auto mine = [this](const auto& entry) { return entry.second.ownerId == _selfId; };
+    const auto mine = [this](const auto& entry) { return entry.second.owner == _selfId; };
     std::erase_if(AuraClaims(), mine);
     std::erase_if(RangedClaims(), mine);
 }

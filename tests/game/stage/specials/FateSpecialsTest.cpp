@@ -123,12 +123,12 @@ TEST_F(FateSpecials, ASecondJudgmentWhileOneFallsIsIgnored) {
 }
 
 TEST_F(FateSpecials, WhenTheBossGoesNoMarkStaysOnTheHeroAndNothingLands) {
-    // The boss, of either kind, dies, has its specials switched off, or has its object removed, in the middle of a
-    // judgment mark or a fatebound mark.
-    enum class End { Killed, Disabled, Removed };
+    // The boss, of either kind, dies, has its specials switched off or taken away, or has its object removed, in the
+    // middle of a judgment mark or a fatebound mark.
+    enum class End { Killed, Disabled, SpecialsRemoved, Removed };
     for (const bool dungeon : {false, true})
         for (const SpecialAttackType kind : {SpecialAttackType::JudgmentStrike, SpecialAttackType::Fatebound})
-            for (const End end : {End::Killed, End::Disabled, End::Removed}) {
+            for (const End end : {End::Killed, End::Disabled, End::SpecialsRemoved, End::Removed}) {
                 TearDown();
                 SetUp();
                 const bool judgment = kind == SpecialAttackType::JudgmentStrike;
@@ -144,11 +144,14 @@ TEST_F(FateSpecials, WhenTheBossGoesNoMarkStaysOnTheHeroAndNothingLands) {
                 switch (end) {
                     case End::Killed: Host().TakeDamage(FLT_MAX, false, true); break;
                     case End::Disabled: specials->SetEnabled(false); break;
+                    case End::SpecialsRemoved: Destroy(*specials); break;
                     case End::Removed: Destroy(Host().Owner()); break;
                 }
                 Play(0.2);
                 EXPECT_FALSE(HeroCarries(mark)) << which;
                 EXPECT_TRUE(World::FindAll<GroundWarning>().empty()) << which;
+                // Specials that stay behind no longer count a judgment as falling.
+                if (specials) EXPECT_FALSE(specials->IsJudgmentResolving()) << which;
                 Play(8.0);
                 EXPECT_EQ(heroHits, hitsBefore) << which;
                 EXPECT_FALSE(hero->HasExecutionMark()) << which;

@@ -121,10 +121,10 @@ TEST_F(HealSpecials, ADeadHealerLetsGoOfItsClaimsAtOnce) {
     ASSERT_TRUE(first.ForceCast(SpecialAttackType::Heal));
     Play(1.2);
     ASSERT_FLOAT_EQ(Gained(shared), 100.0f);
-    ASSERT_EQ(BossSpecialAttackSystem::AuraClaims().at(shared.Owner().InstanceId()).ownerId, firstId);
+    ASSERT_EQ(BossSpecialAttackSystem::AuraClaims().at(shared.Owner().InstanceId()).owner, firstId);
 
     firstBody->TakeDamage(FLT_MAX, false, true);
-    for (const auto& [id, claim] : BossSpecialAttackSystem::AuraClaims()) EXPECT_NE(claim.ownerId, firstId) << id;
+    for (const auto& [id, claim] : BossSpecialAttackSystem::AuraClaims()) EXPECT_NE(claim.owner, firstId) << id;
     // Another healer takes the minion on its first tick, well inside the dead one's window.
     BossSpecialAttackSystem& second = Healer({Aura(3.0f)}, 10.0f, {4.0f, 0.0f, 0.0f});
     ASSERT_TRUE(second.ForceCast(SpecialAttackType::Heal));
