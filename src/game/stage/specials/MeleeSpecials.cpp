@@ -3,6 +3,7 @@
 
 #include "base/Log.h"
 #include "base/ScopeExit.h"
+#include "engine/audio/Sounds.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/render/GroundWarning.h"
@@ -217,12 +218,12 @@ void BossSpecialAttackSystem::ExecuteDetonation(int index) {
     const Vec3 at = hero->Owner().Position();
     const bool near = Distance(at, BossPosition()) <= cfg.detonationRadius;
     ShowEffect(cfg.detonationVFX, at + UP * cfg.detonationVFXHeight, NO_ROTATION, BURST_VFX_SECONDS);
-    // The bleed goes off wherever the hero stands; only the blast needs it near, and sounds for both.
+    // The bleed goes off wherever the hero stands; only the blast needs it near. Either is heard at the hero.
     const bool bled = hero->DetonateBleed(cfg.damageTag) > 0.0f;
     if (near && Hero()) {
         DealDamage(cfg);
     } else if (bled) {
-        PlaySound(cfg.hitSFX);
+        Sounds::PlayFrom(hero->Owner(), cfg.hitSFX);
     }
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Sounds.h"
+#include "engine/content/Content.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/render/GroundWarning.h"
 #include "engine/render/Registry.h"
@@ -254,8 +257,6 @@ TEST_F(MeleeSpecials, ASelfBurstsReductionIsCappedAtNinetyPercentWhileItLastsOnE
         EnemyBody* body = nullptr;
         if (dungeon) {
             DungeonBoss({cfg});
-            // Its HP comes from Init, which the body's stand-in of a tree without it ignores.
-            if (dungeonBoss->maxHP != 10000.0f) GTEST_SKIP() << "the dungeon body is not built in this tree";
             body = dungeonBoss.Get();
         } else {
             StageBoss({cfg});
@@ -281,12 +282,17 @@ TEST_F(MeleeSpecials, ADetonationSetsOffTheHerosBleedAnywhereAndStrikesOnlyNearT
         int struck;
     };
     for (auto [bleeding, metres, struck] : {Case{true, 10, 1}, {true, 3, 2}, {false, 3, 1}, {false, 10, 0}}) {
+        ASSERT_TRUE(Sounds::Load(Content::Root()));
         PutHero(Off(0, metres));
         if (bleeding) ASSERT_TRUE(hero->ApplyBleedStack(10.0f, 5.0f, 1.0f, 3));
-        Cast(Record(SpecialAttackType::Detonation));
+        BossSpecialAttackConfig cfg = Record(SpecialAttackType::Detonation);
+        cfg.hitSFX = "boss_detonation_hit";
+        Cast(cfg);
         Play(0.1);
         specials->OnDetonationHit();
         EXPECT_EQ(hits, struck) << (bleeding ? "bleeding" : "not bleeding") << " at " << metres << " m";
+        // Its hit is heard where it lands, the bleed's alone too.
+        EXPECT_EQ(hero->Owner().Get<AudioSource>()->IsPlaying(), struck > 0) << metres << " m";
         EXPECT_FALSE(hero->IsBleeding());
         ASSERT_TRUE(CastEnds(0.1));
         Afresh();
