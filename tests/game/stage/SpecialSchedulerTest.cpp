@@ -317,6 +317,12 @@ TEST_F(SpecialSchedulerTest, WhileACastRunsTheBossStandsAndItsHitFrameIsTheSpeci
     EXPECT_EQ(boss.Owner().Position(), ZERO) << "it does not follow the hero mid-cast";
     boss.OnBossHit();
     EXPECT_FLOAT_EQ(HeroLost(), 0.0f) << "the hit frame went to the special, not to a row";
+    {
+        // One cast at a time: a forced one is refused, and without a word.
+        log::Recording log;
+        EXPECT_FALSE(specials->ForceCast(SpecialAttackType::Slash));
+        EXPECT_EQ(log.Count("[BossSpecial]"), 0);
+    }
 
     // Killed mid-cast, its swing never lands.
     boss.TakeDamage(1.0e9f, false, false);
