@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/Clip.h"
 #include "game/stage/BossSpecialAttackSystem.h"
 #include "tests/game/stage/SpecialFixture.h"
 
@@ -53,6 +56,9 @@ protected:
     void ResetCooldowns() {
         for (BossSpecialAttackConfig& cfg : specials->specialAttacks) cfg.cooldownTimer = 0.0f;
     }
+
+    Clip _idle{"idle", 1.0f, true};
+    AnimatorController _controller;
 };
 
 TEST_F(SpecialSchedulerTest, TheRotationGoesDownTheListFromAfterTheLastCastSkippingWhatCoolsDown) {
@@ -117,6 +123,30 @@ TEST_F(SpecialSchedulerTest, AForcedCastTakesTheFirstActiveRecordOfItsKindWhatev
     EXPECT_FALSE(specials->ForceCast(SpecialAttackType::Heal));
     EXPECT_EQ(log.Count("[BossSpecial] ForceCast(Detonation) found no active config on Warden."), 1);
     EXPECT_EQ(log.Count("[BossSpecial] ForceCast(Heal) found no active config on Warden."), 1);
+}
+
+TEST_F(SpecialSchedulerTest, ACastSetsItsRecordsTriggerAndAnEmptyOneSetsNone) {
+    PutHero(FAR_AWAY);
+    BossSpecialAttackConfig named = Instant(100.0f);
+    named.animTrigger = "Attack1";
+    StageBoss({named, Instant(100.0f)});
+    Animator* anim = specials->Owner().GetInChildren<Animator>();
+    ASSERT_NE(anim, nullptr);
+    // A controller with no transitions, so that a trigger stays set once it is.
+    ControllerSpec spec;
+    spec.triggers = {"Attack", "Attack1"};
+    spec.states.push_back({.name = "Idle", .clip = "idle"});
+    auto built = AnimatorController::Build("boss", spec, [this](std::string_view) { return &_idle; });
+    ASSERT_TRUE(built) << built.error;
+    _controller = std::move(*built);
+    anim->SetController(&_controller);
+
+    ASSERT_TRUE(specials->TryExecuteSpecial());
+    EXPECT_TRUE(anim->IsTriggerSet("Attack1"));
+    ASSERT_TRUE(CastEnds());
+    anim->ResetTrigger("Attack1");
+    ASSERT_TRUE(specials->TryExecuteSpecial());
+    for (const char* trigger : {"Attack", "Attack1"}) EXPECT_FALSE(anim->IsTriggerSet(trigger)) << trigger;
 }
 
 TEST_F(SpecialSchedulerTest, PhaseTwoComesOnceAndRestartsTheRotationFromTheTop) {
@@ -280,13 +310,19 @@ TEST_F(SpecialSchedulerTest, WhileACastRunsTheBossStandsAndItsHitFrameIsTheSpeci
     slash.cooldown = 100.0f;
     EnemyAI& boss = ContentBoss({.useSpecialAttacks = true, .specialAttacks = {slash}});
     for (int frame = 0; frame < 30 && !specials->IsCasting(); ++frame) Engine::Step(FRAME);
-    if (!specials->IsCasting()) GTEST_SKIP() << "no slash that takes its time is built here";
+    ASSERT_TRUE(specials->IsCasting()) << "the slash holds the cast for its charge time";
 
     PutHero({0.0f, 0.0f, 2.8f});
     Play(0.5);
     EXPECT_EQ(boss.Owner().Position(), ZERO) << "it does not follow the hero mid-cast";
     boss.OnBossHit();
     EXPECT_FLOAT_EQ(HeroLost(), 0.0f) << "the hit frame went to the special, not to a row";
+    {
+        // One cast at a time: a forced one is refused, and without a word.
+        log::Recording log;
+        EXPECT_FALSE(specials->ForceCast(SpecialAttackType::Slash));
+        EXPECT_EQ(log.Count("[BossSpecial]"), 0);
+    }
 
     // Killed mid-cast, its swing never lands.
     boss.TakeDamage(1.0e9f, false, false);
