@@ -81,6 +81,9 @@ std::optional<std::string> DungeonEnemyLibrary::Problem(const DungeonEnemyPrefab
                                row.GetRange(body.attackRange), body.stoppingDistance);
         if (row.useProjectile && row.projectilePrefab.empty())
             return fmt::format("{}.projectilePrefab: a shot row needs a shot", at);
+        // Any other row swings or shoots by its own tag, and what it shoots is the body's shot.
+        if (!row.useProjectile && row.damageTag.IsMelee() != body.damageTag.IsMelee())
+            return fmt::format("{}.damageTag: a row without a shot of its own swings or shoots as its body does", at);
         if (auto missing = MissingPoint(fmt::format("{}.projectileSpawnPoint", at), row.projectileSpawnPoint, *figure,
                                         body.figure))
             return missing;

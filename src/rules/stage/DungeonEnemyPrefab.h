@@ -25,7 +25,7 @@ struct DungeonEnemyPrefab {
     /// The file's name, which fights use; not written in the file.
     std::string id;
 
-    /// Written over its bar.
+    /// Names its object and its bar; its log lines call it so.
     std::string enemyName = "Enemy";
     /// A figure of content/figures, animated by its own controller.
     std::string figure;

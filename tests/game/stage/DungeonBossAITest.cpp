@@ -116,6 +116,36 @@ TEST_F(DungeonBossAITest, AReadySpecialComesFirstWithinItsReachAndAnywhereAt99) 
     EXPECT_EQ(caster.LastAttackIndex(), -1);
 }
 
+TEST_F(DungeonBossAITest, ACastHoldsItAndItsTimerStillUntilTheCastEnds) {
+    BossSpecialAttackConfig slash;
+    slash.type = SpecialAttackType::Slash;
+    slash.slashRange = 5.0f;
+    slash.slashChargeTime = 2.0f;
+    slash.cooldown = 100.0f;
+    slash.animTrigger.clear();
+    DungeonEnemyPrefab prefab;
+    prefab.attackInterval = 0.5f;
+    prefab.bossAttacks = {Row("Attack1", 3.0f)};
+    prefab.specials = {.useSpecialAttacks = true, .specialAttacks = {slash}};
+    DungeonBossAI& boss = Boss(prefab);
+    const BossSpecialAttackSystem* specials = boss.Owner().Get<BossSpecialAttackSystem>();
+    ASSERT_NE(specials, nullptr);
+    PutHeroAt({0.0f, 0.0f, 4.0f});
+    Play(0.55);
+    ASSERT_TRUE(specials->IsCasting());
+
+    // The hero runs off: a boss free to move would chase once its timer ran out.
+    PutHeroAt({0.0f, 0.0f, 20.0f});
+    Play(1.0);
+    EXPECT_TRUE(specials->IsCasting());
+    EXPECT_FLOAT_EQ(Speed(boss), 0.0f);
+    Play(1.1);
+    ASSERT_FALSE(specials->IsCasting());
+    EXPECT_FLOAT_EQ(Speed(boss), 0.0f) << "the cool-down waited for the cast";
+    Play(0.5);
+    EXPECT_FLOAT_EQ(Speed(boss), 1.0f);
+}
+
 TEST_F(DungeonBossAITest, ASwingWhoseClipIsNeverTaggedHoldsItForAtLeastHalfASecondThenWarnsOnce) {
     DungeonEnemyPrefab prefab;
     prefab.attackInterval = 0.1f;

@@ -276,6 +276,8 @@ TEST_F(DungeonEnemyLibraryTest, RefusesABodyThatWouldFailInPlay) {
              {[](DungeonEnemyPrefab& b) { b.attackRange = 2.0f; }, "attackRange: 2 does not reach"},
              {[](DungeonEnemyPrefab& b) { b.bossAttacks = {{.attackRange = 1.5f}}; }, "bossAttacks.0.attackRange"},
              {[](DungeonEnemyPrefab& b) { b.bossAttacks = {{.triggerName = ""}}; }, "bossAttacks.0.triggerName"},
+             {[](DungeonEnemyPrefab& b) { b.bossAttacks = {{.damageTag = DamageTag::RangedPhysic}}; },
+              "bossAttacks.0.damageTag"},
              {[](DungeonEnemyPrefab& b) { b.hitParticlePrefab = "no_such_spark"; }, "hitParticlePrefab: no effect"},
          }) {
         DungeonEnemyPrefab body = sound;

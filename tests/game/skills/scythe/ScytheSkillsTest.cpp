@@ -30,6 +30,8 @@
 #include "game/skills/scythe/ScytheReapingCharge.h"
 #include "game/skills/scythe/ScytheSoulHarvest.h"
 #include "game/skills/scythe/SoulDrainProjectile.h"
+#include "game/stage/DungeonEnemyBase.h"
+#include "game/stage/DungeonEnemyLibrary.h"
 #include "tests/game/hero/HeroFixture.h"
 
 namespace ostras::test {
@@ -252,6 +254,64 @@ TEST_F(ScytheSkills, TheChargeRunsFiveMetresReapsAtTheThresholdAndFreesTheHeroIt
         EXPECT_FALSE(charge->IsCasting()) << what << ": the charge ended the cast, long before the guard";
         EXPECT_FALSE(hero->IsUsingSkill()) << what;
         Destroy(victim.Owner());
+        Play(1.2);
+    }
+}
+
+TEST_F(ScytheSkills, TheChargeCutsAndReapsADungeonBodyButNeverADungeonBoss) {
+    // Real bodies of the fights away from the main map: a grunt, and a boss brain with a row of its own.
+    DungeonEnemyPrefab grunt;
+    grunt.enemyName = "Grunt";
+    grunt.figure = "goblin";
+    grunt.attackRange = 2.0f;
+    grunt.stoppingDistance = 1.5f;
+    DungeonEnemyPrefab warlord = grunt;
+    warlord.enemyName = "Warlord";
+    warlord.bossAttacks.emplace_back();
+    DungeonEnemyLibrary library;
+    library.bodies.emplace("grunt", std::make_shared<const DungeonEnemyPrefab>(grunt));
+    library.bodies.emplace("warlord", std::make_shared<const DungeonEnemyPrefab>(warlord));
+    DungeonEnemyLibrary::Use(std::move(library));
+
+    struct Case {
+        const char* what;
+        const char* name;
+        bool boss;
+        bool reaped;
+    };
+    for (auto [what, name, boss, reaped] : {Case{"a grunt", "grunt", false, true},
+                                            {"a grunt marked a boss", "grunt", true, false},
+                                            {"a boss brain, unmarked", "warlord", false, false}}) {
+        Root().SetPosition(ZERO);
+        Root().SetRotation(NO_ROTATION);
+        DungeonEnemyBase* made = DungeonEnemyBase::Create(name, {1.3f, 0.0f, 3.0f}, NO_ROTATION, nullptr);
+        ASSERT_NE(made, nullptr) << what;
+        made->SetIsBoss(boss);
+        made->Init(10000.0f, 0.0f, 0.0f, 0.0f);
+        made->currentHP = 300.0f; // 3 %, within the threshold
+        std::vector<float> reported;
+        int deaths = 0;
+        made->OnDamageDealt.SubscribeForever([&reported](float damage) { reported.push_back(damage); });
+        made->OnDied.SubscribeForever([&deaths](DungeonEnemyBase&) { ++deaths; });
+        const Ref<DungeonEnemyBase> body = made;
+        charge->ResetCooldown();
+
+        ASSERT_TRUE(charge->Execute()) << what;
+        charge->StartCharge();
+        Play(0.3);
+        if (reaped) {
+            EXPECT_EQ(deaths, 1) << what;
+            EXPECT_EQ(reported, std::vector<float>{300.0f}) << what << ": its fight counts the HP it had";
+            EXPECT_FLOAT_EQ(charge->LastExecutedHP(), 300.0f) << what;
+        } else {
+            ASSERT_TRUE(body) << what;
+            EXPECT_EQ(deaths, 0) << what;
+            ASSERT_EQ(reported.size(), 1u) << what << ": the normal cut, once";
+            EXPECT_NEAR(reported[0], 240.0f, 240.0f * 0.051f) << what;
+            EXPECT_FLOAT_EQ(body->currentHP, 300.0f - reported[0]) << what;
+            Destroy(body->Owner());
+        }
+        EXPECT_EQ(CountShown("EXECUTE"), reaped ? 1 : 0) << what;
         Play(1.2);
     }
 }
