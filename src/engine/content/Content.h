@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ContentJson.h"
@@ -36,6 +37,24 @@ public:
         Result<T> record = json::ReadContent<T>(*text);
         if (!record) return Failure{Name(relative) + ": " + record.error};
         return record;
+    }
+
+    /// Every .json file below `folder` of `root` (as JsonFiles finds them) read as a `T` whose `id` is the file's
+    /// name without its extension; fails on the first that cannot be read or that `problem` (a fault or none)
+    /// refuses, with the file's name and the fault.
+    template <class T, class Check>
+    static Result<std::vector<std::pair<std::filesystem::path, T>>> ReadEach(const std::filesystem::path& root,
+                                                                             const std::filesystem::path& folder,
+                                                                             Check problem) {
+        std::vector<std::pair<std::filesystem::path, T>> read;
+        for (const std::filesystem::path& file : JsonFiles(root, folder)) {
+            Result<T> record = ReadJson<T>(root, file);
+            if (!record) return Failure{std::move(record.error)};
+            record->id = file.stem().string();
+            if (auto fault = problem(*record)) return Failure{Name(file) + ": " + *fault};
+            read.emplace_back(file, std::move(*record));
+        }
+        return read;
     }
 
     /// How a file is named in messages: its path under content/, with forward slashes.

@@ -110,6 +110,16 @@ float BossSpecialAttackSystem::GetMaxSpecialRange() const {
     return most;
 }
 
+BossSpecialAttackSystem& BossSpecialAttackSystem::AddTo(Object& body, const BossSpecialSettings& settings) {
+    auto& specials = body.Add<BossSpecialAttackSystem>();
+    specials.useSpecialAttacks = settings.useSpecialAttacks;
+    specials.specialAttackOnly = settings.specialAttackOnly;
+    specials.specialAttackOnlyPhaseTwo = settings.specialAttackOnlyPhaseTwo;
+    specials.globalSpecialCooldown = settings.globalSpecialCooldown;
+    specials.specialAttacks = settings.specialAttacks;
+    return specials;
+}
+
 float BossSpecialAttackSystem::GetAttackRange(const BossSpecialAttackConfig& cfg) {
     switch (cfg.type) {
         case SpecialAttackType::Slash: return cfg.slashRange;

@@ -61,6 +61,10 @@ public:
     /// Marks where no slot is pending.
     static constexpr int NONE = -1;
 
+    /// Adds a scheduler with a boss's content settings to its body. The boss gets copies of its records, so that two
+    /// bosses of one kind keep their cooldowns apart.
+    static BossSpecialAttackSystem& AddTo(Object& body, const BossSpecialSettings& settings);
+
     // Settings of the boss's content.
     bool useSpecialAttacks = false;
     /// Before phase two the boss makes no ordinary attacks.
@@ -177,7 +181,7 @@ private:
     /// Where a point of the boss's figure stands; `fallback` when the name is empty or the figure has none such.
     Vec3 SpawnPoint(std::string_view name, Vec3 fallback);
     /// Waits while the pending slot still names the record and the time-out lasts; true when an event served it.
-    Task<bool> WaitForEvent(int BossSpecialAttackSystem::* slot, int index, float timeout);
+    Task<bool> WaitForEvent(int BossSpecialAttackSystem::*slot, int index, float timeout);
 
     // Group A: blows, areas, control and shots (specials/MeleeSpecials.cpp, AreaSpecials.cpp, ControlSpecials.cpp).
     Routine DoSlash(int index);

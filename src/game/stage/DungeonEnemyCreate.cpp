@@ -1,30 +1,15 @@
-#include <algorithm>
-
 #include "base/Log.h"
-#include "engine/animation/Animation.h"
-#include "engine/animation/AnimationLibrary.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/Figure.h"
-#include "engine/animation/FigureModel.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/navigation/NavAgent.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
-#include "engine/render/BlobShadow.h"
-#include "engine/render/FigureRenderer.h"
 #include "engine/scene/Object.h"
 #include "game/stage/BossSpecialAttackSystem.h"
 #include "game/stage/DungeonBossAI.h"
 #include "game/stage/DungeonEnemyBase.h"
 #include "game/stage/DungeonEnemyLibrary.h"
+#include "game/stage/EnemyRig.h"
 
 /// The making of a dungeon body from its content: its figure, parts and settings.
 namespace ostras {
 namespace {
-
-constexpr std::string_view ENEMY = "Enemy";
-constexpr float AGENT_TURN_RATE = 360.0f;
-constexpr float MIN_SHADOW = 0.5f;
 
 /// The body's settings as its content gives them.
 void Configure(DungeonEnemyBase& body, const DungeonEnemyPrefab& prefab) {
@@ -69,31 +54,18 @@ DungeonEnemyBase* DungeonEnemyBase::Create(std::string_view name, Vec3 position,
         return nullptr;
     }
     const DungeonEnemyPrefab& prefab = *found;
-    Object& root = Object::Create(prefab.enemyName, parent);
-    root.SetPosition(position);
+    EnemyRig rig = EnemyRig::Make(prefab.enemyName, position,
+                                  {.figure = prefab.figure,
+                                   .colliderRadius = prefab.colliderRadius,
+                                   .colliderHeight = prefab.colliderHeight,
+                                   .agentRadius = prefab.agentRadius},
+                                  parent);
+    Object& root = rig.root;
     root.SetRotation(rotation);
-    root.tag = std::string(ENEMY);
-    root.layer = Layers::Define(ENEMY);
-    // Everything is added before the body wakes, so that it finds its parts.
-    root.SetActive(false);
-    const AnimationLibrary* cast = Animation::Library();
-    const FigureModel* model = cast ? cast->FindFigure(prefab.figure) : nullptr;
-    Figure& figure = root.Add<Figure>(model);
-    root.Add<FigureRenderer>();
-    root.Add<BlobShadow>().radius = std::max(prefab.colliderRadius, MIN_SHADOW);
-    // On the root, beside the body, so that the clips' events reach it.
-    root.Add<Animator>(model && cast ? cast->FindController(model->controller) : nullptr);
-    auto& collider = root.Add<CapsuleCollider>();
-    collider.radius = prefab.colliderRadius;
-    collider.height = prefab.colliderHeight;
-    collider.center = {0.0f, prefab.colliderHeight * 0.5f, 0.0f};
-    auto& agent = root.Add<NavAgent>();
-    agent.radius = prefab.agentRadius;
+    NavAgent& agent = rig.agent;
     agent.speed = prefab.moveSpeed;
     agent.acceleration = prefab.moveSpeed * 10.0f;
     agent.stoppingDistance = prefab.stoppingDistance;
-    agent.angularSpeed = AGENT_TURN_RATE;
-    root.Add<AudioSource>();
 
     DungeonEnemyBase* made = nullptr;
     if (prefab.IsBossBrain()) {
@@ -102,24 +74,14 @@ DungeonEnemyBase* DungeonEnemyBase::Create(std::string_view name, Vec3 position,
         boss.attackAnimMaxSeconds = prefab.attackAnimMaxSeconds;
         made = &boss;
         const BossSpecialSettings& settings = prefab.specials;
-        if (settings.useSpecialAttacks || !settings.specialAttacks.empty()) {
-            // The boss's own copies of its records: their cooldowns run in them.
-            auto& specials = root.Add<BossSpecialAttackSystem>();
-            specials.useSpecialAttacks = settings.useSpecialAttacks;
-            specials.specialAttackOnly = settings.specialAttackOnly;
-            specials.specialAttackOnlyPhaseTwo = settings.specialAttackOnlyPhaseTwo;
-            specials.globalSpecialCooldown = settings.globalSpecialCooldown;
-            specials.specialAttacks = settings.specialAttacks;
-        }
+        if (settings.useSpecialAttacks || !settings.specialAttacks.empty())
+            BossSpecialAttackSystem::AddTo(root, settings);
     } else {
         made = &root.Add<DungeonEnemyBase>();
     }
     DungeonEnemyBase& body = *made;
     Configure(body, prefab);
-    if (!prefab.projectileSpawnPoint.empty()) {
-        Object& muzzle = Object::Create("Projectile spawn", &root);
-        if (figure.Attach(muzzle, prefab.projectileSpawnPoint)) body.projectileSpawnPoint = &muzzle;
-    }
+    body.projectileSpawnPoint = rig.Muzzle(prefab.projectileSpawnPoint);
     root.SetActive(true);
     return &body;
 }

@@ -7,9 +7,8 @@
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/FigureModel.h"
 #include "engine/content/Content.h"
-#include "engine/effects/Effects.h"
 #include "engine/scene/Engine.h"
-#include "game/stage/BossSpecialAttackSystem.h"
+#include "game/stage/BodyContentCheck.h"
 
 namespace ostras {
 namespace {
@@ -28,20 +27,13 @@ std::unique_ptr<DungeonEnemyLibrary>& Held() {
     return library;
 }
 
-std::optional<std::string> MissingEffect(std::string_view field, const std::string& name) {
-    if (name.empty() || Effects::Find(name)) return std::nullopt;
-    return fmt::format("{}: no effect \"{}\"", field, name);
-}
-
-std::optional<std::string> MissingPoint(std::string_view field, const std::string& point, const FigureModel& figure,
-                                        const std::string& figureName) {
-    if (point.empty() || figure.Attachment(point)) return std::nullopt;
-    return fmt::format("{}: no point \"{}\" on {}", field, point, figureName);
-}
-
 } // namespace
 
 std::optional<std::string> DungeonEnemyLibrary::Problem(const DungeonEnemyPrefab& body) {
+    return Problem(body, BodyContentCheck());
+}
+
+std::optional<std::string> DungeonEnemyLibrary::Problem(const DungeonEnemyPrefab& body, const BodyContentCheck& check) {
     const AnimationLibrary* cast = Animation::Library();
     if (!cast) return std::string("the figures are not loaded");
     const FigureModel* figure = cast->FindFigure(body.figure);
@@ -61,7 +53,8 @@ std::optional<std::string> DungeonEnemyLibrary::Problem(const DungeonEnemyPrefab
     if (!body.isStationary && body.attackRange <= body.stoppingDistance)
         return fmt::format("attackRange: {} does not reach past where the body stops ({})", body.attackRange,
                            body.stoppingDistance);
-    if (auto missing = MissingPoint("projectileSpawnPoint", body.projectileSpawnPoint, *figure, body.figure))
+    if (auto missing =
+            BodyContentCheck::MissingPoint("projectileSpawnPoint", body.projectileSpawnPoint, *figure, body.figure))
         return missing;
     for (auto [field, name] :
          {std::pair<std::string_view, const std::string&>{"projectilePrefab", body.projectilePrefab},
@@ -71,7 +64,7 @@ std::optional<std::string> DungeonEnemyLibrary::Problem(const DungeonEnemyPrefab
           {"onHitBleed.statusVFX", body.onHitBleed.statusVFX},
           {"onHitCurse.statusVFX", body.onHitCurse.statusVFX},
           {"onHitCurse.detonationVFX", body.onHitCurse.detonationVFX}})
-        if (auto missing = MissingEffect(field, name)) return missing;
+        if (auto missing = BodyContentCheck::MissingEffect(field, name)) return missing;
     for (size_t index = 0; index < body.bossAttacks.size(); ++index) {
         const BossAttackConfig& row = body.bossAttacks[index];
         const std::string at = fmt::format("bossAttacks.{}", index);
@@ -84,22 +77,26 @@ std::optional<std::string> DungeonEnemyLibrary::Problem(const DungeonEnemyPrefab
         // Any other row swings or shoots by its own tag, and what it shoots is the body's shot.
         if (!row.useProjectile && row.damageTag.IsMelee() != body.damageTag.IsMelee())
             return fmt::format("{}.damageTag: a row without a shot of its own swings or shoots as its body does", at);
-        if (auto missing = MissingPoint(fmt::format("{}.projectileSpawnPoint", at), row.projectileSpawnPoint, *figure,
-                                        body.figure))
+        if (auto missing = BodyContentCheck::MissingPoint(fmt::format("{}.projectileSpawnPoint", at),
+                                                          row.projectileSpawnPoint, *figure, body.figure))
             return missing;
         for (auto [field, name] : {std::pair<std::string_view, const std::string&>{"attackVFX", row.attackVFX},
                                    {"hitVFX", row.hitVFX},
                                    {"projectilePrefab", row.projectilePrefab},
                                    {"projectileHitVFX", row.projectileHitVFX}})
-            if (auto missing = MissingEffect(fmt::format("{}.{}", at, field), name)) return missing;
+            if (auto missing = BodyContentCheck::MissingEffect(fmt::format("{}.{}", at, field), name)) return missing;
     }
+    const BodyContentCheck::Host host{
+        .figure = *figure,
+        .figureName = body.figure,
+        .controller = figure->controller.empty() ? nullptr : cast->FindController(figure->controller),
+        .stoppingDistance = body.stoppingDistance};
     const std::vector<BossSpecialAttackConfig>& specials = body.specials.specialAttacks;
     for (size_t index = 0; index < specials.size(); ++index) {
-        const BossSpecialAttackConfig& cfg = specials[index];
-        const float reach = BossSpecialAttackSystem::GetAttackRange(cfg);
-        if (cfg.active && reach <= body.stoppingDistance)
-            return fmt::format("specials.specialAttacks.{}: {} reaches {}, not past where the body stops ({})", index,
-                               SpecialAttackTypeName(cfg.type), reach, body.stoppingDistance);
+        // An inactive record is never cast, so nothing of it can go wrong.
+        if (!specials[index].active) continue;
+        if (auto problem = check.SpecialProblem(host, specials[index]))
+            return fmt::format("specials.specialAttacks.{}.{}", index, *problem);
     }
     return std::nullopt;
 }
@@ -107,13 +104,13 @@ std::optional<std::string> DungeonEnemyLibrary::Problem(const DungeonEnemyPrefab
 Result<const DungeonEnemyLibrary*> DungeonEnemyLibrary::Load(const std::filesystem::path& content) {
     if (!Animation::Library()) return Failure{"dungeon_enemies: the figures are not loaded"};
     DungeonEnemyLibrary library;
-    for (const std::filesystem::path& file : Content::JsonFiles(content, BODIES)) {
-        Result<DungeonEnemyPrefab> body = Content::ReadJson<DungeonEnemyPrefab>(content, file);
-        if (!body) return Failure{std::move(body.error)};
-        std::string id = file.stem().string();
-        body->id = id;
-        if (auto problem = Problem(*body)) return Failure{Content::Name(file) + ": " + *problem};
-        library.bodies.emplace(std::move(id), std::make_shared<const DungeonEnemyPrefab>(std::move(*body)));
+    const BodyContentCheck check;
+    auto read = Content::ReadEach<DungeonEnemyPrefab>(
+        content, BODIES, [&check](const DungeonEnemyPrefab& body) { return Problem(body, check); });
+    if (!read) return Failure{std::move(read.error)};
+    for (auto& entry : *read) {
+        auto held = std::make_shared<const DungeonEnemyPrefab>(std::move(entry.second));
+        library.bodies.emplace(held->id, held);
     }
     Use(std::move(library));
     return Current();

@@ -5,23 +5,16 @@
 
 #include "base/Log.h"
 #include "base/Numbers.h"
-#include "engine/animation/Animation.h"
-#include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/Animator.h"
-#include "engine/animation/Figure.h"
-#include "engine/animation/FigureModel.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/navigation/NavAgent.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
-#include "engine/render/BlobShadow.h"
-#include "engine/render/FigureRenderer.h"
 #include "engine/render/WorldCanvas.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/hero/PlayerController.h"
 #include "game/stage/BossSpecialAttackSystem.h"
+#include "game/stage/EnemyRig.h"
 
 namespace ostras {
 namespace {
@@ -40,26 +33,13 @@ EnemyAI::EnemyAI() {
 
 EnemyAI& EnemyAI::Create(const EnemyRef& data, Vec3 position, Object* parent) {
     const EnemyPrefab& prefab = data->prefab;
-    Object& root = Object::Create(data->enemyName.empty() ? std::string(ENEMY) : data->enemyName, parent);
-    root.SetPosition(position);
-    root.tag = std::string(ENEMY);
-    root.layer = Layers::Define(ENEMY);
-    // Everything is added before the body wakes, so that it finds its parts when it is enabled.
-    root.SetActive(false);
-    const AnimationLibrary* cast = Animation::Library();
-    const FigureModel* model = cast ? cast->FindFigure(prefab.figure) : nullptr;
-    Figure& figure = root.Add<Figure>(model);
-    root.Add<FigureRenderer>();
-    root.Add<BlobShadow>().radius = std::max(prefab.colliderRadius, 0.5f);
-    root.Add<Animator>(model && cast ? cast->FindController(model->controller) : nullptr);
-    auto& body = root.Add<CapsuleCollider>();
-    body.radius = prefab.colliderRadius;
-    body.height = prefab.colliderHeight;
-    body.center = {0.0f, prefab.colliderHeight * 0.5f, 0.0f};
-    auto& agent = root.Add<NavAgent>();
-    agent.radius = prefab.agentRadius;
-    agent.angularSpeed = 360.0f;
-    root.Add<AudioSource>();
+    EnemyRig rig = EnemyRig::Make(data->enemyName.empty() ? std::string(ENEMY) : data->enemyName, position,
+                                  {.figure = prefab.figure,
+                                   .colliderRadius = prefab.colliderRadius,
+                                   .colliderHeight = prefab.colliderHeight,
+                                   .agentRadius = prefab.agentRadius},
+                                  parent);
+    Object& root = rig.root;
 
     auto& enemy = root.Add<EnemyAI>();
     enemy.baseData = data;
@@ -76,21 +56,10 @@ EnemyAI& EnemyAI::Create(const EnemyRef& data, Vec3 position, Object* parent) {
     enemy.bossAttacks = prefab.bossAttacks;
     enemy.onHitBleed = prefab.onHitBleed;
     enemy.onHitCurse = prefab.onHitCurse;
-    if (!prefab.projectileSpawnPoint.empty()) {
-        Object& muzzle = Object::Create("Projectile spawn", &root);
-        if (figure.Attach(muzzle, prefab.projectileSpawnPoint)) enemy.projectileSpawnPoint = &muzzle;
-    }
+    enemy.projectileSpawnPoint = rig.Muzzle(prefab.projectileSpawnPoint);
     const BossSpecialSettings& given = prefab.specials;
-    if (data->isBoss && (given.useSpecialAttacks || !given.specialAttacks.empty())) {
-        auto& specials = root.Add<BossSpecialAttackSystem>();
-        specials.useSpecialAttacks = given.useSpecialAttacks;
-        specials.specialAttackOnly = given.specialAttackOnly;
-        specials.specialAttackOnlyPhaseTwo = given.specialAttackOnlyPhaseTwo;
-        specials.globalSpecialCooldown = given.globalSpecialCooldown;
-        // A copy of its own: each record's cooldown runs in it, so two bosses of one kind keep theirs apart.
-        specials.specialAttacks = given.specialAttacks;
-        enemy._specials = &specials;
-    }
+    if (data->isBoss && (given.useSpecialAttacks || !given.specialAttacks.empty()))
+        enemy._specials = &BossSpecialAttackSystem::AddTo(root, given);
     root.SetActive(true);
     return enemy;
 }

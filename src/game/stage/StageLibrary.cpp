@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <set>
-#include <type_traits>
 #include <utility>
 
 #include "base/Log.h"
@@ -12,11 +10,9 @@
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/FigureModel.h"
-#include "engine/audio/Sounds.h"
 #include "engine/content/Content.h"
-#include "engine/effects/Effects.h"
 #include "engine/scene/Engine.h"
-#include "game/stage/BossSpecialAttackSystem.h"
+#include "game/stage/BodyContentCheck.h"
 
 namespace ostras {
 namespace {
@@ -35,96 +31,9 @@ std::unique_ptr<StageLibrary>& Held() {
     return library;
 }
 
-/// What is wrong with an effect's name, when it names one that is not there.
-std::optional<std::string> MissingEffect(std::string_view field, const std::string& name) {
-    if (name.empty() || Effects::Find(name)) return std::nullopt;
-    return fmt::format("{}: no effect \"{}\"", field, name);
-}
-
-/// The effects a special's record names: every text field whose name ends in "VFX", and the looks of the soul orb
-/// and the blades. Read off the record's own field list, so that a kind's new effect is checked with the rest.
-class RecordEffects {
-public:
-    template <class... Types>
-    void Fields(std::string_view names, const Types&... fields) {
-        json::NameList list(names);
-        (Take(list.Next(), fields), ...);
-    }
-
-    std::vector<std::pair<std::string_view, const std::string*>> named;
-
-private:
-    template <class T>
-    void Take(std::string_view field, const T& value) {
-        if constexpr (std::is_same_v<T, std::string>) {
-            if (field.ends_with("VFX") || field == "soulDrainProjectilePrefab" || field == "bladeFanProjectile")
-                named.emplace_back(field, &value);
-        }
-    }
-};
-
-/// The kinds that act on a dungeon body alone: on the main map they would end at once and do nothing.
-bool NeedsDungeonBody(SpecialAttackType type) {
-    using enum SpecialAttackType;
-    return type == MultiShot || type == SpiritSummon || type == TricksterStep || type == MirrorImage;
-}
-
-/// The field that gives a kind's approach range, for the kinds whose range is bounded.
-std::string_view ReachField(SpecialAttackType type) {
-    switch (type) {
-        case SpecialAttackType::Slash: return "slashRange";
-        case SpecialAttackType::Charge: return "chargeDistance";
-        case SpecialAttackType::Slam: return "slamMaxDistance";
-        case SpecialAttackType::SelfAOE: return "selfAoeRadius";
-        case SpecialAttackType::SoulDrain: return "soulDrainRange";
-        case SpecialAttackType::MultiShot: return "multiShotRange";
-        case SpecialAttackType::Detonation: return "detonationRadius";
-        default: return "type";
-    }
-}
-
-bool IsParameter(const AnimatorController& controller, std::string_view name, ParameterKind kind) {
-    const int index = controller.ParameterIndex(name);
-    return index >= 0 && controller.Parameters()[static_cast<size_t>(index)].kind == kind;
-}
-
-/// What would go wrong in play with one of a boss's specials, as the place in its record and the fault.
-std::optional<std::string> SpecialProblem(const EnemyDataSO& kind, const FigureModel& figure,
-                                          const AnimatorController* controller, const std::set<std::string>& sounds,
-                                          const BossSpecialAttackConfig& record) {
-    if (NeedsDungeonBody(record.type))
-        return fmt::format("type: {} needs a dungeon body and does nothing on the main map",
-                           SpecialAttackTypeName(record.type));
-    const float reach = BossSpecialAttackSystem::GetAttackRange(record);
-    if (reach < BossSpecialAttackSystem::ANY_RANGE && reach <= kind.StoppingDistance())
-        return fmt::format("{}: {} does not reach past where the body stops ({})", ReachField(record.type), reach,
-                           kind.StoppingDistance());
-    if (controller && !record.animTrigger.empty() &&
-        !IsParameter(*controller, record.animTrigger, ParameterKind::Trigger))
-        return fmt::format("animTrigger: no trigger \"{}\" in {}", record.animTrigger, controller->Name());
-    // The drain holds its clip with a bool for as long as it lasts.
-    if (controller && record.type == SpecialAttackType::SoulDrain && !record.soulDrainAnimTrigger.empty() &&
-        !IsParameter(*controller, record.soulDrainAnimTrigger, ParameterKind::Bool))
-        return fmt::format("soulDrainAnimTrigger: no bool \"{}\" in {}", record.soulDrainAnimTrigger,
-                           controller->Name());
-    for (auto [field, sound] :
-         {std::pair<std::string_view, const std::string&>{"castSFX", record.castSFX}, {"hitSFX", record.hitSFX}})
-        if (!sound.empty() && !sounds.contains(sound)) return fmt::format("{}: no sound \"{}\"", field, sound);
-    RecordEffects effects;
-    record.JsonFields(effects);
-    for (auto [field, name] : effects.named)
-        if (auto missing = MissingEffect(field, *name)) return missing;
-    for (auto [field, point] :
-         {std::pair<std::string_view, const std::string&>{"hazardCastVFXSpawnPoint", record.hazardCastVFXSpawnPoint},
-          {"slamVFXSpawnPoint", record.slamVFXSpawnPoint}})
-        if (!point.empty() && !figure.Attachment(point))
-            return fmt::format("{}: no point \"{}\" on {}", field, point, kind.prefab.figure);
-    return std::nullopt;
-}
-
 /// What would go wrong in play with this kind, as the place in its file and the fault.
 std::optional<std::string> Problem(const EnemyDataSO& kind, const AnimationLibrary& cast,
-                                   const std::set<std::string>& sounds) {
+                                   const BodyContentCheck& check) {
     const EnemyPrefab& body = kind.prefab;
     const FigureModel* figure = cast.FindFigure(body.figure);
     if (!figure) return fmt::format("prefab.figure: no figure \"{}\"", body.figure);
@@ -135,9 +44,9 @@ std::optional<std::string> Problem(const EnemyDataSO& kind, const AnimationLibra
     if (kind.attackSpeed <= 0.0f) return std::string("attackSpeed: must be above 0");
     if (!body.normalDamageTag.IsMelee() && body.projectilePrefab.empty())
         return std::string("prefab.projectilePrefab: a ranged basic attack needs a shot");
-    if (!body.projectileSpawnPoint.empty() && !figure->Attachment(body.projectileSpawnPoint))
-        return fmt::format("prefab.projectileSpawnPoint: no point \"{}\" on {}", body.projectileSpawnPoint,
-                           body.figure);
+    if (auto missing = BodyContentCheck::MissingPoint("prefab.projectileSpawnPoint", body.projectileSpawnPoint, *figure,
+                                                      body.figure))
+        return missing;
     for (auto [field, name] :
          {std::pair<std::string_view, const std::string&>{"prefab.projectilePrefab", body.projectilePrefab},
           {"prefab.projectileHitVFX", body.projectileHitVFX},
@@ -146,7 +55,7 @@ std::optional<std::string> Problem(const EnemyDataSO& kind, const AnimationLibra
           {"prefab.onHitCurse.statusVFX", body.onHitCurse.statusVFX},
           {"prefab.onHitCurse.detonationVFX", body.onHitCurse.detonationVFX},
           {"deathExplosionVFX", kind.deathExplosionVFX}})
-        if (auto missing = MissingEffect(field, name)) return missing;
+        if (auto missing = BodyContentCheck::MissingEffect(field, name)) return missing;
     const float stop = kind.StoppingDistance();
     for (size_t index = 0; index < body.bossAttacks.size(); ++index) {
         const BossAttackConfig& row = body.bossAttacks[index];
@@ -157,27 +66,31 @@ std::optional<std::string> Problem(const EnemyDataSO& kind, const AnimationLibra
                                row.GetRange(kind.attackRange), stop);
         if (row.useProjectile && row.projectilePrefab.empty())
             return fmt::format("{}.projectilePrefab: a shot row needs a shot", at);
-        if (!row.projectileSpawnPoint.empty() && !figure->Attachment(row.projectileSpawnPoint))
-            return fmt::format("{}.projectileSpawnPoint: no point \"{}\" on {}", at, row.projectileSpawnPoint,
-                               body.figure);
+        if (auto missing = BodyContentCheck::MissingPoint(fmt::format("{}.projectileSpawnPoint", at),
+                                                          row.projectileSpawnPoint, *figure, body.figure))
+            return missing;
         for (auto [field, name] : {std::pair<std::string_view, const std::string&>{"attackVFX", row.attackVFX},
                                    {"hitVFX", row.hitVFX},
                                    {"projectilePrefab", row.projectilePrefab},
                                    {"projectileHitVFX", row.projectileHitVFX}})
-            if (auto missing = MissingEffect(fmt::format("{}.{}", at, field), name)) return missing;
+            if (auto missing = BodyContentCheck::MissingEffect(fmt::format("{}.{}", at, field), name)) return missing;
     }
     if (kind.bossRewards && kind.bossRewards->size() > 1)
         return std::string("bossRewards: a boss drops at most one item");
     const BossSpecialSettings& specials = body.specials;
     if (!kind.isBoss && (specials.useSpecialAttacks || !specials.specialAttacks.empty()))
         return std::string("prefab.specials: only a boss casts special attacks");
-    const AnimatorController* controller =
-        figure->controller.empty() ? nullptr : cast.FindController(figure->controller);
+    const BodyContentCheck::Host host{
+        .figure = *figure,
+        .figureName = body.figure,
+        .controller = figure->controller.empty() ? nullptr : cast.FindController(figure->controller),
+        .stoppingDistance = kind.StoppingDistance(),
+        .mainMap = true};
     for (size_t index = 0; index < specials.specialAttacks.size(); ++index) {
         const BossSpecialAttackConfig& record = specials.specialAttacks[index];
         // An inactive record is never cast, so nothing of it can go wrong.
         if (!record.active) continue;
-        if (auto problem = SpecialProblem(kind, *figure, controller, sounds, record))
+        if (auto problem = check.SpecialProblem(host, record))
             return fmt::format("prefab.specials.specialAttacks.{}.{}", index, *problem);
     }
     return std::nullopt;
@@ -280,21 +193,20 @@ Result<const StageLibrary*> StageLibrary::Load(const std::filesystem::path& cont
     const AnimationLibrary* cast = Animation::Library();
     if (!cast) return Failure{"enemies: the figures are not loaded"};
     StageLibrary library;
-    const std::vector<std::string> soundNames = Sounds::Names();
-    const std::set<std::string> sounds(soundNames.begin(), soundNames.end());
-    const std::vector<std::filesystem::path> files = Content::JsonFiles(content, ENEMIES);
-    for (const std::filesystem::path& file : files) {
-        Result<EnemyDataSO> kind = Content::ReadJson<EnemyDataSO>(content, file);
-        if (!kind) return Failure{std::move(kind.error)};
-        std::string id = file.stem().string();
-        kind->id = id;
-        if (auto problem = Problem(*kind, *cast, sounds)) return Failure{Content::Name(file) + ": " + *problem};
-        library.enemies.emplace(std::move(id), std::make_shared<const EnemyDataSO>(std::move(*kind)));
+    const BodyContentCheck check;
+    auto read = Content::ReadEach<EnemyDataSO>(content, ENEMIES,
+                                               [&](const EnemyDataSO& kind) { return Problem(kind, *cast, check); });
+    if (!read) return Failure{std::move(read.error)};
+    for (auto& [file, kind] : *read) {
+        auto held = std::make_shared<const EnemyDataSO>(std::move(kind));
+        library.enemies.emplace(held->id, held);
     }
     // A boss summons kinds of other files, so these are checked once all are read.
-    for (const std::filesystem::path& file : files)
+    for (const auto& entry : *read) {
+        const std::filesystem::path& file = entry.first;
         if (auto problem = SummonProblem(library, *library.FindEnemy(file.stem().string())))
             return Failure{Content::Name(file) + ": " + *problem};
+    }
 
     Result<ChapterLadderDef> ladder = Content::ReadJson<ChapterLadderDef>(content, LADDER);
     if (!ladder) return Failure{std::move(ladder.error)};

@@ -254,6 +254,14 @@ TEST_F(DungeonEnemyTest, AVanishedBodyIsHiddenAndUntouchableUntilItReturns) {
 
 class DungeonEnemyLibraryTest : public testing::Test {
 protected:
+    /// A special of that kind that plays no clip, or the one named.
+    static BossSpecialAttackConfig Special(SpecialAttackType type, const char* trigger = "") {
+        BossSpecialAttackConfig cfg;
+        cfg.type = type;
+        cfg.animTrigger = trigger;
+        return cfg;
+    }
+
     void SetUp() override {
         ASSERT_TRUE(Animation::Load(Content::Root()));
         ASSERT_TRUE(Effects::Load(Content::Root()));
@@ -265,6 +273,9 @@ TEST_F(DungeonEnemyLibraryTest, RefusesABodyThatWouldFailInPlay) {
     DungeonEnemyPrefab sound;
     sound.figure = "goblin";
     ASSERT_EQ(DungeonEnemyLibrary::Problem(sound), std::nullopt);
+    DungeonEnemyPrefab vanishing = sound;
+    vanishing.specials.specialAttacks = {Special(SpecialAttackType::MirrorImage)};
+    EXPECT_EQ(DungeonEnemyLibrary::Problem(vanishing), std::nullopt) << "a dungeon body may vanish";
     struct Case {
         void (*spoil)(DungeonEnemyPrefab&);
         const char* fault;
@@ -279,6 +290,34 @@ TEST_F(DungeonEnemyLibraryTest, RefusesABodyThatWouldFailInPlay) {
              {[](DungeonEnemyPrefab& b) { b.bossAttacks = {{.damageTag = DamageTag::RangedPhysic}}; },
               "bossAttacks.0.damageTag"},
              {[](DungeonEnemyPrefab& b) { b.hitParticlePrefab = "no_such_spark"; }, "hitParticlePrefab: no effect"},
+             // A special is held to what a main-map boss's is, but for the kinds that need a dungeon body.
+             {[](DungeonEnemyPrefab& b) {
+                  b.specials.specialAttacks = {Special(SpecialAttackType::Slash)};
+                  b.specials.specialAttacks[0].slashRange = 1.5f;
+              },
+              "specials.specialAttacks.0.slashRange: 1.5 does not reach"},
+             {[](DungeonEnemyPrefab& b) { b.specials.specialAttacks = {Special(SpecialAttackType::AOE, "Slam")}; },
+              "specials.specialAttacks.0.animTrigger: no trigger \"Slam\""},
+             {[](DungeonEnemyPrefab& b) {
+                  b.specials.specialAttacks = {Special(SpecialAttackType::SoulDrain)};
+                  b.specials.specialAttacks[0].soulDrainAnimTrigger = "Attack";
+              },
+              "specials.specialAttacks.0.soulDrainAnimTrigger: no bool \"Attack\""},
+             {[](DungeonEnemyPrefab& b) {
+                  b.specials.specialAttacks = {Special(SpecialAttackType::MirrorImage)};
+                  b.specials.specialAttacks[0].castSFX = "no_such_sound";
+              },
+              "specials.specialAttacks.0.castSFX: no sound"},
+             {[](DungeonEnemyPrefab& b) {
+                  b.specials.specialAttacks = {Special(SpecialAttackType::AOE)};
+                  b.specials.specialAttacks[0].aoeCircleVFX = "nothing";
+              },
+              "specials.specialAttacks.0.aoeCircleVFX: no effect"},
+             {[](DungeonEnemyPrefab& b) {
+                  b.specials.specialAttacks = {Special(SpecialAttackType::Slam)};
+                  b.specials.specialAttacks[0].slamVFXSpawnPoint = "nowhere";
+              },
+              "specials.specialAttacks.0.slamVFXSpawnPoint: no point"},
          }) {
         DungeonEnemyPrefab body = sound;
         spoil(body);

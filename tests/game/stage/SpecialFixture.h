@@ -1,9 +1,11 @@
 #pragma once
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/scene/Object.h"
+#include "engine/scene/World.h"
 #include "game/stage/BossSpecialAttackSystem.h"
 #include "game/stage/DungeonEnemyBase.h"
 #include "game/stage/EnemyAI.h"
@@ -87,7 +89,40 @@ protected:
         return system;
     }
 
+    /// A boss with one record that stands where it is put: a main-map boss that neither walks nor looks for the
+    /// hero, or a dungeon body.
+    BossSpecialAttackSystem& StillBoss(const BossSpecialAttackConfig& cfg, bool dungeon) {
+        if (dungeon) return DungeonBoss({cfg});
+        BossSpecialAttackSystem& system = StageBoss({cfg});
+        stageBoss->moveSpeed = 0.0f;
+        stageBoss->detectRange = 0.0f;
+        return system;
+    }
+
+    void KillBoss() {
+        if (stageBoss) stageBoss->TakeDamage(1e9f, false, true);
+        if (dungeonBoss) dungeonBoss->TakeDamage(1e9f, false, true);
+    }
+
     void PutHero(Vec3 at) { hero->Owner().SetPosition(at); }
+
+    /// From now on, counts in `hits` every blow that lowers the hero's health.
+    void CountHits() {
+        hits = 0;
+        _seenHP = hero->stats.currentHP;
+        hero->OnHealthChanged.Subscribe(hero.Get(), [this](float current, float) {
+            if (current < _seenHP) ++hits;
+            _seenHP = current;
+        });
+    }
+
+    /// The effects of that name in the world, not yet going.
+    static std::vector<Object*> Shown(std::string_view effect) {
+        std::vector<Object*> found;
+        for (int i = 0; i < World::RootCount(); ++i)
+            if (Object& root = World::Root(i); root.name == effect && !root.IsDoomed()) found.push_back(&root);
+        return found;
+    }
 
     /// Plays frames until the cast has ended, at most `seconds`; true when it ended.
     bool CastEnds(double seconds = 10.0) {
@@ -103,6 +138,11 @@ protected:
     Ref<BossSpecialAttackSystem> specials;
     Ref<EnemyAI> stageBoss;
     Ref<DungeonEnemyBase> dungeonBoss;
+    /// The blows the hero has taken since CountHits.
+    int hits = 0;
+
+private:
+    float _seenHP = 0.0f;
 };
 
 } // namespace ostras

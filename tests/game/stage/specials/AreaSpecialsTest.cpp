@@ -60,13 +60,6 @@ protected:
     /// Blows of about `each` that the hero took: every blow varies by 5 % at most.
     int Blows(float each) const { return static_cast<int>(std::lround(HeroLost() / each)); }
 
-    static std::vector<Object*> Shown(std::string_view effect) {
-        std::vector<Object*> found;
-        for (int i = 0; i < World::RootCount(); ++i)
-            if (Object& root = World::Root(i); root.name == effect && !root.IsDoomed()) found.push_back(&root);
-        return found;
-    }
-
     static std::vector<GroundWarning*> Warnings() { return World::FindAll<GroundWarning>(); }
 
     void ResetHero(Vec3 at) {

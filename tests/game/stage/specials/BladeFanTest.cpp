@@ -8,11 +8,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Sounds.h"
 #include "engine/content/Content.h"
+#include "engine/effects/Effects.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/render/GroundWarning.h"
 #include "engine/scene/World.h"
 #include "game/stage/EnemyProjectile.h"
-#include "tests/game/stage/specials/BladesFixture.h"
+#include "tests/game/stage/SpecialFixture.h"
 
 namespace ostras {
 namespace {
@@ -20,10 +21,12 @@ namespace {
 constexpr const char* BLADE = "Boss blade";
 
 /// A boss at the origin facing +Z, with the hero 10 m ahead, that only casts its fan.
-class BladeFan : public BladesFixture {
+class BladeFan : public SpecialFixture {
 protected:
     void SetUp() override {
-        BladesFixture::SetUp();
+        SpecialFixture::SetUp();
+        ASSERT_TRUE(Effects::Load(Content::Root()));
+        CountHits();
         PutHero({0.0f, 0.0f, 10.0f});
     }
 

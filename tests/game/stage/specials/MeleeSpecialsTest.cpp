@@ -31,12 +31,7 @@ class MeleeSpecials : public SpecialFixture {
 protected:
     void SetUp() override {
         SpecialFixture::SetUp();
-        hits = 0;
-        _lastHP = HERO_HP;
-        hero->OnHealthChanged.Subscribe(&hero->Owner(), [this](float now, float) {
-            if (now < _lastHP) ++hits;
-            _lastHP = now;
-        });
+        CountHits();
     }
 
     /// A main-map boss at the origin facing +Z with this one record, held in place so that only the special
@@ -55,11 +50,6 @@ protected:
 
     Object& BossObject() { return specials->Owner(); }
     NavAgent* Agent() { return BossObject().Get<NavAgent>(); }
-
-    int hits = 0;
-
-private:
-    float _lastHP = HERO_HP;
 };
 
 TEST_F(MeleeSpecials, ASlashStrikesAfterItsWindUpWithinItsRangeAndTwiceItsAngleWide) {

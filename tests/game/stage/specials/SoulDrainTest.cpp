@@ -5,19 +5,23 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/Clip.h"
+#include "engine/content/Content.h"
+#include "engine/effects/Effects.h"
 #include "engine/render/GroundWarning.h"
 #include "engine/scene/World.h"
 #include "game/skills/scythe/SoulDrainProjectile.h"
-#include "tests/game/stage/specials/BladesFixture.h"
+#include "tests/game/stage/SpecialFixture.h"
 
 namespace ostras {
 namespace {
 
 /// A boss at the origin, the hero 6 m ahead, and an animator on a main-map boss that knows the channel's bool.
-class SoulDrain : public BladesFixture {
+class SoulDrain : public SpecialFixture {
 protected:
     void SetUp() override {
-        BladesFixture::SetUp();
+        SpecialFixture::SetUp();
+        ASSERT_TRUE(Effects::Load(Content::Root()));
+        CountHits();
         PutHero({0.0f, 0.0f, 6.0f});
     }
 

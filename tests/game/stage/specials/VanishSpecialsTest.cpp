@@ -80,13 +80,6 @@ protected:
     }
 
     float FromHero(Vec3 at) const { return Length(Flat(at - hero->Owner().Position())); }
-
-    static std::vector<Object*> Shown(std::string_view effect) {
-        std::vector<Object*> found;
-        for (int i = 0; i < World::RootCount(); ++i)
-            if (Object& root = World::Root(i); root.name == effect && !root.IsDoomed()) found.push_back(&root);
-        return found;
-    }
 };
 
 TEST_F(VanishSpecialsTest, OnAMainMapBossNeitherTrickVanishes) {

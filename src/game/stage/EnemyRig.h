@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/Math.h"
+
+/// The parts every enemy stands on, a main-map enemy (`EnemyAI`) and a dungeon body (`DungeonEnemyBase`) alike: its
+/// figure and how it is drawn, its shadow, clips, collider, agent and voice. The brain that each adds on top differs
+/// on purpose (its numbers, reach and blows), so only the rig is made here.
+namespace ostras {
+
+class Figure;
+class NavAgent;
+class Object;
+
+struct EnemyRig {
+    /// What of a body's content the rig is made from.
+    struct Shape {
+        std::string_view figure;
+        float colliderRadius = 0.0f;
+        float colliderHeight = 0.0f;
+        float agentRadius = 0.0f;
+    };
+
+    /// A new body at `position`, left inactive so that the brain added next finds its parts when it wakes.
+    static EnemyRig Make(std::string name, Vec3 position, const Shape& shape, Object* parent);
+
+    /// A point that follows the figure's `point`, where shots leave; null for an empty name.
+    Object* Muzzle(const std::string& point) const;
+
+    Object& root;
+    Figure& figure;
+    NavAgent& agent;
+};
+
+} // namespace ostras
