@@ -278,6 +278,15 @@ Ref<IPlayerDamageDealer> BossSpecialAttackSystem::Dealer() const {
     return _dungeonBase.Get();
 }
 
+void BossSpecialAttackSystem::DestroyIfLive(const Ref<Object>& object) {
+    if (Object* live = object.Get()) Destroy(*live);
+}
+
+void BossSpecialAttackSystem::FaceOnGround(Object& body, Vec3 target, float nearest) {
+    const Vec3 toward = Flat(target - body.Position());
+    if (SquaredLength(toward) > nearest * nearest) body.SetRotation(LookRotation(toward));
+}
+
 PlayerController* BossSpecialAttackSystem::Hero() const {
     PlayerController* hero = PlayerController::Instance.Get();
     return hero && !hero->IsDead() ? hero : nullptr;

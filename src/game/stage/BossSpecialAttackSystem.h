@@ -182,6 +182,12 @@ private:
     Vec3 SpawnPoint(std::string_view name, Vec3 fallback);
     /// Waits while the pending slot still names the record and the time-out lasts; true when an event served it.
     Task<bool> WaitForEvent(int BossSpecialAttackSystem::*slot, int index, float timeout);
+    /// Takes an effect, mark or body away at once, when it is still there.
+    static void DestroyIfLive(const Ref<Object>& object);
+    /// Nearer than this on the ground, a boss that turns to the hero as it moves keeps its facing.
+    static constexpr float FACING_REACH = 0.1f;
+    /// Turns `body` to `target` about the vertical; not at all while they stand within `nearest` on the ground.
+    static void FaceOnGround(Object& body, Vec3 target, float nearest = 0.0f);
 
     // Group A: blows, areas, control and shots (specials/MeleeSpecials.cpp, AreaSpecials.cpp, ControlSpecials.cpp).
     Routine DoSlash(int index);

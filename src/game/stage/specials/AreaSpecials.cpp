@@ -1,7 +1,3 @@
-// The specials that threaten an area rather than swing at the hero: a marked blast at the hero's feet (AOE), a zone
-// under the hero (GroundHazard), a ring of zones around the boss (GroundHazardRing), a field that travels with the
-// boss (Aura) and one that punishes the hero for leaving the boss's side (TetherAura). Zones, aura and tether tick on
-// routines of their own and outlive the cast that made them.
 #include <algorithm>
 #include <optional>
 
@@ -14,8 +10,11 @@
 #include "game/hero/PlayerController.h"
 #include "game/stage/BossSpecialAttackSystem.h"
 
+/// The specials that threaten an area rather than swing at the hero: a marked blast at the hero's feet (AOE), a zone
+/// under the hero (GroundHazard), a ring of zones around the boss (GroundHazardRing), a field that travels with the
+/// boss (Aura) and one that punishes the hero for leaving the boss's side (TetherAura). Zones, aura and tether tick on
+/// routines of their own and outlive the cast that made them.
 namespace ostras {
-
 namespace {
 
 /// The width of the area circle effect at scale 1.

@@ -1,10 +1,3 @@
-// The blade fan: the boss may first dash away from the hero, then conjures a fan of blades behind its back on one
-// cue of its clip and throws them on a second; each thrown blade turns toward the hero for a moment and then flies
-// at them as a homing shot. Time-outs conjure and throw when a clip lacks its cues.
-//
-// A thrown blade is tracked from its release until it is armed, so that the boss's death or its scheduler's end
-// takes every blade that is not yet a live shot, even one still waiting its turn to leave.
-
 #include <algorithm>
 #include <utility>
 
@@ -22,6 +15,12 @@
 #include "game/stage/EnemyAI.h"
 #include "game/stage/EnemyProjectile.h"
 
+/// The blade fan: the boss may first dash away from the hero, then conjures a fan of blades behind its back on one
+/// cue of its clip and throws them on a second; each thrown blade turns toward the hero for a moment and then flies
+/// at them as a homing shot. Time-outs conjure and throw when a clip lacks its cues.
+///
+/// A thrown blade is tracked from its release until it is armed, so that the boss's death or its scheduler's end
+/// takes every blade that is not yet a live shot, even one still waiting its turn to leave.
 namespace ostras {
 namespace {
 
@@ -30,8 +29,6 @@ constexpr float BLADE_RANGE = 99.0f;
 /// A blade that cannot hurt is taken away this long after it stops turning.
 constexpr double HARMLESS_BLADE_SECONDS = 3.0;
 constexpr float SHORTEST_AIM_SQUARED = 0.001f;
-/// The hero is this close on the ground when a dashing boss no longer turns to them.
-constexpr float FACING_REACH = 0.1f;
 constexpr float SAME_SPOT_SQUARED = 0.01f;
 /// A fan that sets off at once still shows its mark this long.
 constexpr float SHORTEST_WARNING = 0.1f;
@@ -134,7 +131,7 @@ void BossSpecialAttackSystem::SummonBladeFan(int index) {
         Object& blade = Object::Create("Boss blade", &boss);
         blade.SetPosition(at);
         blade.SetRotation(facing);
-        Effects::Spawn(cfg.bladeFanProjectile, at, facing, &blade);
+        ShowEffect(cfg.bladeFanProjectile, at, facing, 0.0, &blade);
         // Neither moves nor hurts while held.
         blade.Add<EnemyProjectile>().SetEnabled(false);
         _bladeFan.emplace_back(&blade);
@@ -176,7 +173,7 @@ Routine BossSpecialAttackSystem::BladeFlight(int index, Ref<Object> blade, int o
     // Whatever ends the flight before the blade is armed takes the blade too.
     bool armed = false;
     ScopeExit unarmed([blade, &armed] {
-        if (Object* left = blade.Get(); left && !armed) Destroy(*left);
+        if (!armed) DestroyIfLive(blade);
     });
     const float stagger = Record(index).bladeFanStagger * static_cast<float>(order);
     if (stagger > 0.0f) co_await WaitSeconds(stagger);
@@ -240,10 +237,9 @@ Routine BossSpecialAttackSystem::BladeFlight(int index, Ref<Object> blade, int o
 
 void BossSpecialAttackSystem::ClearBladeFan() {
     for (auto* blades : {&_bladeFan, &_bladeFanTurning}) {
-        for (const Ref<Object>& ref : std::exchange(*blades, {}))
-            if (Object* blade = ref.Get()) Destroy(*blade);
+        for (const Ref<Object>& blade : std::exchange(*blades, {})) DestroyIfLive(blade);
     }
-    if (Object* mark = _bladeFanWarning.Get()) Destroy(*mark);
+    DestroyIfLive(_bladeFanWarning);
     _bladeFanWarning.Reset();
     _pendingBladeFan = NONE;
     _bladeFanSummoned = false;
@@ -286,10 +282,7 @@ Routine BossSpecialAttackSystem::BladeFanBackdash(int index) {
             body->TeleportTo(point);
         else
             boss.SetPosition(point);
-        if (const PlayerController* target = Hero()) {
-            const Vec3 toward = Flat(target->Owner().Position() - boss.Position());
-            if (Length(toward) > FACING_REACH) boss.SetRotation(LookRotation(toward));
-        }
+        if (const PlayerController* target = Hero()) FaceOnGround(boss, target->Owner().Position(), FACING_REACH);
         co_await WaitFrame();
     }
 }

@@ -1,5 +1,3 @@
-// The specials that do not hit by nearness: Silence blocks the hero's skills, Shield gives the boss a shield that
-// soaks its damage for a while, and MultiShot fans out a dungeon boss's own projectile at the hero.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -16,8 +14,9 @@
 #include "game/stage/EnemyAI.h"
 #include "game/stage/EnemyProjectile.h"
 
+/// The specials that do not hit by nearness: Silence blocks the hero's skills, Shield gives the boss a shield that
+/// soaks its damage for a while, and MultiShot fans out a dungeon boss's own projectile at the hero.
 namespace ostras {
-
 namespace {
 
 /// How long a shield with an effect but no duration of its own shows.
@@ -81,7 +80,7 @@ Routine BossSpecialAttackSystem::ShieldTimerRoutine(float duration, Ref<Object> 
         co_await WaitFrame();
     }
     if (CurrentShieldHP() > 0.0f) ClearShield();
-    if (Object* shown = effect.Get()) Destroy(*shown);
+    DestroyIfLive(effect);
 }
 
 int BossSpecialAttackSystem::MultiShotCount(int index) {
@@ -106,8 +105,7 @@ Routine BossSpecialAttackSystem::DoMultiShot(int index) {
     // Each shot's lane, from the boss past the hero, shows until the last shot is off.
     std::vector<Ref<Object>> lanes;
     ScopeExit unmark([&lanes] {
-        for (const Ref<Object>& lane : lanes)
-            if (Object* shown = lane.Get()) Destroy(*shown);
+        for (const Ref<Object>& lane : lanes) DestroyIfLive(lane);
     });
     if (PlayerController* hero = Hero()) {
         const Vec3 from = boss->Owner().Position();

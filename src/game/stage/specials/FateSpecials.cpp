@@ -1,7 +1,3 @@
-// The timed specials of judgment and fate. Each cast is short and starts a sequence that outlives it: a judgment
-// mark that follows the hero until a strike falls on it, a rewrite of fate that pays the boss back the HP it lost
-// over a window, and a fatebound mark that bleeds the hero at every tick and bursts at its end.
-
 #include <algorithm>
 
 #include "base/Log.h"
@@ -10,8 +6,10 @@
 #include "game/hero/PlayerController.h"
 #include "game/stage/BossSpecialAttackSystem.h"
 
+/// The timed specials of judgment and fate. Each cast is short and starts a sequence that outlives it: a judgment
+/// mark that follows the hero until a strike falls on it, a rewrite of fate that pays the boss back the HP it lost
+/// over a window, and a fatebound mark that bleeds the hero at every tick and bursts at its end.
 namespace ostras {
-
 namespace {
 
 /// A fatebound tick comes at most this often.
@@ -20,10 +18,6 @@ constexpr double STRIKE_AFTER_FALL_SECONDS = 2.0;
 constexpr double BLAST_SECONDS = 3.0;
 constexpr double EXPLOSION_SECONDS = 3.0;
 constexpr float EXPLOSION_HEIGHT = 1.0f;
-
-void DestroyIfLive(const Ref<Object>& object) {
-    if (object) Destroy(*object);
-}
 
 Vec3 HeroPosition(const PlayerController& hero) {
     return hero.Owner().Position();

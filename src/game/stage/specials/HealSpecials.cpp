@@ -1,7 +1,3 @@
-// The heal specials: an aura that heals the boss and the enemies around it for a few seconds, and a channel in which
-// the boss stands still and heals its nearest allies. Healers share one claim rule, so that an ally standing between
-// two healers is healed by one aura and one channel at a time, never by two of a kind.
-
 #include <algorithm>
 #include <vector>
 
@@ -13,8 +9,10 @@
 #include "game/hero/combat/EnemyBody.h"
 #include "game/stage/BossSpecialAttackSystem.h"
 
+/// The heal specials: an aura that heals the boss and the enemies around it for a few seconds, and a channel in which
+/// the boss stands still and heals its nearest allies. Healers share one claim rule, so that an ally standing between
+/// two healers is healed by one aura and one channel at a time, never by two of a kind.
 namespace ostras {
-
 namespace {
 
 /// A claim holds a tick and a half from the tick that made it, and is renewed at every tick; no tick counts as
@@ -142,7 +140,7 @@ Routine BossSpecialAttackSystem::DoRangedHeal(int index) {
         co_await WaitFrame();
     }
 
-    if (castEffect) Destroy(*castEffect);
+    DestroyIfLive(castEffect);
     if (agentWasEnabled && _agent) _agent->SetEnabled(true);
 }
 

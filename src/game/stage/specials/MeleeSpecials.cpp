@@ -43,11 +43,6 @@ Vec3 OnMesh(Vec3 point) {
     return NavMesh::FindNearest(point, NAV_SNAP).value_or(point);
 }
 
-/// Takes a mark away, if it is still there.
-void Remove(const Ref<Object>& mark) {
-    if (Object* shown = mark.Get()) Destroy(*shown, 0.0);
-}
-
 /// A boss that moved itself stands on the mesh again with its agent back on, unless it died meanwhile (its body
 /// switched the agent off for good) or is being removed.
 void Resettle(Object& boss, NavAgent* agent, const EnemyBody* host, bool snap) {
@@ -67,7 +62,7 @@ Routine BossSpecialAttackSystem::DoSlash(int index) {
     // The swing reaches `slashAngle` to either side of the facing, so its mark is twice as wide.
     const Ref<Object> mark = ShowWarning(WarningShape::Cone, boss.Position(), cfg.slashRange, cfg.slashChargeTime,
                                          facing, std::min(cfg.slashAngle * 2.0f, 360.0f));
-    ScopeExit unmark([mark] { Remove(mark); });
+    ScopeExit unmark([mark] { DestroyIfLive(mark); });
     co_await WaitSeconds(cfg.slashChargeTime);
 
     const Vec3 from = boss.Position();
@@ -85,7 +80,7 @@ Routine BossSpecialAttackSystem::DoCharge(int index) {
     const Ref<Object> mark = ShowWarning(WarningShape::Lane, boss.Position(), cfg.chargeDistance,
                                          cfg.chargeWindup + dashSeconds, boss.Rotation());
     if (Object* shown = mark.Get()) shown->Get<GroundWarning>()->width = CHARGE_CONTACT * 2.0f;
-    ScopeExit unmark([mark] { Remove(mark); });
+    ScopeExit unmark([mark] { DestroyIfLive(mark); });
     co_await WaitSeconds(cfg.chargeWindup);
 
     ShowEffect(cfg.chargeDashVFX, boss.Position(), boss.Rotation(), HIT_VFX_SECONDS, &boss);
@@ -134,7 +129,7 @@ Routine BossSpecialAttackSystem::DoSlam(int index) {
     bool landed = false;
     // Ended early or not, it is on the ground at its mark with its agent on, and no blow is left pending.
     ScopeExit settle([this, index, target, hasAgent, mark, &landed] {
-        Remove(mark);
+        DestroyIfLive(mark);
         if (_pendingSlam == index) _pendingSlam = NONE;
         if (landed || Owner().IsDoomed()) return;
         Owner().SetPosition(target);
@@ -171,7 +166,7 @@ Routine BossSpecialAttackSystem::DoSelfAOE(int index) {
     _pendingSelfAOE = index;
     const Ref<Object> mark = ShowWarning(WarningShape::Disc, BossPosition(), cfg.selfAoeRadius, EVENT_TIMEOUT);
     ScopeExit settle([this, index, mark] {
-        Remove(mark);
+        DestroyIfLive(mark);
         if (_pendingSelfAOE == index) _pendingSelfAOE = NONE;
     });
     if (cfg.selfAoeDamageReduction > 0.0f) {
@@ -200,7 +195,7 @@ Routine BossSpecialAttackSystem::DoDetonation(int index) {
     const Ref<Object> mark =
         ShowWarning(WarningShape::Disc, BossPosition(), cfg.detonationRadius, std::max(cfg.detonationTimeout, 0.0f));
     ScopeExit settle([this, index, mark] {
-        Remove(mark);
+        DestroyIfLive(mark);
         if (_pendingDetonation == index) _pendingDetonation = NONE;
     });
     if (co_await WaitForEvent(&BossSpecialAttackSystem::_pendingDetonation, index, cfg.detonationTimeout)) co_return;

@@ -1,7 +1,3 @@
-// The soul drain: the boss stands, turns to the hero and, for as long as the hero stays within reach, hits them at a
-// fixed rate while souls stream from the hero back to the boss. The drain heals nothing by itself; a host with life
-// steal heals from the blows as from any other.
-
 #include <string>
 
 #include "base/Math.h"
@@ -15,6 +11,9 @@
 #include "game/skills/scythe/SoulDrainProjectile.h"
 #include "game/stage/BossSpecialAttackSystem.h"
 
+/// The soul drain: the boss stands, turns to the hero and, for as long as the hero stays within reach, hits them at a
+/// fixed rate while souls stream from the hero back to the boss. The drain heals nothing by itself; a host with life
+/// steal heals from the blows as from any other.
 namespace ostras {
 namespace {
 
@@ -22,12 +21,6 @@ namespace {
 constexpr float REACH_FACTOR = 1.5f;
 /// A soul leaves the hero this far above their feet.
 constexpr float SOUL_HEIGHT = 1.0f;
-
-/// Turns the boss to `target` about the vertical; not at all when they stand on one spot.
-void FaceOnGround(Object& boss, Vec3 target) {
-    const Vec3 toward = Flat(target - boss.Position());
-    if (SquaredLength(toward) > 0.0f) boss.SetRotation(LookRotation(toward));
-}
 
 } // namespace
 
@@ -44,7 +37,7 @@ Routine BossSpecialAttackSystem::DoSoulDrain(int index) {
     Ref<Object> mark = ShowWarning(WarningShape::Disc, BossPosition(), reach, Record(index).soulDrainDuration);
     ScopeExit ended([this, channel, mark] {
         if (Animator* anim = _anim.Get(); anim && !channel.empty()) anim->SetBool(channel, false);
-        if (Object* left = mark.Get()) Destroy(*left);
+        DestroyIfLive(mark);
     });
     if (NavAgent* agent = _agent.Get(); agent && agent->IsEnabled() && agent->IsOnNavMesh()) agent->ResetPath();
 

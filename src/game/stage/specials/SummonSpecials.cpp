@@ -1,6 +1,3 @@
-// The summons of a boss: main-map enemies drawn from a pool, and guardian spirits that shoot at the hero and shield
-// the boss while they live; their removal when the boss goes; and the one query over the bleeding auras.
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,8 +13,9 @@
 #include "game/stage/StageLibrary.h"
 #include "game/stage/specials/GuardianSpirit.h"
 
+/// The summons of a boss: main-map enemies drawn from a pool, and guardian spirits that shoot at the hero and shield
+/// the boss while they live; their removal when the boss goes; and the one query over the bleeding auras.
 namespace ostras {
-
 namespace {
 
 constexpr double SPIRIT_SPAWN_VFX_SECONDS = 3.0;
@@ -26,7 +24,7 @@ constexpr double SUMMON_VFX_SECONDS = 2.0;
 constexpr double SUMMON_SPACING_SECONDS = 0.3;
 /// How much further than the scatter a summon may be snapped onto the navigation mesh.
 constexpr float SUMMON_NAV_SLACK = 2.0f;
-constexpr float MIN_BLEED_TICK = 0.05f;
+constexpr float SHORTEST_BLEED_TICK = 0.05f;
 /// Summons fight with their kind's own numbers and pay nothing.
 constexpr StageMultipliers SUMMON_STAGE{1.0f, 1.0f, 1.0f, 0.0f};
 
@@ -151,16 +149,14 @@ Routine BossSpecialAttackSystem::DoSummon(int index) {
 }
 
 void BossSpecialAttackSystem::DestroySpirits() {
-    for (Ref<Object>& spirit : _spirits)
-        if (spirit) Destroy(*spirit);
+    for (const Ref<Object>& spirit : _spirits) DestroyIfLive(spirit);
     _spirits.clear();
     // Removed, not killed: no spirit died, so the boss's guard is lifted here.
     if (_dungeonBase) _dungeonBase->SetIncomingDamageMultiplier(1.0f);
 }
 
 void BossSpecialAttackSystem::DestroySummonedEnemies() {
-    for (Ref<Object>& enemy : _summonedEnemies)
-        if (enemy) Destroy(*enemy);
+    for (const Ref<Object>& enemy : _summonedEnemies) DestroyIfLive(enemy);
     _summonedEnemies.clear();
 }
 
@@ -169,9 +165,9 @@ float BossSpecialAttackSystem::GetFastestBleedTickInterval() const {
     for (const BossSpecialAttackConfig& cfg : specialAttacks) {
         if (!cfg.active) continue;
         if (cfg.type == SpecialAttackType::Aura && cfg.auraAppliesBleed)
-            fastest = std::min(fastest, std::max(MIN_BLEED_TICK, cfg.auraTickRate));
+            fastest = std::min(fastest, std::max(SHORTEST_BLEED_TICK, cfg.auraTickRate));
         else if (cfg.type == SpecialAttackType::TetherAura && cfg.tetherAppliesBleed)
-            fastest = std::min(fastest, std::max(MIN_BLEED_TICK, cfg.tetherTickRate));
+            fastest = std::min(fastest, std::max(SHORTEST_BLEED_TICK, cfg.tetherTickRate));
     }
     return fastest;
 }

@@ -1,7 +1,3 @@
-// The boss's vanishing tricks: it fades on its clip's cue and comes back elsewhere, either just behind the hero with
-// a follow-up special (the trickster step) or on a circle around the hero among decoys that burst when killed (the
-// mirror image). Only a dungeon body can vanish; a main-map boss does neither.
-
 #include <algorithm>
 #include <vector>
 
@@ -14,23 +10,23 @@
 #include "game/stage/DungeonEnemyBase.h"
 #include "game/stage/specials/MirrorImageClone.h"
 
+/// The boss's vanishing tricks: it fades on its clip's cue and comes back elsewhere, either just behind the hero with
+/// a follow-up special (the trickster step) or on a circle around the hero among decoys that burst when killed (the
+/// mirror image). Only a dungeon body can vanish; a main-map boss does neither.
 namespace ostras {
-
 namespace {
 
 constexpr double VANISH_VFX_SECONDS = 3.0;
-constexpr float MIN_CUE_TIMEOUT = 0.1f;
+constexpr float SHORTEST_CUE_WAIT = 0.1f;
 /// How long a follow-up waits for another cast to end.
 constexpr float FOLLOW_UP_GUARD = 2.0f;
-/// Closer than this on the ground, the boss keeps its facing.
-constexpr float FACE_MIN_SQUARED = 0.01f;
 
 } // namespace
 
 Routine BossSpecialAttackSystem::VanishOnCue(int index) {
     const float configured = Record(index).vanishWindupTimeout;
     const bool cued =
-        co_await WaitForEvent(&BossSpecialAttackSystem::_pendingVanish, index, std::max(MIN_CUE_TIMEOUT, configured));
+        co_await WaitForEvent(&BossSpecialAttackSystem::_pendingVanish, index, std::max(SHORTEST_CUE_WAIT, configured));
     if (!cued) {
         log::Warning(
             "[BossSpecial] {}: OnVanishHit did not fire within {}s on the '{}' clip. Either the event is "
@@ -48,10 +44,7 @@ void BossSpecialAttackSystem::Reappear(int index, Vec3 position) {
     _dungeonBase->TeleportTo(position);
     _dungeonBase->SetVanished(false);
     Object& body = _dungeonBase->Owner();
-    if (PlayerController* hero = Hero()) {
-        const Vec3 toHero = Flat(hero->Owner().Position() - body.Position());
-        if (SquaredLength(toHero) > FACE_MIN_SQUARED) body.SetRotation(LookRotation(Normalized(toHero)));
-    }
+    if (PlayerController* hero = Hero()) FaceOnGround(body, hero->Owner().Position(), FACING_REACH);
     ShowEffect(Record(index).reappearVFX, body.Position(), NO_ROTATION, VANISH_VFX_SECONDS);
 }
 
@@ -159,8 +152,7 @@ Routine BossSpecialAttackSystem::DoMirrorImage(int index) {
 }
 
 void BossSpecialAttackSystem::DestroyClones() {
-    for (Ref<Object>& clone : _clones)
-        if (clone) Destroy(*clone);
+    for (const Ref<Object>& clone : _clones) DestroyIfLive(clone);
     _clones.clear();
 }
 
