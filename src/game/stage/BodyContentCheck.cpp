@@ -79,6 +79,20 @@ std::optional<std::string> BodyContentCheck::MissingPoint(std::string_view field
     return fmt::format("{}: no point \"{}\" on {}", field, point, figureName);
 }
 
+std::optional<std::string> BodyContentCheck::RowProblem(const BossAttackConfig& row, const FigureModel& figure,
+                                                        std::string_view figureName) {
+    if (row.useProjectile && row.projectilePrefab.empty())
+        return std::string("projectilePrefab: a shot row needs a shot");
+    if (auto missing = MissingPoint("projectileSpawnPoint", row.projectileSpawnPoint, figure, figureName))
+        return missing;
+    for (auto [field, name] : {std::pair<std::string_view, const std::string&>{"attackVFX", row.attackVFX},
+                               {"hitVFX", row.hitVFX},
+                               {"projectilePrefab", row.projectilePrefab},
+                               {"projectileHitVFX", row.projectileHitVFX}})
+        if (auto missing = MissingEffect(field, name)) return missing;
+    return std::nullopt;
+}
+
 std::optional<std::string> BodyContentCheck::MissingSound(std::string_view field, const std::string& name) const {
     if (name.empty() || _sounds.contains(name)) return std::nullopt;
     return fmt::format("{}: no sound \"{}\"", field, name);

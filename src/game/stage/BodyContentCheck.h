@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "rules/stage/BossAttackConfig.h"
 #include "rules/stage/BossSpecialAttackConfig.h"
 
 /// The checks that the main map's enemy kinds and the dungeons' bodies share at start-up: a name of an effect, a
@@ -38,6 +39,10 @@ public:
     /// What is wrong with a figure point's name, when the figure has no such point.
     static std::optional<std::string> MissingPoint(std::string_view field, const std::string& point,
                                                    const FigureModel& figure, std::string_view figureName);
+    /// What would go wrong in play with one of a boss's attack rows beyond its reach, which each body measures its
+    /// own way, as the field in the row and the fault.
+    static std::optional<std::string> RowProblem(const BossAttackConfig& row, const FigureModel& figure,
+                                                 std::string_view figureName);
     /// What is wrong with a sound's name, when it names one that is not loaded.
     std::optional<std::string> MissingSound(std::string_view field, const std::string& name) const;
     /// What would go wrong in play with an active special record on this host, as the field in the record and

@@ -54,12 +54,7 @@ DungeonEnemyBase* DungeonEnemyBase::Create(std::string_view name, Vec3 position,
         return nullptr;
     }
     const DungeonEnemyPrefab& prefab = *found;
-    EnemyRig rig = EnemyRig::Make(prefab.enemyName, position,
-                                  {.figure = prefab.figure,
-                                   .colliderRadius = prefab.colliderRadius,
-                                   .colliderHeight = prefab.colliderHeight,
-                                   .agentRadius = prefab.agentRadius},
-                                  parent);
+    EnemyRig rig = EnemyRig::Make(prefab.enemyName, position, EnemyRig::Shape::Of(prefab), parent);
     Object& root = rig.root;
     root.SetRotation(rotation);
     NavAgent& agent = rig.agent;

@@ -72,19 +72,11 @@ std::optional<std::string> DungeonEnemyLibrary::Problem(const DungeonEnemyPrefab
         if (row.GetRange(body.attackRange) <= body.stoppingDistance)
             return fmt::format("{}.attackRange: {} does not reach past where the body stops ({})", at,
                                row.GetRange(body.attackRange), body.stoppingDistance);
-        if (row.useProjectile && row.projectilePrefab.empty())
-            return fmt::format("{}.projectilePrefab: a shot row needs a shot", at);
-        // Any other row swings or shoots by its own tag, and what it shoots is the body's shot.
+        // A row without a shot of its own swings or shoots by its own tag, and what it shoots is the body's shot.
         if (!row.useProjectile && row.damageTag.IsMelee() != body.damageTag.IsMelee())
             return fmt::format("{}.damageTag: a row without a shot of its own swings or shoots as its body does", at);
-        if (auto missing = BodyContentCheck::MissingPoint(fmt::format("{}.projectileSpawnPoint", at),
-                                                          row.projectileSpawnPoint, *figure, body.figure))
-            return missing;
-        for (auto [field, name] : {std::pair<std::string_view, const std::string&>{"attackVFX", row.attackVFX},
-                                   {"hitVFX", row.hitVFX},
-                                   {"projectilePrefab", row.projectilePrefab},
-                                   {"projectileHitVFX", row.projectileHitVFX}})
-            if (auto missing = BodyContentCheck::MissingEffect(fmt::format("{}.{}", at, field), name)) return missing;
+        if (auto problem = BodyContentCheck::RowProblem(row, *figure, body.figure))
+            return fmt::format("{}.{}", at, *problem);
     }
     const BodyContentCheck::Host host{
         .figure = *figure,

@@ -34,11 +34,7 @@ EnemyAI::EnemyAI() {
 EnemyAI& EnemyAI::Create(const EnemyRef& data, Vec3 position, Object* parent) {
     const EnemyPrefab& prefab = data->prefab;
     EnemyRig rig = EnemyRig::Make(data->enemyName.empty() ? std::string(ENEMY) : data->enemyName, position,
-                                  {.figure = prefab.figure,
-                                   .colliderRadius = prefab.colliderRadius,
-                                   .colliderHeight = prefab.colliderHeight,
-                                   .agentRadius = prefab.agentRadius},
-                                  parent);
+                                  EnemyRig::Shape::Of(prefab), parent);
     Object& root = rig.root;
 
     auto& enemy = root.Add<EnemyAI>();

@@ -21,6 +21,15 @@ struct EnemyRig {
         float colliderRadius = 0.0f;
         float colliderHeight = 0.0f;
         float agentRadius = 0.0f;
+
+        /// The shape a main-map enemy's or a dungeon body's content gives.
+        template <class Prefab>
+        static Shape Of(const Prefab& prefab) {
+            return {.figure = prefab.figure,
+                    .colliderRadius = prefab.colliderRadius,
+                    .colliderHeight = prefab.colliderHeight,
+                    .agentRadius = prefab.agentRadius};
+        }
     };
 
     /// A new body at `position`, left inactive so that the brain added next finds its parts when it wakes.

@@ -64,16 +64,8 @@ std::optional<std::string> Problem(const EnemyDataSO& kind, const AnimationLibra
         if (row.GetRange(kind.attackRange) <= stop)
             return fmt::format("{}.attackRange: {} does not reach past where the body stops ({})", at,
                                row.GetRange(kind.attackRange), stop);
-        if (row.useProjectile && row.projectilePrefab.empty())
-            return fmt::format("{}.projectilePrefab: a shot row needs a shot", at);
-        if (auto missing = BodyContentCheck::MissingPoint(fmt::format("{}.projectileSpawnPoint", at),
-                                                          row.projectileSpawnPoint, *figure, body.figure))
-            return missing;
-        for (auto [field, name] : {std::pair<std::string_view, const std::string&>{"attackVFX", row.attackVFX},
-                                   {"hitVFX", row.hitVFX},
-                                   {"projectilePrefab", row.projectilePrefab},
-                                   {"projectileHitVFX", row.projectileHitVFX}})
-            if (auto missing = BodyContentCheck::MissingEffect(fmt::format("{}.{}", at, field), name)) return missing;
+        if (auto problem = BodyContentCheck::RowProblem(row, *figure, body.figure))
+            return fmt::format("{}.{}", at, *problem);
     }
     if (kind.bossRewards && kind.bossRewards->size() > 1)
         return std::string("bossRewards: a boss drops at most one item");
