@@ -22,10 +22,6 @@ constexpr float ROW_EFFECT_AHEAD = 1.5f;
 constexpr Vec3 ROW_HIT_HEIGHT{0.0f, 1.0f, 0.0f};
 constexpr double ROW_EFFECT_SECONDS = 2.0;
 
-const char* RangeName(DamageTag tag) {
-    return tag.IsMelee() ? "Melee" : "Ranged";
-}
-
 } // namespace
 
 void DungeonEnemyBase::OnAttackHit() {
@@ -82,7 +78,7 @@ void DungeonEnemyBase::OnAttackHit() {
         log::Warning(
             "[{}] projectilePrefab is assigned but damageTag.range is {}, so the melee path runs and no "
             "projectile is fired. Set damageTag to a Ranged variant (RangedPhysic / RangedMagic).",
-            name, RangeName(damageTag));
+            name, damageTag.RangeName());
     // Dungeon blows reach twice as far as they are set: the figures swing wide.
     if (distance > reach * MELEE_REACH) return;
     if (Angle(Owner().Forward(), toPlayer) > cone) return;

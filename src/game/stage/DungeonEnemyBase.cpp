@@ -18,6 +18,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/hero/PlayerController.h"
+#include "game/stage/EnemyRig.h"
 
 /// A dungeon body's set-up, its frame of chasing and attacking, and its vanishing and teleporting. What it does to
 /// the hero is in DungeonEnemyAttacks.cpp, what the hero does to it, to its death, in DungeonEnemyDamage.cpp, and its
@@ -25,14 +26,8 @@
 namespace ostras {
 namespace {
 
-constexpr Vec2 BAR_SIZE{64.0f, 7.0f};
-constexpr Color BAR_COLOR{0.9f, 0.28f, 0.3f, 1.0f};
 constexpr float TURN_RATE = 10.0f;
 constexpr float TURN_THRESHOLD = 0.01f;
-
-const char* RangeName(DamageTag tag) {
-    return tag.IsMelee() ? "Melee" : "Ranged";
-}
 
 } // namespace
 
@@ -58,7 +53,7 @@ void DungeonEnemyBase::Init(float hp, float atk, float def, float mres) {
         log::Error(
             "[{}] projectilePrefab is assigned but damageTag.range is {}. Ranged bosses must use RangedPhysic "
             "or RangedMagic, or the melee path runs and the projectile is never fired.",
-            name, RangeName(damageTag));
+            name, damageTag.RangeName());
 
     maxHP = currentHP = hp;
     attack = atk;
@@ -74,7 +69,8 @@ void DungeonEnemyBase::Init(float hp, float atk, float def, float mres) {
     if (!hpFill) {
         WorldCanvas* canvas = World::FindFirst<WorldCanvas>();
         if (!canvas) canvas = &WorldCanvas::Create();
-        hpFill = &WorldBar::Create(*canvas, enemyName + " HP bar", &Owner(), hpBarOffset, BAR_SIZE, BAR_COLOR);
+        hpFill = &WorldBar::Create(*canvas, enemyName + " HP bar", &Owner(), hpBarOffset, EnemyRig::BAR_SIZE,
+                                   EnemyRig::BAR_COLOR);
     }
     RedrawBar();
 }

@@ -17,12 +17,12 @@ constexpr const char* BODIES = "dungeon_enemies";
 /// The thinnest body the hero's blows find.
 constexpr float THINNEST = 0.6f;
 
-std::unique_ptr<DungeonEnemyLibrary>& Held() {
+std::unique_ptr<DungeonEnemyLibrary>& HeldDungeonLibrary() {
     static std::unique_ptr<DungeonEnemyLibrary> library;
     static bool joined = false;
     if (!joined) {
         joined = true;
-        Engine::AtShutdown([] { Held().reset(); });
+        Engine::AtShutdown([] { HeldDungeonLibrary().reset(); });
     }
     return library;
 }
@@ -109,11 +109,11 @@ Result<const DungeonEnemyLibrary*> DungeonEnemyLibrary::Load(const std::filesyst
 }
 
 const DungeonEnemyLibrary* DungeonEnemyLibrary::Current() {
-    return Held().get();
+    return HeldDungeonLibrary().get();
 }
 
 void DungeonEnemyLibrary::Use(DungeonEnemyLibrary library) {
-    Held() = std::make_unique<DungeonEnemyLibrary>(std::move(library));
+    HeldDungeonLibrary() = std::make_unique<DungeonEnemyLibrary>(std::move(library));
 }
 
 DungeonEnemyLibrary::BodyRef DungeonEnemyLibrary::Find(std::string_view id) const {

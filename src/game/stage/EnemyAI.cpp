@@ -17,13 +17,6 @@
 #include "game/stage/EnemyRig.h"
 
 namespace ostras {
-namespace {
-
-constexpr std::string_view ENEMY = "Enemy";
-constexpr Vec2 BAR_SIZE{64.0f, 7.0f};
-constexpr Color BAR_COLOR{0.9f, 0.28f, 0.3f, 1.0f};
-
-} // namespace
 
 EnemyAI::EnemyAI() {
     // Unscaled stats are taken from the kind at enabling only while the body has none of its own.
@@ -33,7 +26,7 @@ EnemyAI::EnemyAI() {
 
 EnemyAI& EnemyAI::Create(const EnemyRef& data, Vec3 position, Object* parent) {
     const EnemyPrefab& prefab = data->prefab;
-    EnemyRig rig = EnemyRig::Make(data->enemyName.empty() ? std::string(ENEMY) : data->enemyName, position,
+    EnemyRig rig = EnemyRig::Make(data->enemyName.empty() ? std::string(EnemyRig::ENEMY) : data->enemyName, position,
                                   EnemyRig::Shape::Of(prefab), parent);
     Object& root = rig.root;
 
@@ -124,7 +117,7 @@ void EnemyAI::Init(EnemyRef data, StageMultipliers mults) {
         _agent->stoppingDistance = attackRange * STOPPING_SHARE;
     }
     if (Ref<PlayerController> hero = PlayerController::Instance) _player = &hero->Owner();
-    Owner().tag = std::string(ENEMY);
+    Owner().tag = std::string(EnemyRig::ENEMY);
     _originalScale = Owner().localScale;
 
     if (boss || skipSpawnAnimation) {
@@ -146,7 +139,7 @@ void EnemyAI::BuildBar() {
     if (!hpFill) {
         WorldCanvas* canvas = World::FindFirst<WorldCanvas>();
         if (!canvas) canvas = &WorldCanvas::Create();
-        hpFill = &WorldBar::Create(*canvas, "HP bar", &Owner(), hpBarOffset, BAR_SIZE, BAR_COLOR);
+        hpFill = &WorldBar::Create(*canvas, "HP bar", &Owner(), hpBarOffset, EnemyRig::BAR_SIZE, EnemyRig::BAR_COLOR);
     }
     RedrawBar();
 }

@@ -19,7 +19,6 @@
 namespace ostras {
 namespace {
 
-constexpr std::string_view ENEMY = "Enemy";
 constexpr float AGENT_TURN_RATE = 360.0f;
 constexpr float MIN_SHADOW = 0.5f;
 

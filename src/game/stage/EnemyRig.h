@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Color.h"
 #include "base/Math.h"
 
 /// The parts every enemy stands on, a main-map enemy (`EnemyAI`) and a dungeon body (`DungeonEnemyBase`) alike: its
@@ -15,6 +16,12 @@ class NavAgent;
 class Object;
 
 struct EnemyRig {
+    /// Every enemy's tag and layer.
+    static constexpr std::string_view ENEMY = "Enemy";
+    /// The bar over a body.
+    static constexpr Vec2 BAR_SIZE{64.0f, 7.0f};
+    static constexpr Color BAR_COLOR{0.9f, 0.28f, 0.3f, 1.0f};
+
     /// What of a body's content the rig is made from.
     struct Shape {
         std::string_view figure;

@@ -21,12 +21,12 @@ constexpr const char* ENEMIES = "enemies";
 constexpr const char* LADDER = "chapters/ladder.json";
 constexpr const char* PLACES = "chapters/places";
 
-std::unique_ptr<StageLibrary>& Held() {
+std::unique_ptr<StageLibrary>& HeldStageLibrary() {
     static std::unique_ptr<StageLibrary> library;
     static bool joined = false;
     if (!joined) {
         joined = true;
-        Engine::AtShutdown([] { Held().reset(); });
+        Engine::AtShutdown([] { HeldStageLibrary().reset(); });
     }
     return library;
 }
@@ -174,11 +174,11 @@ EnemyRef StageLibrary::FindEnemy(std::string_view id) const {
 }
 
 const StageLibrary* StageLibrary::Current() {
-    return Held().get();
+    return HeldStageLibrary().get();
 }
 
 void StageLibrary::Use(StageLibrary library) {
-    Held() = std::make_unique<StageLibrary>(std::move(library));
+    HeldStageLibrary() = std::make_unique<StageLibrary>(std::move(library));
 }
 
 Result<const StageLibrary*> StageLibrary::Load(const std::filesystem::path& content) {

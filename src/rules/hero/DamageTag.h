@@ -25,6 +25,8 @@ struct DamageTag {
 
     constexpr bool IsMelee() const { return range == DamageRange::Melee; }
     constexpr bool IsMagic() const { return element == DamageElement::Magic; }
+    /// "Melee" or "Ranged", for messages.
+    constexpr const char* RangeName() const { return IsMelee() ? "Melee" : "Ranged"; }
 
     static const DamageTag MeleePhysic;
     static const DamageTag MeleeMagic;
