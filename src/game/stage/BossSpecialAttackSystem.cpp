@@ -357,7 +357,7 @@ Vec3 BossSpecialAttackSystem::SpawnPoint(std::string_view name, Vec3 fallback) {
     return pose ? pose->position : fallback;
 }
 
-Task<bool> BossSpecialAttackSystem::WaitForEvent(int BossSpecialAttackSystem::*slot, int index, float timeout) {
+Task<bool> BossSpecialAttackSystem::WaitForEvent(int BossSpecialAttackSystem::* slot, int index, float timeout) {
     this->*slot = index;
     float left = timeout;
     while (this->*slot == index && left > 0.0f) {

@@ -181,7 +181,7 @@ private:
     /// Where a point of the boss's figure stands; `fallback` when the name is empty or the figure has none such.
     Vec3 SpawnPoint(std::string_view name, Vec3 fallback);
     /// Waits while the pending slot still names the record and the time-out lasts; true when an event served it.
-    Task<bool> WaitForEvent(int BossSpecialAttackSystem::*slot, int index, float timeout);
+    Task<bool> WaitForEvent(int BossSpecialAttackSystem::* slot, int index, float timeout);
     /// Takes an effect, mark or body away at once, when it is still there.
     static void DestroyIfLive(const Ref<Object>& object);
     /// Nearer than this on the ground, a boss that turns to the hero as it moves keeps its facing.
