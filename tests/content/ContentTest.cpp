@@ -281,7 +281,8 @@ TEST_F(ContentTest, ThePantheonClimbsThroughAllSixGods) {
     const int32_t top = pantheon->tower.MaxFloor();
     Result<PantheonPayTable> pay = PantheonPayOfContent(Content::Root());
     ASSERT_TRUE(pay) << pay.error;
-    EXPECT_EQ(pay->MaxFloor(), top);
+    ASSERT_FALSE(pay->floors.empty());
+    EXPECT_EQ(pay->floors.back().floor, top);
 }
 
 // What the server mails each day is of the catalogue's items, each pass's gift comes to a pass the stock knows, and

@@ -83,12 +83,6 @@ const PantheonFloorPay* PantheonPayTable::Find(int32_t floor) const {
     return nullptr;
 }
 
-int32_t PantheonPayTable::MaxFloor() const {
-    int32_t top = 0;
-    for (const PantheonFloorPay& entry : floors) top = std::max(top, entry.floor);
-    return top;
-}
-
 PantheonPayTable PantheonPayTableOf(const PantheonDataSO& tower) {
     PantheonPayTable table;
     for (const PantheonFloorData& floor : tower.floors)

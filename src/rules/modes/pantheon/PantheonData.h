@@ -121,10 +121,8 @@ struct PantheonPayTable {
     /// By floor, from 1, in order.
     std::vector<PantheonFloorPay> floors;
 
-    /// Null for a floor the tower lacks.
+    /// Null for a floor the tower lacks: none is paid above its top.
     const PantheonFloorPay* Find(int32_t floor) const;
-    /// The top floor's number; none is paid above it.
-    int32_t MaxFloor() const;
 };
 
 PantheonPayTable PantheonPayTableOf(const PantheonDataSO& tower);
