@@ -22,6 +22,7 @@
 #include "game/items/EquipmentVisualConfig.h"
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/modes/pantheon/PantheonLibrary.h"
 #include "game/progression/SkinSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/stage/DungeonEnemyLibrary.h"
@@ -104,6 +105,8 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     // The chapters and enemies name figures, effects and items, so they come after them.
     if (auto loaded = StageLibrary::Load(content); !loaded) return loaded.error;
     if (auto loaded = DungeonEnemyLibrary::Load(content); !loaded) return loaded.error;
+    // The pantheon's floors pay items of the catalogue, and its gods fight in dungeon bodies.
+    if (auto loaded = PantheonLibrary::Load(content); !loaded) return loaded.error;
     if (auto loaded = NewcomerCheckinSystem::LoadCalendar(content); !loaded) return loaded.error;
     // The weapons' effect sets name effects, so they come after them.
     if (auto loaded = WeaponVFXSets::Load(content); !loaded) return loaded.error;
@@ -125,6 +128,13 @@ Result<IdlePayTable> IdlePayOfContent(const std::filesystem::path& content) {
     const StageLibrary* library = StageLibrary::Current();
     if (!library) return Failure{std::string("no chapters were read")};
     return IdlePayTableOf(library->chapters);
+}
+
+Result<PantheonPayTable> PantheonPayOfContent(const std::filesystem::path& content) {
+    if (auto failure = LoadContent(content)) return Failure{*failure};
+    const PantheonLibrary* library = PantheonLibrary::Current();
+    if (!library) return Failure{std::string("no pantheon was read")};
+    return PantheonPayTableOf(library->tower);
 }
 
 Result<TutorialRewardTable> TutorialRewardsOfContent(const std::filesystem::path& content) {

@@ -26,6 +26,7 @@
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/MailGifts.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/modes/pantheon/PantheonLibrary.h"
 #include "game/progression/SkinSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
@@ -255,6 +256,33 @@ TEST_F(ContentTest, TheCheckinCalendarPaysAWeekOfCatalogueItems) {
         ASSERT_FALSE(read) << text;
         EXPECT_NE(read.error.find(said), std::string::npos) << read.error;
     }
+}
+
+// The pantheon climbs through all six gods from floor 1, each god drawn with an icon the build extracts, and every
+// floor pays what the stock or the wallet holds, as the server pays it.
+TEST_F(ContentTest, ThePantheonClimbsThroughAllSixGods) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    const PantheonLibrary* pantheon = PantheonLibrary::Current();
+    ASSERT_TRUE(pantheon);
+    const std::set<std::string> icons = IconsTheBuildExtracts();
+    std::set<std::string> met;
+    for (const PantheonFloorData& floor : pantheon->tower.floors) {
+        met.insert(floor.boss);
+        EXPECT_FALSE(floor.rewards.empty()) << "floor " << floor.floor;
+        EXPECT_FALSE(floor.mechanics.empty()) << "floor " << floor.floor;
+        for (const PantheonReward& reward : floor.rewards)
+            EXPECT_TRUE(reward.icon.empty() || icons.contains(reward.icon)) << "floor " << floor.floor;
+    }
+    EXPECT_EQ(met, (std::set<std::string>{"ares", "freyja", "persephone", "themis", "hermes", "skadi"}));
+    EXPECT_EQ(pantheon->tower.floors.front().floor, 1);
+    for (const PantheonBossDataSO& god : pantheon->gods)
+        EXPECT_TRUE(icons.contains(god.avatar)) << god.id << " draws \"" << god.avatar << "\"";
+    // The server's table is read afresh, and so is the library it comes from.
+    const int32_t top = pantheon->tower.MaxFloor();
+    Result<PantheonPayTable> pay = PantheonPayOfContent(Content::Root());
+    ASSERT_TRUE(pay) << pay.error;
+    ASSERT_FALSE(pay->floors.empty());
+    EXPECT_EQ(pay->floors.back().floor, top);
 }
 
 // What the server mails each day is of the catalogue's items, each pass's gift comes to a pass the stock knows, and

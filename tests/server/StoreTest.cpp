@@ -49,7 +49,8 @@ TEST(Store, MigratesOnceInWalModeAndKeepsWhatItCommitted) {
     EXPECT_FALSE(sql::OneText(db, "SELECT value FROM settings WHERE key = 'never'"));
     EXPECT_EQ((*again)->SettledTables(),
               (std::vector<std::string>{"boss_clears", "checkin_claims", "hero_names", "idle_claims", "mail_claims",
-                                        "monthly_passes", "quest_claims", "soul_converts", "tutorial_claims"}));
+                                        "monthly_passes", "pantheon_clears", "quest_claims", "soul_converts",
+                                        "tutorial_claims"}));
 }
 
 TEST(Store, RefusesAFileThatANewerServerMigrated) {

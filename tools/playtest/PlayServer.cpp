@@ -51,7 +51,8 @@ std::string Told(const server::Response& response) {
 
 Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock, BossPayTable bossPay,
                                                      TutorialRewardTable tutorialRewards, IdlePayTable idlePay,
-                                                     MailGifts mailGifts, CheckinCalendar checkin) {
+                                                     MailGifts mailGifts, CheckinCalendar checkin,
+                                                     PantheonPayTable pantheonPay) {
     std::error_code error;
     std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
     if (error) return Failure{fmt::format("no folder for temporary files: {}", error.message())};
@@ -69,7 +70,8 @@ Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock,
                               .tutorialRewards = std::move(tutorialRewards),
                               .idlePay = std::move(idlePay),
                               .mailGifts = std::move(mailGifts),
-                              .checkin = std::move(checkin)});
+                              .checkin = std::move(checkin),
+                              .pantheonPay = std::move(pantheonPay)});
     if (!server) {
         std::filesystem::remove_all(folder, error);
         return Failure{"the server did not start: " + server.error};
@@ -146,6 +148,14 @@ Result<PlayServer::Guest> PlayServer::StartAs(PlayerSaveData record, bool namesH
         naming.Commit();
     } else {
         record.heroName = login->heroName;
+    }
+    // The pantheon's floors below the record's were paid for on the way up.
+    if (record.pantheonHighestCleared > 0) {
+        server::Store::Transaction paying = _server->GetStore().Begin();
+        for (int32_t floor = 1; floor <= record.pantheonHighestCleared; ++floor)
+            server::sql::Run(paying.Db(), "INSERT INTO pantheon_clears (uid, floor, at) VALUES (?, ?, ?)", login->uid,
+                             floor, FromUtc(_clock()).UnixSeconds());
+        paying.Commit();
     }
     // The bosses of the stages behind the record's were paid for on the way there.
     if (const int32_t reached = BossClearIndex(record.chapter, record.stage); reached > 0) {

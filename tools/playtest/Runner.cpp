@@ -576,9 +576,12 @@ Runner::Outcome Runner::StartServer(const Script& script) {
     // And the check-in's days by the calendar the game shows.
     Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(_options.share / "content");
     if (!checkin) return checkin.error;
+    // And the pantheon's floors by the tower the game shows.
+    Result<PantheonPayTable> pantheonPay = PantheonPayOfContent(_options.share / "content");
+    if (!pantheonPay) return pantheonPay.error;
     Result<std::unique_ptr<PlayServer>> opened = PlayServer::Open(
         _options.seed, [this] { return Now(); }, *std::move(bossPay), *std::move(tutorialRewards), *std::move(idlePay),
-        *std::move(gifts), *std::move(checkin));
+        *std::move(gifts), *std::move(checkin), *std::move(pantheonPay));
     if (!opened) return opened.error;
     _server = *std::move(opened);
 

@@ -74,13 +74,17 @@ int Serve(const std::filesystem::path& data, const std::string& listen, const st
     // And the check-in's days by the calendar the game shows.
     Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(Content::Root());
     if (!checkin) return Fail(checkin.error);
+    // And the pantheon's floors by the tower the game shows.
+    Result<PantheonPayTable> pantheonPay = PantheonPayOfContent(Content::Root());
+    if (!pantheonPay) return Fail(pantheonPay.error);
     Result<std::unique_ptr<server::Server>> opened =
         server::Server::Open({.dataFolder = data,
                               .bossPay = *std::move(bossPay),
                               .tutorialRewards = *std::move(tutorialRewards),
                               .idlePay = *std::move(idlePay),
                               .mailGifts = *std::move(gifts),
-                              .checkin = *std::move(checkin)});
+                              .checkin = *std::move(checkin),
+                              .pantheonPay = *std::move(pantheonPay)});
     if (!opened) return Fail(opened.error);
     Result<std::string> url = (*opened)->Listen(*options);
     if (!url) return Fail(url.error);

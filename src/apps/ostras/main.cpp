@@ -106,13 +106,17 @@ int main(int argc, char** argv) {
         // And the check-in's days by the calendar the game shows.
         Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(ShareFolder(argv[0]) / "content");
         if (!checkin) return Fail("cannot start: " + checkin.error);
+        // And the pantheon's floors by the tower the game shows.
+        Result<PantheonPayTable> pantheonPay = PantheonPayOfContent(ShareFolder(argv[0]) / "content");
+        if (!pantheonPay) return Fail("cannot start: " + pantheonPay.error);
         Result<std::unique_ptr<server::Server>> opened =
             server::Server::Open({.dataFolder = data / "server",
                                   .bossPay = *std::move(bossPay),
                                   .tutorialRewards = *std::move(tutorialRewards),
                                   .idlePay = *std::move(idlePay),
                                   .mailGifts = *std::move(gifts),
-                                  .checkin = *std::move(checkin)});
+                                  .checkin = *std::move(checkin),
+                                  .pantheonPay = *std::move(pantheonPay)});
         if (!opened) return Fail("cannot start the local server: " + opened.error);
         localServer = *std::move(opened);
         Result<std::string> url = localServer->Listen({.host = "127.0.0.1", .port = 0});

@@ -223,6 +223,18 @@ CREATE TABLE held_titles (
 );
 )";
 
+constexpr const char* PANTHEON_CLEARS = R"(
+-- Each pantheon floor the server paid for, once a player. The highest floor is the player's progress in the tower;
+-- a lost claim takes its row with it.
+CREATE TABLE pantheon_clears (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    floor INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL,
+    PRIMARY KEY (uid, floor)
+);
+)";
+
 constexpr std::array MIGRATIONS{
     Migration{.version = 1, .name = "sign-in service", .sql = SIGN_IN_SERVICE},
     Migration{.version = 2, .name = "players, sessions, saves and settlements", .sql = GAME_SERVER},
@@ -235,6 +247,7 @@ constexpr std::array MIGRATIONS{
     Migration{.version = 9, .name = "newcomer check-in claims", .sql = CHECKIN_CLAIMS},
     Migration{.version = 10, .name = "soul stone feeds", .sql = SOUL_CONVERTS},
     Migration{.version = 11, .name = "held titles", .sql = HELD_TITLES},
+    Migration{.version = 12, .name = "pantheon floor clears", .sql = PANTHEON_CLEARS},
 };
 
 } // namespace

@@ -36,6 +36,10 @@ LocalServer::LocalServer() {
     TutorialRewardTable tutorial{.quests = {{.id = 1, .rewards = {{"gold", 100}, {"exp", 40}}},
                                             {.id = 2, .rewards = {{"skill_book", 3}, {"old_token", 2}}},
                                             {.id = 3, .rewards = {}}}};
+    // A tower of three floors: gold and diamonds, then a stock item, then an id the catalogue lacks.
+    PantheonPayTable pantheon{.floors = {{.floor = 1, .rewards = {{"gold", "", 500}, {"diamond", "", 20}}},
+                                         {.floor = 2, .rewards = {{"awakening_stone", "", 5}}},
+                                         {.floor = 3, .rewards = {{"old_relic", "", 2}}}}};
     Result<std::unique_ptr<server::Server>> opened =
         server::Server::Open({.dataFolder = _folder / "server",
                               .clock = ServicesNow,
@@ -46,7 +50,8 @@ LocalServer::LocalServer() {
                               .checkin = {.days = {{"diamond", "Diamonds", 100, ""},
                                                    {"gold", "Gold", 5000, ""},
                                                    {"reforge_stone", "Reforge Stones", 10, ""},
-                                                   {"crystal", "Crystals", 30, ""}}}});
+                                                   {"crystal", "Crystals", 30, ""}}},
+                              .pantheonPay = std::move(pantheon)});
     EXPECT_TRUE(opened) << opened.error;
     if (opened) _server = *std::move(opened);
 }

@@ -16,6 +16,7 @@
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemManager.h"
 #include "game/items/RuneSystem.h"
+#include "game/modes/pantheon/PantheonProgress.h"
 #include "game/progression/AttributeSystem.h"
 #include "game/progression/AwakeningSystem.h"
 #include "game/progression/CharacterUpgradeManager.h"
@@ -237,6 +238,28 @@ TEST_F(RestorePaths, RestoringTwiceComposesTheSameStatsAsOnce) {
     PlayerSaveData again = EverySource();
     RestoreInSlices(again);
     for (const auto& [name, field] : EveryStat()) EXPECT_FLOAT_EQ(hero->stats.*field, once.*field) << name;
+}
+
+TEST_F(RestorePaths, ThePantheonClimbComesBackFromEitherRestoreAndIsWrittenBack) {
+    PlayerSaveData sliced = EverySource();
+    sliced.pantheonHighestCleared = 12;
+    RestoreInSlices(sliced);
+    EXPECT_EQ(PantheonProgress::HighestCleared(), 12);
+    PlayerSaveData written;
+    PlayerInitHelper::WriteToSave(&written);
+    EXPECT_EQ(written.pantheonHighestCleared, 12);
+
+    Engine::Shutdown();
+    EXPECT_EQ(PantheonProgress::HighestCleared(), 0) << "the climb is the process's, and goes with the engine";
+    Build();
+    // A battle scene's restore replaces the climb of whatever record came before, lower as it may be.
+    PantheonProgress::FromSaveData(9);
+    PlayerSaveData atOnce = EverySource();
+    atOnce.pantheonHighestCleared = 5;
+    RestoreAtOnce(atOnce);
+    EXPECT_EQ(PantheonProgress::HighestCleared(), 5);
+    PlayerInitHelper::WriteToSave(&written);
+    EXPECT_EQ(written.pantheonHighestCleared, 5);
 }
 
 } // namespace

@@ -1,0 +1,71 @@
+#include "server/modes/pantheon/PantheonPaths.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rules/modes/pantheon/PantheonRequests.h"
+#include "server/store/Sql.h"
+
+namespace ostras::server {
+namespace {
+
+/// The highest floor paid for, from the rows: an upload never moves it.
+int32_t HighestPaidFloor(SQLite::Database& db, std::string_view uid) {
+    std::optional<int64_t> highest = sql::OneInteger(db, "SELECT MAX(floor) FROM pantheon_clears WHERE uid = ?", uid);
+    return highest ? static_cast<int32_t>(*highest) : 0;
+}
+
+std::vector<ServerReward> ServerRewardsOf(const PantheonFloorPay& floor) {
+    std::vector<ServerReward> rewards;
+    rewards.reserve(floor.rewards.size());
+    for (const PantheonReward& reward : floor.rewards)
+        rewards.push_back({.itemId = reward.itemId, .amount = reward.amount});
+    return rewards;
+}
+
+Answer<ProgressResponse> Progress(Call& call) {
+    ProgressResponse reply;
+    if (!call.uid.empty()) {
+        reply.highestCleared = HighestPaidFloor(call.db, call.uid);
+        const int64_t paid =
+            sql::OneInteger(call.db, "SELECT COUNT(*) FROM pantheon_clears WHERE uid = ?", call.uid).value_or(0);
+        reply.hasGaps = paid < reply.highestCleared;
+    }
+    for (const PantheonFloorPay& floor : call.server.pantheonPay.floors)
+        reply.floors.push_back({.floor = floor.floor, .rewards = ServerRewardsOf(floor)});
+    return reply;
+}
+
+/// A settlement. Only the floor right after the highest one paid is paid, once, from the tower's reward list; any
+/// other claim (a floor paid before, one ahead of the climb, one above the tower's top) pays nothing and is answered
+/// with 200, a status that says why and the server's highest floor, never refused, so that the client can follow the
+/// server. The save's own number is not consulted: it may lag behind a floor paid and not yet saved.
+Answer<ClearFloorResponse> ClearFloor(Call& call, const ClearFloorRequest& request) {
+    const int32_t highest = HighestPaidFloor(call.db, call.uid);
+    ClearFloorResponse reply{.status = {}, .highestCleared = highest, .rewards = {}};
+    const PantheonFloorPay* pay = call.server.pantheonPay.Find(request.floor);
+    if (!pay) {
+        reply.status = FLOOR_UNKNOWN;
+    } else if (request.floor <= highest) {
+        reply.status = FLOOR_ALREADY_CLEARED;
+    } else if (request.floor != highest + 1) {
+        reply.status = FLOOR_LOCKED;
+    } else {
+        sql::Run(call.db, "INSERT INTO pantheon_clears (uid, floor, settlement, at) VALUES (?, ?, ?, ?)", call.uid,
+                 request.floor, call.settlement, call.now.UnixSeconds());
+        reply.status = FLOOR_GRANTED;
+        reply.highestCleared = request.floor;
+        reply.rewards = ServerRewardsOf(*pay);
+    }
+    return reply;
+}
+
+} // namespace
+
+void AddPantheonPaths(PathTable& paths) {
+    paths.Get("/pantheon/progress", Access::Player, Progress);
+    paths.Post("/pantheon/clear-floor", Access::Settlement, ClearFloor);
+}
+
+} // namespace ostras::server
