@@ -13,6 +13,7 @@
 #include "server/liveops/MailPaths.h"
 #include "server/liveops/QuestPaths.h"
 #include "server/liveops/TutorialPaths.h"
+#include "server/modes/dungeon/DungeonPaths.h"
 #include "server/progression/SoulStonePaths.h"
 #include "server/progression/TitlePaths.h"
 #include "server/stage/StagePaths.h"
@@ -75,7 +76,8 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
       _tutorialRewards(std::move(options.tutorialRewards)),
       _idlePay(std::move(options.idlePay)),
       _mailGifts(std::move(options.mailGifts)),
-      _checkin(std::move(options.checkin)) {
+      _checkin(std::move(options.checkin)),
+      _dungeonPay(std::move(options.dungeonPay)) {
     AddIdentityPaths(_paths);
     AddConfigPaths(_paths);
     AddAuthPaths(_paths);
@@ -90,6 +92,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddQuestPaths(_paths);
     AddSoulStonePaths(_paths);
     AddTitlePaths(_paths);
+    AddDungeonPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),
@@ -98,7 +101,8 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
                                                        .tutorialRewards = _tutorialRewards,
                                                        .idlePay = _idlePay,
                                                        .mailGifts = _mailGifts,
-                                                       .checkin = _checkin});
+                                                       .checkin = _checkin,
+                                                       .dungeonPay = _dungeonPay});
     _dispatcher = std::make_unique<Dispatcher>(_paths, *_store, *_parts,
                                                options.clock ? std::move(options.clock) : SystemNow, _random);
 }

@@ -35,6 +35,8 @@ struct ServerOptions {
     MailGifts mailGifts;
     /// The newcomer check-in's calendar the game shows; empty, no day pays.
     CheckinCalendar checkin;
+    /// What each ticketed dungeon pays a floor, from the dungeons the game plays; a dungeon missing from it is refused.
+    DungeonPayTable dungeonPay;
 };
 
 /// The local game server and sign-in service. It lives in a data folder of its own: the database, the key that
@@ -84,6 +86,7 @@ private:
     IdlePayTable _idlePay;
     MailGifts _mailGifts;
     CheckinCalendar _checkin;
+    DungeonPayTable _dungeonPay;
     PathTable _paths;
     std::unique_ptr<ServerParts> _parts;
     std::unique_ptr<Dispatcher> _dispatcher;

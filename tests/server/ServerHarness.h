@@ -44,7 +44,8 @@ protected:
                                                                .tutorialRewards = tutorialRewards,
                                                                .idlePay = idlePay,
                                                                .mailGifts = mailGifts,
-                                                               .checkin = checkin});
+                                                               .checkin = checkin,
+                                                               .dungeonPay = dungeonPay});
         ASSERT_TRUE(opened) << opened.error;
         server = *std::move(opened);
     }
@@ -141,6 +142,8 @@ protected:
     MailGifts mailGifts;
     /// The check-in's days; set before Open.
     CheckinCalendar checkin;
+    /// What the ticketed dungeons pay; set before Open.
+    DungeonPayTable dungeonPay;
     DateTime now = *DateTime::FromCalendar(2026, 3, 2, 10);
     std::unique_ptr<Server> server;
 

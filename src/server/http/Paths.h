@@ -18,6 +18,7 @@
 #include "rules/liveops/IdleReward.h"
 #include "rules/liveops/Mail.h"
 #include "rules/liveops/TutorialRewards.h"
+#include "rules/modes/dungeon/DungeonPay.h"
 #include "rules/stage/BossClear.h"
 #include "server/http/Exchange.h"
 #include "server/identity/Secrets.h"
@@ -78,6 +79,8 @@ struct ServerParts {
     const MailGifts& mailGifts;
     /// The newcomer check-in's days, from the game's content.
     const CheckinCalendar& checkin;
+    /// What each ticketed dungeon pays a floor.
+    const DungeonPayTable& dungeonPay;
 };
 
 /// The signed-in user behind a token.
