@@ -22,6 +22,7 @@
 #include "game/items/EquipmentVisualConfig.h"
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/modes/dungeon/DungeonCatalogue.h"
 #include "game/progression/SkinSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/stage/DungeonEnemyLibrary.h"
@@ -104,6 +105,8 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     // The chapters and enemies name figures, effects and items, so they come after them.
     if (auto loaded = StageLibrary::Load(content); !loaded) return loaded.error;
     if (auto loaded = DungeonEnemyLibrary::Load(content); !loaded) return loaded.error;
+    // The dungeons name items and dungeon bodies.
+    if (auto loaded = DungeonCatalogue::Load(content); !loaded) return loaded.error;
     if (auto loaded = NewcomerCheckinSystem::LoadCalendar(content); !loaded) return loaded.error;
     // The weapons' effect sets name effects, so they come after them.
     if (auto loaded = WeaponVFXSets::Load(content); !loaded) return loaded.error;

@@ -21,6 +21,7 @@
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/liveops/QuestSystem.h"
 #include "game/liveops/TutorialQuestManager.h"
+#include "game/modes/dungeon/DungeonProgress.h"
 #include "game/progression/AttributeSystem.h"
 #include "game/progression/AwakeningSystem.h"
 #include "game/progression/CharacterUpgradeManager.h"
@@ -186,11 +187,12 @@ void RestoreLooks(const PlayerSaveData& data) {
     }
 }
 
-/// The systems of the third slice, each only when the scene has it.
+/// The systems of the third slice, each only when the scene has it, and the dungeon progress, which every scene has.
 void RestoreOthers(const PlayerSaveData& data) {
     if (ShrineSystem* shrine = Live<ShrineSystem>()) shrine->FromSaveData(data.shrineData);
     if (NewcomerCheckinSystem* checkin = Live<NewcomerCheckinSystem>()) checkin->FromSaveData(data.checkinData);
     if (IdleRewardSystem* idle = Live<IdleRewardSystem>()) idle->FromSaveData(data.idleRewardData);
+    DungeonProgress::FromSaveData(data.dungeonProgress);
 }
 
 void LogPlayerInitialized(const PlayerController& hero) {
@@ -260,6 +262,7 @@ void PlayerInitHelper::WriteToSave(PlayerSaveData* data) {
     if (auto shrine = ShrineSystem::Instance) data->shrineData = shrine->ToSaveData();
     if (auto checkin = NewcomerCheckinSystem::Instance) data->checkinData = checkin->ToSaveData();
     if (auto idle = IdleRewardSystem::Instance) data->idleRewardData = idle->ToSaveData();
+    data->dungeonProgress = DungeonProgress::ToSaveData();
 }
 
 void PlayerInitHelper::WritePlayerStats(PlayerController& player, PlayerSaveData& data) {
