@@ -130,6 +130,16 @@ Result<IdlePayTable> IdlePayOfContent(const std::filesystem::path& content) {
     return IdlePayTableOf(library->chapters);
 }
 
+Result<DungeonPayTable> DungeonPayOfContent(const std::filesystem::path& content) {
+    if (auto failure = LoadContent(content)) return Failure{*failure};
+    const DungeonCatalogue* catalogue = DungeonCatalogue::Current();
+    if (!catalogue) return Failure{std::string("no dungeons were read")};
+    DungeonPayTable table;
+    for (const DungeonCatalogue::DungeonRef& dungeon : catalogue->dungeons)
+        if (dungeon) table.dungeons.push_back(*dungeon);
+    return table;
+}
+
 Result<TutorialRewardTable> TutorialRewardsOfContent(const std::filesystem::path& content) {
     Result<std::string> text = Content::ReadText(content, TUTORIAL_REWARDS_FILE);
     if (!text) return Failure{std::move(text.error)};

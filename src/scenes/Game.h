@@ -10,6 +10,7 @@
 #include "engine/services/Services.h"
 #include "rules/liveops/IdleReward.h"
 #include "rules/liveops/TutorialRewards.h"
+#include "rules/modes/dungeon/DungeonPay.h"
 #include "rules/stage/BossClear.h"
 
 /// The game as a whole, started the one way: the window's main and the play-test runner both call LaunchGame, so a
@@ -46,6 +47,8 @@ inline constexpr double QUIT_GRACE_SECONDS = 5.0;
 [[nodiscard]] Result<BossPayTable> BossPayOfContent(const std::filesystem::path& content);
 /// What each stage earns a minute of idle time, from the same chapters, for the server to pay by.
 [[nodiscard]] Result<IdlePayTable> IdlePayOfContent(const std::filesystem::path& content);
+/// The dungeons of `content`, for the server to settle their runs by.
+[[nodiscard]] Result<DungeonPayTable> DungeonPayOfContent(const std::filesystem::path& content);
 
 /// What each tutorial quest pays, from content/liveops/tutorial.json under `content`, for the server to pay by; a
 /// fault is said as "liveops/tutorial.json: where: what".

@@ -51,7 +51,8 @@ std::string Told(const server::Response& response) {
 
 Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock, BossPayTable bossPay,
                                                      TutorialRewardTable tutorialRewards, IdlePayTable idlePay,
-                                                     MailGifts mailGifts, CheckinCalendar checkin) {
+                                                     MailGifts mailGifts, CheckinCalendar checkin,
+                                                     DungeonPayTable dungeonPay) {
     std::error_code error;
     std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
     if (error) return Failure{fmt::format("no folder for temporary files: {}", error.message())};
@@ -69,7 +70,8 @@ Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock,
                               .tutorialRewards = std::move(tutorialRewards),
                               .idlePay = std::move(idlePay),
                               .mailGifts = std::move(mailGifts),
-                              .checkin = std::move(checkin)});
+                              .checkin = std::move(checkin),
+                              .dungeonPay = std::move(dungeonPay)});
     if (!server) {
         std::filesystem::remove_all(folder, error);
         return Failure{"the server did not start: " + server.error};

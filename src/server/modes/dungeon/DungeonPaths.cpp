@@ -55,11 +55,10 @@ RunResponse Unpaid(const json::Value& record, int64_t own, int64_t universal, in
 }
 
 /// Pays `runs` times the floor's rewards: currency onto the balances, every reward into `granted`.
-void PayFloor(RunResponse& reply, const DungeonPay& dungeon, int32_t floor, int32_t runs) {
+void PayFloor(RunResponse& reply, const DungeonSO& dungeon, int32_t floor, int32_t runs) {
     if (floor < 1 || runs < 1) return;
-    for (const DungeonPayReward& reward : dungeon.rewards) {
-        const int64_t amount =
-            SaturatingMul(DungeonRewardAmount(reward.baseAmount, reward.floorExponent, floor), int64_t{runs});
+    for (const DungeonReward& reward : dungeon.rewards) {
+        const int64_t amount = SaturatingMul(reward.GetAmount(floor), int64_t{runs});
         if (reward.itemId.empty() || amount <= 0) continue;
         if (reward.itemId == "gold") reply.gold = SaturatingAdd(reply.gold, amount);
         if (reward.itemId == "diamond") reply.diamond = SaturatingAdd(reply.diamond, amount);
@@ -87,8 +86,9 @@ void KeepRun(Call& call, std::string_view dungeonId, std::string_view mode, int3
 /// pays the floor below. Only the floors up to the one after the highest cleared can be played, and none past the
 /// last. A sweep pays the highest cleared floor once for each run the tickets of both kinds allow.
 Answer<RunResponse> SettleRun(Call& call, const DungeonRunRequest& request) {
-    const DungeonPay* dungeon = call.server.dungeonPay.Find(request.dungeonId);
-    if (!dungeon) return Refusal::Error(400, "No such dungeon");
+    const DungeonSO* dungeon = call.server.dungeonPay.Find(request.dungeonId);
+    if (!dungeon || dungeon->dungeonType == DungeonType::Crucible || dungeon->ticketItemId.empty())
+        return Refusal::Error(400, "No such dungeon");
     const json::Value record = StoredDungeonRecord(call);
     const int64_t own = HeldTickets(record, dungeon->ticketItemId);
     const int64_t universal = HeldTickets(record, UNIVERSAL_DUNGEON_TICKET_ID);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/modes/dungeon/DungeonPay.h"
-
 namespace ostras {
 namespace {
 
@@ -29,26 +27,6 @@ TEST(DungeonBodies, WriteTheKillRatioWithAtMostFourDecimals) {
     for (auto [kills, target, text] :
          {Case{37, 100, "0.37"}, {100, 100, "1"}, {1, 3, "0.3333"}, {2, 3, "0.6667"}, {0, 100, "0"}, {5, 0, "0"}})
         EXPECT_EQ(KillRatioText(kills, target), text) << kills << " of " << target;
-}
-
-TEST(DungeonRewardAmount, GrowsByTheFloorInSinglePrecision) {
-    struct Case {
-        int64_t base;
-        float exponent;
-        int floor;
-        int64_t amount;
-    };
-    for (auto [base, exponent, floor, amount] : {
-             Case{180000, 1.5f, 1, 180000},
-             {180000, 1.5f, 0, 180000},
-             {180000, 1.5f, -4, 180000},
-             {180000, 1.5f, 2, 509116},
-             {180000, 1.5f, 4, 1440000},
-             {1000, 1.5f, 3, 5196},
-             {3, 1.0f, 7, 21},
-             {INT64_MAX, 2.0f, 180, INT64_MAX},
-         })
-        EXPECT_EQ(DungeonRewardAmount(base, exponent, floor), amount) << base << " × " << floor << "^" << exponent;
 }
 
 } // namespace
