@@ -157,6 +157,20 @@ Result<PlayServer::Guest> PlayServer::StartAs(PlayerSaveData record, bool namesH
                              index, FromUtc(_clock()).UnixSeconds());
         paying.Commit();
     }
+    // And so were the dungeon floors it names cleared.
+    if (record.dungeonProgress) {
+        const DungeonProgressSaveData& progress = *record.dungeonProgress;
+        server::Store::Transaction clearing = _server->GetStore().Begin();
+        for (size_t i = 0; i < std::min(progress.dungeonIds.size(), progress.highestFloors.size()); ++i)
+            if (progress.highestFloors[i] > 0)
+                server::sql::Run(
+                    clearing.Db(),
+                    "INSERT INTO dungeon_runs (uid, dungeon_id, mode, runs, paid_floor, cleared_floor, at) "
+                    "VALUES (?, ?, 'run', 1, ?, ?, ?)",
+                    login->uid, progress.dungeonIds[i], progress.highestFloors[i], progress.highestFloors[i],
+                    FromUtc(_clock()).UnixSeconds());
+        clearing.Commit();
+    }
 
     Result<std::string> upload = json::Write(SaveUploadRequest<PlayerSaveData>{.saveData = record,
                                                                                .requestId = "playtest-record",
