@@ -22,6 +22,7 @@
 #include "game/items/EquipmentVisualConfig.h"
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/modes/dungeon/DungeonCatalogue.h"
 #include "game/modes/pantheon/PantheonLibrary.h"
 #include "game/progression/SkinSystem.h"
 #include "game/skills/PassiveSkillTree.h"
@@ -107,6 +108,8 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     if (auto loaded = DungeonEnemyLibrary::Load(content); !loaded) return loaded.error;
     // The pantheon's floors pay items of the catalogue, and its gods fight in dungeon bodies.
     if (auto loaded = PantheonLibrary::Load(content); !loaded) return loaded.error;
+    // The dungeons name items and dungeon bodies.
+    if (auto loaded = DungeonCatalogue::Load(content); !loaded) return loaded.error;
     if (auto loaded = NewcomerCheckinSystem::LoadCalendar(content); !loaded) return loaded.error;
     // The weapons' effect sets name effects, so they come after them.
     if (auto loaded = WeaponVFXSets::Load(content); !loaded) return loaded.error;
@@ -135,6 +138,16 @@ Result<PantheonPayTable> PantheonPayOfContent(const std::filesystem::path& conte
     const PantheonLibrary* library = PantheonLibrary::Current();
     if (!library) return Failure{std::string("no pantheon was read")};
     return PantheonPayTableOf(library->tower);
+}
+
+Result<DungeonPayTable> DungeonPayOfContent(const std::filesystem::path& content) {
+    if (auto failure = LoadContent(content)) return Failure{*failure};
+    const DungeonCatalogue* catalogue = DungeonCatalogue::Current();
+    if (!catalogue) return Failure{std::string("no dungeons were read")};
+    DungeonPayTable table;
+    for (const DungeonCatalogue::DungeonRef& dungeon : catalogue->dungeons)
+        if (dungeon) table.dungeons.push_back(*dungeon);
+    return table;
 }
 
 Result<TutorialRewardTable> TutorialRewardsOfContent(const std::filesystem::path& content) {

@@ -10,6 +10,7 @@
 #include "engine/services/Services.h"
 #include "rules/liveops/IdleReward.h"
 #include "rules/liveops/TutorialRewards.h"
+#include "rules/modes/dungeon/DungeonPay.h"
 #include "rules/modes/pantheon/PantheonData.h"
 #include "rules/stage/BossClear.h"
 
@@ -49,6 +50,8 @@ inline constexpr double QUIT_GRACE_SECONDS = 5.0;
 [[nodiscard]] Result<IdlePayTable> IdlePayOfContent(const std::filesystem::path& content);
 /// What each pantheon floor pays, from the tower of `content`, for the server to pay by.
 [[nodiscard]] Result<PantheonPayTable> PantheonPayOfContent(const std::filesystem::path& content);
+/// The dungeons of `content`, for the server to settle their runs by.
+[[nodiscard]] Result<DungeonPayTable> DungeonPayOfContent(const std::filesystem::path& content);
 
 /// What each tutorial quest pays, from content/liveops/tutorial.json under `content`, for the server to pay by; a
 /// fault is said as "liveops/tutorial.json: where: what".

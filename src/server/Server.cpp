@@ -13,6 +13,7 @@
 #include "server/liveops/MailPaths.h"
 #include "server/liveops/QuestPaths.h"
 #include "server/liveops/TutorialPaths.h"
+#include "server/modes/dungeon/DungeonPaths.h"
 #include "server/modes/pantheon/PantheonPaths.h"
 #include "server/progression/SoulStonePaths.h"
 #include "server/progression/TitlePaths.h"
@@ -77,7 +78,8 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
       _idlePay(std::move(options.idlePay)),
       _mailGifts(std::move(options.mailGifts)),
       _checkin(std::move(options.checkin)),
-      _pantheonPay(std::move(options.pantheonPay)) {
+      _pantheonPay(std::move(options.pantheonPay)),
+      _dungeonPay(std::move(options.dungeonPay)) {
     AddIdentityPaths(_paths);
     AddConfigPaths(_paths);
     AddAuthPaths(_paths);
@@ -93,6 +95,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddSoulStonePaths(_paths);
     AddTitlePaths(_paths);
     AddPantheonPaths(_paths);
+    AddDungeonPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),
@@ -102,7 +105,8 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
                                                        .idlePay = _idlePay,
                                                        .mailGifts = _mailGifts,
                                                        .checkin = _checkin,
-                                                       .pantheonPay = _pantheonPay});
+                                                       .pantheonPay = _pantheonPay,
+                                                       .dungeonPay = _dungeonPay});
     _dispatcher = std::make_unique<Dispatcher>(_paths, *_store, *_parts,
                                                options.clock ? std::move(options.clock) : SystemNow, _random);
 }

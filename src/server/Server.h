@@ -37,6 +37,8 @@ struct ServerOptions {
     CheckinCalendar checkin;
     /// What each pantheon floor pays, from the game's tower; a floor missing from it is never paid.
     PantheonPayTable pantheonPay;
+    /// What each ticketed dungeon pays a floor, from the dungeons the game plays; a dungeon missing from it is refused.
+    DungeonPayTable dungeonPay;
 };
 
 /// The local game server and sign-in service. It lives in a data folder of its own: the database, the key that
@@ -87,6 +89,7 @@ private:
     MailGifts _mailGifts;
     CheckinCalendar _checkin;
     PantheonPayTable _pantheonPay;
+    DungeonPayTable _dungeonPay;
     PathTable _paths;
     std::unique_ptr<ServerParts> _parts;
     std::unique_ptr<Dispatcher> _dispatcher;

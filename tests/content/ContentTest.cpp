@@ -26,10 +26,12 @@
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/MailGifts.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
+#include "game/modes/dungeon/DungeonCatalogue.h"
 #include "game/modes/pantheon/PantheonLibrary.h"
 #include "game/progression/SkinSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
+#include "game/stage/DungeonEnemyLibrary.h"
 #include "game/stage/StageLibrary.h"
 #include "rules/liveops/TutorialRewards.h"
 #include "scenes/Game.h"
@@ -466,6 +468,55 @@ TEST_F(ContentTest, TheFirstBossesPayTheSoulsAndTheLaterOnesTheRefinedStones) {
     }
     EXPECT_EQ(laterSouls, 0);
     EXPECT_GT(laterRefined, 0);
+}
+
+// Each kind's dungeon costs its own ticket, one a run, and pays what its kind is for, from items of the stock or the
+// wallet; the Crucible costs none and has no floors. The Vault's mobs fall fast enough for a hundred kills, and the
+// Forge's and the Crucible's targets are plain bodies, since a boss brain neither heals itself nor stands still.
+TEST_F(ContentTest, TheDungeonsCostTheirTicketsPayTheirKindsRewardsAndFightWithFittingBodies) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    const DungeonCatalogue& catalogue = *DungeonCatalogue::Current();
+    const DungeonEnemyLibrary& bodies = *DungeonEnemyLibrary::Current();
+    const std::set<std::string> icons = IconsTheBuildExtracts();
+    struct Case {
+        const char* id;
+        const char* ticket;
+        std::vector<std::string> pays;
+    };
+    for (const auto& [id, ticket, pays] : {Case{"gold_vault", "gold_ticket", {"gold"}},
+                                           {"hollow_archives", "skill_ticket", {"skill_fragment", "skill_book"}},
+                                           {"ostra_sanctum", "awakening_ticket", {"awakening_stone"}},
+                                           {"abyssal_forge", "reforge_ticket", {"reforge_stone"}},
+                                           {"crucible", "", {"diamond"}}}) {
+        SCOPED_TRACE(id);
+        const DungeonCatalogue::DungeonRef dungeon = catalogue.Find(id);
+        ASSERT_TRUE(dungeon);
+        EXPECT_EQ(dungeon->ticketItemId, ticket);
+        EXPECT_EQ(dungeon->ticketCost, 1);
+        EXPECT_EQ(dungeon->hasFloors, dungeon->dungeonType != DungeonType::Crucible);
+        std::vector<std::string> paid;
+        for (const DungeonReward& reward : dungeon->rewards) {
+            paid.push_back(reward.itemId);
+            EXPECT_TRUE(icons.contains(reward.icon)) << reward.itemId << " draws \"" << reward.icon << "\"";
+            EXPECT_NE(ItemDatabase::Shipped()->Get(reward.itemId)->category, ItemCategory::Equipment);
+        }
+        EXPECT_EQ(paid, pays);
+        for (const std::string* picture : {&dungeon->icon, &dungeon->backgroundImage})
+            EXPECT_TRUE(icons.contains(*picture)) << "draws \"" << *picture << "\"";
+        EXPECT_FALSE(dungeon->title.empty());
+        EXPECT_FALSE(dungeon->bossDescription.empty());
+    }
+    const DungeonCatalogue::DungeonRef vault = catalogue.Find("gold_vault");
+    EXPECT_EQ(vault->killTarget, 100);
+    EXPECT_LT(vault->baseEnemyHP, DungeonSO{}.baseEnemyHP);
+    EXPECT_FALSE(vault->enemyTemplates.empty());
+    EXPECT_FALSE(catalogue.Find("crucible")->customFloorText.empty());
+    for (const char* boss : {"hollow_archives", "ostra_sanctum"})
+        EXPECT_TRUE(bodies.Find(catalogue.Find(boss)->enemyTemplate)->IsBossBrain()) << boss;
+    const DungeonEnemyLibrary::BodyRef forge = bodies.Find(catalogue.Find("abyssal_forge")->enemyTemplate);
+    EXPECT_TRUE(forge->isStationary);
+    EXPECT_FALSE(forge->IsBossBrain());
+    EXPECT_FALSE(bodies.Find(catalogue.Find("crucible")->enemyTemplate)->IsBossBrain());
 }
 
 // A bad file of any kind stops the load with its name under content/ and the fault; a good kind before it does not

@@ -45,7 +45,8 @@ protected:
                                                                .idlePay = idlePay,
                                                                .mailGifts = mailGifts,
                                                                .checkin = checkin,
-                                                               .pantheonPay = pantheonPay});
+                                                               .pantheonPay = pantheonPay,
+                                                               .dungeonPay = dungeonPay});
         ASSERT_TRUE(opened) << opened.error;
         server = *std::move(opened);
     }
@@ -144,6 +145,8 @@ protected:
     CheckinCalendar checkin;
     /// What the pantheon's floors pay; set before Open.
     PantheonPayTable pantheonPay;
+    /// What the ticketed dungeons pay; set before Open.
+    DungeonPayTable dungeonPay;
     DateTime now = *DateTime::FromCalendar(2026, 3, 2, 10);
     std::unique_ptr<Server> server;
 

@@ -52,7 +52,7 @@ std::string Told(const server::Response& response) {
 Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock, BossPayTable bossPay,
                                                      TutorialRewardTable tutorialRewards, IdlePayTable idlePay,
                                                      MailGifts mailGifts, CheckinCalendar checkin,
-                                                     PantheonPayTable pantheonPay) {
+                                                     PantheonPayTable pantheonPay, DungeonPayTable dungeonPay) {
     std::error_code error;
     std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
     if (error) return Failure{fmt::format("no folder for temporary files: {}", error.message())};
@@ -71,7 +71,8 @@ Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock,
                               .idlePay = std::move(idlePay),
                               .mailGifts = std::move(mailGifts),
                               .checkin = std::move(checkin),
-                              .pantheonPay = std::move(pantheonPay)});
+                              .pantheonPay = std::move(pantheonPay),
+                              .dungeonPay = std::move(dungeonPay)});
     if (!server) {
         std::filesystem::remove_all(folder, error);
         return Failure{"the server did not start: " + server.error};
@@ -164,6 +165,20 @@ Result<PlayServer::Guest> PlayServer::StartAs(PlayerSaveData record, bool namesH
             server::sql::Run(paying.Db(), "INSERT INTO boss_clears (uid, stage_index, at) VALUES (?, ?, ?)", login->uid,
                              index, FromUtc(_clock()).UnixSeconds());
         paying.Commit();
+    }
+    // And so were the dungeon floors it names cleared.
+    if (record.dungeonProgress) {
+        const DungeonProgressSaveData& progress = *record.dungeonProgress;
+        server::Store::Transaction clearing = _server->GetStore().Begin();
+        for (size_t i = 0; i < std::min(progress.dungeonIds.size(), progress.highestFloors.size()); ++i)
+            if (progress.highestFloors[i] > 0)
+                server::sql::Run(
+                    clearing.Db(),
+                    "INSERT INTO dungeon_runs (uid, dungeon_id, mode, runs, paid_floor, cleared_floor, at) "
+                    "VALUES (?, ?, 'run', 1, ?, ?, ?)",
+                    login->uid, progress.dungeonIds[i], progress.highestFloors[i], progress.highestFloors[i],
+                    FromUtc(_clock()).UnixSeconds());
+        clearing.Commit();
     }
 
     Result<std::string> upload = json::Write(SaveUploadRequest<PlayerSaveData>{.saveData = record,

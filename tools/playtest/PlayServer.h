@@ -16,6 +16,7 @@
 #include "rules/liveops/IdleReward.h"
 #include "rules/liveops/Mail.h"
 #include "rules/liveops/TutorialRewards.h"
+#include "rules/modes/dungeon/DungeonPay.h"
 #include "rules/modes/pantheon/PantheonData.h"
 #include "rules/stage/BossClear.h"
 #include "tools/playtest/Script.h"
@@ -43,12 +44,12 @@ public:
     using Clock = std::function<double()>;
 
     /// A fresh server on a scratch folder, paying the stage bosses by `bossPay`, the tutorial's quests by
-    /// `tutorialRewards`, idle time by `idlePay`, the check-in by `checkin` and the pantheon's floors by
-    /// `pantheonPay`, and mailing the daily `mailGifts`.
+    /// `tutorialRewards`, idle time by `idlePay`, the check-in by `checkin`, the pantheon's floors by `pantheonPay`
+    /// and the dungeons' runs by `dungeonPay`, and mailing the daily `mailGifts`.
     static Result<std::unique_ptr<PlayServer>> Open(uint64_t seed, Clock clock, BossPayTable bossPay = {},
                                                     TutorialRewardTable tutorialRewards = {}, IdlePayTable idlePay = {},
                                                     MailGifts mailGifts = {}, CheckinCalendar checkin = {},
-                                                    PantheonPayTable pantheonPay = {});
+                                                    PantheonPayTable pantheonPay = {}, DungeonPayTable dungeonPay = {});
     /// Removes the scratch folder.
     ~PlayServer();
     PlayServer(const PlayServer&) = delete;

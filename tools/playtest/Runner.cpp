@@ -571,6 +571,8 @@ Runner::Outcome Runner::StartServer(const Script& script) {
     if (!tutorialRewards) return tutorialRewards.error;
     Result<IdlePayTable> idlePay = IdlePayOfContent(_options.share / "content");
     if (!idlePay) return idlePay.error;
+    Result<DungeonPayTable> dungeonPay = DungeonPayOfContent(_options.share / "content");
+    if (!dungeonPay) return dungeonPay.error;
     Result<MailGifts> gifts = LoadMailGifts(_options.share / "content");
     if (!gifts) return gifts.error;
     // And the check-in's days by the calendar the game shows.
@@ -581,7 +583,7 @@ Runner::Outcome Runner::StartServer(const Script& script) {
     if (!pantheonPay) return pantheonPay.error;
     Result<std::unique_ptr<PlayServer>> opened = PlayServer::Open(
         _options.seed, [this] { return Now(); }, *std::move(bossPay), *std::move(tutorialRewards), *std::move(idlePay),
-        *std::move(gifts), *std::move(checkin), *std::move(pantheonPay));
+        *std::move(gifts), *std::move(checkin), *std::move(pantheonPay), *std::move(dungeonPay));
     if (!opened) return opened.error;
     _server = *std::move(opened);
 

@@ -69,6 +69,8 @@ int Serve(const std::filesystem::path& data, const std::string& listen, const st
     if (!tutorialRewards) return Fail(tutorialRewards.error);
     Result<IdlePayTable> idlePay = IdlePayOfContent(Content::Root());
     if (!idlePay) return Fail(idlePay.error);
+    Result<DungeonPayTable> dungeonPay = DungeonPayOfContent(Content::Root());
+    if (!dungeonPay) return Fail(dungeonPay.error);
     Result<MailGifts> gifts = LoadMailGifts(Content::Root());
     if (!gifts) return Fail(gifts.error);
     // And the check-in's days by the calendar the game shows.
@@ -84,7 +86,8 @@ int Serve(const std::filesystem::path& data, const std::string& listen, const st
                               .idlePay = *std::move(idlePay),
                               .mailGifts = *std::move(gifts),
                               .checkin = *std::move(checkin),
-                              .pantheonPay = *std::move(pantheonPay)});
+                              .pantheonPay = *std::move(pantheonPay),
+                              .dungeonPay = *std::move(dungeonPay)});
     if (!opened) return Fail(opened.error);
     Result<std::string> url = (*opened)->Listen(*options);
     if (!url) return Fail(url.error);

@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
         if (!tutorialRewards) return Fail("cannot start: " + tutorialRewards.error);
         Result<IdlePayTable> idlePay = IdlePayOfContent(ShareFolder(argv[0]) / "content");
         if (!idlePay) return Fail("cannot start: " + idlePay.error);
+        Result<DungeonPayTable> dungeonPay = DungeonPayOfContent(ShareFolder(argv[0]) / "content");
+        if (!dungeonPay) return Fail("cannot start: " + dungeonPay.error);
         Result<MailGifts> gifts = LoadMailGifts(ShareFolder(argv[0]) / "content");
         if (!gifts) return Fail("cannot start: " + gifts.error);
         // And the check-in's days by the calendar the game shows.
@@ -116,7 +118,8 @@ int main(int argc, char** argv) {
                                   .idlePay = *std::move(idlePay),
                                   .mailGifts = *std::move(gifts),
                                   .checkin = *std::move(checkin),
-                                  .pantheonPay = *std::move(pantheonPay)});
+                                  .pantheonPay = *std::move(pantheonPay),
+                                  .dungeonPay = *std::move(dungeonPay)});
         if (!opened) return Fail("cannot start the local server: " + opened.error);
         localServer = *std::move(opened);
         Result<std::string> url = localServer->Listen({.host = "127.0.0.1", .port = 0});

@@ -21,6 +21,7 @@
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/liveops/QuestSystem.h"
 #include "game/liveops/TutorialQuestManager.h"
+#include "game/modes/dungeon/DungeonProgress.h"
 #include "game/modes/pantheon/PantheonProgress.h"
 #include "game/progression/AttributeSystem.h"
 #include "game/progression/AwakeningSystem.h"
@@ -187,13 +188,14 @@ void RestoreLooks(const PlayerSaveData& data) {
     }
 }
 
-/// The systems of the third slice, each only when the scene has it, and the pantheon's climb, which is the
-/// process's.
+/// The systems of the third slice, each only when the scene has it, and the dungeon progress and the pantheon's climb,
+/// which are the process's.
 void RestoreOthers(const PlayerSaveData& data) {
     if (ShrineSystem* shrine = Live<ShrineSystem>()) shrine->FromSaveData(data.shrineData);
     if (NewcomerCheckinSystem* checkin = Live<NewcomerCheckinSystem>()) checkin->FromSaveData(data.checkinData);
     if (IdleRewardSystem* idle = Live<IdleRewardSystem>()) idle->FromSaveData(data.idleRewardData);
     PantheonProgress::FromSaveData(data.pantheonHighestCleared);
+    DungeonProgress::FromSaveData(data.dungeonProgress);
 }
 
 void LogPlayerInitialized(const PlayerController& hero) {
@@ -264,6 +266,7 @@ void PlayerInitHelper::WriteToSave(PlayerSaveData* data) {
     if (auto checkin = NewcomerCheckinSystem::Instance) data->checkinData = checkin->ToSaveData();
     if (auto idle = IdleRewardSystem::Instance) data->idleRewardData = idle->ToSaveData();
     data->pantheonHighestCleared = PantheonProgress::ToSaveData();
+    data->dungeonProgress = DungeonProgress::ToSaveData();
 }
 
 void PlayerInitHelper::WritePlayerStats(PlayerController& player, PlayerSaveData& data) {

@@ -18,6 +18,7 @@
 #include "rules/liveops/IdleReward.h"
 #include "rules/liveops/Mail.h"
 #include "rules/liveops/TutorialRewards.h"
+#include "rules/modes/dungeon/DungeonPay.h"
 #include "rules/modes/pantheon/PantheonData.h"
 #include "rules/stage/BossClear.h"
 #include "server/http/Exchange.h"
@@ -81,6 +82,8 @@ struct ServerParts {
     const CheckinCalendar& checkin;
     /// What each pantheon floor pays, from the game's tower.
     const PantheonPayTable& pantheonPay;
+    /// What each ticketed dungeon pays a floor.
+    const DungeonPayTable& dungeonPay;
 };
 
 /// The signed-in user behind a token.

@@ -1,6 +1,8 @@
 #include "server/stage/StagePaths.h"
 
+#include "rules/arena/Leaderboards.h"
 #include "rules/stage/BossClear.h"
+#include "server/arena/Rankings.h"
 #include "server/store/Sql.h"
 
 namespace ostras::server {
@@ -33,10 +35,35 @@ Answer<BossClearResponse> ClearBoss(Call& call, const BossClearRequest& request)
                              .amount = pay.amount};
 }
 
+/// Ranks players by the stage bosses the server paid them, the ladder's highest index + 1; at an equal count, the
+/// one who got there first ranks higher.
+constexpr const char* STAGE_RANKING = R"(
+WITH reached AS (
+    SELECT uid, MAX(stage_index) + 1 AS stage, MAX(at) AS at FROM boss_clears GROUP BY uid
+)
+SELECT uid, stage, ROW_NUMBER() OVER (ORDER BY stage DESC, at, uid) AS place FROM reached ORDER BY place
+)";
+
+Answer<StageLeaderboardResponse> StageLeaderboard(Call& call) {
+    const Ranking board = RankPlayers(call.db, STAGE_RANKING, call.uid, LEADERBOARD_ROWS);
+    StageLeaderboardResponse reply{.myRank = board.mine.place,
+                                   .myStage = call.uid.empty() ? 0 : BossCleared(call.db, call.uid) + 1};
+    for (const RankedPlayer& player : board.top) {
+        PlayerFace face = FaceOf(call.db, player.uid);
+        reply.leaderboard.push_back({.displayName = std::move(face.displayName),
+                                     .level = face.level,
+                                     .stage = static_cast<int32_t>(player.value),
+                                     .actualRank = player.place,
+                                     .title = std::move(face.title)});
+    }
+    return reply;
+}
+
 } // namespace
 
 void AddStagePaths(PathTable& paths) {
     paths.Post("/stage/boss-clear", Access::Settlement, ClearBoss);
+    paths.Get("/player/stage-leaderboard", Access::Player, StageLeaderboard);
 }
 
 } // namespace ostras::server

@@ -5,7 +5,7 @@
 /// The game server's paths of the stage ladder.
 namespace ostras::server {
 
-/// POST "/stage/boss-clear".
+/// POST "/stage/boss-clear", and GET "/player/stage-leaderboard", which ranks players by the bosses paid.
 void AddStagePaths(PathTable& paths);
 
 } // namespace ostras::server

@@ -235,6 +235,42 @@ CREATE TABLE pantheon_clears (
 );
 )";
 
+constexpr const char* DUNGEONS = R"(
+-- Each dungeon run and sweep the server settled: the floor it paid (0 for none) and, for a won run, the floor it
+-- cleared, whose highest is the player's cleared floor of that dungeon; a lost settlement takes its row with it.
+CREATE TABLE dungeon_runs (
+    id INTEGER PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    dungeon_id TEXT NOT NULL,
+    mode TEXT NOT NULL,
+    runs INTEGER NOT NULL,
+    paid_floor INTEGER NOT NULL,
+    cleared_floor INTEGER NOT NULL DEFAULT 0,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+CREATE INDEX dungeon_runs_by_player ON dungeon_runs (uid, dungeon_id);
+-- Each Crucible score, with the game week it was made in; the highest is the player's best.
+CREATE TABLE crucible_scores (
+    id INTEGER PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    damage INTEGER NOT NULL,
+    week_key TEXT NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+CREATE INDEX crucible_scores_by_player ON crucible_scores (uid);
+CREATE INDEX crucible_scores_by_damage ON crucible_scores (damage);
+-- Each Crucible milestone paid, once a player.
+CREATE TABLE crucible_milestones (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    idx INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL,
+    PRIMARY KEY (uid, idx)
+);
+)";
+
 constexpr std::array MIGRATIONS{
     Migration{.version = 1, .name = "sign-in service", .sql = SIGN_IN_SERVICE},
     Migration{.version = 2, .name = "players, sessions, saves and settlements", .sql = GAME_SERVER},
@@ -248,6 +284,7 @@ constexpr std::array MIGRATIONS{
     Migration{.version = 10, .name = "soul stone feeds", .sql = SOUL_CONVERTS},
     Migration{.version = 11, .name = "held titles", .sql = HELD_TITLES},
     Migration{.version = 12, .name = "pantheon floor clears", .sql = PANTHEON_CLEARS},
+    Migration{.version = 13, .name = "dungeon runs and Crucible scores", .sql = DUNGEONS},
 };
 
 } // namespace

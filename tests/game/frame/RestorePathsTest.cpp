@@ -16,6 +16,7 @@
 #include "game/items/InventoryManager.h"
 #include "game/items/ItemManager.h"
 #include "game/items/RuneSystem.h"
+#include "game/modes/dungeon/DungeonProgress.h"
 #include "game/modes/pantheon/PantheonProgress.h"
 #include "game/progression/AttributeSystem.h"
 #include "game/progression/AwakeningSystem.h"
@@ -92,7 +93,7 @@ OptionSaveEntry Rolled(OptionAttribute attribute, OptionTier tier) {
 
 /// A hero that every bonus source of its gear and growth lifts: gold upgrades, attributes, awakening, the soul
 /// stone, an active shrine, six divine pieces worn (a set bonus), rolled option lines, equipped runes, and an
-/// inventory that completes the SS1 helmet collection set.
+/// inventory that completes the SS1 helmet collection set; and the dungeons it has cleared.
 PlayerSaveData EverySource() {
     PlayerSaveData record;
     record.playerId = "5b0c2f4e-1d3a-4e8b-9c6d-7a1f2e3d4c5b";
@@ -142,6 +143,9 @@ PlayerSaveData EverySource() {
     runes.slot1 = "1_3";
     runes.slot2 = "24_1";
     record.runeData = runes;
+    record.dungeonProgress =
+        DungeonProgressSaveData{.dungeonIds = {"gold_vault", "crucible", "abyssal_forge"}, .highestFloors = {42, 0, 7}};
+    record.crucibleBestDamage = 9'000'000'000;
     return record;
 }
 
@@ -220,15 +224,20 @@ TEST_F(RestorePaths, AHeroWithEveryBonusSourceHasTheSameStatsAfterEitherRestore)
 
     Engine::Shutdown();
     Build();
+    // A floor the table held before is no part of the record restored.
+    DungeonProgress::SetProgress("ostra_sanctum", 3);
     PlayerSaveData atOnce = EverySource();
     RestoreAtOnce(atOnce);
     for (const auto& [name, field] : EveryStat()) EXPECT_FLOAT_EQ(hero->stats.*field, afterSlices.*field) << name;
     EXPECT_EQ(hero->stats.CombatPower(), afterSlices.CombatPower());
 
-    // And each path writes back the same record.
+    // And each path writes back the same record, with the floors it was restored from.
     PlayerSaveData writtenAtOnce = atOnce;
+    writtenAtOnce.dungeonProgress.reset();
     PlayerInitHelper::WriteToSave(&writtenAtOnce);
     EXPECT_TRUE(writtenAtOnce == writtenAfterSlices);
+    EXPECT_EQ(writtenAtOnce.dungeonProgress, EverySource().dungeonProgress);
+    EXPECT_EQ(writtenAtOnce.crucibleBestDamage, 9'000'000'000);
 }
 
 TEST_F(RestorePaths, RestoringTwiceComposesTheSameStatsAsOnce) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Guid.h"
+#include "rules/arena/Leaderboards.h"
 #include "rules/stage/BossClear.h"
 #include "tests/server/ServerHarness.h"
 
@@ -114,6 +115,38 @@ TEST_F(StageServer, AClaimWhoseReplyWasNeverAppliedIsUndone) {
         << "a claim must carry its settlement id";
     Device stranger{.idToken = Guest().idToken, .deviceId = "other"};
     EXPECT_EQ(Claim(stranger, 0, 0).status, 403) << "no player before the first login";
+}
+
+TEST_F(StageServer, RanksPlayersByTheBossesTheyWerePaid) {
+    Device early = NewPlayer("device-a");
+    Device few = NewPlayer("device-b");
+    Device late = NewPlayer("device-c");
+    Device none = NewPlayer("device-d");
+    for (const Device* device : {&early, &few, &late, &none}) ASSERT_EQ(Save(*device, R"({"level":7})").status, 200);
+    for (int stage = 0; stage < 3; ++stage) ASSERT_TRUE(Claimed(early, 0, stage).paid);
+    ASSERT_TRUE(Claimed(few, 0, 0).paid);
+    Advance(60);
+    for (int stage = 0; stage < 3; ++stage) ASSERT_TRUE(Claimed(late, 0, stage).paid);
+
+    auto board = Read<StageLeaderboardResponse>(Get("/player/stage-leaderboard", few.idToken));
+    ASSERT_EQ(board.leaderboard.size(), 3u);
+    struct Row {
+        const Device* device;
+        int stage;
+    };
+    const std::array<Row, 3> expected{{{&early, 3}, {&late, 3}, {&few, 1}}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(board.leaderboard[i].displayName, expected[i].device->heroName) << i;
+        EXPECT_EQ(board.leaderboard[i].stage, expected[i].stage) << i;
+        EXPECT_EQ(board.leaderboard[i].actualRank, static_cast<int>(i) + 1);
+        EXPECT_EQ(board.leaderboard[i].level, 7);
+    }
+    EXPECT_EQ(board.myRank, 3);
+    EXPECT_EQ(board.myStage, 1);
+
+    auto unranked = Read<StageLeaderboardResponse>(Get("/player/stage-leaderboard", none.idToken));
+    EXPECT_EQ(unranked.myRank, 0);
+    EXPECT_EQ(unranked.myStage, 0);
 }
 
 } // namespace
