@@ -133,10 +133,10 @@ TEST_F(SpecialSchedulerTest, ACastSetsItsRecordsTriggerAndAnEmptyOneSetsNone) {
     Animator* anim = specials->Owner().GetInChildren<Animator>();
     ASSERT_NE(anim, nullptr);
     // A controller with no transitions, so that a trigger stays set once it is.
-    ControllerSpec spec;
-    spec.triggers = {"Attack", "Attack1"};
-    spec.states.push_back({.name = "Idle", .clip = "idle"});
-    auto built = AnimatorController::Build("boss", spec, [this](std::string_view) { return &_idle; });
+    ControllerSpec wiring;
+    wiring.triggers = {"Attack", "Attack1"};
+    wiring.states.push_back({.name = "Idle", .clip = "idle"});
+    auto built = AnimatorController::Build("boss", wiring, [this](std::string_view) { return &_idle; });
     ASSERT_TRUE(built) << built.error;
     _controller = std::move(*built);
     anim->SetController(&_controller);

@@ -36,10 +36,10 @@ protected:
     /// A main-map boss, or a dungeon body.
     BossSpecialAttackSystem& Boss(const BossSpecialAttackConfig& cfg = Drain(), bool dungeon = false) {
         BossSpecialAttackSystem& system = StillBoss(cfg, dungeon);
-        ControllerSpec spec;
-        spec.bools["SoulDrain"] = false;
-        spec.states.push_back({.name = "Idle", .clip = "idle"});
-        auto built = AnimatorController::Build("drainer", spec, [this](std::string_view) { return &_idle; });
+        ControllerSpec wiring;
+        wiring.bools["SoulDrain"] = false;
+        wiring.states.push_back({.name = "Idle", .clip = "idle"});
+        auto built = AnimatorController::Build("drainer", wiring, [this](std::string_view) { return &_idle; });
         EXPECT_TRUE(built) << built.error;
         _controller = std::move(*built);
         // The dungeon body made here has no figure.
