@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
+#include "game/modes/pantheon/PantheonBossMechanic.h"
 #include "game/stage/BossSpecialAttackSystem.h"
 
 namespace ostras {
@@ -14,6 +15,31 @@ namespace ostras {
 void DungeonBossAI::Init(float hp, float atk, float def, float mres) {
     DungeonEnemyBase::Init(hp, atk, def, mres);
     _specialSystem = Owner().Get<BossSpecialAttackSystem>();
+    _mechanics.clear();
+    for (PantheonBossMechanic* mechanic : Owner().GetAll<PantheonBossMechanic>()) _mechanics.emplace_back(mechanic);
+}
+
+bool DungeonBossAI::AskMechanics(Object& player, float distance) {
+    _movementClaimed = false;
+    for (const Ref<PantheonBossMechanic>& mechanic : _mechanics)
+        if (mechanic && mechanic->IsEnabled() && mechanic->TryOverrideBehaviour(player, distance)) return true;
+    for (const Ref<PantheonBossMechanic>& mechanic : _mechanics)
+        if (mechanic && mechanic->IsEnabled() && mechanic->TryOverrideMovement(player, distance)) {
+            _movementClaimed = true;
+            break;
+        }
+    return false;
+}
+
+void DungeonBossAI::HoldUnlessClaimed() {
+    if (!_movementClaimed) StopMoving();
+}
+
+void DungeonBossAI::Chase() {
+    if (_movementClaimed)
+        FaceTarget();
+    else
+        ChasePlayer();
 }
 
 const BossAttackConfig* DungeonBossAI::CurrentAttackConfig() const {
@@ -51,9 +77,10 @@ void DungeonBossAI::Step(float dt) {
     if (AttackLockHolds()) return;
 
     const float distance = Distance(Owner().Position(), player->Position());
+    if (AskMechanics(*player, distance)) return;
     if (_attackTimer > 0.0f) {
         // It waits where it stands during its cool-down, facing the hero only when in reach.
-        StopMoving();
+        HoldUnlessClaimed();
         if (distance <= GetMaxRange()) FaceTarget();
         return;
     }
@@ -61,10 +88,10 @@ void DungeonBossAI::Step(float dt) {
         const float reach = specials->GetNextSpecialRange();
         if (reach < BossSpecialAttackSystem::ANY_RANGE && distance > reach) {
             // A ready special comes before any swing: close in for it.
-            ChasePlayer();
+            Chase();
             return;
         }
-        StopMoving();
+        HoldUnlessClaimed();
         FaceTarget();
         if (specials->TryExecuteSpecial()) {
             _attackTimer = EffectiveAttackInterval();
@@ -72,18 +99,18 @@ void DungeonBossAI::Step(float dt) {
         }
     }
     if (specials && specials->SpecialAttackOnly()) {
-        StopMoving();
+        HoldUnlessClaimed();
         FaceTarget();
         return;
     }
     if (distance <= GetNextAttackRange()) {
-        StopMoving();
+        HoldUnlessClaimed();
         FaceTarget();
         PerformAttack();
         _attackTimer = EffectiveAttackInterval();
         return;
     }
-    ChasePlayer();
+    Chase();
 }
 
 bool DungeonBossAI::AttackLockHolds() {

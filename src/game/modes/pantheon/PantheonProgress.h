@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Routine.h"
+#include "rules/modes/GrantedReward.h"
 #include "rules/modes/pantheon/PantheonRequests.h"
 
 /// The player's climb of the pantheon: the highest floor cleared, one number for the whole process, and what the
@@ -17,16 +18,6 @@
 /// once, through the settlement routine: the rewards go into the stock or the wallet, the number rises, and the
 /// settlement saves and uploads.
 namespace ostras {
-
-/// One item a claim paid, as the result shows it.
-struct GrantedReward {
-    std::string itemId;
-    /// The catalogue's icon, a name of content/icons.txt; empty when the catalogue lacks the item.
-    std::string icon;
-    int64_t amount = 0;
-
-    bool operator==(const GrantedReward&) const = default;
-};
 
 class PantheonProgress {
 public:

@@ -6,6 +6,7 @@
 
 #include "base/Json.h"
 #include "rules/modes/dungeon/DungeonType.h"
+#include "rules/stage/ArenaLook.h"
 
 /// One dungeon as content/dungeons/ID.json writes it: what its list row and detail panel show, the rewards it
 /// previews, the ticket a run costs, its enemies' stats on floor 1 and how they grow with each floor, the rules of a
@@ -88,6 +89,8 @@ struct DungeonSO {
     std::vector<std::string> enemyTemplates;
     /// The name above the boss's bar.
     std::string bossName = "Boss";
+    /// The arena its runs are fought in.
+    ArenaLook look;
 
     /// The enemies' stats on a floor; floor 0 and below scale as floor 1. With base B, early factor r, late factor q
     /// and break k: B × r^(k − 1) × q^(f − k) past the break, else B × r^(f − 1).
@@ -104,7 +107,7 @@ struct DungeonSO {
                 customFloorText, rewards, ticketItemId, ticketCost, baseEnemyHP, baseEnemyATK, baseEnemyDEF,
                 baseEnemyMRES, floorHPScale, floorATKScale, floorDEFScale, floorMRESScale, maxFloor, lateFloorBreak,
                 lateFloorHPScale, lateFloorATKScale, lateFloorDEFScale, timeLimit, killTarget, hpRegenPercent,
-                enemyTemplate, enemyTemplates, bossName)
+                enemyTemplate, enemyTemplates, bossName, look)
 };
 
 /// The floors a dungeon's floor index is spread over when it names no last floor, or there is no dungeon.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Json.h"
+#include "rules/stage/ArenaLook.h"
 #include "rules/stage/EnemyDataSO.h"
 
 /// The pantheon: a tower of numbered floors, each one god fought alone. The designers write the tower in
@@ -92,10 +93,12 @@ struct PantheonBossDataSO {
     float critResist = 0.0f;
     float lifeSteal = 0.0f;
     EnemyResistanceDef resistances;
+    /// The arena the god is fought in.
+    ArenaLook look;
 
     JSON_FIELDS(bossName, subtitle, lore, avatar, bossTemplate, maxHP, attack, defense, magicResist, critChance,
                 critDamage, moveSpeed, armorPenetration, magicPenetration, defenseIgnorePercent, evasionChance,
-                critResist, lifeSteal, resistances)
+                critResist, lifeSteal, resistances, look)
 };
 
 /// Where the tower and the gods are, under content/.

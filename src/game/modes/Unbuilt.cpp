@@ -1,0 +1,84 @@
+// Empty bodies of what the builders of each block have not merged yet, so that every branch links. Each builder
+// deletes the block of what they build; the file is deleted once every block is gone.
+#include <optional>
+
+#include "game/modes/dungeon/DungeonGameManager.h"
+#include "game/modes/dungeon/DungeonResultUI.h"
+#include "game/modes/dungeon/DungeonUI.h"
+#include "game/modes/pantheon/PantheonGameManager.h"
+
+namespace ostras {
+
+// ---- DungeonGameManager (run and settlement)
+const std::optional<CrucibleScoreResponse>& DungeonGameManager::LastCrucibleResult() {
+    static const std::optional<CrucibleScoreResponse> none;
+    return none;
+}
+Event<const CrucibleScoreResponse&>& DungeonGameManager::OnCrucibleScoreSubmitted() {
+    static Event<const CrucibleScoreResponse&> event;
+    return event;
+}
+const DungeonSO* DungeonGameManager::FindDungeonSO(std::string_view) {
+    return nullptr;
+}
+float DungeonGameManager::ScaledHP() const {
+    return 0;
+}
+float DungeonGameManager::ScaledATK() const {
+    return 0;
+}
+float DungeonGameManager::ScaledDEF() const {
+    return 0;
+}
+float DungeonGameManager::ScaledMRES() const {
+    return 0;
+}
+void DungeonGameManager::Retreat() {}
+void DungeonGameManager::NextFloor() {}
+void DungeonGameManager::ExitToPlay() {}
+bool DungeonGameManager::HasTicketForNext() const {
+    return false;
+}
+void DungeonGameManager::MirrorRunResponse(const DungeonSO*, const DungeonRunResponse&, std::vector<GrantedReward>*) {}
+std::string DungeonGameManager::FindRewardIcon(const DungeonSO*, std::string_view) {
+    return {};
+}
+void DungeonGameManager::OnCreate() {}
+void DungeonGameManager::OnStart() {}
+void DungeonGameManager::Update() {}
+void DungeonGameManager::OnDestroy() {}
+
+// ---- DungeonUI, DungeonResultUI (overlay and result)
+void DungeonUI::Init(DungeonType, int32_t) {}
+void DungeonUI::UpdateTimer(float, float) {}
+void DungeonUI::UpdateKillCount(int32_t, int32_t) {}
+void DungeonUI::UpdateDamageCounter(int64_t) {}
+void DungeonUI::SetBossHPTarget(DungeonEnemyBase*, std::string_view) {}
+void DungeonUI::OnRetreatPressed() {}
+void DungeonUI::ConfirmRetreat() {}
+void DungeonUI::OnStart() {}
+void DungeonUI::LateUpdate() {}
+void DungeonResultUI::Show(bool, DungeonType, int32_t, int32_t, int64_t) {}
+void DungeonResultUI::ShowRewards() {}
+void DungeonResultUI::ShowCrucibleMilestones() {}
+void DungeonResultUI::OnCrucibleResult(const CrucibleScoreResponse&) {}
+bool DungeonResultUI::IsShown() const {
+    return false;
+}
+void DungeonResultUI::OnStart() {}
+void DungeonResultUI::OnDisable() {}
+
+// ---- PantheonGameManager (run)
+void PantheonGameManager::OnBossKilled(DungeonEnemyBase&) {}
+void PantheonGameManager::OnPlayerDied() {}
+void PantheonGameManager::OnTimeUp() {}
+void PantheonGameManager::Retreat() {}
+void PantheonGameManager::ShowResult(bool) {}
+void PantheonGameManager::ExitToPlay() {}
+void PantheonGameManager::Retry() {}
+void PantheonGameManager::OnCreate() {}
+void PantheonGameManager::OnStart() {}
+void PantheonGameManager::Update() {}
+void PantheonGameManager::OnDestroy() {}
+
+} // namespace ostras
