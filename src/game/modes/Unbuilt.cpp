@@ -39,10 +39,6 @@ void DungeonGameManager::ExitToPlay() {}
 bool DungeonGameManager::HasTicketForNext() const {
     return false;
 }
-void DungeonGameManager::MirrorRunResponse(const DungeonSO*, const DungeonRunResponse&, std::vector<GrantedReward>*) {}
-std::string DungeonGameManager::FindRewardIcon(const DungeonSO*, std::string_view) {
-    return {};
-}
 void DungeonGameManager::OnCreate() {}
 void DungeonGameManager::OnStart() {}
 void DungeonGameManager::Update() {}
