@@ -1,6 +1,7 @@
 #include "base/Log.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/scene/Object.h"
+#include "game/modes/pantheon/gods/GodMechanicsSetup.h"
 #include "game/stage/BossSpecialAttackSystem.h"
 #include "game/stage/DungeonBossAI.h"
 #include "game/stage/DungeonEnemyBase.h"
@@ -71,6 +72,7 @@ DungeonEnemyBase* DungeonEnemyBase::Create(std::string_view name, Vec3 position,
         const BossSpecialSettings& settings = prefab.specials;
         if (settings.useSpecialAttacks || !settings.specialAttacks.empty())
             BossSpecialAttackSystem::AddTo(root, settings);
+        if (prefab.mechanics.Any()) AddGodMechanics(root, rig.figure, prefab.mechanics);
     } else {
         made = &root.Add<DungeonEnemyBase>();
     }

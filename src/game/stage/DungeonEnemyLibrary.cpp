@@ -8,6 +8,7 @@
 #include "engine/animation/FigureModel.h"
 #include "engine/content/Content.h"
 #include "engine/scene/Engine.h"
+#include "game/modes/pantheon/gods/GodMechanicsSetup.h"
 #include "game/stage/BodyContentCheck.h"
 
 namespace ostras {
@@ -90,7 +91,7 @@ std::optional<std::string> DungeonEnemyLibrary::Problem(const DungeonEnemyPrefab
         if (auto problem = check.SpecialProblem(host, specials[index]))
             return fmt::format("specials.specialAttacks.{}.{}", index, *problem);
     }
-    return std::nullopt;
+    return GodMechanicsProblem(body, *figure, host.controller);
 }
 
 Result<const DungeonEnemyLibrary*> DungeonEnemyLibrary::Load(const std::filesystem::path& content) {

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/Sounds.h"
 #include "engine/content/Content.h"
 #include "engine/effects/Effects.h"
 #include "engine/physics/Collider.h"
@@ -328,6 +329,8 @@ TEST_F(DungeonEnemyLibraryTest, RefusesABodyThatWouldFailInPlay) {
 }
 
 TEST_F(DungeonEnemyLibraryTest, TheShippedBodiesLoad) {
+    // As the game loads them: the sounds first, which the gods' specials name.
+    ASSERT_TRUE(Sounds::Load(Content::Root()));
     Result<const DungeonEnemyLibrary*> loaded = DungeonEnemyLibrary::Load(Content::Root());
     ASSERT_TRUE(loaded) << loaded.error;
     EXPECT_FALSE((*loaded)->bodies.empty());
