@@ -1,5 +1,7 @@
 #include "game/modes/pantheon/PantheonBossMechanic.h"
 
+#include "engine/scene/Time.h"
+
 namespace ostras {
 
 bool PantheonBossMechanic::TryOverrideBehaviour(Object& /*player*/, float /*distance*/) {
@@ -8,6 +10,10 @@ bool PantheonBossMechanic::TryOverrideBehaviour(Object& /*player*/, float /*dist
 
 bool PantheonBossMechanic::TryOverrideMovement(Object& /*player*/, float /*distance*/) {
     return false;
+}
+
+Routine PantheonBossMechanic::WaitWhileAtMost(std::function<bool()> condition, float seconds) {
+    for (float waited = 0.0f; condition() && waited < seconds; waited += Time::Delta()) co_await WaitFrame();
 }
 
 } // namespace ostras

@@ -48,12 +48,11 @@ Routine PersephoneBleedMechanic::DetonationSequence() {
     ScopeExit done([this] { _running = false; });
     _nextAllowedAt = Time::PreciseNow() + settings.minInterval;
     const auto casting = [this] { return _specials && _specials->IsCasting(); };
-    for (float waited = 0.0f; casting() && waited < BUSY_WAIT_SECONDS; waited += Time::Delta()) co_await WaitFrame();
+    co_await WaitWhileAtMost(casting, BUSY_WAIT_SECONDS);
     if (!DetonationDue()) co_return;
     if (BossSpecialAttackSystem* specials = _specials.Get()) specials->ForceCast(SpecialAttackType::Detonation);
     co_await WaitFrame();
-    for (float waited = 0.0f; casting() && waited < DETONATION_WAIT_SECONDS; waited += Time::Delta())
-        co_await WaitFrame();
+    co_await WaitWhileAtMost(casting, DETONATION_WAIT_SECONDS);
 }
 
 void PersephoneBleedMechanic::OnDisable() {

@@ -6,7 +6,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/effects/Effects.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/Time.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/DamagePopup.h"
 #include "game/stage/BossSpecialAttackSystem.h"
@@ -55,19 +54,17 @@ Routine ThemisJudgmentMechanic::VerdictSequence() {
     _running = true;
     ScopeExit done([this] { _running = false; });
     const auto casting = [this] { return _specials && _specials->IsCasting(); };
-    for (float waited = 0.0f; casting() && waited < CAST_WAIT_SECONDS; waited += Time::Delta()) co_await WaitFrame();
+    co_await WaitWhileAtMost(casting, CAST_WAIT_SECONDS);
     if (BossSpecialAttackSystem* specials = _specials.Get()) specials->ForceCast(SpecialAttackType::JudgmentStrike);
     co_await WaitFrame();
     const auto resolving = [this] { return _specials && _specials->IsJudgmentResolving(); };
-    for (float waited = 0.0f; resolving() && waited < STRIKE_WAIT_SECONDS; waited += Time::Delta())
-        co_await WaitFrame();
+    co_await WaitWhileAtMost(resolving, STRIKE_WAIT_SECONDS);
     co_await WaitSeconds(settings.verdictDelay);
     if (!settings.verdictAnimTrigger.empty())
         if (Animator* anim = _anim.Get()) anim->SetTrigger(settings.verdictAnimTrigger);
     ShowFor(settings.verdictCastVFX, Owner().Position(), Owner().Rotation(), CAST_VFX_SECONDS);
     _pending = true;
-    for (float waited = 0.0f; _pending && waited < settings.verdictHitTimeout; waited += Time::Delta())
-        co_await WaitFrame();
+    co_await WaitWhileAtMost([this] { return _pending; }, settings.verdictHitTimeout);
     if (_pending) {
         _pending = false;
         log::Warning("{}", format::Fill("[Themis] OnVerdictHit never fired within {0}s on {1}. Either the verdict clip "
