@@ -13,7 +13,7 @@ namespace {
 
 constexpr double TRANSFORM_VFX_SECONDS = 5.0;
 
-void ShowPart(const Ref<Object>& part, bool shown) {
+void ShowWornPart(const Ref<Object>& part, bool shown) {
     if (Object* object = part.Get()) object->SetActive(shown);
 }
 
@@ -43,9 +43,9 @@ void FreyjaValkyrieMechanic::Update() {
 
 void FreyjaValkyrieMechanic::Transform() {
     _transformed = true;
-    ShowPart(staffObject, false);
-    ShowPart(spearObject, true);
-    ShowPart(wingsObject, true);
+    ShowWornPart(staffObject, false);
+    ShowWornPart(spearObject, true);
+    ShowWornPart(wingsObject, true);
     DungeonEnemyBase& body = *_body;
     const float multiplier = settings.attackIntervalMultiplier;
     if (multiplier > 0.0f) {

@@ -14,13 +14,13 @@
 namespace ostras {
 namespace {
 
-constexpr float CAST_WAIT_SECONDS = 3.0f;
+constexpr float VERDICT_CAST_WAIT_SECONDS = 3.0f;
 constexpr float STRIKE_WAIT_SECONDS = 15.0f;
-constexpr double CAST_VFX_SECONDS = 3.0;
-constexpr double BLAST_VFX_SECONDS = 3.0;
-constexpr double HIT_VFX_SECONDS = 2.0;
-constexpr Vec3 POPUP_HEIGHT{0.0f, 2.0f, 0.0f};
-constexpr Vec3 HIT_VFX_HEIGHT{0.0f, 1.0f, 0.0f};
+constexpr double VERDICT_CAST_VFX_SECONDS = 3.0;
+constexpr double VERDICT_BLAST_VFX_SECONDS = 3.0;
+constexpr double VERDICT_HIT_VFX_SECONDS = 2.0;
+constexpr Vec3 VERDICT_POPUP_HEIGHT{0.0f, 2.0f, 0.0f};
+constexpr Vec3 VERDICT_HIT_VFX_HEIGHT{0.0f, 1.0f, 0.0f};
 
 void ShowFor(const std::string& effect, Vec3 at, Quat rotation, double seconds) {
     if (effect.empty()) return;
@@ -54,7 +54,7 @@ Routine ThemisJudgmentMechanic::VerdictSequence() {
     _running = true;
     ScopeExit done([this] { _running = false; });
     const auto casting = [this] { return _specials && _specials->IsCasting(); };
-    co_await WaitWhileAtMost(casting, CAST_WAIT_SECONDS);
+    co_await WaitWhileAtMost(casting, VERDICT_CAST_WAIT_SECONDS);
     if (BossSpecialAttackSystem* specials = _specials.Get()) specials->ForceCast(SpecialAttackType::JudgmentStrike);
     co_await WaitFrame();
     const auto resolving = [this] { return _specials && _specials->IsJudgmentResolving(); };
@@ -62,7 +62,7 @@ Routine ThemisJudgmentMechanic::VerdictSequence() {
     co_await WaitSeconds(settings.verdictDelay);
     if (!settings.verdictAnimTrigger.empty())
         if (Animator* anim = _anim.Get()) anim->SetTrigger(settings.verdictAnimTrigger);
-    ShowFor(settings.verdictCastVFX, Owner().Position(), Owner().Rotation(), CAST_VFX_SECONDS);
+    ShowFor(settings.verdictCastVFX, Owner().Position(), Owner().Rotation(), VERDICT_CAST_VFX_SECONDS);
     _pending = true;
     co_await WaitWhileAtMost([this] { return _pending; }, settings.verdictHitTimeout);
     if (_pending) {
@@ -83,7 +83,7 @@ void ThemisJudgmentMechanic::OnVerdictHit() {
 
 void ThemisJudgmentMechanic::DeliverVerdict() {
     const Vec3 god = Owner().Position();
-    ShowFor(settings.verdictBlastVFX, god, NO_ROTATION, BLAST_VFX_SECONDS);
+    ShowFor(settings.verdictBlastVFX, god, NO_ROTATION, VERDICT_BLAST_VFX_SECONDS);
     if (settings.verdictBlastVFX.empty())
         log::Warning("[Themis] verdictBlastVFX is not assigned on {} — the verdict lands with no visual.",
                      Owner().name);
@@ -106,9 +106,10 @@ void ThemisJudgmentMechanic::DeliverVerdict() {
                          .affinity = WeaponAffinity::None,
                          .silent = false,
                          .trueDamage = true});
-    DamagePopup::Spawn(at + POPUP_HEIGHT, marked ? settings.verdictPopupText + " x2" : settings.verdictPopupText,
+    DamagePopup::Spawn(at + VERDICT_POPUP_HEIGHT,
+                       marked ? settings.verdictPopupText + " x2" : settings.verdictPopupText,
                        settings.verdictPopupColor, true, false);
-    ShowFor(settings.verdictHitVFX, at + HIT_VFX_HEIGHT, NO_ROTATION, HIT_VFX_SECONDS);
+    ShowFor(settings.verdictHitVFX, at + VERDICT_HIT_VFX_HEIGHT, NO_ROTATION, VERDICT_HIT_VFX_SECONDS);
     if (marked) hero->ClearExecutionMark();
 }
 
