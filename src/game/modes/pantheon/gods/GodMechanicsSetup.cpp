@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
+#include "base/Log.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/AnimatorController.h"
