@@ -2,6 +2,7 @@
 
 #include "engine/scene/World.h"
 #include "tools/playtest/GodFormCheck.h"
+#include "tools/playtest/GodsCheck.h"
 #include "tools/playtest/KitShowcase.h"
 #include "tools/playtest/MapCheck.h"
 #include "tools/playtest/PlayScreenCheck.h"
@@ -16,6 +17,7 @@ void RegisterTestScenes() {
     World::RegisterScene("KitShowcase", BuildKitShowcase);
     World::RegisterScene("PlayScreenCheck", BuildPlayScreenCheck);
     World::RegisterScene("GodFormCheck", BuildGodFormCheck);
+    World::RegisterScene("GodsCheck", BuildGodsCheck);
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
     RegisterMapChecks();

@@ -1,6 +1,8 @@
 #include "base/Log.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/scene/Object.h"
+#include "game/modes/pantheon/gods/HermesKiteMechanic.h"
+#include "game/modes/pantheon/gods/SkadiDashMechanic.h"
 #include "game/stage/BossSpecialAttackSystem.h"
 #include "game/stage/DungeonBossAI.h"
 #include "game/stage/DungeonEnemyBase.h"
@@ -44,6 +46,12 @@ void Configure(DungeonEnemyBase& body, const DungeonEnemyPrefab& prefab) {
     body.deathParticlePrefab = prefab.deathParticlePrefab;
 }
 
+/// A god's mechanics beside its boss brain, which collects them when it is initialised.
+void AddMechanics(Object& root, const GodMechanics& mechanics) {
+    if (mechanics.hermes) root.Add<HermesKiteMechanic>().settings = *mechanics.hermes;
+    if (mechanics.skadi) root.Add<SkadiDashMechanic>().settings = *mechanics.skadi;
+}
+
 } // namespace
 
 DungeonEnemyBase* DungeonEnemyBase::Create(std::string_view name, Vec3 position, Quat rotation, Object* parent) {
@@ -71,6 +79,7 @@ DungeonEnemyBase* DungeonEnemyBase::Create(std::string_view name, Vec3 position,
         const BossSpecialSettings& settings = prefab.specials;
         if (settings.useSpecialAttacks || !settings.specialAttacks.empty())
             BossSpecialAttackSystem::AddTo(root, settings);
+        AddMechanics(root, prefab.mechanics);
     } else {
         made = &root.Add<DungeonEnemyBase>();
     }

@@ -27,6 +27,22 @@ std::unique_ptr<DungeonEnemyLibrary>& HeldDungeonLibrary() {
     return library;
 }
 
+/// What would go wrong in play with a god's mechanics on this body.
+std::optional<std::string> MechanicsProblem(const DungeonEnemyPrefab& body, const AnimatorController* controller) {
+    const GodMechanics& mechanics = body.mechanics;
+    if ((mechanics.hermes || mechanics.skadi) && !body.IsBossBrain())
+        return std::string("mechanics: only a boss brain asks a god's mechanics");
+    if (const std::optional<SkadiDashSettings>& skadi = mechanics.skadi) {
+        if (skadi->dashDuration <= 0.0f || skadi->dashDistance <= 0.0f)
+            return std::string("mechanics.skadi: a dash needs a distance and a duration above 0");
+        if (auto missing = BodyContentCheck::MissingEffect("mechanics.skadi.dashVFX", skadi->dashVFX)) return missing;
+        if (auto missing =
+                BodyContentCheck::MissingTrigger("mechanics.skadi.dashAnimTrigger", skadi->dashAnimTrigger, controller))
+            return missing;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> DungeonEnemyLibrary::Problem(const DungeonEnemyPrefab& body) {
@@ -83,6 +99,7 @@ std::optional<std::string> DungeonEnemyLibrary::Problem(const DungeonEnemyPrefab
         .figureName = body.figure,
         .controller = figure->controller.empty() ? nullptr : cast->FindController(figure->controller),
         .stoppingDistance = body.stoppingDistance};
+    if (auto problem = MechanicsProblem(body, host.controller)) return problem;
     const std::vector<BossSpecialAttackConfig>& specials = body.specials.specialAttacks;
     for (size_t index = 0; index < specials.size(); ++index) {
         // An inactive record is never cast, so nothing of it can go wrong.

@@ -6,6 +6,7 @@
 
 #include "base/ContentJson.h"
 #include "rules/hero/DamageTag.h"
+#include "rules/modes/pantheon/GodMechanics.h"
 #include "rules/stage/BossAttackConfig.h"
 #include "rules/stage/BossSpecialAttackConfig.h"
 #include "rules/stage/EnemyDataSO.h"
@@ -70,6 +71,8 @@ struct DungeonEnemyPrefab {
     /// How long a row's swing may take to reach its clip.
     float attackAnimMaxSeconds = 5.0f;
     BossSpecialSettings specials;
+    /// A god's mechanics, each added beside its boss brain; only a boss brain carries them.
+    GodMechanics mechanics;
 
     /// Whether it is made as a boss brain: it has rows or special attacks.
     bool IsBossBrain() const {
@@ -80,7 +83,8 @@ struct DungeonEnemyPrefab {
                 hpBarOffset, attackRange, attackInterval, damageTag, projectilePrefab, projectileHitVFX,
                 projectileSpeed, projectileSpawnPoint, projectileMode, projectileMaxRange, projectileSlowPercent,
                 projectileSlowDuration, critResist, lifeSteal, resistances, onHitBleed, onHitCurse, skipGetHitAnim,
-                isStationary, hitParticlePrefab, deathParticlePrefab, bossAttacks, attackAnimMaxSeconds, specials)
+                isStationary, hitParticlePrefab, deathParticlePrefab, bossAttacks, attackAnimMaxSeconds, specials,
+                mechanics)
 };
 
 } // namespace ostras

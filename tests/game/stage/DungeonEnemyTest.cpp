@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/Sounds.h"
 #include "engine/content/Content.h"
 #include "engine/effects/Effects.h"
 #include "engine/physics/Collider.h"
@@ -265,6 +266,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Animation::Load(Content::Root()));
         ASSERT_TRUE(Effects::Load(Content::Root()));
+        ASSERT_TRUE(Sounds::Load(Content::Root()));
     }
     void TearDown() override { Engine::Shutdown(); }
 };
