@@ -24,6 +24,7 @@ constexpr float HERMES_SHORT_SQUARED = 0.01f;
 void HermesKiteMechanic::OnCreate() {
     _agent = Owner().Get<NavAgent>();
     _anim = Owner().GetInChildren<Animator>(true);
+    _stuckAnchor = Owner().Position();
     if (settings.engageDistance >= settings.stopDistance) {
         log::Error(
             "[Hermes] stopDistance ({}) must be greater than engageDistance ({}) — with no gap between them he "
