@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <string>
-
-#include <fmt/format.h>
 
 #include "base/Log.h"
 #include "engine/animation/Animator.h"
@@ -29,10 +26,6 @@ constexpr float SKADI_SHORTEST_DURATION = 0.01f;
 constexpr float SKADI_STEP_ALLOWANCE = 1.5f;
 constexpr double SKADI_VFX_SECONDS = 2.0;
 constexpr float SKADI_SHORT_SQUARED = 0.01f;
-
-std::string Where(Vec3 point) {
-    return fmt::format("({:.2f}, {:.2f}, {:.2f})", point.x, point.y, point.z);
-}
 
 } // namespace
 
@@ -132,12 +125,17 @@ void SkadiDashMechanic::SettleOnMesh() {
     if (!agent || !agent->IsEnabled() || agent->IsOnNavMesh()) return;
     const Vec3 at = Owner().Position();
     if (std::optional<Vec3> ground = NavMesh::FindNearest(at, SKADI_RECOVER_REACH)) {
-        log::Warning("[Skadi] Dash ended off the NavMesh at {} — recovering to {}.", Where(at), Where(*ground));
+        log::Warning(
+            "[Skadi] Dash ended off the NavMesh at ({:.2f}, {:.2f}, {:.2f}) — recovering to ({:.2f}, {:.2f}, "
+            "{:.2f}).",
+            at.x, at.y, at.z, ground->x, ground->y, ground->z);
         agent->Warp(*ground);
         return;
     }
-    log::Error("[Skadi] Dash ended off the NavMesh at {} with no mesh within 2m — cannot recover. Check the bake here.",
-               Where(at));
+    log::Error(
+        "[Skadi] Dash ended off the NavMesh at ({:.2f}, {:.2f}, {:.2f}) with no mesh within 2m — cannot "
+        "recover. Check the bake here.",
+        at.x, at.y, at.z);
 }
 
 } // namespace ostras
