@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
@@ -21,6 +23,7 @@
 #include "engine/effects/Effects.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
+#include "game/hero/PlayerStats.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentVisualConfig.h"
 #include "game/items/ItemDatabase.h"
@@ -517,6 +520,52 @@ TEST_F(ContentTest, TheDungeonsCostTheirTicketsPayTheirKindsRewardsAndFightWithF
     EXPECT_TRUE(forge->isStationary);
     EXPECT_FALSE(forge->IsBossBrain());
     EXPECT_FALSE(bodies.Find(catalogue.Find("crucible")->enemyTemplate)->IsBossBrain());
+}
+
+// Every kind of special attack is cast by some boss a player meets: a boss of the ladder's chapters, a dungeon's
+// boss or a god. Hermes and Skadi carry their mechanics from their bodies, and each boss dungeon has a boss of its own.
+TEST_F(ContentTest, EveryKindOfSpecialSitsOnABossAPlayerMeets) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    std::set<SpecialAttackType> cast;
+    const auto collect = [&cast](const BossSpecialSettings& specials) {
+        if (!specials.useSpecialAttacks) return;
+        for (const BossSpecialAttackConfig& record : specials.specialAttacks)
+            if (record.active) cast.insert(record.type);
+    };
+    for (const ChapterDataSO& chapter : StageLibrary::Current()->chapters) {
+        for (int stage = 0; stage < chapter.totalStages; ++stage)
+            for (const EnemyRef& boss : chapter.GetBossTemplates(stage).value_or(std::vector<EnemyRef>{}))
+                collect(boss->prefab.specials);
+    }
+    const DungeonEnemyLibrary& bodies = *DungeonEnemyLibrary::Current();
+    std::set<std::string> dungeonBosses;
+    for (const DungeonCatalogue::DungeonRef& dungeon : DungeonCatalogue::Current()->dungeons) {
+        const DungeonEnemyLibrary::BodyRef body = bodies.Find(dungeon->enemyTemplate);
+        ASSERT_TRUE(body) << dungeon->enemyTemplate;
+        if (!body->IsBossBrain()) continue;
+        dungeonBosses.insert(body->id);
+        collect(body->specials);
+    }
+    EXPECT_EQ(dungeonBosses, (std::set<std::string>{"archive_keeper", "sanctum_keeper"}));
+    for (const PantheonBossDataSO& god : PantheonLibrary::Current()->gods) {
+        if (god.bossTemplate.empty()) continue;
+        const DungeonEnemyLibrary::BodyRef body = bodies.Find(god.bossTemplate);
+        ASSERT_TRUE(body) << god.id << " fights in " << god.bossTemplate;
+        collect(body->specials);
+        if (god.id == "hermes") {
+            EXPECT_TRUE(body->mechanics.hermes);
+            EXPECT_LT(god.moveSpeed, PlayerStats{}.moveSpeed) << "the hero can catch him";
+        }
+        if (god.id == "skadi") {
+            EXPECT_TRUE(body->mechanics.skadi);
+            EXPECT_FALSE(body->damageTag.IsMelee());
+        }
+    }
+    std::vector<std::string> missing;
+    for (int kind = 0; kind < SPECIAL_ATTACK_TYPE_COUNT; ++kind)
+        if (!cast.contains(static_cast<SpecialAttackType>(kind)))
+            missing.emplace_back(SpecialAttackTypeName(static_cast<SpecialAttackType>(kind)));
+    EXPECT_TRUE(missing.empty()) << "no boss casts " << fmt::format("{}", fmt::join(missing, ", "));
 }
 
 // A bad file of any kind stops the load with its name under content/ and the fault; a good kind before it does not

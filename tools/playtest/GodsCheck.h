@@ -2,8 +2,10 @@
 
 namespace ostras::playtest {
 
-/// The pantheon's gods in their bodies on a battle arena, for a look at their figures: Ares, Freyja with her staff,
-/// Freyja again after her change (spear and wings), Persephone and Themis, alive and idle with no hero about.
+/// The pantheon's gods and the boss dungeons' own bosses in their bodies on a battle arena, for a look at their
+/// figures, alive and idle with no hero about: in front Ares, Freyja with her staff, Freyja again after her change
+/// (spear and wings), Persephone and Themis; behind them Hermes, Skadi, the Archive Keeper and the Sanctum Keeper.
+/// Scripts load "GodsCheck"; the game never does.
 void BuildGodsCheck();
 
 } // namespace ostras::playtest

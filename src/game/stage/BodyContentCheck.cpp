@@ -63,6 +63,12 @@ bool IsParameter(const AnimatorController& controller, std::string_view name, Pa
 
 } // namespace
 
+std::optional<std::string> BodyContentCheck::MissingTrigger(std::string_view field, const std::string& name,
+                                                            const AnimatorController* controller) {
+    if (!controller || name.empty() || IsParameter(*controller, name, ParameterKind::Trigger)) return std::nullopt;
+    return fmt::format("{}: no trigger \"{}\" in {}", field, name, controller->Name());
+}
+
 BodyContentCheck::BodyContentCheck() {
     const std::vector<std::string> names = Sounds::Names();
     _sounds.insert(names.begin(), names.end());
@@ -108,9 +114,7 @@ std::optional<std::string> BodyContentCheck::SpecialProblem(const Host& host,
         return fmt::format("{}: {} does not reach past where the body stops ({})", ReachField(record.type), reach,
                            host.stoppingDistance);
     const AnimatorController* controller = host.controller;
-    if (controller && !record.animTrigger.empty() &&
-        !IsParameter(*controller, record.animTrigger, ParameterKind::Trigger))
-        return fmt::format("animTrigger: no trigger \"{}\" in {}", record.animTrigger, controller->Name());
+    if (auto missing = MissingTrigger("animTrigger", record.animTrigger, controller)) return missing;
     // The drain holds its clip with a bool for as long as it lasts.
     if (controller && record.type == SpecialAttackType::SoulDrain && !record.soulDrainAnimTrigger.empty() &&
         !IsParameter(*controller, record.soulDrainAnimTrigger, ParameterKind::Bool))

@@ -39,6 +39,10 @@ public:
     /// What is wrong with a figure point's name, when the figure has no such point.
     static std::optional<std::string> MissingPoint(std::string_view field, const std::string& point,
                                                    const FigureModel& figure, std::string_view figureName);
+    /// What is wrong with an animator trigger's name, when the controller has no such trigger; nothing is wrong
+    /// with an empty name or without a controller, which plays no clips.
+    static std::optional<std::string> MissingTrigger(std::string_view field, const std::string& name,
+                                                     const AnimatorController* controller);
     /// What would go wrong in play with one of a boss's attack rows beyond its reach, which each body measures its
     /// own way, as the field in the row and the fault.
     static std::optional<std::string> RowProblem(const BossAttackConfig& row, const FigureModel& figure,

@@ -266,6 +266,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Animation::Load(Content::Root()));
         ASSERT_TRUE(Effects::Load(Content::Root()));
+        ASSERT_TRUE(Sounds::Load(Content::Root()));
     }
     void TearDown() override { Engine::Shutdown(); }
 };

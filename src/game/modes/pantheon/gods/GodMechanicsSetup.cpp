@@ -11,7 +11,9 @@
 #include "engine/scene/Object.h"
 #include "game/modes/pantheon/gods/AresBerserkMechanic.h"
 #include "game/modes/pantheon/gods/FreyjaValkyrieMechanic.h"
+#include "game/modes/pantheon/gods/HermesKiteMechanic.h"
 #include "game/modes/pantheon/gods/PersephoneBleedMechanic.h"
+#include "game/modes/pantheon/gods/SkadiDashMechanic.h"
 #include "game/modes/pantheon/gods/ThemisJudgmentMechanic.h"
 #include "game/stage/BodyContentCheck.h"
 #include "rules/stage/DungeonEnemyPrefab.h"
@@ -40,15 +42,6 @@ bool HasPhase(const DungeonEnemyPrefab& body, SpecialPhase phase) {
     return std::ranges::any_of(body.specials.specialAttacks, [&](const BossSpecialAttackConfig& record) {
         return record.active && record.phase == phase;
     });
-}
-
-std::optional<std::string> MissingTrigger(std::string_view field, const std::string& trigger,
-                                          const AnimatorController* controller) {
-    if (trigger.empty() || !controller) return std::nullopt;
-    const int index = controller->ParameterIndex(trigger);
-    if (index >= 0 && controller->Parameters()[static_cast<size_t>(index)].kind == ParameterKind::Trigger)
-        return std::nullopt;
-    return fmt::format("{}: no trigger \"{}\" in {}", field, trigger, controller->Name());
 }
 
 std::optional<std::string> PartProblem(std::string_view field, const std::optional<WornPart>& part,
@@ -81,6 +74,8 @@ void AddGodMechanics(Object& god, Figure& figure, const GodMechanics& mechanics)
     }
     if (mechanics.persephone) god.Add<PersephoneBleedMechanic>().settings = *mechanics.persephone;
     if (mechanics.themis) god.Add<ThemisJudgmentMechanic>().settings = *mechanics.themis;
+    if (mechanics.hermes) god.Add<HermesKiteMechanic>().settings = *mechanics.hermes;
+    if (mechanics.skadi) god.Add<SkadiDashMechanic>().settings = *mechanics.skadi;
 }
 
 std::optional<std::string> GodMechanicsProblem(const DungeonEnemyPrefab& body, const FigureModel& figure,
@@ -92,7 +87,7 @@ std::optional<std::string> GodMechanicsProblem(const DungeonEnemyPrefab& body, c
     if (const auto& ares = mechanics.ares) {
         if (auto problem =
                 FirstProblem({BodyContentCheck::MissingEffect("mechanics.ares.berserkAuraVFX", ares->berserkAuraVFX),
-                              MissingTrigger("mechanics.ares.berserkTrigger", ares->berserkTrigger, controller)}))
+                              BodyContentCheck::MissingTrigger("mechanics.ares.berserkTrigger", ares->berserkTrigger, controller)}))
             return problem;
     }
     if (const auto& freyja = mechanics.freyja) {
@@ -104,7 +99,7 @@ std::optional<std::string> GodMechanicsProblem(const DungeonEnemyPrefab& body, c
                  PartProblem("mechanics.freyja.spearObject", freyja->spearObject, figure, body.figure),
                  PartProblem("mechanics.freyja.wingsObject", freyja->wingsObject, figure, body.figure),
                  BodyContentCheck::MissingEffect("mechanics.freyja.transformVFX", freyja->transformVFX),
-                 MissingTrigger("mechanics.freyja.transformTrigger", freyja->transformTrigger, controller)}))
+                 BodyContentCheck::MissingTrigger("mechanics.freyja.transformTrigger", freyja->transformTrigger, controller)}))
             return problem;
     }
     if (const auto& persephone = mechanics.persephone) {
@@ -118,10 +113,18 @@ std::optional<std::string> GodMechanicsProblem(const DungeonEnemyPrefab& body, c
         if (!HasSpecial(body, SpecialAttackType::JudgmentStrike))
             return std::string("mechanics.themis: no active JudgmentStrike special to open the verdict");
         if (auto problem = FirstProblem(
-                {MissingTrigger("mechanics.themis.verdictAnimTrigger", themis->verdictAnimTrigger, controller),
+                {BodyContentCheck::MissingTrigger("mechanics.themis.verdictAnimTrigger", themis->verdictAnimTrigger, controller),
                  BodyContentCheck::MissingEffect("mechanics.themis.verdictCastVFX", themis->verdictCastVFX),
                  BodyContentCheck::MissingEffect("mechanics.themis.verdictBlastVFX", themis->verdictBlastVFX),
                  BodyContentCheck::MissingEffect("mechanics.themis.verdictHitVFX", themis->verdictHitVFX)}))
+            return problem;
+    }
+    if (const auto& skadi = mechanics.skadi) {
+        if (skadi->dashDuration <= 0.0f || skadi->dashDistance <= 0.0f)
+            return std::string("mechanics.skadi: a dash needs a distance and a duration above 0");
+        if (auto problem =
+                FirstProblem({BodyContentCheck::MissingEffect("mechanics.skadi.dashVFX", skadi->dashVFX),
+                              BodyContentCheck::MissingTrigger("mechanics.skadi.dashAnimTrigger", skadi->dashAnimTrigger, controller)}))
             return problem;
     }
     return std::nullopt;
