@@ -10,6 +10,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "game/frame/LoadingPanel.h"
 #include "game/frame/PlayerInitHelper.h"
 #include "game/frame/SaveSystem.h"
 #include "game/hero/PlayerController.h"
@@ -85,6 +86,8 @@ Routine PantheonGameManager::SceneRoutine() {
     co_await WaitFrame();
 
     if (Ref<SaveSystem> again = SaveSystem::Instance) again->SetArenaLock(false);
+    // The way in may have shown the loading overlay; the hero stands ready now.
+    if (Ref<LoadingPanel> loading = LoadingPanel::Instance) loading->Hide();
     if (HUDManager* overlay = World::FindFirst<HUDManager>()) overlay->RefreshAutoToggle();
     hero = PlayerController::Instance;
     if (!hero) co_return;

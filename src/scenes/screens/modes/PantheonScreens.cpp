@@ -16,29 +16,28 @@ constexpr float CLOCK_WIDTH = 24 * theme::GRID;
 constexpr float RESULT_WIDTH = 60 * theme::GRID;
 constexpr float QUESTION_WIDTH = 50 * theme::GRID;
 
-/// The god at the top middle: its name over its health, and the tower's clock under them.
-Widget GodBlock(PantheonUI& overlay) {
-    Widget health = Column(Row(Icon("crowned-skull", theme::ICON, theme::BAD),
-                               Label(overlay.bossNameText, "", theme::STRONG).Named("God name").Grow())
-                               .Gap(theme::GAP),
-                           Bar(overlay.bossHPFill, overlay.bossHPText, 1.0f, "", theme::BAD).Named("God health"))
-                        .Gap(theme::GRID / 2)
-                        .Width(GOD_BAR_WIDTH)
-                        .Named("God bar")
-                        .Into(overlay.bossHPGroup)
-                        .Hidden();
-    Widget clock = Card(Column(Row(Icon("hourglass", 20.0f, theme::GOLD),
-                                   Label(overlay.timerText, "", theme::NUMBER).Named("Timer").Grow())
-                                   .Gap(theme::GAP),
-                               Bar(overlay.timerFill, 1.0f, theme::GOLD).Named("Time left"))
-                            .Gap(theme::GRID / 2))
-                       .Width(CLOCK_WIDTH)
-                       .Named("Clock");
-    return Column(health, clock)
-        .Gap(theme::GAP)
-        .AlignItems(Align::Center)
-        .Named("God block")
-        .Fit({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, theme::GAP_WIDE});
+/// The god at the top middle: its name over its health.
+Widget GodBar(PantheonUI& overlay) {
+    return Column(Row(Icon("crowned-skull", theme::ICON, theme::BAD),
+                      Label(overlay.bossNameText, "", theme::STRONG).Named("God name").Grow())
+                      .Gap(theme::GAP),
+                  Bar(overlay.bossHPFill, overlay.bossHPText, 1.0f, "", theme::BAD).Named("God health"))
+        .Gap(theme::GRID / 2)
+        .Named("God bar")
+        .Into(overlay.bossHPGroup)
+        .Hidden()
+        .Place({0.5f, 0.0f}, {GOD_BAR_WIDTH, 9 * theme::GRID}, {0.5f, 0.0f}, {0.0f, theme::GAP_WIDE});
+}
+
+/// The tower's clock at the top left, clear of the god.
+Widget Clock(PantheonUI& overlay) {
+    return Card(Column(Row(Icon("hourglass", 20.0f, theme::GOLD),
+                           Label(overlay.timerText, "", theme::NUMBER).Named("Timer").Grow())
+                           .Gap(theme::GAP),
+                       Bar(overlay.timerFill, 1.0f, theme::GOLD).Named("Time left"))
+                    .Gap(theme::GRID / 2))
+        .Named("Clock")
+        .Place({0.0f, 0.0f}, {CLOCK_WIDTH, 10 * theme::GRID}, {0.0f, 0.0f}, {theme::GAP_WIDE, theme::GAP_WIDE});
 }
 
 Widget RetreatButton(PantheonUI& overlay) {
@@ -54,7 +53,7 @@ void RetreatQuestion(PantheonUI& overlay) {
           Row(Icon("exit-door", theme::TITLE_ICON, theme::GOLD), Label("Retreat?", theme::POPUP_TITLE)).Gap(theme::GAP),
           Paragraph("Leaving now counts as a defeat. The floor stays uncleared.", theme::BODY),
           Row(SecondaryButton(overlay.retreatCancelButton, "Stay", "crossed-swords").Named("Stay").Grow(),
-              DangerButton(overlay.retreatConfirmButton, "Retreat", "exit-door").Named("Confirm retreat").Grow())
+              DangerButton(overlay.retreatConfirmButton, "Retreat", "exit-door").Named("ConfirmRetreat").Grow())
               .Gap(theme::GAP))
         .Named("Retreat question");
 }
@@ -74,8 +73,8 @@ Object& RewardRow(Object& container) {
 
 PantheonOverlay BuildPantheonOverlay(PantheonUI& overlay) {
     PantheonOverlay screen;
-    Layer(screen.root, theme::LAYER_SCREEN, GodBlock(overlay), RetreatButton(overlay), MovementStick(screen.stick),
-          CombatButtons(screen.combat))
+    Layer(screen.root, theme::LAYER_SCREEN, GodBar(overlay), Clock(overlay), RetreatButton(overlay),
+          MovementStick(screen.stick), CombatButtons(screen.combat))
         .Named("Pantheon screen");
     RetreatQuestion(overlay);
     return screen;

@@ -2,9 +2,9 @@
 
 #include "engine/scene/Ref.h"
 
-/// The screens of a pantheon run: the overlay (the god's bar and name at the top, the tower's clock under it, the
-/// retreat at the top right with its question, the stick and the combat buttons under the thumbs) and the result
-/// panel that ends the run.
+/// The screens of a pantheon run: the overlay (the god's bar and name at the top, the tower's clock at the top
+/// left, the retreat at the top right with its question, the stick and the combat buttons under the thumbs) and the
+/// result panel that ends the run.
 namespace ostras {
 class MobileActionButtons;
 class MobileJoystick;
