@@ -211,12 +211,19 @@ void PantheonGameManager::StopAllActivity() {
 }
 
 Routine PantheonGameManager::SlowMotionThenResult() {
+    _slowMotion = true;
     Time::SetScale(SLOW_MOTION_SCALE);
     Time::SetFixedDelta(SLOW_MOTION_SCALE * FIXED_STEP);
     co_await WaitRealSeconds(SLOW_MOTION_SECONDS);
+    EndSlowMotion();
+    ShowResult(true);
+}
+
+void PantheonGameManager::EndSlowMotion() {
+    if (!_slowMotion) return;
+    _slowMotion = false;
     Time::SetScale(1.0f);
     Time::SetFixedDelta(FIXED_STEP);
-    ShowResult(true);
 }
 
 void PantheonGameManager::ShowResult(bool success) {
@@ -253,6 +260,8 @@ void PantheonGameManager::Retry() {
 }
 
 void PantheonGameManager::OnDestroy() {
+    // A scene that ends within the slow motion leaves the next one at full speed.
+    EndSlowMotion();
     if (Ref<PlayerController> hero = _hero) hero->OnPlayerDied.Unsubscribe(_heroDeath);
     if (Instance.Get() == this) Instance.Reset();
 }

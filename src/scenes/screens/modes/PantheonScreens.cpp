@@ -30,7 +30,7 @@ Widget GodBar(PantheonUI& overlay) {
 }
 
 /// The tower's clock at the top left, clear of the god.
-Widget Clock(PantheonUI& overlay) {
+Widget TowerClock(PantheonUI& overlay) {
     return Card(Column(Row(Icon("hourglass", 20.0f, theme::GOLD),
                            Label(overlay.timerText, "", theme::NUMBER).Named("Timer").Grow())
                            .Gap(theme::GAP),
@@ -59,7 +59,7 @@ void RetreatQuestion(PantheonUI& overlay) {
 }
 
 /// One paid item: its icon over its amount, on a card.
-Object& RewardRow(Object& container) {
+Object& PaidRow(Object& container) {
     Widget row = Card(Column(Icon("present", theme::TITLE_ICON, theme::GOLD).Named("Icon"),
                              Label("", theme::NUMBER).Named("Amount").AlignText(TextAlign::Center).Tint(theme::GOLD))
                           .Gap(theme::GRID / 2)
@@ -73,7 +73,7 @@ Object& RewardRow(Object& container) {
 
 PantheonOverlay BuildPantheonOverlay(PantheonUI& overlay) {
     PantheonOverlay screen;
-    Layer(screen.root, theme::LAYER_SCREEN, GodBar(overlay), Clock(overlay), RetreatButton(overlay),
+    Layer(screen.root, theme::LAYER_SCREEN, GodBar(overlay), TowerClock(overlay), RetreatButton(overlay),
           MovementStick(screen.stick), CombatButtons(screen.combat))
         .Named("Pantheon screen");
     RetreatQuestion(overlay);
@@ -93,7 +93,7 @@ void BuildPantheonResult(PantheonResultUI& result) {
               .Gap(theme::GAP))
         .Named("Pantheon result");
     result.rewardsContent = rewards;
-    result.rewardTemplate = RewardRow;
+    result.rewardTemplate = PaidRow;
 }
 
 } // namespace ostras::screens

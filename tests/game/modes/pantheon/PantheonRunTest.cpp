@@ -164,6 +164,17 @@ TEST_F(PantheonRun, AWinAtTheLastMomentIsPaidOnceAndAClearedFloorShowsVictoryWit
     EXPECT_EQ(server.Count(std::string(PantheonProgress::CLEAR_PATH)), 1);
 }
 
+TEST_F(PantheonRun, ASceneThatEndsWithinTheSlowMotionLeavesTheGameAtFullSpeed) {
+    Start(1);
+    run->Boss()->TakeDamage(1e9f, false, true);
+    Step();
+    ASSERT_FLOAT_EQ(Time::Scale(), PantheonGameManager::SLOW_MOTION_SCALE);
+    Destroy(run->Owner());
+    Step();
+    EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::FixedDelta(), PantheonGameManager::FIXED_STEP);
+}
+
 TEST_F(PantheonRun, EachLossIsTakenOnceAndNothingAfterItCounts) {
     enum class Ending { TimeUp, Death, Retreat };
     struct Case {
