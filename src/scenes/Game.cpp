@@ -32,6 +32,7 @@
 #include "scenes/BootScene.h"
 #include "scenes/Holder.h"
 #include "scenes/LoginScene.h"
+#include "scenes/PantheonScene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/actors/AttackSteps.h"
 
@@ -182,6 +183,7 @@ std::optional<std::string> LaunchGame(GameSetup setup) {
     RegisterScene(BOOT_SCENE, BuildBootScene);
     RegisterScene(LOGIN_SCENE, BuildLoginScene);
     RegisterScene(PLAY_SCENE, BuildPlayScene);
+    RegisterScene(PANTHEON_SCENE, BuildPantheonScene);
     World::LoadScene(std::string(BOOT_SCENE));
     return std::nullopt;
 }

@@ -5,7 +5,6 @@
 #include "game/modes/dungeon/DungeonGameManager.h"
 #include "game/modes/dungeon/DungeonResultUI.h"
 #include "game/modes/dungeon/DungeonUI.h"
-#include "game/modes/pantheon/PantheonGameManager.h"
 
 namespace ostras {
 
@@ -63,18 +62,5 @@ bool DungeonResultUI::IsShown() const {
 }
 void DungeonResultUI::OnStart() {}
 void DungeonResultUI::OnDisable() {}
-
-// ---- PantheonGameManager (run)
-void PantheonGameManager::OnBossKilled(DungeonEnemyBase&) {}
-void PantheonGameManager::OnPlayerDied() {}
-void PantheonGameManager::OnTimeUp() {}
-void PantheonGameManager::Retreat() {}
-void PantheonGameManager::ShowResult(bool) {}
-void PantheonGameManager::ExitToPlay() {}
-void PantheonGameManager::Retry() {}
-void PantheonGameManager::OnCreate() {}
-void PantheonGameManager::OnStart() {}
-void PantheonGameManager::Update() {}
-void PantheonGameManager::OnDestroy() {}
 
 } // namespace ostras

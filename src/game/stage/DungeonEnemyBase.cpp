@@ -19,6 +19,7 @@
 #include "engine/scene/World.h"
 #include "game/hero/PlayerController.h"
 #include "game/stage/EnemyRig.h"
+#include "rules/stage/EnemyDataSO.h"
 
 /// A dungeon body's set-up, its frame of chasing and attacking, and its vanishing and teleporting. What it does to
 /// the hero is in DungeonEnemyAttacks.cpp, what the hero does to it, to its death, in DungeonEnemyDamage.cpp, and its
@@ -97,6 +98,14 @@ void DungeonEnemyBase::SetCritResist(float value) {
 
 void DungeonEnemyBase::SetResistances(const EnemyDamageResistance* value) {
     resistances = value ? *value : EnemyDamageResistance{};
+}
+
+void DungeonEnemyBase::SetResistances(const EnemyResistanceDef& value) {
+    resistances = {.physicReduction = value.physicReduction,
+                   .magicReduction = value.magicReduction,
+                   .divineReduction = value.divineReduction,
+                   .godslayerReduction = value.godslayerReduction,
+                   .allReduction = value.allReduction};
 }
 
 void DungeonEnemyBase::SetAttackIntervalMultiplier(float multiplier) {

@@ -37,6 +37,7 @@ class Light;
 class NavAgent;
 class Object;
 class WorldBar;
+struct EnemyResistanceDef;
 struct ProjectileVolley;
 
 class DungeonEnemyBase : public EnemyBody, public IPlayerDamageDealer {
@@ -115,6 +116,8 @@ public:
     void SetCritResist(float value);
     const EnemyDamageResistance& Resistances() const { return resistances; }
     void SetResistances(const EnemyDamageResistance* value);
+    /// The reductions as content writes them.
+    void SetResistances(const EnemyResistanceDef& value);
     void SetAttackIntervalMultiplier(float multiplier);
     float AttackInterval() const { return attackInterval; }
     float EffectiveAttackInterval() const { return attackInterval * _attackIntervalMultiplier; }

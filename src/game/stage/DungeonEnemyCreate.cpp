@@ -28,15 +28,7 @@ void Configure(DungeonEnemyBase& body, const DungeonEnemyPrefab& prefab) {
     body.projectileSlowDuration = prefab.projectileSlowDuration;
     body.SetCritResist(prefab.critResist);
     body.SetLifeSteal(prefab.lifeSteal);
-    if (prefab.resistances) {
-        const EnemyResistanceDef& own = *prefab.resistances;
-        const EnemyDamageResistance resistances{.physicReduction = own.physicReduction,
-                                                .magicReduction = own.magicReduction,
-                                                .divineReduction = own.divineReduction,
-                                                .godslayerReduction = own.godslayerReduction,
-                                                .allReduction = own.allReduction};
-        body.SetResistances(&resistances);
-    }
+    if (prefab.resistances) body.SetResistances(*prefab.resistances);
     body.onHitBleed = prefab.onHitBleed;
     body.onHitCurse = prefab.onHitCurse;
     body.skipGetHitAnim = prefab.skipGetHitAnim;

@@ -58,7 +58,7 @@ private:
     void OnStart() override;
     void LateUpdate() override;
 
-    int32_t _floor = 1;
+    [[maybe_unused]] int32_t _floor = 1;
     Ref<DungeonEnemyBase> _boss;
 };
 
