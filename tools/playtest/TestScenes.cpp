@@ -1,6 +1,7 @@
 #include "tools/playtest/TestScenes.h"
 
 #include "engine/scene/World.h"
+#include "tools/playtest/DungeonScreensCheck.h"
 #include "tools/playtest/GodFormCheck.h"
 #include "tools/playtest/KitShowcase.h"
 #include "tools/playtest/MapCheck.h"
@@ -16,6 +17,7 @@ void RegisterTestScenes() {
     World::RegisterScene("KitShowcase", BuildKitShowcase);
     World::RegisterScene("PlayScreenCheck", BuildPlayScreenCheck);
     World::RegisterScene("GodFormCheck", BuildGodFormCheck);
+    World::RegisterScene("DungeonScreensCheck", BuildDungeonScreensCheck);
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
     RegisterMapChecks();
