@@ -34,7 +34,7 @@ void DungeonUI::OnStart() {
 
 void DungeonUI::Init(DungeonType type, int32_t floor) {
     const bool crucible = type == DungeonType::Crucible;
-    WriteText(dungeonNameText, DungeonTableEntry(DungeonNames, type));
+    WriteText(dungeonNameText, DungeonTableEntry(DungeonNames(), type));
     WriteText(floorText, crucible ? std::string("Prove Your Might") : fmt::format("Floor {}", floor));
     _floor = floor;
     if (retreatButton) {

@@ -25,7 +25,7 @@ class Text;
 class DungeonUI : public Component {
 public:
     /// The name the overlay gives each kind, by kind: the dungeons' own.
-    static constexpr const auto& DungeonNames = DUNGEON_NAMES;
+    static constexpr const auto& DungeonNames() { return DUNGEON_NAMES; }
 
     Ref<Text> dungeonNameText;
     Ref<Text> floorText;
