@@ -25,7 +25,7 @@ namespace {
 
 using namespace kit;
 
-constexpr float RUN_SECONDS = 30.0f;
+constexpr float DUNGEON_CHECK_SECONDS = 30.0f;
 
 /// Plays the run controller's part for the two widgets: a Vault floor counting down with its boss's bar, and the
 /// three endings the scene's buttons ask for.
@@ -86,7 +86,7 @@ private:
 
     void Update() override {
         _remaining = std::max(_remaining - Time::Delta(), 0.0f);
-        if (overlay) overlay->UpdateTimer(_remaining, RUN_SECONDS);
+        if (overlay) overlay->UpdateTimer(_remaining, DUNGEON_CHECK_SECONDS);
         // The hero's blows, now and then, so that the bar moves.
         _nextHit -= Time::Delta();
         if (_nextHit > 0.0f || !boss || boss->currentHP <= boss->maxHP * 0.4f) return;
@@ -94,7 +94,7 @@ private:
         boss->currentHP -= boss->maxHP * 0.05f;
     }
 
-    float _remaining = RUN_SECONDS;
+    float _remaining = DUNGEON_CHECK_SECONDS;
     float _nextHit = 0.3f;
 };
 

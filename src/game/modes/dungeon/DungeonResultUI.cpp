@@ -10,17 +10,17 @@
 namespace ostras {
 namespace {
 
-void ShowText(const Ref<Text>& text, bool shown) {
+void ShowResultText(const Ref<Text>& text, bool shown) {
     if (text) text->Owner().SetActive(shown);
 }
 
-void WriteChild(Object& row, std::string_view child, std::string_view words) {
+void WriteRowChild(Object& row, std::string_view child, std::string_view words) {
     if (Object* found = row.FindDeep(child)) WriteText(Ref<Text>(found->Get<Text>()), words);
 }
 
 /// Fills a row made from the template and shows it: an icon (in white, as the picture is drawn) when one is given,
 /// the amount and the name.
-void FillRow(Object& row, std::string_view icon, std::string_view amount, std::string_view name) {
+void FillRewardRow(Object& row, std::string_view icon, std::string_view amount, std::string_view name) {
     if (!icon.empty())
         if (Object* found = row.FindDeep("Icon"))
             if (auto* image = found->Get<Image>()) {
@@ -28,13 +28,13 @@ void FillRow(Object& row, std::string_view icon, std::string_view amount, std::s
                 image->color = WHITE;
                 image->SetEnabled(true);
             }
-    WriteChild(row, "Amount", amount);
-    WriteChild(row, "Name", name);
+    WriteRowChild(row, "Amount", amount);
+    WriteRowChild(row, "Name", name);
     row.SetActive(true);
 }
 
 /// The detail line under the title.
-std::string Detail(bool success, DungeonType type, int32_t kills, int64_t totalDmg) {
+std::string ResultDetail(bool success, DungeonType type, int32_t kills, int64_t totalDmg) {
     switch (type) {
         case DungeonType::Crucible: return "Total Damage: " + NumberFormatter::Format(totalDmg);
         case DungeonType::GoldVault:
@@ -71,13 +71,13 @@ bool DungeonResultUI::IsShown() const {
 void DungeonResultUI::Show(bool success, DungeonType type, int32_t floor, int32_t kills, int64_t totalDmg) {
     const bool crucible = type == DungeonType::Crucible;
     WriteText(resultTitleText, success ? "VICTORY" : "DEFEATED");
-    WriteText(resultDescText, Detail(success, type, kills, totalDmg));
+    WriteText(resultDescText, ResultDetail(success, type, kills, totalDmg));
     const bool vault = type == DungeonType::GoldVault;
     WriteText(killCountText, vault ? fmt::format("Kills: {}", kills) : std::string());
     WriteText(totalDamageText, crucible ? "Total Damage: " + NumberFormatter::Format(totalDmg) : std::string());
     // An empty line takes no room.
-    ShowText(killCountText, vault);
-    ShowText(totalDamageText, crucible);
+    ShowResultText(killCountText, vault);
+    ShowResultText(totalDamageText, crucible);
 
     if (nextFloorButton) {
         const DungeonGameManager* run = DungeonGameManager::Instance.Get();
@@ -116,12 +116,13 @@ void DungeonResultUI::ClearRows() {
 }
 
 void DungeonResultUI::ShowRewards() {
-    ShowText(rewardEmptyText, false);
+    ShowResultText(rewardEmptyText, false);
     ClearRows();
     const DungeonGameManager* run = DungeonGameManager::Instance.Get();
     if (!rewardItemTemplate || !rewardParent || !run || !run->CurrentSO()) return;
     for (const GrantedReward& reward : run->LastGrantedRewards())
-        FillRow(rewardItemTemplate(*rewardParent), reward.icon, NumberFormatter::Format(reward.amount), reward.itemId);
+        FillRewardRow(rewardItemTemplate(*rewardParent), reward.icon, NumberFormatter::Format(reward.amount),
+                      reward.itemId);
 }
 
 void DungeonResultUI::ShowCrucibleMilestones() {
@@ -136,17 +137,17 @@ void DungeonResultUI::OnCrucibleResult(const CrucibleScoreResponse& reply) {
 void DungeonResultUI::DrawMilestones(const std::optional<CrucibleScoreResponse>& result) {
     ClearRows();
     if (result && !result->milestones.empty()) {
-        ShowText(rewardEmptyText, false);
+        ShowResultText(rewardEmptyText, false);
         if (!rewardItemTemplate || !rewardParent) return;
         for (const CrucibleMilestone& milestone : result->milestones)
-            FillRow(rewardItemTemplate(*rewardParent), diamondIcon, NumberFormatter::Format(milestone.diamond),
-                    NumberFormatter::Format(milestone.damage));
+            FillRewardRow(rewardItemTemplate(*rewardParent), diamondIcon, NumberFormatter::Format(milestone.diamond),
+                          NumberFormatter::Format(milestone.damage));
         return;
     }
     const bool hasNext = result && result->nextMilestone;
     WriteText(rewardEmptyText, hasNext ? "Next milestone: " + NumberFormatter::Format(result->nextMilestone->damage)
                                        : "No new milestone");
-    ShowText(rewardEmptyText, true);
+    ShowResultText(rewardEmptyText, true);
 }
 
 } // namespace ostras

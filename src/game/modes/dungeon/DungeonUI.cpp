@@ -17,7 +17,7 @@ namespace ostras {
 namespace {
 
 /// "current/max" of a body's HP, each truncated and formatted; a current below zero reads 0.
-std::string HPLine(float current, float maximum) {
+std::string BossHPLine(float current, float maximum) {
     return fmt::format("{}/{}", NumberFormatter::Format(SaturateCast<int64_t>(std::max(current, 0.0f))),
                        NumberFormatter::Format(SaturateCast<int64_t>(maximum)));
 }
@@ -68,7 +68,7 @@ void DungeonUI::SetBossHPTarget(DungeonEnemyBase* boss, std::string_view bossNam
     if (bossHPFill) bossHPFill->fillAmount = 1.0f;
     WriteText(bossNameText, bossName.empty() ? std::string_view("Boss") : bossName);
     if (!boss) return;
-    WriteText(bossHPText, HPLine(boss->maxHP, boss->maxHP));
+    WriteText(bossHPText, BossHPLine(boss->maxHP, boss->maxHP));
     log::Info("[DungeonUI] Boss HP target set: {}, HP={}", boss->Owner().name, boss->maxHP);
 }
 
@@ -76,7 +76,7 @@ void DungeonUI::LateUpdate() {
     const DungeonEnemyBase* boss = _boss.Get();
     if (!boss) return;
     if (bossHPFill) bossHPFill->fillAmount = std::clamp(boss->HPPercent(), 0.0f, 1.0f);
-    WriteText(bossHPText, HPLine(boss->currentHP, boss->maxHP));
+    WriteText(bossHPText, BossHPLine(boss->currentHP, boss->maxHP));
 }
 
 void DungeonUI::OnRetreatPressed() {

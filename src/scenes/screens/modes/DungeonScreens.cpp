@@ -10,11 +10,12 @@ using namespace kit;
 
 namespace {
 
-constexpr float OVERLAY_WIDTH = 40 * theme::GRID;
-constexpr float RESULT_WIDTH = 60 * theme::GRID;
+constexpr float DUNGEON_OVERLAY_WIDTH = 40 * theme::GRID;
+constexpr float DUNGEON_RESULT_WIDTH = 60 * theme::GRID;
 
 /// A counter on a card: its icon, what it counts, and the figure.
-Widget Counter(Ref<Text>& figure, std::string_view icon, std::string_view what, std::string_view shown, Color color) {
+Widget RunCounter(Ref<Text>& figure, std::string_view icon, std::string_view what, std::string_view shown,
+                  Color color) {
     return Card(Row(Icon(icon, theme::ICON, color), Label(what, theme::MUTED_TEXT).Grow(),
                     Label(figure, shown, theme::NUMBER).AlignText(TextAlign::Right).Tint(color).Named("Count"))
                     .Gap(theme::GAP));
@@ -25,23 +26,23 @@ Widget RunBlock(DungeonUI& overlay) {
     Widget timer = Row(Icon("hourglass", theme::ICON, theme::INFO), Bar(overlay.timerFill, 1.0f, theme::INFO).Grow(),
                        Label(overlay.timerText, "30", theme::NUMBER).AlignText(TextAlign::Right).Width(5 * theme::GRID))
                        .Gap(theme::GAP)
-                       .Width(OVERLAY_WIDTH)
+                       .Width(DUNGEON_OVERLAY_WIDTH)
                        .Named("Timer");
     Widget boss = Column(Row(Icon("crowned-skull", theme::ICON, theme::BAD),
                              Label(overlay.bossNameText, "Boss", theme::STRONG).Grow().Named("Boss name")),
                          Bar(overlay.bossHPFill, overlay.bossHPText, 1.0f, "", theme::BAD).Named("Boss HP"))
                       .Gap(theme::GRID / 2)
-                      .Width(OVERLAY_WIDTH)
+                      .Width(DUNGEON_OVERLAY_WIDTH)
                       .Named("Boss bar")
                       .Into(overlay.bossHPGroup)
                       .Hidden();
-    Widget kills = Counter(overlay.killCountText, "skull-crossed-bones", "Kills", "0/100", theme::GOLD)
-                       .Width(OVERLAY_WIDTH)
+    Widget kills = RunCounter(overlay.killCountText, "skull-crossed-bones", "Kills", "0/100", theme::GOLD)
+                       .Width(DUNGEON_OVERLAY_WIDTH)
                        .Named("Kills")
                        .Into(overlay.killCountGroup)
                        .Hidden();
-    Widget damage = Counter(overlay.damageCountText, "sword-wound", "Damage", "0", theme::GOLD)
-                        .Width(OVERLAY_WIDTH)
+    Widget damage = RunCounter(overlay.damageCountText, "sword-wound", "Damage", "0", theme::GOLD)
+                        .Width(DUNGEON_OVERLAY_WIDTH)
                         .Named("Damage")
                         .Into(overlay.damageCountGroup)
                         .Hidden();
@@ -56,7 +57,7 @@ Widget RunBlock(DungeonUI& overlay) {
 
 /// One reward or milestone: its icon, what it is and how much, on a card. The icon shows once the screen gives it
 /// a picture.
-Object& RewardRow(Object& container) {
+Object& DungeonRewardRow(Object& container) {
     Ref<Image> icon;
     Widget row = Card(Row(Icon(icon, "cut-diamond", theme::TITLE_ICON).Named("Icon"),
                           Label("", theme::STRONG).Named("Name").Grow(),
@@ -92,7 +93,7 @@ void BuildDungeonOverlay(DungeonUI& overlay) {
 }
 
 void BuildDungeonResult(DungeonResultUI& result) {
-    Popup(result.resultPanel, RESULT_WIDTH,
+    Popup(result.resultPanel, DUNGEON_RESULT_WIDTH,
           Row(Icon("crossed-swords", theme::TITLE_ICON, theme::GOLD),
               Label(result.resultTitleText, "VICTORY", theme::TITLE).Named("Outcome"))
               .Gap(theme::GAP),
@@ -112,7 +113,7 @@ void BuildDungeonResult(DungeonResultUI& result) {
         .Named("Dungeon result");
     result.resultPanel->name = "Result popup";
     result.resultPanel->SetActive(false);
-    result.rewardItemTemplate = RewardRow;
+    result.rewardItemTemplate = DungeonRewardRow;
     result.diamondIcon = "cut-diamond";
 }
 
