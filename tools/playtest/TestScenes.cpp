@@ -1,6 +1,7 @@
 #include "tools/playtest/TestScenes.h"
 
 #include "engine/scene/World.h"
+#include "tools/playtest/DungeonScreensCheck.h"
 #include "tools/playtest/GodFormCheck.h"
 #include "tools/playtest/GodsCheck.h"
 #include "tools/playtest/KitShowcase.h"
@@ -18,6 +19,7 @@ void RegisterTestScenes() {
     World::RegisterScene("PlayScreenCheck", BuildPlayScreenCheck);
     World::RegisterScene("GodFormCheck", BuildGodFormCheck);
     World::RegisterScene("GodsCheck", BuildGodsCheck);
+    World::RegisterScene("DungeonScreensCheck", BuildDungeonScreensCheck);
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
     RegisterMapChecks();

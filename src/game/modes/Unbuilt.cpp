@@ -3,8 +3,6 @@
 #include <optional>
 
 #include "game/modes/dungeon/DungeonGameManager.h"
-#include "game/modes/dungeon/DungeonResultUI.h"
-#include "game/modes/dungeon/DungeonUI.h"
 
 namespace ostras {
 
@@ -43,24 +41,5 @@ void DungeonGameManager::OnStart() {}
 void DungeonGameManager::Update() {}
 void DungeonGameManager::OnDestroy() {}
 
-// ---- DungeonUI, DungeonResultUI (overlay and result)
-void DungeonUI::Init(DungeonType, int32_t) {}
-void DungeonUI::UpdateTimer(float, float) {}
-void DungeonUI::UpdateKillCount(int32_t, int32_t) {}
-void DungeonUI::UpdateDamageCounter(int64_t) {}
-void DungeonUI::SetBossHPTarget(DungeonEnemyBase*, std::string_view) {}
-void DungeonUI::OnRetreatPressed() {}
-void DungeonUI::ConfirmRetreat() {}
-void DungeonUI::OnStart() {}
-void DungeonUI::LateUpdate() {}
-void DungeonResultUI::Show(bool, DungeonType, int32_t, int32_t, int64_t) {}
-void DungeonResultUI::ShowRewards() {}
-void DungeonResultUI::ShowCrucibleMilestones() {}
-void DungeonResultUI::OnCrucibleResult(const CrucibleScoreResponse&) {}
-bool DungeonResultUI::IsShown() const {
-    return false;
-}
-void DungeonResultUI::OnStart() {}
-void DungeonResultUI::OnDisable() {}
 
 } // namespace ostras

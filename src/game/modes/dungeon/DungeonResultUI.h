@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 #include "rules/modes/dungeon/DungeonSettlement.h"
 #include "rules/modes/dungeon/DungeonType.h"
@@ -49,8 +51,11 @@ private:
     void OnStart() override;
     void OnDisable() override;
     void ClearRows();
+    /// The milestones a score reached, or the next one to reach when it reached none.
+    void DrawMilestones(const std::optional<CrucibleScoreResponse>& result);
 
     bool _listening = false;
+    SubscriptionId _subscription = 0;
 };
 
 } // namespace ostras

@@ -24,6 +24,9 @@ class Text;
 
 class DungeonUI : public Component {
 public:
+    /// The name the overlay gives each kind, by kind: the dungeons' own.
+    static constexpr const auto& DungeonNames() { return DUNGEON_NAMES; }
+
     Ref<Text> dungeonNameText;
     Ref<Text> floorText;
     Ref<Text> timerText;
