@@ -17,8 +17,7 @@ constexpr Vec2 LIST_WINDOW{84 * theme::GRID, 74 * theme::GRID};
 constexpr Vec2 DETAIL_WINDOW{128 * theme::GRID, 76 * theme::GRID};
 constexpr float SIDE_WIDTH = 56 * theme::GRID;
 constexpr float BACKDROP_ICON = 16 * theme::GRID;
-constexpr float REWARD_ICON = 6 * theme::GRID;
-constexpr float REWARD_CELL = 13 * theme::GRID;
+constexpr float REWARD_ICON = 4 * theme::GRID;
 constexpr float QTY_FIELD_WIDTH = 12 * theme::GRID;
 constexpr float STEP_BUTTON_WIDTH = 8 * theme::GRID;
 constexpr float RESULT_WIDTH = 64 * theme::GRID;
@@ -29,22 +28,19 @@ constexpr int QTY_DIGITS = 6;
 Object& DungeonRow(Object& container) {
     Ref<ostras::Button> button;
     ListRowParts parts;
-    Widget row = ListRow(button, parts, "dungeon-gate", "", "", Icon("return-arrow", theme::ICON, theme::MUTED))
-                     .Named("Dungeon row");
+    Widget row = ListRow(button, parts, "dungeon-gate", "", "").Named("Dungeon row");
     if (parts.title) parts.title->Owner().name = "Title";
     if (parts.subtitle) parts.subtitle->Owner().name = "Description";
     return AddTo(container, row);
 }
 
-/// What one run of the shown floor pays: the item's icon over the amount.
-Object& RewardCell(Object& container) {
-    Widget cell = Card(Icon("present", REWARD_ICON, theme::GOLD),
-                       Label("", theme::NUMBER).AlignText(TextAlign::Center).Tint(theme::GOLD).Named("Amount"))
-                      .Gap(theme::GRID / 2)
-                      .AlignItems(Align::Center)
-                      .Width(REWARD_CELL)
-                      .Named("Reward");
-    return AddTo(container, cell);
+/// What one run of the shown floor pays of one item: its icon and the amount.
+Object& RewardRow(Object& container) {
+    Widget row = Card(Row(Icon("present", REWARD_ICON, theme::GOLD),
+                          Label("", theme::NUMBER).Tint(theme::GOLD).Grow().Named("Amount"))
+                          .Gap(theme::GAP))
+                     .Named("Reward");
+    return AddTo(container, row);
 }
 
 /// What a sweep paid of one item: its icon, its id and the total.
@@ -159,13 +155,14 @@ void BuildDungeonList(DungeonListUI& panel) {
 }
 
 void BuildDungeonDetail(DungeonDetailUI& panel) {
-    panel.rewardRowTemplate = RewardCell;
+    panel.rewardRowTemplate = RewardRow;
     panel.sweepRewardRowTemplate = SweptRow;
-    Window(panel.detailPanel, "Dungeon", "dungeon-gate", panel.backButtonRight,
-           Header(TicketCount(panel.ticketIcon, panel.ticketCountText, "ticket").Named("Own tickets"),
-                  TicketCount(panel.universalTicketIcon, panel.universalTicketCountText, "skeleton-key")
-                      .Named("All tickets")),
-           Row(Showcase(panel), Side(panel)).Gap(theme::GAP_WIDE).AlignItems(Align::Stretch).Grow())
+    Window(
+        panel.detailPanel, "Dungeon", "dungeon-gate", panel.backButtonRight,
+        Header(
+            TicketCount(panel.ticketIcon, panel.ticketCountText, "ticket").Named("OwnTickets"),
+            TicketCount(panel.universalTicketIcon, panel.universalTicketCountText, "skeleton-key").Named("AllTickets")),
+        Row(Showcase(panel), Side(panel)).Gap(theme::GAP_WIDE).AlignItems(Align::Stretch).Grow())
         .Place({0.5f, 0.5f}, DETAIL_WINDOW);
     if (Object* header = panel.detailPanel->FindDeep("Header")) panel.mainTitle = header->GetInChildren<Text>(true);
     panel.detailPanel->name = "Dungeon window";

@@ -69,10 +69,9 @@ Widget Wallet(HUDManager& hud) {
         .Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-(theme::GAP_WIDE + theme::TILE_WIDTH + theme::GAP_WIDE), theme::GAP_WIDE});
 }
 
-/// The tiles down the right edge: the guide to where the hero can grow, the dungeons, the mailbox and the shrine.
+/// The tiles down the right edge: the guide to where the hero can grow, the mailbox and the shrine.
 Widget MenuColumn(HUDManager& hud, Ref<Object>& menus) {
     return Column(TileButton(hud.helperPanelButton, "Guide", "compass"),
-                  TileButton(hud.dungeonButton, "Dungeons", "dungeon-gate").Named("Dungeons"),
                   TileButton(hud.tabMailButton, "Mail", "envelope").Named("Mail").Dot(hud.mailDot),
                   TileButton(hud.shrineButton, "Shrine", "crystal-shrine").Named("Shrine"))
         .Gap(theme::GAP)
@@ -134,6 +133,7 @@ Widget Tabs(HUDManager& hud) {
                TileButton(hud.tabInventory, "Inventory", "knapsack").Named("Inventory"),
                TileButton(hud.tabSkills, "Skills", "skills"),
                TileButton(hud.tabQuests, "Quests", "scroll-unfurled").Dot(hud.tabQuestsDot),
+               TileButton(hud.dungeonButton, "Dungeons", "dungeon-gate").Named("Dungeons"),
                TileButton(hud.tabSettings, "Setup", "cog"))
         .Named("Tabs")
         .Fit({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -theme::GAP});

@@ -124,9 +124,11 @@ TEST_F(DungeonPanels, TheNextFloorPaysItsRewardAndTheTicketsDecideWhatCanBeDone)
     detail->Open(vault);
     Step();
     EXPECT_EQ(detail->floorText->Get(), "Floor 13");
-    ASSERT_EQ(detail->rewardParent->ChildCount(), static_cast<int>(vault->rewards.size()));
-    EXPECT_EQ(detail->rewardParent->Child(0).FindChild<Text>("Amount")->Get(),
-              NumberFormatter::Format(vault->rewards[0].GetAmount(13)));
+    std::vector<std::string> amounts;
+    for (Text* text : detail->rewardParent->GetAllInChildren<Text>())
+        if (text->Owner().name == "Amount") amounts.push_back(text->Get());
+    EXPECT_EQ(amounts, std::vector<std::string>{NumberFormatter::Format(vault->rewards[0].GetAmount(13))})
+        << "one row a reward, drawn afresh on each open";
     EXPECT_EQ(detail->ticketCountText->Get(), "3");
     EXPECT_EQ(detail->universalTicketCountText->Get(), "2");
     EXPECT_TRUE(detail->enterButton->interactable);
