@@ -1,11 +1,7 @@
 #include "game/modes/dungeon/DungeonDetailUI.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <limits>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "base/Log.h"
 #include "base/Numbers.h"

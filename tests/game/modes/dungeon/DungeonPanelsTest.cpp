@@ -222,8 +222,8 @@ TEST_F(DungeonPanels, ASweepPaysTheHighestClearedFloorForEachRunAndShowsTheTotal
     HoldTickets(3, 2);
     StoreRecord(3, 2);
     // Floor 1 won first, so that there is a floor to sweep.
-    bool won = false;
-    caller->Run([](bool& done, std::shared_ptr<const DungeonSO> dungeon) -> Routine {
+    auto won = std::make_shared<bool>(false);
+    caller->Run([](std::shared_ptr<bool> done, std::shared_ptr<const DungeonSO> dungeon) -> Routine {
         co_await Settlement::Settle<DungeonRunResponse>({.method = HttpMethod::Post,
                                                          .path = "/dungeon/run",
                                                          .body = DungeonRunBody("gold_vault", 1, true, 100, 100)},
@@ -231,9 +231,9 @@ TEST_F(DungeonPanels, ASweepPaysTheHighestClearedFloorForEachRunAndShowsTheTotal
                                                             DungeonGameManager::MirrorRunResponse(dungeon.get(), reply,
                                                                                                   nullptr);
                                                         });
-        done = true;
+        *done = true;
     }(won, vault));
-    PlayUntil([&won] { return won; }, 10);
+    PlayUntil([won] { return *won; }, 10);
     ASSERT_EQ(DungeonProgress::GetHighestFloor("gold_vault"), 1);
     const int64_t goldAfterRun = hero->stats.gold;
     StoreRecord(items->GetQuantity("gold_ticket"), items->GetQuantity("universal_dungeon_ticket"));
