@@ -16,12 +16,14 @@
 #include "engine/ui/Text.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/frame/net/Settlement.h"
+#include "game/liveops/TutorialQuestManager.h"
 #include "game/modes/dungeon/DungeonCatalogue.h"
 #include "game/modes/dungeon/DungeonDetailUI.h"
 #include "game/modes/dungeon/DungeonGameManager.h"
 #include "game/modes/dungeon/DungeonListUI.h"
 #include "game/modes/dungeon/DungeonProgress.h"
 #include "game/stage/HUDManager.h"
+#include "rules/frame/PlayerSaveData.h"
 #include "scenes/Game.h"
 #include "tests/game/liveops/LiveOpsFixture.h"
 
@@ -67,6 +69,21 @@ protected:
                                        R"({{"itemIds":["gold_ticket","universal_dungeon_ticket"],)"
                                        R"("quantities":[{},{}]}}}})",
                                        hero->stats.gold, hero->stats.diamond, hero->stats.crystal, own, universal);
+    }
+
+    /// A tutorial whose one quest counts the Vault's challenges, up to ten.
+    TutorialQuestManager& VaultQuest() {
+        Object& holder = Object::Create("Tutorial");
+        holder.SetActive(false);
+        auto& tutorial = holder.Add<TutorialQuestManager>();
+        tutorial.quests = {TutorialQuestManager::CounterQuest(1, "Challenge the Vault", 10,
+                                                              TutorialEvent::DungeonChallenge,
+                                                              TutorialQuestManager::GuideAction::None, "gold_vault")};
+        holder.SetActive(true);
+        PlayerSaveData record;
+        record.tutorialQuestIndex = 1;
+        tutorial.FromSaveData(&record);
+        return tutorial;
     }
 
     static bool Shows(const Ref<Object>& object) { return object && object->ActiveInHierarchy(); }
@@ -159,8 +176,10 @@ TEST_F(DungeonPanels, TheNextFloorPaysItsRewardAndTheTicketsDecideWhatCanBeDone)
     EXPECT_EQ(detail->SweepQty(), 4);
 
     // Every ticket is the server's to spend: entering takes none, and hands the next floor to the run.
+    TutorialQuestManager& tutorial = VaultQuest();
     World::RegisterScene(std::string(DungeonGameManager::SCENE), [] {});
     detail->OnEnter();
+    EXPECT_EQ(tutorial.Counter(), 1) << "a ticketed dungeon's challenge counts for the tutorial";
     EXPECT_EQ(DungeonGameManager::SelectedType, DungeonType::GoldVault);
     EXPECT_EQ(DungeonGameManager::SelectedFloor, 13);
     EXPECT_EQ(DungeonGameManager::SelectedDungeonId, "gold_vault");
@@ -209,8 +228,11 @@ TEST_F(DungeonPanels, TheCrucibleNeedsNoTicketAndShowsItsBestAndPlace) {
     EXPECT_TRUE(detail->crucibleMilestoneText->Get().starts_with("Next: ")) << detail->crucibleMilestoneText->Get();
     EXPECT_TRUE(detail->crucibleMilestoneProgressText->Get().starts_with("0 / "));
 
+    TutorialQuestManager& tutorial = VaultQuest();
+    tutorial.quests[0].eventParam = "crucible";
     World::RegisterScene(std::string(DungeonGameManager::SCENE), [] {});
     detail->OnEnter();
+    EXPECT_EQ(tutorial.Counter(), 0) << "the Crucible reports nothing";
     EXPECT_EQ(DungeonGameManager::SelectedType, DungeonType::Crucible);
     EXPECT_EQ(DungeonGameManager::SelectedDungeonId, "crucible");
 }
@@ -238,6 +260,7 @@ TEST_F(DungeonPanels, ASweepPaysTheHighestClearedFloorForEachRunAndShowsTheTotal
     const int64_t goldAfterRun = hero->stats.gold;
     StoreRecord(items->GetQuantity("gold_ticket"), items->GetQuantity("universal_dungeon_ticket"));
 
+    TutorialQuestManager& tutorial = VaultQuest();
     detail->Open(vault);
     ASSERT_EQ(detail->MaxSweepRuns(), 4) << "a ticket went on the run";
     detail->OpenSweepPanel();
@@ -258,6 +281,7 @@ TEST_F(DungeonPanels, ASweepPaysTheHighestClearedFloorForEachRunAndShowsTheTotal
     EXPECT_FALSE(Shows(detail->sweepPanel));
     EXPECT_TRUE(Shows(detail->sweepResultPanel));
     EXPECT_EQ(detail->sweepResultTitle->Get(), "Swept Floor 1 x3");
+    EXPECT_EQ(tutorial.Counter(), 3) << "each run swept counts as a challenge";
     ASSERT_EQ(detail->LastSweepRewards().size(), 1u) << "the runs' rows added up per item";
     EXPECT_EQ(detail->LastSweepRewards()[0].amount, 3 * perRun);
     ASSERT_EQ(detail->sweepRewardParent->ChildCount(), 1);
