@@ -32,7 +32,7 @@ bool IsCrucible(const DungeonSO& dungeon) {
     return dungeon.dungeonType == DungeonType::Crucible;
 }
 
-void Write(const Ref<Text>& text, std::string_view words) {
+void PutDetailText(const Ref<Text>& text, std::string_view words) {
     if (text) text->SetText(words);
 }
 
@@ -43,7 +43,7 @@ void DestroyRows(std::vector<Ref<Object>>& rows) {
 }
 
 /// One reward row: its icon in white when it names one, and its amount; the name only where the row has one.
-Object& RewardRow(const DungeonDetailUI::RowTemplate& make, Object& container, const GrantedReward& reward) {
+Object& DungeonRewardRow(const DungeonDetailUI::RowTemplate& make, Object& container, const GrantedReward& reward) {
     Object& row = make(container);
     if (auto* icon = row.FindChild<Image>("Icon"); icon && !reward.icon.empty()) {
         icon->SetIcon(reward.icon);
@@ -156,22 +156,22 @@ void DungeonDetailUI::Refresh() {
     const DungeonSO& dungeon = *_current;
     const bool crucible = IsCrucible(dungeon);
 
-    Write(mainTitle, "Dungeon");
-    Write(dungeonNameText, dungeon.title);
-    Write(floorText, dungeon.hasFloors ? fmt::format("Floor {}", _currentFloor) : dungeon.customFloorText);
+    PutDetailText(mainTitle, "Dungeon");
+    PutDetailText(dungeonNameText, dungeon.title);
+    PutDetailText(floorText, dungeon.hasFloors ? fmt::format("Floor {}", _currentFloor) : dungeon.customFloorText);
     if (backgroundImage && !dungeon.backgroundImage.empty()) {
         backgroundImage->SetIcon(dungeon.backgroundImage);
         backgroundImage->color = WHITE;
     }
-    Write(bossTitleText, dungeon.bossTitle);
-    Write(bossDescriptionText, dungeon.bossDescription);
+    PutDetailText(bossTitleText, dungeon.bossTitle);
+    PutDetailText(bossDescriptionText, dungeon.bossDescription);
 
     DestroyRows(_rewardRows);
     if (Object* container = rewardParent.Get(); container && !crucible && rewardRowTemplate)
         for (const DungeonReward& reward : dungeon.rewards)
-            _rewardRows.emplace_back(
-                &RewardRow(rewardRowTemplate, *container,
-                           {.itemId = reward.itemId, .icon = reward.icon, .amount = reward.GetAmount(_currentFloor)}));
+            _rewardRows.emplace_back(&DungeonRewardRow(
+                rewardRowTemplate, *container,
+                {.itemId = reward.itemId, .icon = reward.icon, .amount = reward.GetAmount(_currentFloor)}));
 
     SetShown(rewardParent, !crucible);
     SetShown(crucibleMilestoneGroup, crucible);
@@ -181,8 +181,8 @@ void DungeonDetailUI::Refresh() {
         if (count) SetShown(Ref<Object>(&count->Owner()), !crucible);
 
     if (!crucible) {
-        Write(ticketCountText, NumberFormatter::Format(Held(dungeon.ticketItemId)));
-        Write(universalTicketCountText, NumberFormatter::Format(Held(universalTicketId)));
+        PutDetailText(ticketCountText, NumberFormatter::Format(Held(dungeon.ticketItemId)));
+        PutDetailText(universalTicketCountText, NumberFormatter::Format(Held(universalTicketId)));
         DrawTicket(ticketIcon, dungeon.ticketItemId);
         DrawTicket(universalTicketIcon, universalTicketId);
     }
@@ -196,10 +196,10 @@ void DungeonDetailUI::Refresh() {
     SetShown(crucibleRankGroup, crucible);
     if (crucible) {
         // Until the rank view hears from the server.
-        Write(crucibleMyRankText, "Rank: —");
-        Write(crucibleMyBestText, "Best Damage: —");
-        Write(crucibleMilestoneText, "Next: —");
-        Write(crucibleMilestoneProgressText, "—");
+        PutDetailText(crucibleMyRankText, "Rank: —");
+        PutDetailText(crucibleMyBestText, "Best Damage: —");
+        PutDetailText(crucibleMilestoneText, "Next: —");
+        PutDetailText(crucibleMilestoneProgressText, "—");
     }
 }
 
@@ -246,9 +246,9 @@ void DungeonDetailUI::OpenSweepPanel() {
 void DungeonDetailUI::RedrawSweepPanel() {
     const int32_t most = MaxSweepRuns();
     const int64_t cost = _current ? _current->ticketCost : 0;
-    Write(sweepFloorText, fmt::format("Floor {}", _highestFloor));
-    Write(sweepTicketText,
-          fmt::format("Tickets: {} / {}", SaturatingMul(int64_t{_sweepQty}, cost), SaturatingMul(int64_t{most}, cost)));
+    PutDetailText(sweepFloorText, fmt::format("Floor {}", _highestFloor));
+    PutDetailText(sweepTicketText, fmt::format("Tickets: {} / {}", SaturatingMul(int64_t{_sweepQty}, cost),
+                                               SaturatingMul(int64_t{most}, cost)));
     if (InputField* field = sweepQtyInput.Get()) {
         _muteQtyEdit = true;
         field->SetTextWithoutNotify(std::to_string(_sweepQty));
@@ -321,17 +321,17 @@ void DungeonDetailUI::ShowSweepResult(int32_t runs) {
         sweepResultPanel->SetActive(true);
         sweepResultPanel->BringToFront();
     }
-    Write(sweepResultTitle, fmt::format("Swept Floor {} x{}", _sweptFloor, runs));
+    PutDetailText(sweepResultTitle, fmt::format("Swept Floor {} x{}", _sweptFloor, runs));
     DestroyRows(_sweepRows);
     Object* container = sweepRewardParent.Get();
     if (!container || !sweepRewardRowTemplate) return;
     for (const GrantedReward& reward : _sweepRewards)
-        _sweepRows.emplace_back(&RewardRow(sweepRewardRowTemplate, *container, reward));
+        _sweepRows.emplace_back(&DungeonRewardRow(sweepRewardRowTemplate, *container, reward));
 }
 
 void DungeonDetailUI::LoadCrucibleRank() {
-    Write(crucibleMyRankText, "My Rank: ...");
-    Write(crucibleMyBestText, "Best Damage: ...");
+    PutDetailText(crucibleMyRankText, "My Rank: ...");
+    PutDetailText(crucibleMyBestText, "Best Damage: ...");
     StartRoutine(CrucibleRankCoroutine());
 }
 
@@ -340,15 +340,15 @@ Routine DungeonDetailUI::CrucibleRankCoroutine() {
     auto best = co_await ServerManager::Get<CrucibleBestResponse>("/dungeon/best-score");
     if (best) {
         DungeonProgress::RaiseCrucibleBest(best->bestDamage);
-        Write(crucibleMyBestText, "Best Damage: " + NumberFormatter::Format(best->bestDamage));
-        Write(crucibleMilestoneText, MilestoneText(best->nextMilestone));
-        Write(crucibleMilestoneProgressText,
-              fmt::format("{} / {} cleared", best->milestonesCleared, best->milestonesTotal));
+        PutDetailText(crucibleMyBestText, "Best Damage: " + NumberFormatter::Format(best->bestDamage));
+        PutDetailText(crucibleMilestoneText, MilestoneText(best->nextMilestone));
+        PutDetailText(crucibleMilestoneProgressText,
+                      fmt::format("{} / {} cleared", best->milestonesCleared, best->milestonesTotal));
     }
     auto board = co_await ServerManager::Get<CrucibleLeaderboardResponse>("/dungeon/leaderboard");
     if (!board) co_return;
-    Write(crucibleMyRankText, RankText(board->myRank));
-    if (board->myBest > 0) Write(crucibleMyBestText, "Best Damage: " + NumberFormatter::Format(board->myBest));
+    PutDetailText(crucibleMyRankText, RankText(board->myRank));
+    if (board->myBest > 0) PutDetailText(crucibleMyBestText, "Best Damage: " + NumberFormatter::Format(board->myBest));
 }
 
 } // namespace ostras

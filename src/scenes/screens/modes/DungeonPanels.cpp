@@ -17,7 +17,7 @@ constexpr Vec2 LIST_WINDOW{84 * theme::GRID, 74 * theme::GRID};
 constexpr Vec2 DETAIL_WINDOW{128 * theme::GRID, 76 * theme::GRID};
 constexpr float SIDE_WIDTH = 56 * theme::GRID;
 constexpr float BACKDROP_ICON = 16 * theme::GRID;
-constexpr float REWARD_ICON = 4 * theme::GRID;
+constexpr float DUNGEON_REWARD_ICON = 4 * theme::GRID;
 constexpr float QTY_FIELD_WIDTH = 12 * theme::GRID;
 constexpr float STEP_BUTTON_WIDTH = 8 * theme::GRID;
 constexpr float RESULT_WIDTH = 64 * theme::GRID;
@@ -35,8 +35,8 @@ Object& DungeonRow(Object& container) {
 }
 
 /// What one run of the shown floor pays of one item: its icon and the amount.
-Object& RewardRow(Object& container) {
-    Widget row = Card(Row(Icon("present", REWARD_ICON, theme::GOLD),
+Object& DungeonRewardRow(Object& container) {
+    Widget row = Card(Row(Icon("present", DUNGEON_REWARD_ICON, theme::GOLD),
                           Label("", theme::NUMBER).Tint(theme::GOLD).Grow().Named("Amount"))
                           .Gap(theme::GAP))
                      .Named("Reward");
@@ -155,7 +155,7 @@ void BuildDungeonList(DungeonListUI& panel) {
 }
 
 void BuildDungeonDetail(DungeonDetailUI& panel) {
-    panel.rewardRowTemplate = RewardRow;
+    panel.rewardRowTemplate = DungeonRewardRow;
     panel.sweepRewardRowTemplate = SweptRow;
     Window(
         panel.detailPanel, "Dungeon", "dungeon-gate", panel.backButtonRight,
