@@ -6,7 +6,7 @@ class DungeonListUI;
 } // namespace ostras
 
 /// The layouts of the way into the dungeons: the list window, and the detail window with its sweep and sweep result
-/// pop-ups. Each builder hands its panel the references and row makers its layout gives it, and leaves it hidden.
+/// pop-ups. Each hands its panel the references and row makers its layout gives it, and leaves it hidden.
 namespace ostras::screens {
 
 void BuildDungeonList(DungeonListUI& panel);
