@@ -26,6 +26,9 @@
 #include "game/liveops/NewcomerCheckinUI.h"
 #include "game/liveops/QuestPanelUI.h"
 #include "game/liveops/RewardFeedbackUI.h"
+#include "game/modes/dungeon/DungeonCatalogue.h"
+#include "game/modes/dungeon/DungeonDetailUI.h"
+#include "game/modes/dungeon/DungeonListUI.h"
 #include "game/progression/CharacterPanelUI.h"
 #include "game/progression/DivineSoulStoneUI.h"
 #include "game/progression/ShrinePanelUI.h"
@@ -52,6 +55,7 @@
 #include "scenes/screens/liveops/MailPanel.h"
 #include "scenes/screens/liveops/QuestPanel.h"
 #include "scenes/screens/liveops/RewardToasts.h"
+#include "scenes/screens/modes/DungeonPanels.h"
 #include "scenes/screens/progression/CharacterPanel.h"
 #include "scenes/screens/progression/ShrinePanel.h"
 #include "scenes/screens/progression/SoulStonePanel.h"
@@ -145,13 +149,21 @@ void BuildPlayScene() {
     inventory.collectionPanel = collection;
     hud.inventoryPanelRef = inventory;
     hub.inventoryPanel = inventory;
+    auto& dungeons = panels.Add<DungeonListUI>();
+    if (const DungeonCatalogue* catalogue = DungeonCatalogue::Current())
+        dungeons.dungeons.assign(catalogue->dungeons.begin(), catalogue->dungeons.end());
+    screens::BuildDungeonList(dungeons);
+    auto& dungeonDetail = panels.Add<DungeonDetailUI>();
+    screens::BuildDungeonDetail(dungeonDetail);
+    dungeons.detailPanel = dungeonDetail;
+    hud.dungeonListRef = dungeons;
     auto& stone = panels.Add<DivineSoulStoneUI>();
     if (screen.sideColumn) screens::BuildSoulStonePanel(stone, *screen.sideColumn);
     hub.soulStonePanel = stone;
     // Every way out of the scene goes while a boss fight runs.
-    for (const Ref<Button>& way :
-         {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton, hud.tabCharacter,
-          hud.tabInventory, hud.shrineButton, stone.hudOpenButton, checkin.hudButton, idle.hudButton})
+    for (const Ref<Button>& way : {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton,
+                                   hud.tabCharacter, hud.tabInventory, hud.shrineButton, hud.dungeonButton,
+                                   stone.hudOpenButton, checkin.hudButton, idle.hudButton})
         if (way) fight.hideOnBossFight.emplace_back(way->Owner());
     panels.SetActive(true);
 

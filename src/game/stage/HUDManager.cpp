@@ -23,6 +23,7 @@
 #include "game/liveops/MailSystem.h"
 #include "game/liveops/QuestPanelUI.h"
 #include "game/liveops/TutorialQuestManager.h"
+#include "game/modes/dungeon/DungeonListUI.h"
 #include "game/progression/CharacterPanelUI.h"
 #include "game/progression/ShrinePanelUI.h"
 #include "game/skills/SkillPanelUI.h"
@@ -105,6 +106,9 @@ void HUDManager::OnStart() {
     WireHud(menuCloseButton, *this, [this] { CloseMenu(); });
     WireHud(helperPanelButton, *this, [] {
         if (auto* hub = World::FindFirst<HelperPanelUI>(true)) hub->TogglePanel();
+    });
+    WireHud(dungeonButton, *this, [this] {
+        if (dungeonListRef) dungeonListRef->TogglePanel();
     });
     WireHud(shrineButton, *this, [] {
         if (auto* shrine = World::FindFirst<ShrinePanelUI>(true)) shrine->OpenPanel();
@@ -391,6 +395,7 @@ void HUDManager::ToggleMenu() {
 
 void HUDManager::CloseMenu() {
     SetShown(menuPanel, false);
+    if (dungeonListRef) dungeonListRef->ClosePanel();
 }
 
 void HUDManager::ClearMechanicNotes() {

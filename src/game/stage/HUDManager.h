@@ -22,6 +22,7 @@
 namespace ostras {
 
 class Button;
+class DungeonListUI;
 class EnemyAI;
 class Image;
 class InventoryPanelUI;
@@ -95,6 +96,9 @@ public:
     Ref<Button> menuCloseButton;
     Ref<Object> menuPanel;
     Ref<Button> helperPanelButton;
+    /// Opens the list of dungeons, or closes it when it shows.
+    Ref<Button> dungeonButton;
+    Ref<DungeonListUI> dungeonListRef;
     /// Opens the shrine; shown once the tutorial has opened it.
     Ref<Button> shrineButton;
     /// Opens the mailbox; its dot shows while a mail is unread or has something to claim.
@@ -115,6 +119,7 @@ public:
     void OnNextStageBoss();
     /// The fight is over: the bar, the timer and the notes go.
     void OnBossExit();
+    /// Hides the menu and closes the list of dungeons.
     void CloseMenu();
     /// The boss's notes, one line each, blank ones left out; the panel shows only when a line does.
     void ShowMechanicNotes(const std::vector<std::string>& notes);

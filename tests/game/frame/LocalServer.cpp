@@ -27,6 +27,15 @@ std::string MethodName(HttpMethod method) {
 } // namespace
 
 LocalServer::LocalServer() {
+    Open({});
+}
+
+void LocalServer::UseDungeons(DungeonPayTable dungeonPay) {
+    _server.reset();
+    Open(std::move(dungeonPay));
+}
+
+void LocalServer::Open(DungeonPayTable dungeonPay) {
     // One chapter of ten stages whose bosses pay 100 gold and 50 experience each, the first one a book besides; a
     // check-in of four days.
     BossPayTable bossPay{.chapters = {std::vector<BossPayBasis>(10, BossPayBasis{.baseGold = 100, .baseExp = 50})}};
@@ -51,7 +60,8 @@ LocalServer::LocalServer() {
                                                    {"gold", "Gold", 5000, ""},
                                                    {"reforge_stone", "Reforge Stones", 10, ""},
                                                    {"crystal", "Crystals", 30, ""}}},
-                              .pantheonPay = std::move(pantheon)});
+                              .pantheonPay = std::move(pantheon),
+                              .dungeonPay = std::move(dungeonPay)});
     EXPECT_TRUE(opened) << opened.error;
     if (opened) _server = *std::move(opened);
 }

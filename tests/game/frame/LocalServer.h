@@ -34,6 +34,8 @@ public:
     };
 
     LocalServer();
+    /// Opens the server again on the same folder, paying these dungeons' runs; before the first request.
+    void UseDungeons(DungeonPayTable dungeonPay);
 
     /// The handler of an InProcessHttp.
     void Handle(const HttpRequest& request, HttpReply reply);
@@ -56,6 +58,8 @@ public:
     std::filesystem::path Outbox() const;
 
 private:
+    void Open(DungeonPayTable dungeonPay);
+
     struct Held {
         HttpReply reply;
         server::Response response;

@@ -133,6 +133,7 @@ Widget Tabs(HUDManager& hud) {
                TileButton(hud.tabInventory, "Inventory", "knapsack").Named("Inventory"),
                TileButton(hud.tabSkills, "Skills", "skills"),
                TileButton(hud.tabQuests, "Quests", "scroll-unfurled").Dot(hud.tabQuestsDot),
+               TileButton(hud.dungeonButton, "Dungeons", "dungeon-gate").Named("Dungeons"),
                TileButton(hud.tabSettings, "Setup", "cog"))
         .Named("Tabs")
         .Fit({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -theme::GAP});
