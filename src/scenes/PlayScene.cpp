@@ -26,6 +26,7 @@
 #include "game/liveops/NewcomerCheckinUI.h"
 #include "game/liveops/QuestPanelUI.h"
 #include "game/liveops/RewardFeedbackUI.h"
+#include "game/modes/pantheon/PantheonPanelUI.h"
 #include "game/progression/CharacterPanelUI.h"
 #include "game/progression/DivineSoulStoneUI.h"
 #include "game/progression/ShrinePanelUI.h"
@@ -52,6 +53,7 @@
 #include "scenes/screens/liveops/MailPanel.h"
 #include "scenes/screens/liveops/QuestPanel.h"
 #include "scenes/screens/liveops/RewardToasts.h"
+#include "scenes/screens/modes/PantheonPanel.h"
 #include "scenes/screens/progression/CharacterPanel.h"
 #include "scenes/screens/progression/ShrinePanel.h"
 #include "scenes/screens/progression/SoulStonePanel.h"
@@ -129,6 +131,9 @@ void BuildPlayScene() {
     auto& idle = panels.Add<IdleRewardUI>();
     screens::BuildIdleReward(idle);
     screens::BuildMailPanel(panels.Add<MailPanelUI>());
+    auto& pantheon = panels.Add<PantheonPanelUI>();
+    screens::BuildPantheonPanel(pantheon);
+    hud.pantheonPanelUI = pantheon;
     auto& skills = panels.Add<SkillPanelUI>();
     screens::BuildSkillPanel(skills, panels.Add<SkillEquipPanelUI>());
     hud.skillPanelRef = skills;
@@ -149,9 +154,9 @@ void BuildPlayScene() {
     if (screen.sideColumn) screens::BuildSoulStonePanel(stone, *screen.sideColumn);
     hub.soulStonePanel = stone;
     // Every way out of the scene goes while a boss fight runs.
-    for (const Ref<Button>& way :
-         {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton, hud.tabCharacter,
-          hud.tabInventory, hud.shrineButton, stone.hudOpenButton, checkin.hudButton, idle.hudButton})
+    for (const Ref<Button>& way : {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton,
+                                   hud.tabCharacter, hud.tabInventory, hud.shrineButton, hud.pantheonButton,
+                                   stone.hudOpenButton, checkin.hudButton, idle.hudButton})
         if (way) fight.hideOnBossFight.emplace_back(way->Owner());
     panels.SetActive(true);
 
