@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "base/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -21,21 +19,21 @@ namespace ostras {
 namespace {
 
 /// Every child of `content` goes, at the end of the frame.
-void DestroyChildren(const Ref<Object>& content) {
+void ClearPantheonContent(const Ref<Object>& content) {
     if (!content) return;
     for (int i = 0; i < content->ChildCount(); ++i)
         if (!content->Child(i).IsDoomed()) Destroy(content->Child(i));
 }
 
 /// The catalogue's icon for an item; empty when the catalogue lacks it or there is no item stock.
-std::string CatalogueIcon(std::string_view itemId) {
+std::string PantheonCatalogueIcon(std::string_view itemId) {
     const ItemManager* items = ItemManager::Instance.Get();
     const ItemSO* item = items ? items->GetItem(itemId) : nullptr;
     return item ? item->icon : std::string();
 }
 
 /// The row of `floor` marked chosen, and no other.
-void MarkRows(const std::vector<Ref<Object>>& rows, const PantheonFloorData* floor) {
+void MarkPantheonRows(const std::vector<Ref<Object>>& rows, const PantheonFloorData* floor) {
     for (const Ref<Object>& row : rows)
         if (auto* view = row ? row->Get<PantheonBossButtonUI>() : nullptr) view->MarkSelected(floor);
 }
@@ -125,7 +123,7 @@ void PantheonPanelUI::SelectNextFloor() {
         return;
     }
     _selected = nullptr;
-    MarkRows(_rows, nullptr);
+    MarkPantheonRows(_rows, nullptr);
     SetShown(detailPanel, false);
 }
 
@@ -133,7 +131,7 @@ void PantheonPanelUI::SelectFloor(const PantheonFloorData* floor) {
     const PantheonBossDataSO* god = floor && pantheonData ? pantheonData->FindGod(floor->boss) : nullptr;
     if (!god) return;
     _selected = floor;
-    MarkRows(_rows, floor);
+    MarkPantheonRows(_rows, floor);
     SetShown(detailPanel, true);
     WriteText(bossNameText, god->bossName);
     WriteText(subtitleText, god->subtitle);
@@ -142,7 +140,7 @@ void PantheonPanelUI::SelectFloor(const PantheonFloorData* floor) {
                                    ? fmt::format("Recommended: Stage {} or higher", floor->recommendedStage)
                                    : std::string());
 
-    DestroyChildren(mechanicsContent);
+    ClearPantheonContent(mechanicsContent);
     if (mechanicsContent && mechanicRowTemplate)
         for (const std::string& line : floor->mechanics)
             if (Text* text = mechanicRowTemplate(*mechanicsContent).GetInChildren<Text>(true)) text->SetText(line);
@@ -158,7 +156,7 @@ void PantheonPanelUI::SelectFloor(const PantheonFloorData* floor) {
 }
 
 void PantheonPanelUI::ShowRewards(const PantheonFloorData& floor) {
-    DestroyChildren(rewardsContent);
+    ClearPantheonContent(rewardsContent);
     if (!rewardsContent || !rewardTemplate) return;
     auto addRow = [this](std::string_view icon, int64_t amount) {
         Object& row = rewardTemplate(*rewardsContent);
@@ -170,12 +168,12 @@ void PantheonPanelUI::ShowRewards(const PantheonFloorData& floor) {
     // has not spoken of.
     if (const std::vector<ServerReward>* sent = PantheonProgress::ServerRewards(floor.floor)) {
         for (const ServerReward& reward : *sent)
-            if (!reward.itemId.empty()) addRow(CatalogueIcon(reward.itemId), reward.amount);
+            if (!reward.itemId.empty()) addRow(PantheonCatalogueIcon(reward.itemId), reward.amount);
         return;
     }
     for (const PantheonReward& reward : floor.rewards) {
         if (reward.itemId.empty()) continue;
-        const std::string known = CatalogueIcon(reward.itemId);
+        const std::string known = PantheonCatalogueIcon(reward.itemId);
         addRow(known.empty() ? reward.icon : known, reward.amount);
     }
 }

@@ -12,13 +12,13 @@ using namespace kit;
 namespace {
 
 constexpr Vec2 PANTHEON_WINDOW{124 * theme::GRID, 76 * theme::GRID};
-constexpr float FLOOR_LIST_WIDTH = 44 * theme::GRID;
-constexpr float REWARD_CELL = 11 * theme::GRID;
-constexpr float REWARD_ICON = 5 * theme::GRID;
+constexpr float PANTHEON_FLOOR_LIST_WIDTH = 44 * theme::GRID;
+constexpr float PANTHEON_REWARD_CELL = 11 * theme::GRID;
+constexpr float PANTHEON_REWARD_ICON = 5 * theme::GRID;
 
 /// One floor of the tower: the god's avatar, name and floor, with a lock while it is out of reach and a tick once
 /// it is cleared.
-Object& FloorRow(Object& container) {
+Object& PantheonFloorRow(Object& container) {
     Ref<ostras::Button> button;
     ListRowParts parts;
     Ref<Object> locked;
@@ -42,31 +42,31 @@ Object& FloorRow(Object& container) {
 }
 
 /// One line on how the god fights.
-Object& MechanicRow(Object& container) {
+Object& PantheonMechanicRow(Object& container) {
     return AddTo(container, Row(Icon("crossed-swords", 18.0f, theme::GOLD), Paragraph("", theme::BODY).Grow())
                                 .Gap(theme::GAP)
                                 .Named("Mechanic"));
 }
 
 /// One reward: its icon over its count. The icon shows a gift until the panel knows the item's own.
-Object& RewardCell(Object& container) {
-    Widget cell = Card(Icon("present", REWARD_ICON, theme::GOLD).Named("Icon"),
+Object& PantheonRewardCell(Object& container) {
+    Widget cell = Card(Icon("present", PANTHEON_REWARD_ICON, theme::GOLD).Named("Icon"),
                        Label("", theme::NUMBER).AlignText(TextAlign::Center).Named("Amount"))
                       .Gap(4.0f)
                       .AlignItems(Align::Center)
-                      .Width(REWARD_CELL)
+                      .Width(PANTHEON_REWARD_CELL)
                       .Named("Reward");
     return AddTo(container, cell);
 }
 
-Widget FloorList(PantheonPanelUI& panel) {
+Widget PantheonFloorList(PantheonPanelUI& panel) {
     return Column(Label("Floors", theme::STRONG), Scroll(panel.bossListContent).Grow())
         .Gap(theme::GAP)
-        .Width(FLOOR_LIST_WIDTH)
+        .Width(PANTHEON_FLOOR_LIST_WIDTH)
         .Named("Floors");
 }
 
-Widget FloorDetail(PantheonPanelUI& panel) {
+Widget PantheonFloorDetail(PantheonPanelUI& panel) {
     Widget head = Column(Label(panel.bossNameText, "", theme::HEADING).Named("God name"),
                          Label(panel.subtitleText, "", theme::SMALL).Tint(theme::GOLD).Named("God title"),
                          Paragraph(panel.loreText, "", theme::MUTED_TEXT).Named("Lore"),
@@ -97,11 +97,14 @@ Widget FloorDetail(PantheonPanelUI& panel) {
 
 void BuildPantheonPanel(PantheonPanelUI& panel) {
     panel.pantheonData = PantheonLibrary::Current();
-    panel.bossButtonTemplate = FloorRow;
-    panel.mechanicRowTemplate = MechanicRow;
-    panel.rewardTemplate = RewardCell;
+    panel.bossButtonTemplate = PantheonFloorRow;
+    panel.mechanicRowTemplate = PantheonMechanicRow;
+    panel.rewardTemplate = PantheonRewardCell;
     Window(panel.panel, "Pantheon", "greek-temple", panel.closeButton1,
-           Row(FloorList(panel), FloorDetail(panel)).Gap(theme::GAP_WIDE).AlignItems(Align::Stretch).Grow())
+           Row(PantheonFloorList(panel), PantheonFloorDetail(panel))
+               .Gap(theme::GAP_WIDE)
+               .AlignItems(Align::Stretch)
+               .Grow())
         .Place({0.5f, 0.5f}, PANTHEON_WINDOW);
     panel.panel->name = "Pantheon window";
     panel.panel->SetActive(false);
