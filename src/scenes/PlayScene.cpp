@@ -29,6 +29,7 @@
 #include "game/modes/dungeon/DungeonCatalogue.h"
 #include "game/modes/dungeon/DungeonDetailUI.h"
 #include "game/modes/dungeon/DungeonListUI.h"
+#include "game/modes/pantheon/PantheonPanelUI.h"
 #include "game/progression/CharacterPanelUI.h"
 #include "game/progression/DivineSoulStoneUI.h"
 #include "game/progression/ShrinePanelUI.h"
@@ -56,6 +57,7 @@
 #include "scenes/screens/liveops/QuestPanel.h"
 #include "scenes/screens/liveops/RewardToasts.h"
 #include "scenes/screens/modes/DungeonPanels.h"
+#include "scenes/screens/modes/PantheonPanel.h"
 #include "scenes/screens/progression/CharacterPanel.h"
 #include "scenes/screens/progression/ShrinePanel.h"
 #include "scenes/screens/progression/SoulStonePanel.h"
@@ -133,6 +135,9 @@ void BuildPlayScene() {
     auto& idle = panels.Add<IdleRewardUI>();
     screens::BuildIdleReward(idle);
     screens::BuildMailPanel(panels.Add<MailPanelUI>());
+    auto& pantheon = panels.Add<PantheonPanelUI>();
+    screens::BuildPantheonPanel(pantheon);
+    hud.pantheonPanelUI = pantheon;
     auto& skills = panels.Add<SkillPanelUI>();
     screens::BuildSkillPanel(skills, panels.Add<SkillEquipPanelUI>());
     hud.skillPanelRef = skills;
@@ -163,7 +168,7 @@ void BuildPlayScene() {
     // Every way out of the scene goes while a boss fight runs.
     for (const Ref<Button>& way : {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton,
                                    hud.tabCharacter, hud.tabInventory, hud.shrineButton, hud.dungeonButton,
-                                   stone.hudOpenButton, checkin.hudButton, idle.hudButton})
+                                   hud.pantheonButton, stone.hudOpenButton, checkin.hudButton, idle.hudButton})
         if (way) fight.hideOnBossFight.emplace_back(way->Owner());
     panels.SetActive(true);
 

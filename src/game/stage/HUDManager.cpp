@@ -24,6 +24,7 @@
 #include "game/liveops/QuestPanelUI.h"
 #include "game/liveops/TutorialQuestManager.h"
 #include "game/modes/dungeon/DungeonListUI.h"
+#include "game/modes/pantheon/PantheonPanelUI.h"
 #include "game/progression/CharacterPanelUI.h"
 #include "game/progression/ShrinePanelUI.h"
 #include "game/skills/SkillPanelUI.h"
@@ -115,6 +116,9 @@ void HUDManager::OnStart() {
     });
     WireHud(tabMailButton, *this, [] {
         if (auto* mail = World::FindFirst<MailPanelUI>(true)) mail->Open();
+    });
+    WireHud(pantheonButton, *this, [this] {
+        if (pantheonPanelUI) pantheonPanelUI->TogglePanel();
     });
     // Whatever the server announces is shown as it wrote it.
     if (serverTimeText) serverTimeText->style.markup = false;

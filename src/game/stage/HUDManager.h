@@ -27,6 +27,7 @@ class EnemyAI;
 class Image;
 class InventoryPanelUI;
 class Object;
+class PantheonPanelUI;
 class QuestPanelUI;
 class SkillPanelUI;
 class Text;
@@ -104,6 +105,9 @@ public:
     /// Opens the mailbox; its dot shows while a mail is unread or has something to claim.
     Ref<Button> tabMailButton;
     Ref<Object> mailDot;
+    /// Opens the pantheon's floors, or closes them when they show.
+    Ref<Button> pantheonButton;
+    Ref<PantheonPanelUI> pantheonPanelUI;
 
     /// The automatic-battle switch: "AUTO" in its on colour while the hero fights on its own, else "MANUAL".
     void RefreshAutoToggle();

@@ -19,6 +19,7 @@ namespace ostras {
 class Button;
 class Image;
 class Object;
+class PantheonLibrary;
 class Text;
 
 /// One floor's row of the list.
@@ -29,8 +30,19 @@ public:
     Ref<Object> lockedPanel;
     Ref<Object> clearedPanel;
     Ref<Button> button;
+    /// "Floor 3"; may be missing.
+    Ref<Text> floorText;
+    /// Shows while the row's floor is the one chosen; may be missing.
+    Ref<Object> selectedEdge;
 
-    void Setup(const PantheonFloorData* floor, bool cleared, bool locked, std::function<void()> onClick);
+    /// Draws the floor and its god; nothing without either. The row stays tappable whatever its state.
+    void Setup(const PantheonFloorData* floor, const PantheonBossDataSO* god, bool cleared, bool locked,
+               std::function<void()> onClick);
+    /// Marks the row when its floor is `floor`.
+    void MarkSelected(const PantheonFloorData* floor);
+
+private:
+    const PantheonFloorData* _floor = nullptr;
 };
 
 class PantheonPanelUI : public Component {
@@ -41,6 +53,8 @@ public:
 
     static inline Ref<PantheonPanelUI> Instance;
 
+    /// The tower and its gods; the panel stays shut without them.
+    const PantheonLibrary* pantheonData = nullptr;
     Ref<Object> panel;
     Ref<Button> closeButton1;
     Ref<Button> closeButton2;
@@ -79,6 +93,9 @@ public:
 private:
     void OnCreate() override;
     void RebuildList();
+    /// The floor after the highest cleared, or the detail hidden when the tower has none.
+    void SelectNextFloor();
+    void ShowRewards(const PantheonFloorData& floor);
     Routine FetchProgressCo();
 
     std::vector<Ref<Object>> _rows;

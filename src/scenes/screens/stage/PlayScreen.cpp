@@ -127,13 +127,14 @@ Widget LeftColumn(HUDManager& hud, PlayScreen& screen) {
         .Fit({0.0f, 0.0f}, {0.0f, 0.0f}, {theme::GAP_WIDE, 16 * theme::GRID});
 }
 
-/// The tabs along the bottom, between the thumbs.
+/// The tabs along the bottom, between the thumbs, with the way into the pantheon before the settings.
 Widget Tabs(HUDManager& hud) {
     return Row(TileButton(hud.tabCharacter, "Hero", "knight-banner"),
                TileButton(hud.tabInventory, "Inventory", "knapsack").Named("Inventory"),
                TileButton(hud.tabSkills, "Skills", "skills"),
                TileButton(hud.tabQuests, "Quests", "scroll-unfurled").Dot(hud.tabQuestsDot),
                TileButton(hud.dungeonButton, "Dungeons", "dungeon-gate").Named("Dungeons"),
+               TileButton(hud.pantheonButton, "Pantheon", "greek-temple").Named("Pantheon"),
                TileButton(hud.tabSettings, "Setup", "cog"))
         .Named("Tabs")
         .Fit({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -theme::GAP});
