@@ -104,13 +104,16 @@ BattleArena BuildBattleArena(const ArenaLook& look, float radius) {
     outer.Add<MeshRenderer>(Mesh::Quad(radius * 8.0f, radius * 8.0f), nullptr);
     outer.Add<DarkGroundSetup>().groundColor = place.outerColor;
 
-    // The walkable octagon is a square and the same square turned by 45°.
+    // The walkable octagon is a square reaching past every corner, cut back to the walls by a block beyond each side,
+    // so that the mesh's edge stands along the walls.
     Object& walkable = Object::Create("Walkable", &root);
     arena.navMesh = &walkable.Add<NavMeshSurface>();
     arena.navMesh->agentRadius = 0.5f;
-    const Vec3 square{radius * 2.0f, 0.1f, radius * 2.0f};
-    arena.navMesh->AddWalkable({0.0f, -0.05f, 0.0f}, square);
-    arena.navMesh->AddWalkable({0.0f, -0.05f, 0.0f}, square, AngleAxis(45.0f, UP));
+    arena.navMesh->AddWalkable({0.0f, -0.05f, 0.0f}, {radius * 3.0f, 0.1f, radius * 3.0f});
+    for (int side = 0; side < SIDES; ++side) {
+        const Quat turn = AngleAxis(360.0f / SIDES * static_cast<float>(side), UP);
+        arena.navMesh->AddObstacle(turn * Vec3{0.0f, 1.0f, radius * 1.5f}, {radius * 4.0f, 2.0f, radius}, turn);
+    }
     arena.navMesh->Build();
 
     const scenery::Kit kit;
