@@ -17,6 +17,7 @@
 #include "game/hero/combat/DamagePopup.h"
 #include "game/hero/combat/RageSystem.h"
 #include "game/hero/view/PlayerModelSwapper.h"
+#include "game/modes/dungeon/DungeonGameManager.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillContract.h"
 #include "game/skills/WeaponSkillManager.h"
@@ -118,8 +119,9 @@ void PlayerController::Die() {
     SetInputLocked(true);
     ClearAllCombatTriggers();
     if (_anim) _anim->SetTrigger("Die");
-    // A boss fight decides what a death there means.
-    const bool fightHandles = BossStageManager::Instance && BossStageManager::Instance->IsBossActive();
+    // A boss fight decides what a death there means, and so does a dungeon run.
+    const bool fightHandles =
+        (BossStageManager::Instance && BossStageManager::Instance->IsBossActive()) || DungeonGameManager::Instance;
     OnPlayerDied.Raise();
     if (!fightHandles && IsDead() && !_isRespawning) Respawn();
 }

@@ -40,6 +40,17 @@ LocalServer::LocalServer() {
     PantheonPayTable pantheon{.floors = {{.floor = 1, .rewards = {{"gold", "", 500}, {"diamond", "", 20}}},
                                          {.floor = 2, .rewards = {{"awakening_stone", "", 5}}},
                                          {.floor = 3, .rewards = {{"old_relic", "", 2}}}}};
+    // A Vault of five floors paying 1000 × floor^1.5 gold and 3 reforge stones a floor, and the Crucible.
+    DungeonPayTable dungeons;
+    DungeonSO& vault = dungeons.dungeons.emplace_back();
+    vault.dungeonId = "gold_vault";
+    vault.ticketItemId = "gold_ticket";
+    vault.maxFloor = 5;
+    vault.rewards = {{.itemId = "gold", .baseAmount = 1000, .floorExponent = 1.5f},
+                     {.itemId = "reforge_stone", .baseAmount = 3, .floorExponent = 1.0f}};
+    DungeonSO& crucible = dungeons.dungeons.emplace_back();
+    crucible.dungeonId = "crucible";
+    crucible.dungeonType = DungeonType::Crucible;
     Result<std::unique_ptr<server::Server>> opened =
         server::Server::Open({.dataFolder = _folder / "server",
                               .clock = ServicesNow,
@@ -51,7 +62,8 @@ LocalServer::LocalServer() {
                                                    {"gold", "Gold", 5000, ""},
                                                    {"reforge_stone", "Reforge Stones", 10, ""},
                                                    {"crystal", "Crystals", 30, ""}}},
-                              .pantheonPay = std::move(pantheon)});
+                              .pantheonPay = std::move(pantheon),
+                              .dungeonPay = std::move(dungeons)});
     EXPECT_TRUE(opened) << opened.error;
     if (opened) _server = *std::move(opened);
 }

@@ -1,0 +1,116 @@
+#include <optional>
+#include <string>
+
+#include "base/Log.h"
+#include "base/ScopeExit.h"
+#include "engine/scene/Engine.h"
+#include "game/frame/account/CirrelAuthManager.h"
+#include "game/frame/net/ServerManager.h"
+#include "game/frame/net/Settlement.h"
+#include "game/frame/net/SettlementSaves.h"
+#include "game/hero/PlayerController.h"
+#include "game/modes/dungeon/DungeonGameManager.h"
+#include "game/modes/dungeon/DungeonProgress.h"
+
+namespace ostras {
+namespace {
+
+constexpr std::string_view RUN_PATH = "/dungeon/run";
+constexpr std::string_view SCORE_PATH = "/dungeon/submit-score";
+
+/// The last score reply, kept for the whole process and forgotten at sign-out, so that the next account never
+/// sees the one before's milestones.
+struct CrucibleMemory {
+    std::optional<CrucibleScoreResponse> last;
+    Event<const CrucibleScoreResponse&> submitted;
+    bool hooked = false;
+};
+
+CrucibleMemory& Memory() {
+    static CrucibleMemory memory;
+    if (!memory.hooked) {
+        memory.hooked = true;
+        CirrelAuthManager::SignedOut().SubscribeForever([] { Memory().last.reset(); });
+        Engine::AtShutdown([] {
+            Memory().last.reset();
+            Memory().hooked = false;
+        });
+    }
+    return memory;
+}
+
+} // namespace
+
+const std::optional<CrucibleScoreResponse>& DungeonGameManager::LastCrucibleResult() {
+    return Memory().last;
+}
+
+Event<const CrucibleScoreResponse&>& DungeonGameManager::OnCrucibleScoreSubmitted() {
+    return Memory().submitted;
+}
+
+void DungeonGameManager::ApplyRunResponse(const DungeonSO* dungeonData, const DungeonRunResponse& resp) {
+    MirrorRunResponse(dungeonData, resp, &_lastGranted);
+}
+
+Routine DungeonGameManager::SubmitRun(const DungeonSO* dungeonData, bool success, std::function<void()> onDone) {
+    _lastGranted.clear();
+    if (!dungeonData || !CirrelAuthManager::Instance) {
+        if (onDone) onDone();
+        co_return;
+    }
+    // The result follows whatever ends the settlement, even the scene going away under it.
+    ScopeExit done([&onDone] {
+        if (onDone) onDone();
+    });
+    // The settlement uploads the record first, so that the reply's balances start from what the hero holds now.
+    ServerReply<DungeonRunResponse> reply = co_await Settlement::Settle<DungeonRunResponse>(
+        {.method = HttpMethod::Post,
+         .path = std::string(RUN_PATH),
+         .body = DungeonRunBody(dungeonData->dungeonId, currentFloor, success, _killCount, killTarget),
+         .label = "Dungeon run"},
+        [this, dungeonData](const DungeonRunResponse& resp) { ApplyRunResponse(dungeonData, resp); });
+    if (reply) co_return;
+    if (reply.http.Succeeded())
+        log::Warning("[Dungeon] Unreadable run response: {}", reply.error);
+    else
+        log::Warning("[Dungeon] Run not settled ({}). Nothing granted, no ticket spent.", reply.http.Status());
+}
+
+Routine DungeonGameManager::SubmitCrucibleScoreCoroutine(int64_t totalDamage) {
+    Ref<CirrelAuthManager> account = CirrelAuthManager::Instance;
+    if (!account || account->IdToken().empty()) co_return;
+    ServerReply<CrucibleScoreResponse> reply =
+        co_await ServerManager::Fetch<CrucibleScoreResponse>({.method = HttpMethod::Post,
+                                                              .path = std::string(SCORE_PATH),
+                                                              .body = CrucibleScoreBody(totalDamage),
+                                                              .token = TokenUse::Current,
+                                                              .label = "Crucible score"});
+    if (!reply.http.Succeeded()) {
+        log::Warning("[Crucible] Score submit failed: {}", reply.error);
+        co_return;
+    }
+    if (!reply) co_return;
+    ApplyCrucibleScore(totalDamage, *reply.value);
+}
+
+void DungeonGameManager::ApplyCrucibleScore(int64_t totalDamage, const CrucibleScoreResponse& reply) {
+    log::Info("[Crucible] Submitted {} — best {}, {} milestone(s), +{} diamond", totalDamage, reply.bestDamage,
+              reply.milestones.size(), reply.diamondEarned);
+    // The milestones' diamonds are paid once only and come without balances: they go into the wallet before the
+    // record is saved, and the save goes to the server at once.
+    bool changed = false;
+    if (reply.diamondEarned > 0) {
+        if (Ref<PlayerController> hero = PlayerController::Instance) {
+            hero->AddDiamond(reply.diamondEarned);
+            changed = true;
+        }
+    }
+    if (DungeonProgress::RaiseCrucibleBest(reply.bestDamage)) changed = true;
+    if (changed)
+        if (Ref<SettlementSaves> saves = SettlementSaves::Instance) saves->SaveAndSync();
+    Memory().last = reply;
+    Memory().submitted.Raise(reply);
+}
+
+} // namespace ostras
