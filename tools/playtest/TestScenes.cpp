@@ -1,6 +1,7 @@
 #include "tools/playtest/TestScenes.h"
 
 #include "engine/scene/World.h"
+#include "tools/playtest/DungeonCheck.h"
 #include "tools/playtest/GodFormCheck.h"
 #include "tools/playtest/KitShowcase.h"
 #include "tools/playtest/MapCheck.h"
@@ -19,6 +20,7 @@ void RegisterTestScenes() {
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
     RegisterMapChecks();
+    RegisterDungeonChecks();
 }
 
 } // namespace ostras::playtest
