@@ -76,6 +76,12 @@ const DungeonSO* DungeonGameManager::FindDungeonSO(std::string_view dungeonId) {
     return found.get();
 }
 
+const DungeonSO* DungeonGameManager::FindOwnOrCatalogued(std::string_view dungeonId) const {
+    for (const std::shared_ptr<const DungeonSO>& dungeon : allDungeons)
+        if (dungeon && dungeon->dungeonId == dungeonId) return dungeon.get();
+    return FindDungeonSO(dungeonId);
+}
+
 float DungeonGameManager::ScaledHP() const {
     return _currentSO ? _currentSO->GetScaledHP(currentFloor) : FALLBACK_HP;
 }
@@ -98,7 +104,7 @@ void DungeonGameManager::OnCreate() {
     Instance = this;
     dungeonType = SelectedType;
     currentFloor = SelectedFloor;
-    _currentSO = FindDungeonSO(SelectedDungeonId);
+    _currentSO = FindOwnOrCatalogued(SelectedDungeonId);
     if (_currentSO) {
         timeLimit = _currentSO->timeLimit;
         killTarget = _currentSO->killTarget;

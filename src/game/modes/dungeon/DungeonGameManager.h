@@ -69,6 +69,8 @@ public:
     static Event<const CrucibleScoreResponse&>& OnCrucibleScoreSubmitted();
 
     // Settings.
+    /// Dungeons of the scene's own, searched before the catalogue (a scene may bring one the catalogue lacks).
+    std::vector<std::shared_ptr<const DungeonSO>> allDungeons;
     DungeonType dungeonType = DungeonType::GoldVault;
     int32_t currentFloor = 1;
     float timeLimit = 30.0f;
@@ -88,6 +90,8 @@ public:
 
     /// The dungeon of that id: the catalogue's; none for an unknown id.
     static const DungeonSO* FindDungeonSO(std::string_view dungeonId);
+    /// The first of `allDungeons` of that id, else the catalogue's.
+    const DungeonSO* FindOwnOrCatalogued(std::string_view dungeonId) const;
 
     const DungeonSO* CurrentSO() const { return _currentSO; }
     float ScaledHP() const;
@@ -121,6 +125,9 @@ public:
     void ApplyRunResponse(const DungeonSO* dungeonData, const DungeonRunResponse& resp);
     /// The icon of the dungeon's previewed reward of that item; empty for none.
     static std::string FindRewardIcon(const DungeonSO* dungeonData, std::string_view itemId);
+    /// Settles a sweep of `runs` runs of the dungeon's highest cleared floor, as the detail panel asks for one: the
+    /// rows of what it paid, or none when it was not settled.
+    static Task<std::optional<std::vector<GrantedReward>>> SubmitSweep(const DungeonSO* dungeonData, int32_t runs);
     /// Sends one Crucible score and applies its reply.
     Routine SubmitCrucibleScoreCoroutine(int64_t totalDamage);
     /// The floor NextFloor goes to: the next one, but never past the dungeon's last.

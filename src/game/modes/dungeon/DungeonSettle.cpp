@@ -77,6 +77,24 @@ Routine DungeonGameManager::SubmitRun(const DungeonSO* dungeonData, bool success
         log::Warning("[Dungeon] Run not settled ({}). Nothing granted, no ticket spent.", reply.http.Status());
 }
 
+Task<std::optional<std::vector<GrantedReward>>> DungeonGameManager::SubmitSweep(const DungeonSO* dungeonData,
+                                                                                int32_t runs) {
+    if (!dungeonData || !CirrelAuthManager::Instance) co_return std::nullopt;
+    std::vector<GrantedReward> rows;
+    ServerReply<DungeonRunResponse> reply = co_await Settlement::Settle<DungeonRunResponse>(
+        {.method = HttpMethod::Post,
+         .path = std::string(RUN_PATH),
+         .body = DungeonSweepBody(dungeonData->dungeonId, runs),
+         .label = "Dungeon sweep"},
+        [dungeonData, &rows](const DungeonRunResponse& resp) { MirrorRunResponse(dungeonData, resp, &rows); });
+    if (reply) co_return rows;
+    if (reply.http.Succeeded())
+        log::Warning("[Dungeon] Unreadable sweep response: {}", reply.error);
+    else
+        log::Warning("[Dungeon] Sweep not settled ({}). Nothing granted, no ticket spent.", reply.http.Status());
+    co_return std::nullopt;
+}
+
 Routine DungeonGameManager::SubmitCrucibleScoreCoroutine(int64_t totalDamage) {
     Ref<CirrelAuthManager> account = CirrelAuthManager::Instance;
     if (!account || account->IdToken().empty()) co_return;

@@ -80,6 +80,11 @@ protected:
         items->AddItem("universal_dungeon_ticket", universal);
     }
 
+    static Routine Sweep(const DungeonSO* dungeon, int32_t runs,
+                         std::shared_ptr<std::optional<std::optional<std::vector<GrantedReward>>>> into) {
+        *into = co_await DungeonGameManager::SubmitSweep(dungeon, runs);
+    }
+
     static void Kill(DungeonEnemyBase& body) { body.TakeDamage(1e6f, false, true); }
 
     QuestSystem* quests = nullptr;
@@ -172,6 +177,32 @@ TEST_F(DungeonRun, AWonFloorIsSettledAfterTheRecordIsUploadedAndMirrorsTheReply)
     EXPECT_EQ(items->GetQuantity("universal_dungeon_ticket"), 1);
     EXPECT_EQ(DungeonProgress::GetHighestFloor("gold_vault"), 1);
     EXPECT_EQ(log.Count("[Dungeon] Run not settled"), 0);
+
+    // A sweep of the cleared floor is cut to the two tickets left, and pays both runs.
+    HoldWallet(2000, 0, 0);
+    partners->record = R"({"gold":2000,"diamond":0,"crystal":0,"itemInventoryData":)"
+                       R"({"itemIds":["gold_ticket","universal_dungeon_ticket"],"quantities":[1,1]}})";
+    auto swept = std::make_shared<std::optional<std::optional<std::vector<GrantedReward>>>>();
+    caller->Run(Sweep(vault.CurrentSO(), 5, swept));
+    PlayUntil([swept] { return swept->has_value(); }, 10);
+    ASSERT_TRUE(swept->has_value() && swept->value().has_value());
+    int64_t stones = 0;
+    for (const GrantedReward& row : *swept->value())
+        if (row.itemId == "reforge_stone") stones += row.amount;
+    EXPECT_EQ(stones, 6);
+    EXPECT_EQ(items->GetQuantity("reforge_stone"), 9);
+    EXPECT_EQ(hero->stats.gold, 4000);
+    EXPECT_EQ(items->GetQuantity("gold_ticket"), 0);
+    EXPECT_EQ(items->GetQuantity("universal_dungeon_ticket"), 0);
+    EXPECT_EQ(server.RequestsTo("/dungeon/run").back().body, R"({"dungeonId":"gold_vault","mode":"sweep","runs":5})");
+
+    server.Answer("/dungeon/run", 503, "{}");
+    swept->reset();
+    caller->Run(Sweep(vault.CurrentSO(), 1, swept));
+    PlayUntil([swept] { return swept->has_value(); }, 10);
+    ASSERT_TRUE(swept->has_value());
+    EXPECT_FALSE(swept->value().has_value()) << "a refused sweep paid nothing";
+    EXPECT_EQ(log.Count("[Dungeon] Sweep not settled (503). Nothing granted, no ticket spent."), 1);
 }
 
 TEST_F(DungeonRun, ARefusedSettlementGrantsNothingAndStillEnds) {
@@ -234,6 +265,18 @@ TEST_F(DungeonRun, TheNextFloorNeedsATicketAndStopsAtTheLast) {
     EXPECT_FALSE(lost.HasTicketForNext());
     lost.currentFloor = std::numeric_limits<int32_t>::max();
     EXPECT_EQ(lost.NextFloorNumber(), std::numeric_limits<int32_t>::max()) << "no dungeon, no last floor";
+
+    // A scene's own dungeon is found before the catalogue is asked.
+    Object& holder = Object::Create("Own");
+    holder.SetActive(false);
+    DungeonGameManager& own = holder.Add<DungeonGameManager>();
+    auto special = std::make_shared<DungeonSO>();
+    special->dungeonId = "nowhere";
+    special->timeLimit = 12.0f;
+    own.allDungeons = {nullptr, special};
+    holder.SetActive(true);
+    EXPECT_EQ(own.CurrentSO(), special.get());
+    EXPECT_FLOAT_EQ(own.timeLimit, 12.0f);
 }
 
 } // namespace
