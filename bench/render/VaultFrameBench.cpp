@@ -1,36 +1,33 @@
 #include <algorithm>
-#include <chrono>
 #include <memory>
-#include <vector>
+#include <optional>
+#include <string>
+#include <string_view>
 
-#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
-#include "base/Log.h"
+#include "bench/render/FrameDrawer.h"
 #include "engine/content/Content.h"
-#include "engine/render/RenderList.h"
 #include "engine/scene/Engine.h"
 #include "engine/services/Quality.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Ui.h"
-#include "engine/ui/paint/TextFonts.h"
 #include "game/hero/PlayerController.h"
 #include "game/modes/dungeon/DungeonGameManager.h"
 #include "host/gl/GlContext.h"
-#include "host/gl/GlPainter.h"
-#include "host/gl/GlScene.h"
-#include "host/window/SampledFrame.h"
 #include "scenes/DungeonScene.h"
 #include "scenes/Game.h"
 
 namespace ostras {
 namespace {
 
-constexpr int WIDTH = 1280;
-constexpr int HEIGHT = 720;
-constexpr double STEP = 1.0 / 60;
 /// The game seconds the Vault is given to fill up before it counts as failed to.
 constexpr double FILL_LIMIT = 25.0;
+
+/// The run goes on however hard the crowd hits.
+void KeepHeroStanding() {
+    if (Ref<PlayerController> hero = PlayerController::Instance) hero->stats.currentHP = hero->stats.maxHP;
+}
 
 int BalancedPreset() {
     const auto presets = Quality::Presets();
@@ -43,18 +40,12 @@ int BalancedPreset() {
 /// at 1280×720 in the window of the GL at hand, multisampled as the "Balanced" preset asks. The counter "median ms"
 /// is the frame's median, GL's work included.
 void VaultFrame(benchmark::State& state) {
-    std::unique_ptr<GlContext> context;
-    {
-        log::Recording quiet;
-        context = GlContext::Open({.width = WIDTH, .height = HEIGHT});
-    }
-    if (!context) {
-        state.SkipWithError("no GL context here");
-        return;
-    }
+    std::unique_ptr<GlContext> context = frames::OpenWindow(state);
+    if (!context) return;
     Quality::Select(BalancedPreset());
-    Input::SetScreenSize({WIDTH, HEIGHT});
-    Ui::Launch({});
+    Input::SetScreenSize({frames::WIDTH, frames::HEIGHT});
+    // The game's share: its content and the icons installed beside it.
+    Ui::Launch(Content::Root().parent_path());
     if (std::optional<std::string> failure = LoadContent(Content::Root())) {
         state.SkipWithError(failure->c_str());
         Engine::Shutdown();
@@ -66,9 +57,9 @@ void VaultFrame(benchmark::State& state) {
     BuildDungeonScene();
 
     Ref<DungeonGameManager> run = DungeonGameManager::Instance;
-    for (double played = 0; played < FILL_LIMIT; played += STEP) {
-        if (Ref<PlayerController> hero = PlayerController::Instance) hero->stats.currentHP = hero->stats.maxHP;
-        Engine::Step(STEP);
+    for (double played = 0; played < FILL_LIMIT; played += frames::STEP) {
+        KeepHeroStanding();
+        Engine::Step(frames::STEP);
         if (run && static_cast<int32_t>(run->LiveEnemies().size()) >= run->maxMobsAlive) break;
     }
     if (!run || run->LiveEnemies().size() < static_cast<size_t>(run->maxMobsAlive)) {
@@ -77,50 +68,8 @@ void VaultFrame(benchmark::State& state) {
         return;
     }
 
-    auto scene = GlScene::Create();
-    auto painter = GlPainter::Create(Ui::ContentRoot());
-    TextFonts* fonts = Ui::Fonts();
-    if (!scene || !painter || !fonts) {
-        state.SkipWithError("the GL or the fonts refused");
-        Engine::Shutdown();
-        return;
-    }
-    while (!scene->WarmedUp()) scene->WarmUp();
-
-    RenderList list;
-    SampledFrame sampled;
-    auto drawFrame = [&] {
-        if (Ref<PlayerController> hero = PlayerController::Instance) hero->stats.currentHP = hero->stats.maxHP;
-        Engine::Step(STEP);
-        list.Build({WIDTH, HEIGHT});
-        sampled.Prepare(Quality::Current().msaaSamples, WIDTH, HEIGHT);
-        sampled.Bind();
-        scene->Draw(list, WIDTH, HEIGHT);
-        painter->Draw(Ui::Drawn(), fonts->Atlas(), WIDTH, HEIGHT);
-        sampled.Resolve();
-        glFinish();
-    };
-    for (int warm = 0; warm < 5; ++warm) drawFrame();
-
-    std::vector<double> milliseconds;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        drawFrame();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        milliseconds.push_back(took.count());
-        state.SetIterationTime(took.count() / 1000.0);
-    }
-    std::ranges::sort(milliseconds);
-    state.counters["median ms"] = milliseconds[milliseconds.size() / 2];
-    state.counters["mobs"] = run ? static_cast<double>(run->LiveEnemies().size()) : 0.0;
-    state.counters["parts"] = static_cast<double>(list.stats.instances);
-    state.counters["particles"] = list.stats.particles;
-    state.counters["draw calls"] = scene->LastFrame().drawCalls + painter->LastFrame().drawCalls;
-    state.counters["msaa"] = scene->LastFrame().samples;
-    state.SetLabel(std::string(Quality::Current().name));
-    scene.reset();
-    painter.reset();
-    Engine::Shutdown();
+    state.counters["mobs"] = static_cast<double>(run->LiveEnemies().size());
+    frames::MeasureFrames(state, {.beforeStep = KeepHeroStanding});
 }
 BENCHMARK(VaultFrame)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 

@@ -19,9 +19,9 @@ namespace ostras {
 namespace {
 
 /// Metres from the middle to each wall: room for the Vault's fifty mobs around the hero.
-constexpr float ARENA_RADIUS = 16.0f;
+constexpr float DUNGEON_ARENA_RADIUS = 16.0f;
 /// Mobs come no nearer to the walls than this, so that none stands inside one.
-constexpr float WALL_MARGIN = 1.5f;
+constexpr float DUNGEON_WALL_MARGIN = 1.5f;
 
 } // namespace
 
@@ -32,7 +32,7 @@ void BuildDungeonScene() {
 
     const DungeonSO* dungeon = DungeonGameManager::FindDungeonSO(DungeonGameManager::SelectedDungeonId);
     const ArenaLook fallback;
-    const BattleArena arena = BuildBattleArena(dungeon ? dungeon->look : fallback, ARENA_RADIUS);
+    const BattleArena arena = BuildBattleArena(dungeon ? dungeon->look : fallback, DUNGEON_ARENA_RADIUS);
 
     const HeroRig hero = BuildHeroRig(arena.playerSpawn->Position(), ARENA_HERO_YAW);
     arena.camera->SetTarget(hero.root);
@@ -60,7 +60,7 @@ void BuildDungeonScene() {
     run.playerSpawnPoint = arena.playerSpawn;
     run.bossSpawnPoint = arena.bossSpawn;
     run.mapCenter = arena.center;
-    run.mapRadius = ARENA_RADIUS - WALL_MARGIN;
+    run.mapRadius = DUNGEON_ARENA_RADIUS - DUNGEON_WALL_MARGIN;
     run.dungeonUI = overlay;
     run.resultUI = result;
     holder.SetActive(true);

@@ -30,15 +30,15 @@ namespace ostras {
 namespace {
 
 /// The physics step outside slow motion, and the slow motion of a boss's death.
-constexpr float FIXED_STEP = 0.02f;
-constexpr float SLOW_MOTION_SCALE = 0.2f;
-constexpr double SLOW_MOTION_SECONDS = 2.0;
+constexpr float DUNGEON_FIXED_STEP = 0.02f;
+constexpr float DUNGEON_SLOW_MOTION_SCALE = 0.2f;
+constexpr double DUNGEON_SLOW_MOTION_SECONDS = 2.0;
 /// Tries at a mob's place inside the arena before the last one is taken as it is.
-constexpr int SPAWN_TRIES = 10;
+constexpr int MOB_PLACE_TRIES = 10;
 /// A draw this close to the middle of the disc has no direction.
-constexpr float NO_DIRECTION = 0.00001f;
+constexpr float MOB_NO_DIRECTION = 0.00001f;
 
-Vec3 PointOf(const Ref<Object>& point) {
+Vec3 ScenePointOr0(const Ref<Object>& point) {
     return point ? point->Position() : Vec3{0.0f, 0.0f, 0.0f};
 }
 
@@ -51,7 +51,7 @@ Vec3 RandomGroundDirection(Random& random) {
         z = random.Float(-1.0f, 1.0f);
     } while (x * x + z * z > 1.0f);
     const float length = std::sqrt(x * x + z * z);
-    if (length < NO_DIRECTION) return {0.0f, 0.0f, 0.0f};
+    if (length < MOB_NO_DIRECTION) return {0.0f, 0.0f, 0.0f};
     return {x / length, 0.0f, z / length};
 }
 
@@ -197,11 +197,11 @@ void DungeonGameManager::SpawnMob() {
     if (!_currentSO) return;
     const std::string& name = _currentSO->GetRandomEnemyTemplate(Services::Random());
     if (name.empty()) return;
-    const Vec3 center = PointOf(mapCenter);
+    const Vec3 center = ScenePointOr0(mapCenter);
     Ref<PlayerController> hero = PlayerController::Instance;
     const Vec3 anchor = hero ? hero->Owner().Position() : center;
     Vec3 candidate = anchor;
-    for (int attempt = 0; attempt < SPAWN_TRIES; ++attempt) {
+    for (int attempt = 0; attempt < MOB_PLACE_TRIES; ++attempt) {
         const Vec3 direction = RandomGroundDirection(Services::Random());
         const float distance = Services::Random().Float(mobMinDistance, mobSpawnRadius);
         candidate = anchor + direction * distance;
@@ -217,7 +217,7 @@ void DungeonGameManager::SpawnMob() {
 
 DungeonEnemyBase* DungeonGameManager::CreateBossBody() {
     if (!_currentSO || _currentSO->enemyTemplate.empty()) return nullptr;
-    DungeonEnemyBase* body = DungeonEnemyBase::Create(_currentSO->enemyTemplate, PointOf(bossSpawnPoint),
+    DungeonEnemyBase* body = DungeonEnemyBase::Create(_currentSO->enemyTemplate, ScenePointOr0(bossSpawnPoint),
                                                       Quat{1.0f, 0.0f, 0.0f, 0.0f}, nullptr);
     if (body) body->SetIsBoss(true);
     return body;
@@ -332,11 +332,11 @@ void DungeonGameManager::StopAllActivity() {
 }
 
 Routine DungeonGameManager::SlowMotionThenResult() {
-    Time::SetScale(SLOW_MOTION_SCALE);
-    Time::SetFixedDelta(SLOW_MOTION_SCALE * FIXED_STEP);
-    co_await WaitRealSeconds(SLOW_MOTION_SECONDS);
+    Time::SetScale(DUNGEON_SLOW_MOTION_SCALE);
+    Time::SetFixedDelta(DUNGEON_SLOW_MOTION_SCALE * DUNGEON_FIXED_STEP);
+    co_await WaitRealSeconds(DUNGEON_SLOW_MOTION_SECONDS);
     Time::SetScale(1.0f);
-    Time::SetFixedDelta(FIXED_STEP);
+    Time::SetFixedDelta(DUNGEON_FIXED_STEP);
     ShowResult(true);
 }
 

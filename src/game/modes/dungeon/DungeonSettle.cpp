@@ -15,8 +15,8 @@
 namespace ostras {
 namespace {
 
-constexpr std::string_view RUN_PATH = "/dungeon/run";
-constexpr std::string_view SCORE_PATH = "/dungeon/submit-score";
+constexpr std::string_view DUNGEON_RUN_PATH = "/dungeon/run";
+constexpr std::string_view CRUCIBLE_SCORE_PATH = "/dungeon/submit-score";
 
 /// The last score reply, kept for the whole process and forgotten at sign-out, so that the next account never
 /// sees the one before's milestones.
@@ -66,7 +66,7 @@ Routine DungeonGameManager::SubmitRun(const DungeonSO* dungeonData, bool success
     // The settlement uploads the record first, so that the reply's balances start from what the hero holds now.
     ServerReply<DungeonRunResponse> reply = co_await Settlement::Settle<DungeonRunResponse>(
         {.method = HttpMethod::Post,
-         .path = std::string(RUN_PATH),
+         .path = std::string(DUNGEON_RUN_PATH),
          .body = DungeonRunBody(dungeonData->dungeonId, currentFloor, success, _killCount, killTarget),
          .label = "Dungeon run"},
         [this, dungeonData](const DungeonRunResponse& resp) { ApplyRunResponse(dungeonData, resp); });
@@ -83,7 +83,7 @@ Task<std::optional<std::vector<GrantedReward>>> DungeonGameManager::SubmitSweep(
     std::vector<GrantedReward> rows;
     ServerReply<DungeonRunResponse> reply = co_await Settlement::Settle<DungeonRunResponse>(
         {.method = HttpMethod::Post,
-         .path = std::string(RUN_PATH),
+         .path = std::string(DUNGEON_RUN_PATH),
          .body = DungeonSweepBody(dungeonData->dungeonId, runs),
          .label = "Dungeon sweep"},
         [dungeonData, &rows](const DungeonRunResponse& resp) { MirrorRunResponse(dungeonData, resp, &rows); });
@@ -100,7 +100,7 @@ Routine DungeonGameManager::SubmitCrucibleScoreCoroutine(int64_t totalDamage) {
     if (!account || account->IdToken().empty()) co_return;
     ServerReply<CrucibleScoreResponse> reply =
         co_await ServerManager::Fetch<CrucibleScoreResponse>({.method = HttpMethod::Post,
-                                                              .path = std::string(SCORE_PATH),
+                                                              .path = std::string(CRUCIBLE_SCORE_PATH),
                                                               .body = CrucibleScoreBody(totalDamage),
                                                               .token = TokenUse::Current,
                                                               .label = "Crucible score"});
