@@ -7,7 +7,6 @@
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/ServerManager.h"
 #include "game/frame/net/Settlement.h"
-#include "game/frame/net/SettlementSaves.h"
 #include "game/hero/PlayerController.h"
 #include "game/modes/dungeon/DungeonGameManager.h"
 #include "game/modes/dungeon/DungeonProgress.h"
@@ -98,35 +97,24 @@ Task<std::optional<std::vector<GrantedReward>>> DungeonGameManager::SubmitSweep(
 Routine DungeonGameManager::SubmitCrucibleScoreCoroutine(int64_t totalDamage) {
     Ref<CirrelAuthManager> account = CirrelAuthManager::Instance;
     if (!account || account->IdToken().empty()) co_return;
-    ServerReply<CrucibleScoreResponse> reply =
-        co_await ServerManager::Fetch<CrucibleScoreResponse>({.method = HttpMethod::Post,
-                                                              .path = std::string(CRUCIBLE_SCORE_PATH),
-                                                              .body = CrucibleScoreBody(totalDamage),
-                                                              .token = TokenUse::Current,
-                                                              .label = "Crucible score"});
-    if (!reply.http.Succeeded()) {
-        log::Warning("[Crucible] Score submit failed: {}", reply.error);
-        co_return;
-    }
-    if (!reply) co_return;
-    ApplyCrucibleScore(totalDamage, *reply.value);
+    // The milestones pay once: the score is a settlement like any other, so that the record the server pays against
+    // is the one the hero holds, and the diamonds it adds are saved and uploaded once they are in the wallet.
+    ServerReply<CrucibleScoreResponse> reply = co_await Settlement::Settle<CrucibleScoreResponse>(
+        {.method = HttpMethod::Post,
+         .path = std::string(CRUCIBLE_SCORE_PATH),
+         .body = CrucibleScoreBody(totalDamage),
+         .label = "Crucible score"},
+        [totalDamage](const CrucibleScoreResponse& resp) { ApplyCrucibleScore(totalDamage, resp); });
+    if (!reply && !reply.http.Succeeded()) log::Warning("[Crucible] Score submit failed: {}", reply.error);
 }
 
 void DungeonGameManager::ApplyCrucibleScore(int64_t totalDamage, const CrucibleScoreResponse& reply) {
     log::Info("[Crucible] Submitted {} — best {}, {} milestone(s), +{} diamond", totalDamage, reply.bestDamage,
               reply.milestones.size(), reply.diamondEarned);
-    // The milestones' diamonds are paid once only and come without balances: they go into the wallet before the
-    // record is saved, and the save goes to the server at once.
-    bool changed = false;
-    if (reply.diamondEarned > 0) {
-        if (Ref<PlayerController> hero = PlayerController::Instance) {
-            hero->AddDiamond(reply.diamondEarned);
-            changed = true;
-        }
-    }
-    if (DungeonProgress::RaiseCrucibleBest(reply.bestDamage)) changed = true;
-    if (changed)
-        if (Ref<SettlementSaves> saves = SettlementSaves::Instance) saves->SaveAndSync();
+    // The milestones' diamonds come without balances: they are added, before the settlement saves the record.
+    DungeonProgress::RaiseCrucibleBest(reply.bestDamage);
+    if (reply.diamondEarned > 0)
+        if (Ref<PlayerController> hero = PlayerController::Instance) hero->AddDiamond(reply.diamondEarned);
     Memory().last = reply;
     Memory().submitted.Raise(reply);
 }

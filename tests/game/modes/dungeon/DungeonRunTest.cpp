@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "game/liveops/QuestSystem.h"
 #include "game/modes/dungeon/DungeonCatalogue.h"
 #include "game/modes/dungeon/DungeonGameManager.h"
@@ -83,6 +85,33 @@ protected:
     static Routine Sweep(const DungeonSO* dungeon, int32_t runs,
                          std::shared_ptr<std::optional<std::optional<std::vector<GrantedReward>>>> into) {
         *into = co_await DungeonGameManager::SubmitSweep(dungeon, runs);
+    }
+
+    struct Left {
+        /// Seconds from leaving to the map.
+        double after = 0;
+        /// Score replies applied by then.
+        int submitted = 0;
+    };
+
+    /// A Crucible run whose score reply is held, left 3 s after its score went, the reply released then when
+    /// `answered`.
+    Left LeaveCrucible(bool answered) {
+        World::RegisterScene("PlayScene", [] {});
+        SignInGuest();
+        SetWallet(0, 0, 0);
+        log::Recording log;
+        DungeonGameManager& run = Start("crucible", DungeonType::Crucible);
+        run.Boss()->TakeDamage(500.0f, false, true);
+        server.Hold("/dungeon/submit-score");
+        PlayUntil([this] { return server.Count("/dungeon/submit-score") > 0; }, 10);
+        run.ExitToPlay();
+        Play(3.0);
+        EXPECT_NE(World::CurrentScene(), "PlayScene");
+        if (answered) server.Release();
+        const double waited = 3.0 + PlayUntil([] { return World::CurrentScene() == "PlayScene"; }, 15);
+        EXPECT_EQ(World::CurrentScene(), "PlayScene");
+        return {.after = waited, .submitted = log.Count("[Crucible] Submitted 500")};
     }
 
     static void Kill(DungeonEnemyBase& body) { body.TakeDamage(1e6f, false, true); }
@@ -224,6 +253,7 @@ TEST_F(DungeonRun, ARefusedSettlementGrantsNothingAndStillEnds) {
 
 TEST_F(DungeonRun, TheCrucibleCountsEveryHitPaysItsMilestonesIntoTheSaveAndForgetsThemAtSignOut) {
     SignInGuest();
+    SetWallet(0, 0, 0);
     server.Answer("/dungeon/submit-score", 200,
                   R"({"status":"ok","bestDamage":2500,"previousBest":0,"weeklyDamage":2500,"submitted":2500,)"
                   R"("diamondEarned":50,"milestones":[{"idx":0,"damage":1000,"diamond":50}],"nextMilestone":null})");
@@ -246,6 +276,20 @@ TEST_F(DungeonRun, TheCrucibleCountsEveryHitPaysItsMilestonesIntoTheSaveAndForge
     EXPECT_EQ(quests->GetProgress("d_crucible"), 1);
     auth->Logout();
     EXPECT_FALSE(DungeonGameManager::LastCrucibleResult().has_value());
+}
+
+TEST_F(DungeonRun, LeavingTheCrucibleWaitsForItsScoreToComeIn) {
+    const Left left = LeaveCrucible(true);
+    EXPECT_NEAR(left.after, 3.0, 0.2);
+    EXPECT_EQ(left.submitted, 1) << "the reply came before the scene went";
+}
+
+TEST_F(DungeonRun, LeavingTheCrucibleWaitsNoLongerThanItsLimit) {
+    const Left left = LeaveCrucible(false);
+    // The score gives up with its settle lock, a little before the limit of the wait.
+    EXPECT_GT(left.after, 8.0);
+    EXPECT_LE(left.after, DungeonGameManager::SCORE_WAIT + 0.1);
+    EXPECT_EQ(left.submitted, 0);
 }
 
 TEST_F(DungeonRun, TheNextFloorNeedsATicketAndStopsAtTheLast) {
