@@ -128,7 +128,8 @@ void DungeonGameManager::OnDestroy() {
 }
 
 Routine DungeonGameManager::DungeonFlow() {
-    if (Ref<PlayerModelSwapper> swapper = PlayerModelSwapper::Instance) swapper->ActivateDefault();
+    // The switcher may be switched off with its body; it is found all the same.
+    if (auto* swapper = World::FindFirst<PlayerModelSwapper>(true)) swapper->ActivateDefault();
     co_await WaitFrame();
     co_await WaitFrame();
 

@@ -25,14 +25,14 @@ struct CrucibleMemory {
     bool hooked = false;
 };
 
-CrucibleMemory& Memory() {
+CrucibleMemory& CrucibleScores() {
     static CrucibleMemory memory;
     if (!memory.hooked) {
         memory.hooked = true;
-        CirrelAuthManager::SignedOut().SubscribeForever([] { Memory().last.reset(); });
+        CirrelAuthManager::SignedOut().SubscribeForever([] { CrucibleScores().last.reset(); });
         Engine::AtShutdown([] {
-            Memory().last.reset();
-            Memory().hooked = false;
+            CrucibleScores().last.reset();
+            CrucibleScores().hooked = false;
         });
     }
     return memory;
@@ -41,11 +41,11 @@ CrucibleMemory& Memory() {
 } // namespace
 
 const std::optional<CrucibleScoreResponse>& DungeonGameManager::LastCrucibleResult() {
-    return Memory().last;
+    return CrucibleScores().last;
 }
 
 Event<const CrucibleScoreResponse&>& DungeonGameManager::OnCrucibleScoreSubmitted() {
-    return Memory().submitted;
+    return CrucibleScores().submitted;
 }
 
 void DungeonGameManager::ApplyRunResponse(const DungeonSO* dungeonData, const DungeonRunResponse& resp) {
@@ -115,8 +115,8 @@ void DungeonGameManager::ApplyCrucibleScore(int64_t totalDamage, const CrucibleS
     DungeonProgress::RaiseCrucibleBest(reply.bestDamage);
     if (reply.diamondEarned > 0)
         if (Ref<PlayerController> hero = PlayerController::Instance) hero->AddDiamond(reply.diamondEarned);
-    Memory().last = reply;
-    Memory().submitted.Raise(reply);
+    CrucibleScores().last = reply;
+    CrucibleScores().submitted.Raise(reply);
 }
 
 } // namespace ostras
