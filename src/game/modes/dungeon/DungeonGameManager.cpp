@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/Log.h"
+#include "base/ScopeExit.h"
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/scene/Object.h"
@@ -141,8 +142,14 @@ Routine DungeonGameManager::DungeonFlow() {
     }
 
     Ref<SaveSystem> saves = SaveSystem::Instance;
+    // A scene left during the restore must not leave saving stopped behind it.
+    bool locked = false;
+    ScopeExit unlock([&saves, &locked] {
+        if (locked && saves) saves->SetArenaLock(false);
+    });
     if (saves) {
         saves->SetArenaLock(true);
+        locked = true;
         if (saves->HasSave()) {
             PlayerInitHelper::InitFromSave(saves->CurrentData());
             log::Info("[Dungeon] Player initialized from save data.");
@@ -153,6 +160,7 @@ Routine DungeonGameManager::DungeonFlow() {
     co_await WaitFrame();
 
     if (saves) saves->SetArenaLock(false);
+    locked = false;
     if (auto* hud = World::FindFirst<HUDManager>(true)) hud->RefreshAutoToggle();
     Ref<PlayerController> hero = PlayerController::Instance;
     if (!hero) co_return;
