@@ -1,12 +1,10 @@
-#include <algorithm>
-#include <chrono>
-#include <vector>
+#include <cmath>
+#include <memory>
 
-#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
-#include "base/Log.h"
 #include "bench/render/BattleScene.h"
+#include "bench/render/FrameDrawer.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/content/Content.h"
 #include "engine/render/RenderList.h"
@@ -18,17 +16,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/paint/TextFonts.h"
 #include "host/gl/GlContext.h"
-#include "host/gl/GlPainter.h"
-#include "host/gl/GlScene.h"
-#include "host/window/SampledFrame.h"
 
 namespace ostras {
 namespace {
 
-constexpr int WIDTH = 1280;
-constexpr int HEIGHT = 720;
+using frames::HEIGHT;
+using frames::WIDTH;
 
 /// The play screen's overlay, in the manner of the look's mock-up: the hero's card, a quest, a row of menu
 /// buttons and the combat buttons.
@@ -88,15 +82,8 @@ void Sparks(battle::Scene& battle) {
 /// controllers as they run, swing and stand, 500 particles, a trail, a bar over every enemy and the overlay. The
 /// counter "median ms" is the frame's median, GL's work included.
 void DrawnFrame(benchmark::State& state) {
-    std::unique_ptr<GlContext> context;
-    {
-        log::Recording quiet;
-        context = GlContext::Open({.width = WIDTH, .height = HEIGHT});
-    }
-    if (!context) {
-        state.SkipWithError("no GL context here");
-        return;
-    }
+    std::unique_ptr<GlContext> context = frames::OpenWindow(state);
+    if (!context) return;
     Quality::Select(static_cast<int>(state.range(0)));
     Input::SetScreenSize({WIDTH, HEIGHT});
     Ui::Launch({});
@@ -104,56 +91,17 @@ void DrawnFrame(benchmark::State& state) {
     battle::Scene battle = battle::Battle(cast, 60, battle::Formation::Crowd);
     Sparks(battle);
     Overlay();
-
-    auto scene = GlScene::Create();
-    auto painter = GlPainter::Create(Ui::ContentRoot());
-    TextFonts* fonts = Ui::Fonts();
-    if (!scene || !painter || !fonts) {
-        state.SkipWithError("the GL or the fonts refused");
-        Engine::Shutdown();
-        return;
-    }
-    while (!scene->WarmedUp()) scene->WarmUp();
-
-    RenderList list;
-    SampledFrame sampled;
-    float time = 0.0f;
-    auto drawFrame = [&] {
-        time += 1.0f / 60.0f;
-        for (battle::Sparks* sparks : battle.sparks) sparks->time = time;
-        Engine::Step(1.0 / 60);
-        battle::DrawTrail(battle.hero->Position(), -20.0f + 40.0f * std::sin(time), 75.0f);
-        list.Build({WIDTH, HEIGHT});
-        // Into the window's frame, multisampled as the preset says, as the game draws.
-        sampled.Prepare(Quality::Current().msaaSamples, WIDTH, HEIGHT);
-        sampled.Bind();
-        scene->Draw(list, WIDTH, HEIGHT);
-        painter->Draw(Ui::Drawn(), fonts->Atlas(), WIDTH, HEIGHT);
-        sampled.Resolve();
-        glFinish();
-    };
-    // The first frames lay the glyphs out and send the meshes up.
-    for (int warm = 0; warm < 5; ++warm) drawFrame();
-
-    std::vector<double> milliseconds;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        drawFrame();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        milliseconds.push_back(took.count());
-        state.SetIterationTime(took.count() / 1000.0);
-    }
-    std::ranges::sort(milliseconds);
-    state.counters["median ms"] = milliseconds[milliseconds.size() / 2];
     state.counters["figures"] = static_cast<double>(battle.fighters.size());
-    state.counters["parts"] = static_cast<double>(list.stats.instances);
-    state.counters["particles"] = list.stats.particles;
-    state.counters["draw calls"] = scene->LastFrame().drawCalls + painter->LastFrame().drawCalls;
-    state.counters["msaa"] = scene->LastFrame().samples;
-    state.SetLabel(std::string(Quality::Current().name));
-    scene.reset();
-    painter.reset();
-    Engine::Shutdown();
+
+    float time = 0.0f;
+    frames::MeasureFrames(
+        state,
+        {.beforeStep =
+             [&] {
+                 time += 1.0f / 60.0f;
+                 for (battle::Sparks* sparks : battle.sparks) sparks->time = time;
+             },
+         .afterStep = [&] { battle::DrawTrail(battle.hero->Position(), -20.0f + 40.0f * std::sin(time), 75.0f); }});
 }
 BENCHMARK(DrawnFrame)->Arg(1)->Arg(0)->Arg(2)->UseManualTime()->Iterations(150)->Unit(benchmark::kMillisecond);
 

@@ -23,6 +23,7 @@
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/modes/dungeon/DungeonCatalogue.h"
+#include "game/modes/dungeon/DungeonGameManager.h"
 #include "game/modes/pantheon/PantheonLibrary.h"
 #include "game/progression/SkinSystem.h"
 #include "game/skills/PassiveSkillTree.h"
@@ -30,6 +31,7 @@
 #include "game/stage/StageLibrary.h"
 #include "rules/stage/BossPayTables.h"
 #include "scenes/BootScene.h"
+#include "scenes/DungeonScene.h"
 #include "scenes/Holder.h"
 #include "scenes/LoginScene.h"
 #include "scenes/PantheonScene.h"
@@ -184,6 +186,7 @@ std::optional<std::string> LaunchGame(GameSetup setup) {
     RegisterScene(LOGIN_SCENE, BuildLoginScene);
     RegisterScene(PLAY_SCENE, BuildPlayScene);
     RegisterScene(PANTHEON_SCENE, BuildPantheonScene);
+    RegisterScene(DungeonGameManager::SCENE, BuildDungeonScene);
     World::LoadScene(std::string(BOOT_SCENE));
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/World.h"
 #include "tools/playtest/DungeonScreensCheck.h"
+#include "tools/playtest/DungeonCheck.h"
 #include "tools/playtest/GodFormCheck.h"
 #include "tools/playtest/GodsCheck.h"
 #include "tools/playtest/KitShowcase.h"
@@ -23,6 +24,7 @@ void RegisterTestScenes() {
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
     RegisterMapChecks();
+    RegisterDungeonChecks();
 }
 
 } // namespace ostras::playtest

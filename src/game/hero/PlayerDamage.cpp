@@ -17,6 +17,7 @@
 #include "game/hero/combat/DamagePopup.h"
 #include "game/hero/combat/RageSystem.h"
 #include "game/hero/view/PlayerModelSwapper.h"
+#include "game/modes/dungeon/DungeonGameManager.h"
 #include "game/modes/pantheon/PantheonGameManager.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillContract.h"
@@ -119,9 +120,9 @@ void PlayerController::Die() {
     SetInputLocked(true);
     ClearAllCombatTriggers();
     if (_anim) _anim->SetTrigger("Die");
-    // A boss fight decides what a death there means, and so does a pantheon run: the death ends it.
-    const bool fightHandles =
-        (BossStageManager::Instance && BossStageManager::Instance->IsBossActive()) || PantheonGameManager::Instance;
+    // A boss fight decides what a death there means, and so do a dungeon and a pantheon run: the death ends them.
+    const bool fightHandles = (BossStageManager::Instance && BossStageManager::Instance->IsBossActive()) ||
+                              DungeonGameManager::Instance || PantheonGameManager::Instance;
     OnPlayerDied.Raise();
     if (!fightHandles && IsDead() && !_isRespawning) Respawn();
 }

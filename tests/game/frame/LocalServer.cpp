@@ -24,10 +24,25 @@ std::string MethodName(HttpMethod method) {
     return "GET";
 }
 
+/// A Vault of five floors paying 1000 × floor^1.5 gold and 3 reforge stones a floor, and the Crucible.
+DungeonPayTable FiveFloorVault() {
+    DungeonPayTable dungeons;
+    DungeonSO& vault = dungeons.dungeons.emplace_back();
+    vault.dungeonId = "gold_vault";
+    vault.ticketItemId = "gold_ticket";
+    vault.maxFloor = 5;
+    vault.rewards = {{.itemId = "gold", .baseAmount = 1000, .floorExponent = 1.5f},
+                     {.itemId = "reforge_stone", .baseAmount = 3, .floorExponent = 1.0f}};
+    DungeonSO& crucible = dungeons.dungeons.emplace_back();
+    crucible.dungeonId = "crucible";
+    crucible.dungeonType = DungeonType::Crucible;
+    return dungeons;
+}
+
 } // namespace
 
 LocalServer::LocalServer() {
-    Open({});
+    Open(FiveFloorVault());
 }
 
 void LocalServer::UseDungeons(DungeonPayTable dungeonPay) {

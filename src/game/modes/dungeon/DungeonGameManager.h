@@ -33,6 +33,14 @@ class DungeonResultUI;
 class DungeonUI;
 class Object;
 
+/// The quests a finished run of a kind counts for, won or lost; the Crucible has no weekly key of its own (the quest
+/// system credits its weekly quest when the daily one is claimed).
+struct DungeonQuestKeys {
+    std::string_view daily;
+    std::string_view weekly;
+};
+DungeonQuestKeys DungeonQuestKeysOf(DungeonType type);
+
 class DungeonGameManager : public Component {
 public:
     static constexpr std::string_view SCENE = "DungeonScene";
@@ -61,6 +69,8 @@ public:
     static Event<const CrucibleScoreResponse&>& OnCrucibleScoreSubmitted();
 
     // Settings.
+    /// Dungeons of the scene's own, searched before the catalogue (a scene may bring one the catalogue lacks).
+    std::vector<std::shared_ptr<const DungeonSO>> allDungeons;
     DungeonType dungeonType = DungeonType::GoldVault;
     int32_t currentFloor = 1;
     float timeLimit = 30.0f;
@@ -80,6 +90,8 @@ public:
 
     /// The dungeon of that id: the catalogue's; none for an unknown id.
     static const DungeonSO* FindDungeonSO(std::string_view dungeonId);
+    /// The first of `allDungeons` of that id, else the catalogue's.
+    const DungeonSO* FindOwnOrCatalogued(std::string_view dungeonId) const;
 
     const DungeonSO* CurrentSO() const { return _currentSO; }
     float ScaledHP() const;
@@ -113,8 +125,13 @@ public:
     void ApplyRunResponse(const DungeonSO* dungeonData, const DungeonRunResponse& resp);
     /// The icon of the dungeon's previewed reward of that item; empty for none.
     static std::string FindRewardIcon(const DungeonSO* dungeonData, std::string_view itemId);
+    /// Settles a sweep of `runs` runs of the dungeon's highest cleared floor, as the detail panel asks for one: the
+    /// rows of what it paid, or none when it was not settled.
+    static Task<std::optional<std::vector<GrantedReward>>> SubmitSweep(const DungeonSO* dungeonData, int32_t runs);
     /// Sends one Crucible score and applies its reply.
     Routine SubmitCrucibleScoreCoroutine(int64_t totalDamage);
+    /// The floor NextFloor goes to: the next one, but never past the dungeon's last.
+    int32_t NextFloorNumber() const;
 
 private:
     void OnCreate() override;
@@ -127,6 +144,8 @@ private:
     void SpawnMob();
     void SpawnBoss();
     void SpawnDummy(bool hasHP, float regenPercent);
+    /// The dungeon's boss or target body at the boss's place, marked as boss; null without one.
+    DungeonEnemyBase* CreateBossBody();
     void Listen(DungeonEnemyBase& body, bool asBoss);
     void OnEnemyKilled();
     void OnDamageDealt(float damage);
@@ -137,6 +156,10 @@ private:
     Routine SlowMotionThenResult();
     void ShowResult(bool success);
     void ShowResultPanel(bool success);
+    /// Waits for a Crucible score still on its way (at most SCORE_WAIT), then loads the scene.
+    Routine LeaveRoutine(std::string scene, bool saveFirst);
+    /// Applies a readable score reply: the best, the diamonds, then the save that keeps them.
+    static void ApplyCrucibleScore(int64_t totalDamage, const CrucibleScoreResponse& reply);
 
     const DungeonSO* _currentSO = nullptr;
     float _timer = 0.0f;
@@ -148,6 +171,10 @@ private:
     std::vector<Ref<DungeonEnemyBase>> _liveEnemies;
     Ref<DungeonEnemyBase> _boss;
     std::vector<GrantedReward> _lastGranted;
+    SubscriptionId _heroDeath = 0;
+    SubscriptionId _bossDeath = 0;
+    RoutineHandle _scoreRoutine;
+    bool _leaving = false;
 };
 
 } // namespace ostras
