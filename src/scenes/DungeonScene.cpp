@@ -14,6 +14,7 @@
 #include "scenes/kit/Window.h"
 #include "scenes/screens/hero/CombatControls.h"
 #include "scenes/screens/hero/NamePlate.h"
+#include "scenes/screens/modes/DungeonScreens.h"
 
 namespace ostras {
 namespace {
@@ -52,6 +53,8 @@ void BuildDungeonScene() {
     panels.SetActive(false);
     auto& overlay = panels.Add<DungeonUI>();
     auto& result = panels.Add<DungeonResultUI>();
+    screens::BuildDungeonOverlay(overlay);
+    screens::BuildDungeonResult(result);
     panels.SetActive(true);
 
     Object& holder = Object::Create("DungeonGameManager");

@@ -26,8 +26,6 @@
 namespace ostras {
 namespace {
 
-constexpr std::string_view DUNGEON_RUN_PATH = "/dungeon/run";
-
 bool IsCrucible(const DungeonSO& dungeon) {
     return dungeon.dungeonType == DungeonType::Crucible;
 }
@@ -288,26 +286,16 @@ Routine DungeonDetailUI::SweepCoroutine(int32_t runs) {
     }
     // The settlement waits for the settle lock and any upload in flight, uploads the record, and lets the lock go
     // once the reply is applied, whatever the outcome.
-    std::vector<GrantedReward> rows;
-    auto reply = co_await Settlement::Settle<DungeonRunResponse>({.method = HttpMethod::Post,
-                                                                  .path = std::string(DUNGEON_RUN_PATH),
-                                                                  .body = DungeonSweepBody(dungeon->dungeonId, runs)},
-                                                                 [&rows, &dungeon](const DungeonRunResponse& swept) {
-                                                                     DungeonGameManager::MirrorRunResponse(
-                                                                         dungeon.get(), swept, &rows);
-                                                                 });
-    if (!reply) {
-        if (reply.http.Succeeded())
-            log::Warning("[Dungeon] Unreadable sweep response: {}", reply.error);
-        else
-            log::Warning("[Dungeon] Sweep not settled ({}). Nothing granted, no ticket spent.", reply.http.Status());
+    const std::optional<DungeonGameManager::SweepResult> swept =
+        co_await DungeonGameManager::SubmitSweep(dungeon.get(), runs);
+    if (!swept) {
         EndSweep();
         co_return;
     }
-    _sweepRewards = SumByItem(rows);
-    if (reply->runs > 0) {
+    _sweepRewards = SumByItem(swept->rows);
+    if (swept->runs > 0) {
         if (auto* tutorial = TutorialQuestManager::Instance.Get())
-            tutorial->ReportEvent(TutorialEvent::DungeonChallenge, reply->runs, dungeon->dungeonId);
+            tutorial->ReportEvent(TutorialEvent::DungeonChallenge, swept->runs, dungeon->dungeonId);
         SetShown(sweepPanel, false);
         ShowSweepResult(runs);
     }

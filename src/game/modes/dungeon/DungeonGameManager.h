@@ -125,9 +125,15 @@ public:
     void ApplyRunResponse(const DungeonSO* dungeonData, const DungeonRunResponse& resp);
     /// The icon of the dungeon's previewed reward of that item; empty for none.
     static std::string FindRewardIcon(const DungeonSO* dungeonData, std::string_view itemId);
-    /// Settles a sweep of `runs` runs of the dungeon's highest cleared floor, as the detail panel asks for one: the
-    /// rows of what it paid, or none when it was not settled.
-    static Task<std::optional<std::vector<GrantedReward>>> SubmitSweep(const DungeonSO* dungeonData, int32_t runs);
+    /// What a settled sweep did: the runs the server settled (0 when it had no ticket or nothing cleared) and a row
+    /// per item it paid.
+    struct SweepResult {
+        int32_t runs = 0;
+        std::vector<GrantedReward> rows;
+    };
+    /// Settles a sweep of `runs` runs of the dungeon's highest cleared floor, as the detail panel asks for one; none
+    /// when it was not settled, with a warning.
+    static Task<std::optional<SweepResult>> SubmitSweep(const DungeonSO* dungeonData, int32_t runs);
     /// Sends one Crucible score and applies its reply.
     Routine SubmitCrucibleScoreCoroutine(int64_t totalDamage);
     /// The floor NextFloor goes to: the next one, but never past the dungeon's last.

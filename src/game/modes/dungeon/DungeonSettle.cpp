@@ -76,17 +76,20 @@ Routine DungeonGameManager::SubmitRun(const DungeonSO* dungeonData, bool success
         log::Warning("[Dungeon] Run not settled ({}). Nothing granted, no ticket spent.", reply.http.Status());
 }
 
-Task<std::optional<std::vector<GrantedReward>>> DungeonGameManager::SubmitSweep(const DungeonSO* dungeonData,
-                                                                                int32_t runs) {
+Task<std::optional<DungeonGameManager::SweepResult>> DungeonGameManager::SubmitSweep(const DungeonSO* dungeonData,
+                                                                                     int32_t runs) {
     if (!dungeonData || !CirrelAuthManager::Instance) co_return std::nullopt;
-    std::vector<GrantedReward> rows;
-    ServerReply<DungeonRunResponse> reply = co_await Settlement::Settle<DungeonRunResponse>(
-        {.method = HttpMethod::Post,
-         .path = std::string(DUNGEON_RUN_PATH),
-         .body = DungeonSweepBody(dungeonData->dungeonId, runs),
-         .label = "Dungeon sweep"},
-        [dungeonData, &rows](const DungeonRunResponse& resp) { MirrorRunResponse(dungeonData, resp, &rows); });
-    if (reply) co_return rows;
+    SweepResult swept;
+    ServerReply<DungeonRunResponse> reply =
+        co_await Settlement::Settle<DungeonRunResponse>({.method = HttpMethod::Post,
+                                                         .path = std::string(DUNGEON_RUN_PATH),
+                                                         .body = DungeonSweepBody(dungeonData->dungeonId, runs),
+                                                         .label = "Dungeon sweep"},
+                                                        [dungeonData, &swept](const DungeonRunResponse& resp) {
+                                                            swept.runs = resp.runs;
+                                                            MirrorRunResponse(dungeonData, resp, &swept.rows);
+                                                        });
+    if (reply) co_return swept;
     if (reply.http.Succeeded())
         log::Warning("[Dungeon] Unreadable sweep response: {}", reply.error);
     else

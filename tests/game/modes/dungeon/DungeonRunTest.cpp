@@ -83,7 +83,7 @@ protected:
     }
 
     static Routine Sweep(const DungeonSO* dungeon, int32_t runs,
-                         std::shared_ptr<std::optional<std::optional<std::vector<GrantedReward>>>> into) {
+                         std::shared_ptr<std::optional<std::optional<DungeonGameManager::SweepResult>>> into) {
         *into = co_await DungeonGameManager::SubmitSweep(dungeon, runs);
     }
 
@@ -211,12 +211,13 @@ TEST_F(DungeonRun, AWonFloorIsSettledAfterTheRecordIsUploadedAndMirrorsTheReply)
     HoldWallet(2000, 0, 0);
     partners->record = R"({"gold":2000,"diamond":0,"crystal":0,"itemInventoryData":)"
                        R"({"itemIds":["gold_ticket","universal_dungeon_ticket"],"quantities":[1,1]}})";
-    auto swept = std::make_shared<std::optional<std::optional<std::vector<GrantedReward>>>>();
+    auto swept = std::make_shared<std::optional<std::optional<DungeonGameManager::SweepResult>>>();
     caller->Run(Sweep(vault.CurrentSO(), 5, swept));
     PlayUntil([swept] { return swept->has_value(); }, 10);
     ASSERT_TRUE(swept->has_value() && swept->value().has_value());
     int64_t stones = 0;
-    for (const GrantedReward& row : *swept->value())
+    EXPECT_EQ(swept->value()->runs, 2);
+    for (const GrantedReward& row : swept->value()->rows)
         if (row.itemId == "reforge_stone") stones += row.amount;
     EXPECT_EQ(stones, 6);
     EXPECT_EQ(items->GetQuantity("reforge_stone"), 9);
