@@ -8,7 +8,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/stage/DarkGroundSetup.h"
 #include "game/stage/EnergyWall.h"
-#include "scenes/actors/MainMap.h"
 #include "scenes/actors/Scenery.h"
 
 namespace ostras {
@@ -96,8 +95,9 @@ BattleArena BuildBattleArena(const ArenaLook& look, float radius) {
 
     Object& root = Object::Create("Arena");
     arena.center = &Point(root, "Center", {0.0f, 0.0f, 0.0f}, 0.0f);
-    arena.playerSpawn = &Point(root, "Player spawn", {0.0f, 0.0f, -radius * 0.5f}, ARENA_HERO_YAW);
-    arena.bossSpawn = &Point(root, "Boss spawn", {0.0f, 0.0f, radius * 0.3f}, ARENA_HERO_YAW + 180.0f);
+    // Near enough for the camera behind the hero to show the boss whole from the first frame.
+    arena.playerSpawn = &Point(root, "Player spawn", {0.0f, 0.0f, -3.5f}, ARENA_HERO_YAW);
+    arena.bossSpawn = &Point(root, "Boss spawn", {0.0f, 0.0f, 2.5f}, ARENA_HERO_YAW + 180.0f);
 
     Object& outer = Object::Create("Outer ground", &root);
     outer.localPosition = {0.0f, -0.14f, 0.0f};
@@ -132,9 +132,11 @@ BattleArena BuildBattleArena(const ArenaLook& look, float radius) {
     camera.fieldOfView = 45.0f;
     camera.farClip = 120.0f;
     arena.camera = &eye.Add<CameraController>();
-    // The hero faces north, so the camera stands south of it.
-    arena.camera->presets = MainMapCameraPresets();
-    for (CameraPreset& preset : arena.camera->presets) preset.rotationY -= 180.0f;
+    // Higher and farther back than on the road, and looking over the hero rather than at it, so that the boss and the
+    // far walls show below the overlay's bars; the hero faces north, so the camera stands south of it.
+    arena.camera->presets = {{"Classic", {0.0f, 12.0f, -11.0f}, 40.0f, 0.0f},
+                             {"Cinematic", {0.0f, 8.0f, -9.0f}, 36.0f, -30.0f},
+                             {"Top-Down", {0.0f, 17.0f, -4.0f}, 70.0f, 0.0f}};
     const CameraPreset& first = arena.camera->presets.front();
     eye.localPosition = arena.playerSpawn->Position() + AngleAxis(first.rotationY, UP) * first.offset;
     return arena;

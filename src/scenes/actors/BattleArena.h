@@ -11,7 +11,8 @@
 /// tiles around the world's origin whose sides stand `radius` metres from the middle, closed by glowing walls that
 /// the hero cannot pass, with its navigation mesh reaching exactly to the walls (so that a mesh ray meets an edge
 /// there), the look's props in a ring outside, its sun and air, and a camera that follows whoever the scene sets.
-/// The hero stands south of the middle facing north, the boss north of it facing the hero.
+/// The hero stands 3.5 m south of the middle facing north, the boss 2.5 m north of it facing the hero, both in the
+/// camera's view from the first frame.
 namespace ostras {
 
 struct BattleArena {
