@@ -20,7 +20,7 @@ constexpr float BACKDROP_ICON = 16 * theme::GRID;
 constexpr float DUNGEON_REWARD_ICON = 4 * theme::GRID;
 constexpr float QTY_FIELD_WIDTH = 12 * theme::GRID;
 constexpr float STEP_BUTTON_WIDTH = 8 * theme::GRID;
-constexpr float RESULT_WIDTH = 64 * theme::GRID;
+constexpr float SWEEP_RESULT_WIDTH = 64 * theme::GRID;
 /// Six digits are more runs than any stock of tickets pays for.
 constexpr int QTY_DIGITS = 6;
 
@@ -35,7 +35,7 @@ Object& DungeonRow(Object& container) {
 }
 
 /// What one run of the shown floor pays of one item: its icon and the amount.
-Object& DungeonRewardRow(Object& container) {
+Object& PreviewRewardRow(Object& container) {
     Widget row = Card(Row(Icon("present", DUNGEON_REWARD_ICON, theme::GOLD),
                           Label("", theme::NUMBER).Tint(theme::GOLD).Grow().Named("Amount"))
                           .Gap(theme::GAP))
@@ -135,7 +135,7 @@ void SweepPopup(DungeonDetailUI& panel) {
 }
 
 void SweepResultPopup(DungeonDetailUI& panel) {
-    Popup(panel.sweepResultPanel, RESULT_WIDTH,
+    Popup(panel.sweepResultPanel, SWEEP_RESULT_WIDTH,
           Label(panel.sweepResultTitle, "", theme::POPUP_TITLE).AlignText(TextAlign::Center).Named("Sweep title"),
           Column().Gap(theme::GAP).Named("Swept rewards").Into(panel.sweepRewardParent),
           PrimaryButton(panel.sweepResultCloseButton, "OK", "check-mark").Named("Sweep done"))
@@ -155,7 +155,7 @@ void BuildDungeonList(DungeonListUI& panel) {
 }
 
 void BuildDungeonDetail(DungeonDetailUI& panel) {
-    panel.rewardRowTemplate = DungeonRewardRow;
+    panel.rewardRowTemplate = PreviewRewardRow;
     panel.sweepRewardRowTemplate = SweptRow;
     Window(
         panel.detailPanel, "Dungeon", "dungeon-gate", panel.backButtonRight,

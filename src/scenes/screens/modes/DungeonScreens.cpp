@@ -57,7 +57,7 @@ Widget RunBlock(DungeonUI& overlay) {
 
 /// One reward or milestone: its icon, what it is and how much, on a card. The icon shows once the screen gives it
 /// a picture.
-Object& DungeonRewardRow(Object& container) {
+Object& ResultRewardRow(Object& container) {
     Ref<Image> icon;
     Widget row = Card(Row(Icon(icon, "cut-diamond", theme::TITLE_ICON).Named("Icon"),
                           Label("", theme::STRONG).Named("Name").Grow(),
@@ -113,7 +113,7 @@ void BuildDungeonResult(DungeonResultUI& result) {
         .Named("Dungeon result");
     result.resultPanel->name = "Result popup";
     result.resultPanel->SetActive(false);
-    result.rewardItemTemplate = DungeonRewardRow;
+    result.rewardItemTemplate = ResultRewardRow;
     result.diamondIcon = "cut-diamond";
 }
 

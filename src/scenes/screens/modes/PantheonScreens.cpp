@@ -13,7 +13,7 @@ namespace {
 
 constexpr float GOD_BAR_WIDTH = 56 * theme::GRID;
 constexpr float CLOCK_WIDTH = 24 * theme::GRID;
-constexpr float RESULT_WIDTH = 60 * theme::GRID;
+constexpr float PANTHEON_RESULT_WIDTH = 60 * theme::GRID;
 constexpr float QUESTION_WIDTH = 50 * theme::GRID;
 
 /// The god at the top middle: its name over its health.
@@ -82,7 +82,7 @@ PantheonOverlay BuildPantheonOverlay(PantheonUI& overlay) {
 
 void BuildPantheonResult(PantheonResultUI& result) {
     Ref<Object> rewards;
-    Popup(result.panel, RESULT_WIDTH,
+    Popup(result.panel, PANTHEON_RESULT_WIDTH,
           Column(Label(result.titleText, "VICTORY", theme::TITLE).AlignText(TextAlign::Center).Named("Title"),
                  Label(result.bossNameText, "", theme::MUTED_TEXT).AlignText(TextAlign::Center).Named("God"))
               .Gap(theme::GRID / 2)
