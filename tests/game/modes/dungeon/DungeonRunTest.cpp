@@ -172,6 +172,16 @@ TEST_F(DungeonRun, ABossKilledInTheLastFrameWinsInSlowMotionAndNothingLaterCount
     EXPECT_EQ(quests->GetProgress("d_hollow"), 1);
 }
 
+TEST_F(DungeonRun, ASceneEndedWithinTheSlowMotionLeavesTimeAtFullSpeed) {
+    DungeonGameManager& run = Start("hollow_archives", DungeonType::HollowArchives);
+    Kill(*run.Boss());
+    ASSERT_FLOAT_EQ(Time::Scale(), 0.2f);
+    Destroy(run.Owner());
+    Step();
+    EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::FixedDelta(), 0.02f);
+}
+
 TEST_F(DungeonRun, TheHeroStartsNoRespawnOfItsOwnDuringARun) {
     log::Recording log;
     DungeonGameManager& run = Start("hollow_archives", DungeonType::HollowArchives);
