@@ -297,7 +297,8 @@ Routine DungeonDetailUI::SweepCoroutine(int32_t runs) {
         if (auto* tutorial = TutorialQuestManager::Instance.Get())
             tutorial->ReportEvent(TutorialEvent::DungeonChallenge, swept->runs, dungeon->dungeonId);
         SetShown(sweepPanel, false);
-        ShowSweepResult(runs);
+        // The runs the server settled, which are fewer than asked when its record holds fewer tickets.
+        ShowSweepResult(swept->runs);
     }
     Refresh();
     if (auto* saves = SaveSystem::Instance.Get()) saves->Save();

@@ -124,6 +124,8 @@ void DungeonGameManager::OnStart() {
 }
 
 void DungeonGameManager::OnDestroy() {
+    // A scene that ends within the slow motion leaves the next one at full speed.
+    EndSlowMotion();
     if (Ref<PlayerController> hero = PlayerController::Instance) hero->OnPlayerDied.Unsubscribe(_heroDeath);
     if (Instance.Get() == this) Instance = nullptr;
 }
@@ -341,12 +343,19 @@ void DungeonGameManager::StopAllActivity() {
 }
 
 Routine DungeonGameManager::SlowMotionThenResult() {
+    _slowMotion = true;
     Time::SetScale(DUNGEON_SLOW_MOTION_SCALE);
     Time::SetFixedDelta(DUNGEON_SLOW_MOTION_SCALE * DUNGEON_FIXED_STEP);
     co_await WaitRealSeconds(DUNGEON_SLOW_MOTION_SECONDS);
+    EndSlowMotion();
+    ShowResult(true);
+}
+
+void DungeonGameManager::EndSlowMotion() {
+    if (!_slowMotion) return;
+    _slowMotion = false;
     Time::SetScale(1.0f);
     Time::SetFixedDelta(DUNGEON_FIXED_STEP);
-    ShowResult(true);
 }
 
 void DungeonGameManager::ShowResult(bool success) {

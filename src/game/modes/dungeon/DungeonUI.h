@@ -61,7 +61,7 @@ private:
     void OnStart() override;
     void LateUpdate() override;
 
-    [[maybe_unused]] int32_t _floor = 1;
+    int32_t _floor = 1;
     Ref<DungeonEnemyBase> _boss;
 };
 

@@ -302,6 +302,16 @@ TEST_F(DungeonPanels, ASweepPaysTheHighestClearedFloorForEachRunAndShowsTheTotal
     EXPECT_EQ(items->GetQuantity("gold_ticket") + items->GetQuantity("universal_dungeon_ticket"), 1);
     EXPECT_FALSE(Shows(detail->sweepResultPanel));
     EXPECT_TRUE(detail->sweepConfirmButton->interactable);
+
+    // The server settles what its record's tickets cover, and the result names the runs it paid for.
+    items->AddItem("gold_ticket", 2);
+    StoreRecord(1, 0);
+    detail->OpenSweepPanel();
+    detail->SetSweepQty(3);
+    detail->sweepConfirmButton->Click();
+    PlayUntil([this] { return !detail->SweepInFlight(); }, 10);
+    EXPECT_EQ(detail->sweepResultTitle->Get(), "Swept Floor 1 x1");
+    EXPECT_EQ(hero->stats.gold, goldAfterRun + 4 * perRun);
 }
 
 TEST(DungeonSweepSums, AddUpPerItemInFirstSeenOrderKeepingTheLastIcon) {

@@ -157,8 +157,10 @@ TEST_F(DungeonRun, ABossKilledInTheLastFrameWinsInSlowMotionAndNothingLaterCount
     ASSERT_TRUE(run.Boss());
     EXPECT_TRUE(run.Boss()->IsBoss());
     PlayUntil([&run] { return run.TimeRemaining() < 2 * FRAME; }, 5);
-    Kill(*run.Boss());
+    const Ref<DungeonEnemyBase> boss = run.Boss();
+    Kill(*boss);
     EXPECT_TRUE(run.BossKilled());
+    EXPECT_FALSE(boss->IsEnabled()) << "the boss is stopped inside its own death";
     EXPECT_FLOAT_EQ(Time::Scale(), 0.2f);
     Play(0.5);
     hero->OnPlayerDied.Raise();
@@ -166,7 +168,18 @@ TEST_F(DungeonRun, ABossKilledInTheLastFrameWinsInSlowMotionAndNothingLaterCount
     EXPECT_EQ(log.Count("[Dungeon] Time up!"), 0);
     Play(2.5);
     EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
+    EXPECT_FALSE(boss) << "and its dissolve still ran to the end";
     EXPECT_EQ(quests->GetProgress("d_hollow"), 1);
+}
+
+TEST_F(DungeonRun, ASceneEndedWithinTheSlowMotionLeavesTimeAtFullSpeed) {
+    DungeonGameManager& run = Start("hollow_archives", DungeonType::HollowArchives);
+    Kill(*run.Boss());
+    ASSERT_FLOAT_EQ(Time::Scale(), 0.2f);
+    Destroy(run.Owner());
+    Step();
+    EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
+    EXPECT_FLOAT_EQ(Time::FixedDelta(), 0.02f);
 }
 
 TEST_F(DungeonRun, TheHeroStartsNoRespawnOfItsOwnDuringARun) {
