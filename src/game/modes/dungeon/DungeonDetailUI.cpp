@@ -100,6 +100,12 @@ void DungeonDetailUI::Wire() {
     on(sweepCancelButton, [this] { SetShown(sweepPanel, false); });
     on(sweepResultCloseButton, [this] { SetShown(sweepResultPanel, false); });
     on(enterButton, [this] { OnEnter(); });
+    // The stock may still be on its way from the record when the panel opens (just back from a run): its tickets
+    // and what they allow follow it.
+    if (ItemManager* items = ItemManager::Instance.Get())
+        items->OnInventoryChanged.Subscribe(this, [this] {
+            if (IsOpen()) DrawStock();
+        });
     if (InputField* field = sweepQtyInput.Get()) {
         field->contentType = InputField::ContentType::Integer;
         field->OnEndEdit.Subscribe(this, [this](const std::string& text) {
@@ -149,6 +155,20 @@ void DungeonDetailUI::DrawTicket(const Ref<Image>& icon, const std::string& item
     icon->SetEnabled(true);
 }
 
+void DungeonDetailUI::DrawStock() {
+    if (!_current) return;
+    const DungeonSO& dungeon = *_current;
+    const bool crucible = IsCrucible(dungeon);
+    if (!crucible) {
+        PutDetailText(ticketCountText, NumberFormatter::Format(Held(dungeon.ticketItemId)));
+        PutDetailText(universalTicketCountText, NumberFormatter::Format(Held(universalTicketId)));
+        DrawTicket(ticketIcon, dungeon.ticketItemId);
+        DrawTicket(universalTicketIcon, universalTicketId);
+    }
+    if (sweepButton) sweepButton->interactable = _highestFloor > 0 && MaxSweepRuns() > 0;
+    if (enterButton) enterButton->interactable = crucible || HasTicket();
+}
+
 void DungeonDetailUI::Refresh() {
     if (!_current) return;
     const DungeonSO& dungeon = *_current;
@@ -178,18 +198,8 @@ void DungeonDetailUI::Refresh() {
     for (const Ref<Text>& count : {ticketCountText, universalTicketCountText})
         if (count) SetShown(Ref<Object>(&count->Owner()), !crucible);
 
-    if (!crucible) {
-        PutDetailText(ticketCountText, NumberFormatter::Format(Held(dungeon.ticketItemId)));
-        PutDetailText(universalTicketCountText, NumberFormatter::Format(Held(universalTicketId)));
-        DrawTicket(ticketIcon, dungeon.ticketItemId);
-        DrawTicket(universalTicketIcon, universalTicketId);
-    }
-
-    if (sweepButton) {
-        SetShown(Ref<Object>(&sweepButton->Owner()), !crucible);
-        sweepButton->interactable = _highestFloor > 0 && MaxSweepRuns() > 0;
-    }
-    if (enterButton) enterButton->interactable = crucible || HasTicket();
+    if (sweepButton) SetShown(Ref<Object>(&sweepButton->Owner()), !crucible);
+    DrawStock();
 
     SetShown(crucibleRankGroup, crucible);
     if (crucible) {

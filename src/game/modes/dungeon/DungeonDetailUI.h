@@ -120,6 +120,8 @@ private:
     void ShowSweepResult(int32_t runs);
     void EndSweep();
     int64_t Held(const std::string& itemId) const;
+    /// The ticket counts and the buttons they enable.
+    void DrawStock();
     void DrawTicket(const Ref<Image>& icon, const std::string& itemId) const;
     Routine SweepCoroutine(int32_t runs);
     Routine CrucibleRankCoroutine();

@@ -1,5 +1,7 @@
 #include "game/modes/dungeon/DungeonResultUI.h"
 
+#include <vector>
+
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -120,9 +122,16 @@ void DungeonResultUI::ShowRewards() {
     ClearRows();
     const DungeonGameManager* run = DungeonGameManager::Instance.Get();
     if (!rewardItemTemplate || !rewardParent || !run || !run->CurrentSO()) return;
-    for (const GrantedReward& reward : run->LastGrantedRewards())
+    const std::vector<GrantedReward>& granted = run->LastGrantedRewards();
+    for (const GrantedReward& reward : granted)
         FillRewardRow(rewardItemTemplate(*rewardParent), reward.icon, NumberFormatter::Format(reward.amount),
                       reward.itemId);
+    // A run that paid nothing (a loss on the first floor, a refused settlement) says so rather than leave a
+    // heading over an empty area.
+    if (granted.empty()) {
+        WriteText(rewardEmptyText, "No rewards");
+        ShowResultText(rewardEmptyText, true);
+    }
 }
 
 void DungeonResultUI::ShowCrucibleMilestones() {

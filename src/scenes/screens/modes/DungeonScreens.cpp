@@ -86,7 +86,7 @@ void BuildDungeonOverlay(DungeonUI& overlay) {
                   .Named("Fight on")
                   .BindKey(Key::Escape)
                   .Grow(),
-              DangerButton(overlay.retreatConfirmButton, "Retreat", "exit-door").Named("Confirm retreat").Grow()))
+              DangerButton(overlay.retreatConfirmButton, "Retreat", "exit-door").Named("ConfirmRetreat").Grow()))
         .Named("Retreat question");
     overlay.retreatConfirmPanel->name = "Retreat popup";
     overlay.retreatConfirmPanel->SetActive(false);

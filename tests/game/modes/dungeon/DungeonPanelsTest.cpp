@@ -138,6 +138,9 @@ TEST_F(DungeonPanels, TheNextFloorPaysItsRewardAndTheTicketsDecideWhatCanBeDone)
 
     DungeonProgress::SetProgress("gold_vault", 12);
     HoldTickets(3, 2);
+    EXPECT_EQ(detail->ticketCountText->Get(), "3") << "an open panel follows the stock as it arrives";
+    EXPECT_EQ(detail->universalTicketCountText->Get(), "2");
+    EXPECT_TRUE(detail->enterButton->interactable);
     detail->Open(vault);
     Step();
     EXPECT_EQ(detail->floorText->Get(), "Floor 13");

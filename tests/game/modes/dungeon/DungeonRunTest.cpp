@@ -8,14 +8,18 @@
 
 #include "base/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
 #include "game/liveops/QuestSystem.h"
 #include "game/modes/dungeon/DungeonCatalogue.h"
 #include "game/modes/dungeon/DungeonGameManager.h"
 #include "game/modes/dungeon/DungeonProgress.h"
+#include "game/modes/dungeon/DungeonResultUI.h"
 #include "game/stage/DungeonEnemyBase.h"
 #include "game/stage/DungeonEnemyLibrary.h"
+#include "scenes/screens/modes/DungeonScreens.h"
 #include "tests/game/liveops/LiveOpsFixture.h"
 
 namespace ostras {
@@ -28,7 +32,7 @@ class DungeonRun : public LiveOpsFixture {
 protected:
     void SetUp() override {
         LiveOpsFixture::SetUp();
-        LaunchWithHero();
+        LaunchOnScreen();
         quests = &Object::Create("Quests").Add<QuestSystem>();
 
         DungeonEnemyPrefab grunt;
@@ -253,7 +257,13 @@ TEST_F(DungeonRun, ARefusedSettlementGrantsNothingAndStillEnds) {
     HoldTickets(1, 0);
     server.Answer("/dungeon/run", 500, R"({"error":"down"})");
     log::Recording log;
+    Object& screen = Object::Create("Result screen");
+    screen.SetActive(false);
+    auto& result = screen.Add<DungeonResultUI>();
+    screens::BuildDungeonResult(result);
+    screen.SetActive(true);
     DungeonGameManager& run = Start("gold_vault", DungeonType::GoldVault);
+    run.resultUI = result;
     run.Retreat();
     run.Retreat();
     PlayUntil([&log] { return log.Contains("[Dungeon] Run not settled"); }, 10);
@@ -263,6 +273,9 @@ TEST_F(DungeonRun, ARefusedSettlementGrantsNothingAndStillEnds) {
     EXPECT_TRUE(run.LastGrantedRewards().empty());
     Step();
     EXPECT_EQ(quests->GetProgress("d_gold_vault"), 1) << "the result still follows";
+    ASSERT_TRUE(result.IsShown());
+    EXPECT_TRUE(result.rewardEmptyText->Owner().ActiveInHierarchy()) << "an empty reward list says so";
+    EXPECT_EQ(result.rewardEmptyText->Get(), "No rewards");
 }
 
 TEST_F(DungeonRun, TheCrucibleCountsEveryHitPaysItsMilestonesIntoTheSaveAndForgetsThemAtSignOut) {
