@@ -13,8 +13,8 @@
 namespace ostras {
 namespace {
 
-/// Room for the widest number at its largest; the text itself is never clipped.
-constexpr Vec2 NUMBER_BOX{640.0f, 320.0f};
+/// Room for the widest number or word (a verdict's "JUDGMENT x2") at its largest; the text itself is never clipped.
+constexpr Vec2 NUMBER_BOX{1280.0f, 320.0f};
 constexpr Color NUMBER_OUTLINE = Color::Hex(0x140a04);
 
 /// The numbers stand on the scene's world canvas, with the bars and name plates, or on one of their own.
