@@ -89,14 +89,25 @@ TEST_F(GodNavigationTest, HermesStandsFacingTheHeroRunsOnceItComesWithinSixAndSt
     EXPECT_FLOAT_EQ(HeroLost(), 0.0f) << "with a usable agent he neither swings nor casts";
 }
 
-TEST_F(GodNavigationTest, HermesWithoutAUsableAgentFightsLikeAnyBoss) {
+/// Without a usable agent, or with his mechanic switched off, nothing takes his frames and he fights.
+TEST_F(GodNavigationTest, HermesWithoutAUsableAgentOrWithHisMechanicOffFightsLikeAnyBoss) {
     Arena();
-    DungeonBossAI& hermes = God("god_hermes", ZERO);
-    hermes.agent->SetEnabled(false);
-    PutHeroAt({0.0f, 0.0f, 2.0f});
-    Play(6.0);
-    EXPECT_FALSE(hermes.Owner().Get<HermesKiteMechanic>()->IsRetreating());
-    EXPECT_GT(HeroLost(), 0.0f);
+    for (const bool agentOff : {true, false}) {
+        SCOPED_TRACE(agentOff ? "agent off" : "mechanic off");
+        hero->stats.currentHP = HERO_HP;
+        DungeonBossAI& hermes = God("god_hermes", ZERO);
+        HermesKiteMechanic& kite = *hermes.Owner().Get<HermesKiteMechanic>();
+        if (agentOff)
+            hermes.agent->SetEnabled(false);
+        else
+            kite.SetEnabled(false);
+        PutHeroAt({0.0f, 0.0f, 2.0f});
+        Play(6.0);
+        EXPECT_FALSE(kite.IsRetreating());
+        EXPECT_GT(HeroLost(), 0.0f);
+        Destroy(hermes.Owner(), 0.0);
+        Play(0.05);
+    }
 }
 
 /// 3.8 m short of the north wall's edge the 4 m probe straight away is blocked, and a turn of 30° reaches only
