@@ -527,15 +527,23 @@ TEST_F(ContentTest, TheDungeonsCostTheirTicketsPayTheirKindsRewardsAndFightWithF
 TEST_F(ContentTest, EveryKindOfSpecialSitsOnABossAPlayerMeets) {
     ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
     std::set<SpecialAttackType> cast;
-    const auto collect = [&cast](const BossSpecialSettings& specials) {
-        if (!specials.useSpecialAttacks) return;
+    // Only what is cast counts: a manual special when something forces it (Persephone's detonation, Themis' strike,
+    // a trickster step's follow-up), and nothing of Hermes, who takes every frame on the arena's mesh.
+    const auto collect = [&cast](const BossSpecialSettings& specials, const GodMechanics& mechanics) {
+        if (!specials.useSpecialAttacks || mechanics.hermes) return;
+        std::set<SpecialAttackType> forced;
+        if (mechanics.persephone) forced.insert(SpecialAttackType::Detonation);
+        if (mechanics.themis) forced.insert(SpecialAttackType::JudgmentStrike);
         for (const BossSpecialAttackConfig& record : specials.specialAttacks)
-            if (record.active) cast.insert(record.type);
+            if (record.active && record.type == SpecialAttackType::TricksterStep)
+                forced.insert(record.tricksterFollowUp);
+        for (const BossSpecialAttackConfig& record : specials.specialAttacks)
+            if (record.active && (!record.manualOnly || forced.contains(record.type))) cast.insert(record.type);
     };
     for (const ChapterDataSO& chapter : StageLibrary::Current()->chapters) {
         for (int stage = 0; stage < chapter.totalStages; ++stage)
             for (const EnemyRef& boss : chapter.GetBossTemplates(stage).value_or(std::vector<EnemyRef>{}))
-                collect(boss->prefab.specials);
+                collect(boss->prefab.specials, {});
     }
     const DungeonEnemyLibrary& bodies = *DungeonEnemyLibrary::Current();
     std::set<std::string> dungeonBosses;
@@ -544,20 +552,21 @@ TEST_F(ContentTest, EveryKindOfSpecialSitsOnABossAPlayerMeets) {
         ASSERT_TRUE(body) << dungeon->enemyTemplate;
         if (!body->IsBossBrain()) continue;
         dungeonBosses.insert(body->id);
-        collect(body->specials);
+        collect(body->specials, body->mechanics);
     }
     EXPECT_EQ(dungeonBosses, (std::set<std::string>{"archive_keeper", "sanctum_keeper"}));
     for (const PantheonBossDataSO& god : PantheonLibrary::Current()->gods) {
         if (god.bossTemplate.empty()) continue;
         const DungeonEnemyLibrary::BodyRef body = bodies.Find(god.bossTemplate);
         ASSERT_TRUE(body) << god.id << " fights in " << god.bossTemplate;
-        collect(body->specials);
+        collect(body->specials, body->mechanics);
         if (god.id == "hermes") {
             EXPECT_TRUE(body->mechanics.hermes);
             EXPECT_LT(god.moveSpeed, PlayerStats{}.moveSpeed) << "the hero can catch him";
         }
         if (god.id == "skadi") {
-            EXPECT_TRUE(body->mechanics.skadi);
+            ASSERT_TRUE(body->mechanics.skadi);
+            EXPECT_EQ(body->mechanics.skadi->dashAnimTrigger, "Dash");
             EXPECT_FALSE(body->damageTag.IsMelee());
         }
     }

@@ -85,21 +85,22 @@ std::optional<std::string> GodMechanicsProblem(const DungeonEnemyPrefab& body, c
     if (!body.IsBossBrain())
         return std::string("mechanics: only a boss brain (a body with attack rows or specials) carries them");
     if (const auto& ares = mechanics.ares) {
-        if (auto problem =
-                FirstProblem({BodyContentCheck::MissingEffect("mechanics.ares.berserkAuraVFX", ares->berserkAuraVFX),
-                              BodyContentCheck::MissingTrigger("mechanics.ares.berserkTrigger", ares->berserkTrigger, controller)}))
+        if (auto problem = FirstProblem(
+                {BodyContentCheck::MissingEffect("mechanics.ares.berserkAuraVFX", ares->berserkAuraVFX),
+                 BodyContentCheck::MissingTrigger("mechanics.ares.berserkTrigger", ares->berserkTrigger, controller)}))
             return problem;
     }
     if (const auto& freyja = mechanics.freyja) {
         if (!HasPhase(body, SpecialPhase::PhaseTwo))
             return std::string(
                 "mechanics.freyja: the change starts a second phase, and no active special is of PhaseTwo");
-        if (auto problem = FirstProblem(
-                {PartProblem("mechanics.freyja.staffObject", freyja->staffObject, figure, body.figure),
-                 PartProblem("mechanics.freyja.spearObject", freyja->spearObject, figure, body.figure),
-                 PartProblem("mechanics.freyja.wingsObject", freyja->wingsObject, figure, body.figure),
-                 BodyContentCheck::MissingEffect("mechanics.freyja.transformVFX", freyja->transformVFX),
-                 BodyContentCheck::MissingTrigger("mechanics.freyja.transformTrigger", freyja->transformTrigger, controller)}))
+        if (auto problem =
+                FirstProblem({PartProblem("mechanics.freyja.staffObject", freyja->staffObject, figure, body.figure),
+                              PartProblem("mechanics.freyja.spearObject", freyja->spearObject, figure, body.figure),
+                              PartProblem("mechanics.freyja.wingsObject", freyja->wingsObject, figure, body.figure),
+                              BodyContentCheck::MissingEffect("mechanics.freyja.transformVFX", freyja->transformVFX),
+                              BodyContentCheck::MissingTrigger("mechanics.freyja.transformTrigger",
+                                                               freyja->transformTrigger, controller)}))
             return problem;
     }
     if (const auto& persephone = mechanics.persephone) {
@@ -113,7 +114,8 @@ std::optional<std::string> GodMechanicsProblem(const DungeonEnemyPrefab& body, c
         if (!HasSpecial(body, SpecialAttackType::JudgmentStrike))
             return std::string("mechanics.themis: no active JudgmentStrike special to open the verdict");
         if (auto problem = FirstProblem(
-                {BodyContentCheck::MissingTrigger("mechanics.themis.verdictAnimTrigger", themis->verdictAnimTrigger, controller),
+                {BodyContentCheck::MissingTrigger("mechanics.themis.verdictAnimTrigger", themis->verdictAnimTrigger,
+                                                  controller),
                  BodyContentCheck::MissingEffect("mechanics.themis.verdictCastVFX", themis->verdictCastVFX),
                  BodyContentCheck::MissingEffect("mechanics.themis.verdictBlastVFX", themis->verdictBlastVFX),
                  BodyContentCheck::MissingEffect("mechanics.themis.verdictHitVFX", themis->verdictHitVFX)}))
@@ -122,9 +124,9 @@ std::optional<std::string> GodMechanicsProblem(const DungeonEnemyPrefab& body, c
     if (const auto& skadi = mechanics.skadi) {
         if (skadi->dashDuration <= 0.0f || skadi->dashDistance <= 0.0f)
             return std::string("mechanics.skadi: a dash needs a distance and a duration above 0");
-        if (auto problem =
-                FirstProblem({BodyContentCheck::MissingEffect("mechanics.skadi.dashVFX", skadi->dashVFX),
-                              BodyContentCheck::MissingTrigger("mechanics.skadi.dashAnimTrigger", skadi->dashAnimTrigger, controller)}))
+        if (auto problem = FirstProblem({BodyContentCheck::MissingEffect("mechanics.skadi.dashVFX", skadi->dashVFX),
+                                         BodyContentCheck::MissingTrigger("mechanics.skadi.dashAnimTrigger",
+                                                                          skadi->dashAnimTrigger, controller)}))
             return problem;
     }
     return std::nullopt;

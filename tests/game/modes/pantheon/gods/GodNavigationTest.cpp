@@ -23,7 +23,7 @@ namespace ostras {
 namespace {
 
 /// The shipped content, so that Hermes and Skadi are their real bodies with the mechanics their content gives them,
-/// on the walled arena every pantheon fight stands on or on a piece of ground of the test's own.
+/// on the walled arena every pantheon fight stands on (or, where the ground must move, on ground of the test's own).
 class GodNavigationTest : public EnemyFixture {
 protected:
     static constexpr float ARENA_RADIUS = 14.0f;
@@ -33,14 +33,11 @@ protected:
         EnemyFixture::SetUp();
     }
 
-    static void Arena() { BuildBattleArena(ArenaLook{}, ARENA_RADIUS); }
-    /// Open ground to the south, ending 4.65 m north of the middle: its mesh edge, eroded by an agent's width,
-    /// stands about 3.8 m north.
-    static NavMeshSurface& GroundWithANorthEdge() {
-        auto& ground = Object::Create("Ground").Add<NavMeshSurface>();
-        ground.AddWalkable({0.0f, -0.05f, -5.675f}, {20.0f, 0.1f, 20.65f});
-        return ground;
-    }
+    static BattleArena Arena() { return BuildBattleArena(ArenaLook{}, ARENA_RADIUS); }
+    /// How far north of the middle the arena's mesh ends: an agent's width and a little inside the wall.
+    static float NorthEdge() { return NavMesh::Raycast(ZERO, {0.0f, 0.0f, ARENA_RADIUS * 2.0f}).point.z; }
+    /// A spot on the line from the middle to the north wall, `metres` short of the mesh's edge.
+    static Vec3 ShortOfTheNorthEdge(float metres) { return {0.0f, 0.0f, NorthEdge() - metres}; }
 
     /// A god's body by its content name at `at`, facing +Z, alive.
     static DungeonBossAI& God(const char* body, Vec3 at) {
@@ -92,19 +89,32 @@ TEST_F(GodNavigationTest, HermesStandsFacingTheHeroRunsOnceItComesWithinSixAndSt
     EXPECT_FLOAT_EQ(HeroLost(), 0.0f) << "with a usable agent he neither swings nor casts";
 }
 
-TEST_F(GodNavigationTest, HermesWithoutAUsableAgentFightsLikeAnyBoss) {
+/// Without a usable agent, or with his mechanic switched off, nothing takes his frames and he fights.
+TEST_F(GodNavigationTest, HermesWithoutAUsableAgentOrWithHisMechanicOffFightsLikeAnyBoss) {
     Arena();
-    DungeonBossAI& hermes = God("god_hermes", ZERO);
-    hermes.agent->SetEnabled(false);
-    PutHeroAt({0.0f, 0.0f, 2.0f});
-    Play(6.0);
-    EXPECT_FALSE(hermes.Owner().Get<HermesKiteMechanic>()->IsRetreating());
-    EXPECT_GT(HeroLost(), 0.0f);
+    for (const bool agentOff : {true, false}) {
+        SCOPED_TRACE(agentOff ? "agent off" : "mechanic off");
+        hero->stats.currentHP = HERO_HP;
+        DungeonBossAI& hermes = God("god_hermes", ZERO);
+        HermesKiteMechanic& kite = *hermes.Owner().Get<HermesKiteMechanic>();
+        if (agentOff)
+            hermes.agent->SetEnabled(false);
+        else
+            kite.SetEnabled(false);
+        PutHeroAt({0.0f, 0.0f, 2.0f});
+        Play(6.0);
+        EXPECT_FALSE(kite.IsRetreating());
+        EXPECT_GT(HeroLost(), 0.0f);
+        Destroy(hermes.Owner(), 0.0);
+        Play(0.05);
+    }
 }
 
-/// Against the north edge the 4 m probe straight away is blocked, and a turn of 30° reaches only 3.46 m north and
-/// is open. A pillar east of him blocks the +30° turn as well.
+/// 3.8 m short of the north wall's edge the 4 m probe straight away is blocked, and a turn of 30° reaches only
+/// 3.46 m north and is open. A pillar east of him blocks the +30° turn as well.
 TEST_F(GodNavigationTest, HermesAgainstAWallTriesThirtyDegreesEachWayInTurn) {
+    const BattleArena arena = Arena();
+    const Vec3 start = ShortOfTheNorthEdge(3.8f);
     struct Case {
         bool pillarEast;
         int fanIndex;
@@ -112,31 +122,32 @@ TEST_F(GodNavigationTest, HermesAgainstAWallTriesThirtyDegreesEachWayInTurn) {
     };
     for (auto [pillarEast, fanIndex, sideways] : {Case{false, 0, 1.0f}, {true, 1, -1.0f}}) {
         SCOPED_TRACE(pillarEast ? "pillar east" : "open");
-        NavMeshSurface& ground = GroundWithANorthEdge();
-        if (pillarEast) ground.AddObstacle({2.25f, 1.0f, 2.25f}, {1.5f, 2.0f, 3.5f});
-        ASSERT_TRUE(ground.Build());
-        DungeonBossAI& hermes = God("god_hermes", ZERO);
+        if (pillarEast) {
+            arena.navMesh->AddObstacle(start + Vec3{2.25f, 1.0f, 2.25f}, {1.5f, 2.0f, 3.5f});
+            ASSERT_TRUE(arena.navMesh->Build());
+        }
+        DungeonBossAI& hermes = God("god_hermes", start);
         HermesKiteMechanic* kite = hermes.Owner().Get<HermesKiteMechanic>();
-        PutHeroAt({0.0f, 0.0f, -3.0f});
+        PutHeroAt(start - Vec3{0.0f, 0.0f, 3.0f});
         Play(1.0 / 60.0);
         EXPECT_TRUE(kite->IsRetreating());
         EXPECT_EQ(kite->FanIndex(), fanIndex);
         // The found way is kept for 0.6 s: he runs on along it, though nearer the edge it no longer leads clear.
         Play(0.3);
         EXPECT_GT(hermes.Owner().Position().x * sideways, 0.5f);
-        EXPECT_GT(hermes.Owner().Position().z, 0.5f) << "still away from the hero";
+        EXPECT_GT(hermes.Owner().Position().z, start.z + 0.5f) << "still away from the hero";
         Destroy(hermes.Owner(), 0.0);
-        Destroy(ground.Owner(), 0.0);
         Play(0.05);
     }
 }
 
 TEST_F(GodNavigationTest, HermesStuckForAWholeCheckStartsTheNextSearchOneTurnFurther) {
-    ASSERT_TRUE(GroundWithANorthEdge().Build());
-    DungeonBossAI& hermes = God("god_hermes", ZERO);
+    Arena();
+    const Vec3 start = ShortOfTheNorthEdge(3.8f);
+    DungeonBossAI& hermes = God("god_hermes", start);
     HermesKiteMechanic* kite = hermes.Owner().Get<HermesKiteMechanic>();
     kite->settings.retreatSpeedMultiplier = 0.0f; // he runs on the spot
-    PutHeroAt({0.0f, 0.0f, -3.0f});
+    PutHeroAt(start - Vec3{0.0f, 0.0f, 3.0f});
     Play(0.45);
     EXPECT_EQ(kite->FanIndex(), 0) << "+30° found, and kept";
     Play(0.1);
@@ -217,17 +228,19 @@ TEST_F(GodNavigationTest, SkadiFindsADashOnlyWhereItGainsEnoughAndOtherwiseFight
     EXPECT_GT(HeroLost(), 0.0f) << "she shoots as any boss";
 }
 
-/// Backed against the north edge with the hero 3 m south: straight away gains almost nothing and the diagonals are
-/// cut short, so she dashes along the edge, to the east first.
-TEST_F(GodNavigationTest, SkadiAgainstAnEdgeDashesAlongIt) {
-    ASSERT_TRUE(GroundWithANorthEdge().Build());
-    DungeonBossAI& skadi = God("god_skadi", {0.0f, 0.0f, 3.0f});
+/// Backed against the north wall with the hero 3 m south: straight away gains almost nothing and the diagonals are
+/// cut short, so she dashes along the wall, to the east first.
+TEST_F(GodNavigationTest, SkadiAgainstAWallDashesAlongIt) {
+    Arena();
+    const Vec3 start = ShortOfTheNorthEdge(0.8f);
+    const Vec3 heroAt = start - Vec3{0.0f, 0.0f, 3.0f};
+    DungeonBossAI& skadi = God("god_skadi", start);
     Play(1.0 / 60.0);
-    const std::optional<Vec3> along = skadi.Owner().Get<SkadiDashMechanic>()->FindDashTarget(ZERO);
+    const std::optional<Vec3> along = skadi.Owner().Get<SkadiDashMechanic>()->FindDashTarget(heroAt);
     ASSERT_TRUE(along);
-    EXPECT_GT(along->x, 4.0f) << "east, along the edge";
-    EXPECT_LT(along->z, 3.8f) << "short of the edge";
-    EXPECT_GE(Length(Flat(*along)) - Length(Flat(skadi.Owner().Position())), 2.0f);
+    EXPECT_GT(along->x, 4.0f) << "east, along the wall";
+    EXPECT_LT(along->z, NorthEdge()) << "short of the edge";
+    EXPECT_GE(Distance(Flat(*along), heroAt) - Distance(Flat(skadi.Owner().Position()), heroAt), 2.0f);
 }
 
 /// The ground slides south under her in mid-dash, leaving her `offEdge` metres beyond its northern edge (its mesh
