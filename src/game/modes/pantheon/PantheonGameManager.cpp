@@ -16,6 +16,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/CombatCalculator.h"
 #include "game/hero/view/PlayerModelSwapper.h"
+#include "game/modes/pantheon/PantheonBossMechanic.h"
 #include "game/modes/pantheon/PantheonLibrary.h"
 #include "game/modes/pantheon/PantheonProgress.h"
 #include "game/modes/pantheon/PantheonResultUI.h"
@@ -207,6 +208,9 @@ void PantheonGameManager::StopAllActivity() {
     if (boss->agent) boss->agent->SetEnabled(false);
     if (boss->anim) boss->anim->SetFloat("Speed", 0.0f);
     if (BossSpecialAttackSystem* specials = boss->Owner().Get<BossSpecialAttackSystem>()) specials->StopAllRoutines();
+    // A god's mechanic runs sequences of its own (a verdict on its way, a forced detonation): switched off, it drops
+    // them, so that nothing lands on the hero once the run is over.
+    for (PantheonBossMechanic* mechanic : boss->Owner().GetAll<PantheonBossMechanic>()) mechanic->SetEnabled(false);
     boss->OnDied.Unsubscribe(_bossDeath);
 }
 

@@ -1,5 +1,6 @@
 #include "game/modes/pantheon/PantheonPanelUI.h"
 
+#include <optional>
 #include <utility>
 
 #include "base/Log.h"
@@ -196,10 +197,11 @@ void PantheonPanelUI::RefreshProgressFromServer() {
 }
 
 Routine PantheonPanelUI::FetchProgressCo() {
-    const int32_t before = PantheonProgress::HighestCleared();
-    const bool applied = co_await PantheonProgress::FetchProgress();
-    if (!applied || !IsOpen()) co_return;
-    if (PantheonProgress::HighestCleared() != before) {
+    // Whether the reply moved the number, not whether it differs from the number when it was asked: another reply
+    // may have moved it meanwhile, and a reply that agrees keeps the player's choice.
+    const std::optional<bool> changed = co_await PantheonProgress::FetchProgress();
+    if (!changed || !IsOpen()) co_return;
+    if (*changed) {
         RebuildList();
         SelectNextFloor();
     } else if (_selected) {

@@ -64,22 +64,23 @@ bool PantheonProgress::ApplyProgress(const ProgressResponse& reply) {
     return true;
 }
 
-Task<bool> PantheonProgress::FetchProgress() {
-    if (!CirrelAuthManager::Instance) co_return false;
+Task<std::optional<bool>> PantheonProgress::FetchProgress() {
+    if (!CirrelAuthManager::Instance) co_return std::nullopt;
     co_await CirrelAuthManager::EnsureValidToken();
     Ref<CirrelAuthManager> account = CirrelAuthManager::Instance;
-    if (!account || account->IdToken().empty()) co_return false;
-    ServerReply<ProgressResponse> reply = co_await ServerManager::Fetch<ProgressResponse>(
+    if (!account || account->IdToken().empty()) co_return std::nullopt;
+    // Read as optional: a reply of null says nothing, and must not read as a climb of 0.
+    ServerReply<std::optional<ProgressResponse>> reply = co_await ServerManager::Fetch<std::optional<ProgressResponse>>(
         {.method = HttpMethod::Get, .path = std::string(PROGRESS_PATH), .timeoutSeconds = PROGRESS_TIMEOUT});
     if (!reply) {
         if (reply.http.Succeeded())
             log::Warning("[Pantheon] progress parse failed: {}", reply.error);
         else
             log::Warning("[Pantheon] progress fetch failed: {}", reply.error);
-        co_return false;
+        co_return std::nullopt;
     }
-    ApplyProgress(*reply);
-    co_return true;
+    if (!*reply) co_return std::nullopt;
+    co_return ApplyProgress(**reply);
 }
 
 // The claim

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,9 @@ public:
     /// The list the server last sent for a floor; null when it sent none for it, which is not an empty list.
     static const std::vector<ServerReward>* ServerRewards(int32_t floor);
 
-    /// Asks the server and applies its answer (ApplyProgress); false when there was none to apply, with a warning.
-    static Task<bool> FetchProgress();
+    /// Asks the server and applies its answer (ApplyProgress): whether the number changed. None when there was no
+    /// answer to apply: no one signed in, a failure or an unreadable reply (each with a warning), or a reply of null.
+    static Task<std::optional<bool>> FetchProgress();
     /// Keeps each floor's reward list, and follows the server's highest floor, into the current record too (not
     /// uploaded: the next save carries it). Whether the number changed.
     static bool ApplyProgress(const ProgressResponse& reply);

@@ -261,6 +261,23 @@ TEST_F(PantheonWindow, TheServerLowersTheClimbAndItsRewardListsReplaceTheTowers)
     EXPECT_EQ(Rewards(), (std::vector<RewardShown>{{"two-coins", "500"}, {"present", "20"}}));
 }
 
+TEST_F(PantheonWindow, AReplyThatAgreesKeepsTheChosenFloorWhateverMovedTheClimbMeanwhile) {
+    SignInGuest();
+    saves->CreateNewSave("Hero");
+    PantheonProgress::FromSaveData(2);
+    const int asked = server.Count(std::string(PantheonProgress::PROGRESS_PATH));
+    hud->pantheonButton->Click();
+    // An earlier reply lowers the climb while this one is on its way, and the player picks the third floor.
+    PantheonProgress::ApplyProgress({.highestCleared = 0});
+    Live(window->bossListContent)[2]->Get<PantheonBossButtonUI>()->button->Click();
+    PlayUntil([&] { return server.Count(std::string(PantheonProgress::PROGRESS_PATH)) > asked; }, 10);
+    Play(0.5);
+    ASSERT_EQ(PantheonProgress::HighestCleared(), 0);
+    ASSERT_NE(window->SelectedFloor(), nullptr);
+    EXPECT_EQ(window->SelectedFloor()->floor, 3);
+    EXPECT_EQ(Label(), "Locked");
+}
+
 TEST_F(PantheonWindow, OpeningCountsForTheTutorialsViewingQuest) {
     Object& holder = Object::Create("Tutorial");
     holder.SetActive(false);

@@ -41,14 +41,16 @@ protected:
         *paid = co_await PantheonProgress::ClaimFloor(floor);
     }
 
+    /// A fetch played to its end: whether the climb changed, none when nothing was applied.
     std::optional<bool> Fetch() {
-        auto done = std::make_shared<std::optional<bool>>();
+        auto done = std::make_shared<std::optional<std::optional<bool>>>();
         caller->Run(FetchInto(done));
         PlayUntil([done] { return done->has_value(); }, 15);
-        return *done;
+        EXPECT_TRUE(done->has_value());
+        return done->value_or(std::nullopt);
     }
 
-    static Routine FetchInto(std::shared_ptr<std::optional<bool>> done) {
+    static Routine FetchInto(std::shared_ptr<std::optional<std::optional<bool>>> done) {
         *done = co_await PantheonProgress::FetchProgress();
     }
 };
@@ -106,18 +108,22 @@ TEST_F(Pantheon, TheProgressFollowsTheServerDownwardTooKeepsItsListsAndIsForgott
     auth->Logout();
     EXPECT_EQ(PantheonProgress::HighestCleared(), 0);
     EXPECT_EQ(PantheonProgress::ServerRewards(2), nullptr);
-    EXPECT_EQ(Fetch(), false) << "nobody to ask for";
+    EXPECT_EQ(Fetch(), std::nullopt) << "nobody to ask for";
 }
 
 TEST_F(Pantheon, AFailedFetchKeepsWhatWasKnown) {
     PantheonProgress::FromSaveData(2);
     server.Answer(std::string(PantheonProgress::PROGRESS_PATH), 500, R"({"error":"down"})");
     log::Recording log;
-    EXPECT_EQ(Fetch(), false);
+    EXPECT_EQ(Fetch(), std::nullopt);
     EXPECT_EQ(log.Count("[Pantheon] progress fetch failed"), 1);
     server.Answer(std::string(PantheonProgress::PROGRESS_PATH), 200, R"({"highestCleared":"high"})");
-    EXPECT_EQ(Fetch(), false);
+    EXPECT_EQ(Fetch(), std::nullopt);
     EXPECT_EQ(log.Count("[Pantheon] progress parse failed"), 1);
+    EXPECT_EQ(PantheonProgress::HighestCleared(), 2);
+    // A reply of null says nothing; it is no climb of 0.
+    server.Answer(std::string(PantheonProgress::PROGRESS_PATH), 200, "null");
+    EXPECT_EQ(Fetch(), std::nullopt);
     EXPECT_EQ(PantheonProgress::HighestCleared(), 2);
 }
 

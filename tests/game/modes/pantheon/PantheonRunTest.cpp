@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/hero/combat/CombatCalculator.h"
 #include "game/items/ItemDatabase.h"
+#include "game/modes/pantheon/PantheonBossMechanic.h"
 #include "game/modes/pantheon/PantheonGameManager.h"
 #include "game/modes/pantheon/PantheonLibrary.h"
 #include "game/modes/pantheon/PantheonProgress.h"
@@ -225,6 +227,16 @@ TEST_F(PantheonRun, EachLossIsTakenOnceAndNothingAfterItCounts) {
         hero->stats.currentHP = hero->stats.maxHP;
         hero->SetInputLocked(false);
     }
+}
+
+TEST_F(PantheonRun, AnEndingSwitchesOffTheGodsMechanicsSoNoneOfTheirSequencesLandsAfterIt) {
+    library.gods[0].bossTemplate = "god_themis";
+    Start(1);
+    const std::vector<PantheonBossMechanic*> mechanics = run->Boss()->Owner().GetAll<PantheonBossMechanic>();
+    ASSERT_FALSE(mechanics.empty());
+    for (const PantheonBossMechanic* mechanic : mechanics) EXPECT_TRUE(mechanic->IsEnabled());
+    run->Retreat();
+    for (const PantheonBossMechanic* mechanic : mechanics) EXPECT_FALSE(mechanic->IsEnabled());
 }
 
 TEST(PantheonRunRules, TheClockRoundsUpAndNeverShowsMinusZero) {
