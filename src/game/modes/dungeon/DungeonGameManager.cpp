@@ -5,9 +5,6 @@
 #include <limits>
 
 #include "base/Log.h"
-#include "base/ScopeExit.h"
-#include "engine/animation/Animator.h"
-#include "engine/navigation/NavAgent.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -16,10 +13,10 @@
 #include "game/frame/SaveSystem.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/CombatCalculator.h"
-#include "game/hero/view/PlayerModelSwapper.h"
 #include "game/items/ItemManager.h"
 #include "game/liveops/QuestSystem.h"
 #include "game/liveops/TutorialQuestManager.h"
+#include "game/modes/ArenaRun.h"
 #include "game/modes/dungeon/DungeonCatalogue.h"
 #include "game/modes/dungeon/DungeonResultUI.h"
 #include "game/modes/dungeon/DungeonUI.h"
@@ -124,45 +121,12 @@ void DungeonGameManager::OnStart() {
 }
 
 void DungeonGameManager::OnDestroy() {
-    // A scene that ends within the slow motion leaves the next one at full speed.
-    EndSlowMotion();
     if (Ref<PlayerController> hero = PlayerController::Instance) hero->OnPlayerDied.Unsubscribe(_heroDeath);
     if (Instance.Get() == this) Instance = nullptr;
 }
 
 Routine DungeonGameManager::DungeonFlow() {
-    // The switcher may be switched off with its body; it is found all the same.
-    if (auto* swapper = World::FindFirst<PlayerModelSwapper>(true)) swapper->ActivateDefault();
-    co_await WaitFrame();
-    co_await WaitFrame();
-
-    const double giveUpAt = Time::PreciseNow() + HERO_WAIT;
-    while (!PlayerController::Instance && Time::PreciseNow() < giveUpAt) co_await WaitFrame();
-    if (!PlayerController::Instance) {
-        log::Error("[DungeonManager] PlayerController not found after 5s!");
-        co_return;
-    }
-
-    Ref<SaveSystem> saves = SaveSystem::Instance;
-    // A scene left during the restore must not leave saving stopped behind it.
-    bool locked = false;
-    ScopeExit unlock([&saves, &locked] {
-        if (locked && saves) saves->SetArenaLock(false);
-    });
-    if (saves) {
-        saves->SetArenaLock(true);
-        locked = true;
-        if (saves->HasSave()) {
-            PlayerInitHelper::InitFromSave(saves->CurrentData());
-            log::Info("[Dungeon] Player initialized from save data.");
-        }
-    }
-    co_await WaitFrame();
-    PlayerInitHelper::PostLoadRefresh();
-    co_await WaitFrame();
-
-    if (saves) saves->SetArenaLock(false);
-    locked = false;
+    if (!co_await RestoreArenaHero(HERO_WAIT, "Dungeon")) co_return;
     if (auto* hud = World::FindFirst<HUDManager>(true)) hud->RefreshAutoToggle();
     Ref<PlayerController> hero = PlayerController::Instance;
     if (!hero) co_return;
@@ -330,12 +294,8 @@ void DungeonGameManager::Retreat() {
 void DungeonGameManager::StopAllActivity() {
     _running = false;
     if (Ref<PlayerController> hero = PlayerController::Instance) hero->SetInputLocked(true);
-    for (const Ref<DungeonEnemyBase>& body : _liveEnemies) {
-        if (!body) continue;
-        body->SetEnabled(false);
-        if (body->agent) body->agent->SetEnabled(false);
-        if (body->anim) body->anim->SetFloat("Speed", 0.0f);
-    }
+    for (const Ref<DungeonEnemyBase>& body : _liveEnemies)
+        if (body) StopArenaBody(*body);
     if (_boss) {
         if (auto* specials = _boss->Owner().Get<BossSpecialAttackSystem>()) specials->StopAllRoutines();
         _boss->OnDied.Unsubscribe(_bossDeath);
@@ -343,19 +303,9 @@ void DungeonGameManager::StopAllActivity() {
 }
 
 Routine DungeonGameManager::SlowMotionThenResult() {
-    _slowMotion = true;
-    Time::SetScale(DUNGEON_SLOW_MOTION_SCALE);
-    Time::SetFixedDelta(DUNGEON_SLOW_MOTION_SCALE * DUNGEON_FIXED_STEP);
-    co_await WaitRealSeconds(DUNGEON_SLOW_MOTION_SECONDS);
-    EndSlowMotion();
+    // A scene that ends within the slow motion stops it, which leaves the next one at full speed.
+    co_await DeathSlowMotion(DUNGEON_SLOW_MOTION_SCALE, DUNGEON_SLOW_MOTION_SECONDS, DUNGEON_FIXED_STEP);
     ShowResult(true);
-}
-
-void DungeonGameManager::EndSlowMotion() {
-    if (!_slowMotion) return;
-    _slowMotion = false;
-    Time::SetScale(1.0f);
-    Time::SetFixedDelta(DUNGEON_FIXED_STEP);
 }
 
 void DungeonGameManager::ShowResult(bool success) {

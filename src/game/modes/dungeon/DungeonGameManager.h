@@ -160,8 +160,6 @@ private:
     void OnPlayerDied();
     void StopAllActivity();
     Routine SlowMotionThenResult();
-    /// Time back to full speed, once, when the slow motion of a boss's death is on.
-    void EndSlowMotion();
     void ShowResult(bool success);
     void ShowResultPanel(bool success);
     /// Waits for a Crucible score still on its way (at most SCORE_WAIT), then loads the scene.
@@ -183,7 +181,6 @@ private:
     SubscriptionId _bossDeath = 0;
     RoutineHandle _scoreRoutine;
     bool _leaving = false;
-    bool _slowMotion = false;
 };
 
 } // namespace ostras

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "base/Log.h"
-#include "engine/animation/Animator.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/scene/Object.h"
@@ -12,10 +11,9 @@
 #include "engine/scene/World.h"
 #include "game/frame/LoadingPanel.h"
 #include "game/frame/PlayerInitHelper.h"
-#include "game/frame/SaveSystem.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/CombatCalculator.h"
-#include "game/hero/view/PlayerModelSwapper.h"
+#include "game/modes/ArenaRun.h"
 #include "game/modes/pantheon/PantheonBossMechanic.h"
 #include "game/modes/pantheon/PantheonLibrary.h"
 #include "game/modes/pantheon/PantheonProgress.h"
@@ -59,38 +57,11 @@ void PantheonGameManager::OnStart() {
 }
 
 Routine PantheonGameManager::SceneRoutine() {
-    if (PlayerModelSwapper* swapper = World::FindFirst<PlayerModelSwapper>(true)) swapper->ActivateDefault();
-    co_await WaitFrame();
-    co_await WaitFrame();
-
-    float waited = 0.0f;
-    while (!PlayerController::Instance && waited < HERO_WAIT) {
-        co_await WaitFrame();
-        waited += Time::Delta();
-    }
-    Ref<PlayerController> hero = PlayerController::Instance;
-    if (!hero) {
-        log::Error("[Pantheon] PlayerController not found!");
-        co_return;
-    }
-
-    Ref<SaveSystem> saves = SaveSystem::Instance;
-    if (saves) {
-        saves->SetArenaLock(true);
-        if (PlayerSaveData* record = saves->CurrentData()) {
-            PlayerInitHelper::InitFromSave(record);
-            log::Info("[Pantheon] Player initialized from save data.");
-        }
-    }
-    co_await WaitFrame();
-    PlayerInitHelper::PostLoadRefresh();
-    co_await WaitFrame();
-
-    if (Ref<SaveSystem> again = SaveSystem::Instance) again->SetArenaLock(false);
+    if (!co_await RestoreArenaHero(HERO_WAIT, "Pantheon")) co_return;
     // The way in may have shown the loading overlay; the hero stands ready now.
     if (Ref<LoadingPanel> loading = LoadingPanel::Instance) loading->Hide();
     if (HUDManager* overlay = World::FindFirst<HUDManager>()) overlay->RefreshAutoToggle();
-    hero = PlayerController::Instance;
+    Ref<PlayerController> hero = PlayerController::Instance;
     if (!hero) co_return;
     if (playerSpawnPoint) {
         Object& body = hero->Owner();
@@ -204,9 +175,7 @@ void PantheonGameManager::StopAllActivity() {
     Ref<DungeonEnemyBase> boss = _boss;
     if (!boss) return;
     // Inside the god's own death this stops only its steps: the dying body goes on with its dissolve.
-    boss->SetEnabled(false);
-    if (boss->agent) boss->agent->SetEnabled(false);
-    if (boss->anim) boss->anim->SetFloat("Speed", 0.0f);
+    StopArenaBody(*boss);
     if (BossSpecialAttackSystem* specials = boss->Owner().Get<BossSpecialAttackSystem>()) specials->StopAllRoutines();
     // A god's mechanic runs sequences of its own (a verdict on its way, a forced detonation): switched off, it drops
     // them, so that nothing lands on the hero once the run is over.
@@ -215,19 +184,9 @@ void PantheonGameManager::StopAllActivity() {
 }
 
 Routine PantheonGameManager::SlowMotionThenResult() {
-    _slowMotion = true;
-    Time::SetScale(SLOW_MOTION_SCALE);
-    Time::SetFixedDelta(SLOW_MOTION_SCALE * FIXED_STEP);
-    co_await WaitRealSeconds(SLOW_MOTION_SECONDS);
-    EndSlowMotion();
+    // A scene that ends within the slow motion stops it, which leaves the next one at full speed.
+    co_await DeathSlowMotion(SLOW_MOTION_SCALE, SLOW_MOTION_SECONDS, FIXED_STEP);
     ShowResult(true);
-}
-
-void PantheonGameManager::EndSlowMotion() {
-    if (!_slowMotion) return;
-    _slowMotion = false;
-    Time::SetScale(1.0f);
-    Time::SetFixedDelta(FIXED_STEP);
 }
 
 void PantheonGameManager::ShowResult(bool success) {
@@ -264,8 +223,6 @@ void PantheonGameManager::Retry() {
 }
 
 void PantheonGameManager::OnDestroy() {
-    // A scene that ends within the slow motion leaves the next one at full speed.
-    EndSlowMotion();
     if (Ref<PlayerController> hero = _hero) hero->OnPlayerDied.Unsubscribe(_heroDeath);
     if (Instance.Get() == this) Instance.Reset();
 }

@@ -87,7 +87,6 @@ private:
     bool TakeEnding();
     void StopAllActivity();
     Routine SlowMotionThenResult();
-    void EndSlowMotion();
     /// Claims the floor just won; what it paid lands in the granted list.
     Routine ClaimFloorCo();
     Routine ClaimThenShow();
@@ -98,7 +97,6 @@ private:
     float _timeRemaining = 0.0f;
     bool _running = false;
     bool _ended = false;
-    bool _slowMotion = false;
     Ref<DungeonEnemyBase> _boss;
     SubscriptionId _bossDeath = 0;
     SubscriptionId _heroDeath = 0;
