@@ -129,7 +129,8 @@ Routine DungeonGameManager::DungeonFlow() {
     if (!co_await RestoreArenaHero(HERO_WAIT, "Dungeon")) co_return;
     if (auto* hud = World::FindFirst<HUDManager>(true)) hud->RefreshAutoToggle();
     Ref<PlayerController> hero = PlayerController::Instance;
-    if (!hero) co_return;
+    // A retreat while the hero was being restored ended the run already.
+    if (!hero || _ended) co_return;
     if (playerSpawnPoint) hero->Owner().SetPosition(playerSpawnPoint->Position());
     hero->ResetCombatState();
     _running = true;

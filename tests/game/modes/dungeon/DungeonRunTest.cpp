@@ -12,6 +12,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
+#include "game/frame/SaveSystem.h"
 #include "game/liveops/QuestSystem.h"
 #include "game/modes/dungeon/DungeonCatalogue.h"
 #include "game/modes/dungeon/DungeonGameManager.h"
@@ -184,6 +185,32 @@ TEST_F(DungeonRun, ASceneEndedWithinTheSlowMotionLeavesTimeAtFullSpeed) {
     Step();
     EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
     EXPECT_FLOAT_EQ(Time::FixedDelta(), 0.02f);
+}
+
+TEST_F(DungeonRun, ARunEndedWhileTheHeroIsRestoredStartsNothingAndLetsSavingGo) {
+    SaveSystem& saves = Object::Create("SaveSystem").Add<SaveSystem>();
+    DungeonGameManager::SelectedDungeonId = "gold_vault";
+    DungeonGameManager::SelectedType = DungeonType::GoldVault;
+    DungeonGameManager::SelectedFloor = 1;
+    DungeonGameManager& retreated = Object::Create("DungeonGameManager").Add<DungeonGameManager>();
+    PlayUntil([&saves] { return saves.IsArenaLocked(); }, 1);
+    ASSERT_TRUE(saves.IsArenaLocked()) << "the hero is being restored";
+    retreated.Retreat();
+    Play(2.0);
+    EXPECT_FALSE(retreated.IsRunning());
+    EXPECT_TRUE(retreated.LiveEnemies().empty()) << "no mob comes after the retreat";
+    EXPECT_FALSE(saves.IsArenaLocked());
+    Destroy(retreated.Owner());
+    Step();
+
+    // A scene that ends within the restore stops it, and saving goes on.
+    Object& left = Object::Create("DungeonGameManager");
+    left.Add<DungeonGameManager>();
+    PlayUntil([&saves] { return saves.IsArenaLocked(); }, 1);
+    ASSERT_TRUE(saves.IsArenaLocked());
+    Destroy(left);
+    Step();
+    EXPECT_FALSE(saves.IsArenaLocked());
 }
 
 TEST_F(DungeonRun, TheHeroStartsNoRespawnOfItsOwnDuringARun) {
