@@ -21,6 +21,7 @@
 #include "game/liveops/TutorialQuestManager.h"
 #include "game/modes/dungeon/DungeonGameManager.h"
 #include "game/modes/dungeon/DungeonProgress.h"
+#include "game/modes/dungeon/DungeonResultUI.h"
 #include "rules/arena/Leaderboards.h"
 
 namespace ostras {
@@ -40,15 +41,10 @@ void DestroyRows(std::vector<Ref<Object>>& rows) {
     rows.clear();
 }
 
-/// One reward row: its icon in white when it names one, and its amount; the name only where the row has one.
-Object& DungeonRewardRow(const DungeonDetailUI::RowTemplate& make, Object& container, const GrantedReward& reward) {
+/// One reward row, filled as the result screen fills its own.
+Object& DetailRewardRow(const DungeonDetailUI::RowTemplate& make, Object& container, const GrantedReward& reward) {
     Object& row = make(container);
-    if (auto* icon = row.FindChild<Image>("Icon"); icon && !reward.icon.empty()) {
-        icon->SetIcon(reward.icon);
-        icon->color = WHITE;
-    }
-    if (auto* amount = row.FindChild<Text>("Amount")) amount->SetText(NumberFormatter::Format(reward.amount));
-    if (auto* name = row.FindChild<Text>("Name")) name->SetText(reward.itemId);
+    DungeonResultUI::FillRewardRow(row, reward.icon, NumberFormatter::Format(reward.amount), reward.itemId);
     return row;
 }
 
@@ -187,7 +183,7 @@ void DungeonDetailUI::Refresh() {
     DestroyRows(_rewardRows);
     if (Object* container = rewardParent.Get(); container && !crucible && rewardRowTemplate)
         for (const DungeonReward& reward : dungeon.rewards)
-            _rewardRows.emplace_back(&DungeonRewardRow(
+            _rewardRows.emplace_back(&DetailRewardRow(
                 rewardRowTemplate, *container,
                 {.itemId = reward.itemId, .icon = reward.icon, .amount = reward.GetAmount(_currentFloor)}));
 
@@ -325,7 +321,7 @@ void DungeonDetailUI::ShowSweepResult(int32_t runs) {
     Object* container = sweepRewardParent.Get();
     if (!container || !sweepRewardRowTemplate) return;
     for (const GrantedReward& reward : _sweepRewards)
-        _sweepRows.emplace_back(&DungeonRewardRow(sweepRewardRowTemplate, *container, reward));
+        _sweepRows.emplace_back(&DetailRewardRow(sweepRewardRowTemplate, *container, reward));
 }
 
 void DungeonDetailUI::LoadCrucibleRank() {

@@ -16,25 +16,6 @@ void ShowResultText(const Ref<Text>& text, bool shown) {
     if (text) text->Owner().SetActive(shown);
 }
 
-void WriteRowChild(Object& row, std::string_view child, std::string_view words) {
-    if (Object* found = row.FindDeep(child)) WriteText(Ref<Text>(found->Get<Text>()), words);
-}
-
-/// Fills a row made from the template and shows it: an icon (in white, as the picture is drawn) when one is given,
-/// the amount and the name.
-void FillRewardRow(Object& row, std::string_view icon, std::string_view amount, std::string_view name) {
-    if (!icon.empty())
-        if (Object* found = row.FindDeep("Icon"))
-            if (auto* image = found->Get<Image>()) {
-                image->SetIcon(icon);
-                image->color = WHITE;
-                image->SetEnabled(true);
-            }
-    WriteRowChild(row, "Amount", amount);
-    WriteRowChild(row, "Name", name);
-    row.SetActive(true);
-}
-
 /// The detail line under the title.
 std::string ResultDetail(bool success, DungeonType type, int32_t kills, int64_t totalDmg) {
     switch (type) {
@@ -48,6 +29,18 @@ std::string ResultDetail(bool success, DungeonType type, int32_t kills, int64_t 
 }
 
 } // namespace
+
+void DungeonResultUI::FillRewardRow(Object& row, std::string_view icon, std::string_view amount,
+                                    std::string_view name) {
+    if (auto* image = icon.empty() ? nullptr : row.FindChild<Image>("Icon")) {
+        image->SetIcon(icon);
+        image->color = WHITE;
+        image->SetEnabled(true);
+    }
+    if (auto* text = row.FindChild<Text>("Amount")) text->SetText(amount);
+    if (auto* text = row.FindChild<Text>("Name")) text->SetText(name);
+    row.SetActive(true);
+}
 
 void DungeonResultUI::OnStart() {
     if (nextFloorButton)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
@@ -46,6 +47,10 @@ public:
     void OnCrucibleResult(const CrucibleScoreResponse& reply);
 
     bool IsShown() const;
+
+    /// Fills a row made from a template and shows it: the icon (in white, as the picture is drawn) when one is
+    /// given, the amount and the name, each where the row has it. The detail panel's reward rows are filled alike.
+    static void FillRewardRow(Object& row, std::string_view icon, std::string_view amount, std::string_view name);
 
 private:
     void OnStart() override;

@@ -160,10 +160,7 @@ void PantheonPanelUI::ShowRewards(const PantheonFloorData& floor) {
     ClearPantheonContent(rewardsContent);
     if (!rewardsContent || !rewardTemplate) return;
     auto addRow = [this](std::string_view icon, int64_t amount) {
-        Object& row = rewardTemplate(*rewardsContent);
-        Image* picture = FindIcon(row);
-        if (picture && !icon.empty()) picture->SetIcon(icon);
-        if (Text* text = row.GetInChildren<Text>(true)) text->SetText(FormatAmount(amount));
+        FillRewardRow(rewardTemplate(*rewardsContent), icon, amount);
     };
     // What the server said the floor pays wins, even when it said nothing; the tower's list is for a floor it
     // has not spoken of.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -89,6 +90,9 @@ public:
     static Image* FindIcon(Object& root);
     /// A reward's count: grouped digits below 10,000, then "12.3K", "2.5M", "1.2B" with one decimal at most.
     static std::string FormatAmount(int64_t amount);
+    /// Fills a reward row made from a template and shows it: the icon when one is given (the template's picture
+    /// stays otherwise) and the count, in the row's first text. The result panel's rows are filled alike.
+    static void FillRewardRow(Object& row, std::string_view icon, int64_t amount);
 
 private:
     void OnCreate() override;

@@ -2,7 +2,6 @@
 
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/modes/pantheon/PantheonGameManager.h"
 #include "game/modes/pantheon/PantheonPanelUI.h"
@@ -37,16 +36,8 @@ void PantheonResultUI::Show(bool success, const PantheonFloorData* floor, const 
         Destroy(old);
     }
     if (!success || !rewardTemplate) return;
-    for (const GrantedReward& reward : rewards) {
-        Object& row = rewardTemplate(*content);
-        Image* picture = PantheonPanelUI::FindIcon(row);
-        if (picture && !reward.icon.empty()) {
-            picture->SetIcon(reward.icon);
-            picture->SetEnabled(true);
-        }
-        if (Text* amount = row.GetInChildren<Text>(true)) amount->SetText(PantheonPanelUI::FormatAmount(reward.amount));
-        row.SetActive(true);
-    }
+    for (const GrantedReward& reward : rewards)
+        PantheonPanelUI::FillRewardRow(rewardTemplate(*content), reward.icon, reward.amount);
 }
 
 void PantheonResultUI::OnExit() {
