@@ -1,10 +1,7 @@
 #include "scenes/DungeonScene.h"
 
 #include "engine/physics/Layers.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/WorldCanvas.h"
 #include "engine/scene/Object.h"
-#include "game/hero/combat/DamagePopup.h"
 #include "game/modes/dungeon/DungeonGameManager.h"
 #include "game/modes/dungeon/DungeonResultUI.h"
 #include "game/modes/dungeon/DungeonUI.h"
@@ -29,7 +26,6 @@ constexpr float DUNGEON_WALL_MARGIN = 1.5f;
 void BuildDungeonScene() {
     Layers::Define("Player");
     Layers::Define("Enemy");
-    Physics::SetGroundLevel(0.0f);
 
     const DungeonSO* dungeon = DungeonGameManager::FindDungeonSO(DungeonGameManager::SelectedDungeonId);
     const ArenaLook fallback;
@@ -38,9 +34,7 @@ void BuildDungeonScene() {
     const HeroRig hero = BuildHeroRig(arena.playerSpawn->Position(), ARENA_HERO_YAW);
     arena.camera->SetTarget(hero.root);
 
-    WorldCanvas& canvas = WorldCanvas::Create();
-    Object::Create("Damage numbers").Add<DamagePopupConfig>().playerSpawnOffset = {0.0f, 3.6f, 0.0f};
-    screens::BuildNamePlate(canvas);
+    screens::BuildWorldLabels();
 
     Ref<Object> controls;
     Ref<MobileJoystick> stick;

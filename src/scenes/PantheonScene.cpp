@@ -1,10 +1,8 @@
 #include "scenes/PantheonScene.h"
 
 #include "engine/physics/Layers.h"
-#include "engine/render/WorldCanvas.h"
 #include "engine/scene/Object.h"
 #include "game/hero/PlayerController.h"
-#include "game/hero/combat/DamagePopup.h"
 #include "game/liveops/RewardFeedbackUI.h"
 #include "game/modes/pantheon/PantheonGameManager.h"
 #include "game/modes/pantheon/PantheonLibrary.h"
@@ -38,9 +36,7 @@ void BuildPantheonScene() {
     hero.controller->respawnPoint = arena.playerSpawn;
     arena.camera->SetTarget(hero.root);
 
-    WorldCanvas& canvas = WorldCanvas::Create();
-    Object::Create("Damage numbers").Add<DamagePopupConfig>().playerSpawnOffset = {0.0f, 3.6f, 0.0f};
-    screens::BuildNamePlate(canvas);
+    screens::BuildWorldLabels();
 
     // The screens first, inactive, so that each wakes with the references its layout gives it.
     Object& panels = Object::Create("Pantheon screens");

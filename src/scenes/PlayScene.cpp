@@ -4,7 +4,6 @@
 
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/WorldCanvas.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "game/frame/GameInitializer.h"
@@ -12,7 +11,6 @@
 #include "game/frame/SaveSystem.h"
 #include "game/frame/SettingsPanelUI.h"
 #include "game/hero/PlayerController.h"
-#include "game/hero/combat/DamagePopup.h"
 #include "game/hero/view/AwakeningRewards.h"
 #include "game/hero/view/PlayerNamePlate.h"
 #include "game/items/AffinityConvertPanelUI.h"
@@ -109,10 +107,7 @@ void BuildPlayScene() {
     hero.controller->respawnPoint = map.spawnPoint;
     map.camera->SetTarget(hero.root);
 
-    WorldCanvas& canvas = WorldCanvas::Create();
-    // The hero's own numbers rise from above its name plate, so that they never cover it.
-    Object::Create("Damage numbers").Add<DamagePopupConfig>().playerSpawnOffset = {0.0f, 3.6f, 0.0f};
-    screens::BuildNamePlate(canvas);
+    screens::BuildWorldLabels();
 
     // The panels first, inactive, so that each wakes with the references its layout gives it.
     Object& panels = Object::Create("Play screen panels");

@@ -1,6 +1,8 @@
 #include "scenes/screens/hero/NamePlate.h"
 
 #include "engine/render/WorldCanvas.h"
+#include "engine/scene/Object.h"
+#include "game/hero/combat/DamagePopup.h"
 #include "game/hero/view/PlayerNamePlate.h"
 #include "scenes/kit/Kit.h"
 
@@ -38,6 +40,12 @@ PlayerNamePlate& BuildNamePlate(WorldCanvas& canvas) {
     plate.SetActive(true);
     shown.RefreshName();
     return shown;
+}
+
+PlayerNamePlate& BuildWorldLabels() {
+    WorldCanvas& canvas = WorldCanvas::Create();
+    Object::Create("Damage numbers").Add<DamagePopupConfig>().playerSpawnOffset = {0.0f, 3.6f, 0.0f};
+    return BuildNamePlate(canvas);
 }
 
 } // namespace ostras::screens
