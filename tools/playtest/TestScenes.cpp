@@ -1,8 +1,8 @@
 #include "tools/playtest/TestScenes.h"
 
 #include "engine/scene/World.h"
-#include "tools/playtest/DungeonScreensCheck.h"
 #include "tools/playtest/DungeonCheck.h"
+#include "tools/playtest/DungeonScreensCheck.h"
 #include "tools/playtest/GodFormCheck.h"
 #include "tools/playtest/GodsCheck.h"
 #include "tools/playtest/KitShowcase.h"
