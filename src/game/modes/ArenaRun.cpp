@@ -15,7 +15,7 @@
 
 namespace ostras {
 
-Task<Ref<PlayerController>> RestoreArenaHero(double wait, std::string_view tag) {
+Task<Ref<PlayerController>> RestoreArenaHero(double wait, std::string_view heroMissing, std::string_view restored) {
     if (auto* swapper = World::FindFirst<PlayerModelSwapper>(true)) swapper->ActivateDefault();
     co_await WaitFrame();
     co_await WaitFrame();
@@ -23,7 +23,7 @@ Task<Ref<PlayerController>> RestoreArenaHero(double wait, std::string_view tag) 
     const double giveUpAt = Time::PreciseNow() + wait;
     while (!PlayerController::Instance && Time::PreciseNow() < giveUpAt) co_await WaitFrame();
     if (!PlayerController::Instance) {
-        log::Error("[{}] PlayerController not found after {}s!", tag, wait);
+        log::Error("{}", heroMissing);
         co_return nullptr;
     }
 
@@ -37,7 +37,7 @@ Task<Ref<PlayerController>> RestoreArenaHero(double wait, std::string_view tag) 
         locked = true;
         if (PlayerSaveData* record = saves->CurrentData()) {
             PlayerInitHelper::InitFromSave(record);
-            log::Info("[{}] Player initialized from save data.", tag);
+            log::Info("{}", restored);
         }
     }
     co_await WaitFrame();

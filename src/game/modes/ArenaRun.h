@@ -14,8 +14,8 @@ class PlayerController;
 
 /// Wakes the hero's default model (found even while switched off), waits at most `wait` game seconds for the hero,
 /// and restores it from the record with saving held meanwhile: a run left halfway lets saving go again. The hero,
-/// or null when none came, which is logged under `tag`.
-Task<Ref<PlayerController>> RestoreArenaHero(double wait, std::string_view tag);
+/// or null when none came, which is logged as the error `heroMissing`; a restore is logged as `restored`.
+Task<Ref<PlayerController>> RestoreArenaHero(double wait, std::string_view heroMissing, std::string_view restored);
 
 /// Stops a body's own steps, its walking and its walk cycle. Inside the body's own death this leaves its dissolve
 /// running.

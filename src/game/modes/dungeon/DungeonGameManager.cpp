@@ -126,7 +126,9 @@ void DungeonGameManager::OnDestroy() {
 }
 
 Routine DungeonGameManager::DungeonFlow() {
-    if (!co_await RestoreArenaHero(HERO_WAIT, "Dungeon")) co_return;
+    if (!co_await RestoreArenaHero(HERO_WAIT, "[DungeonManager] PlayerController not found after 5s!",
+                                   "[Dungeon] Player initialized from save data."))
+        co_return;
     if (auto* hud = World::FindFirst<HUDManager>(true)) hud->RefreshAutoToggle();
     Ref<PlayerController> hero = PlayerController::Instance;
     // A retreat while the hero was being restored ended the run already.

@@ -57,7 +57,9 @@ void PantheonGameManager::OnStart() {
 }
 
 Routine PantheonGameManager::SceneRoutine() {
-    if (!co_await RestoreArenaHero(HERO_WAIT, "Pantheon")) co_return;
+    if (!co_await RestoreArenaHero(HERO_WAIT, "[Pantheon] PlayerController not found!",
+                                   "[Pantheon] Player initialized from save data."))
+        co_return;
     // The way in may have shown the loading overlay; the hero stands ready now.
     if (Ref<LoadingPanel> loading = LoadingPanel::Instance) loading->Hide();
     if (HUDManager* overlay = World::FindFirst<HUDManager>()) overlay->RefreshAutoToggle();
