@@ -21,11 +21,13 @@
 #include "game/hero/view/WeaponVFXSwapper.h"
 #include "game/items/EquipmentVisualConfig.h"
 #include "game/items/ItemDatabase.h"
+#include "game/liveops/MailGifts.h"
 #include "game/liveops/NewcomerCheckinSystem.h"
 #include "game/modes/dungeon/DungeonCatalogue.h"
 #include "game/modes/dungeon/DungeonGameManager.h"
 #include "game/modes/pantheon/PantheonLibrary.h"
 #include "game/progression/SkinSystem.h"
+#include "game/shop/ShopCatalogue.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/stage/DungeonEnemyLibrary.h"
 #include "game/stage/StageLibrary.h"
@@ -113,6 +115,7 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     if (auto loaded = PantheonLibrary::Load(content); !loaded) return loaded.error;
     // The dungeons name items and dungeon bodies.
     if (auto loaded = DungeonCatalogue::Load(content); !loaded) return loaded.error;
+    if (auto loaded = ShopCatalogue::Load(content); !loaded) return loaded.error;
     if (auto loaded = NewcomerCheckinSystem::LoadCalendar(content); !loaded) return loaded.error;
     // The weapons' effect sets name effects, so they come after them.
     if (auto loaded = WeaponVFXSets::Load(content); !loaded) return loaded.error;
@@ -122,35 +125,33 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     return std::nullopt;
 }
 
-Result<BossPayTable> BossPayOfContent(const std::filesystem::path& content) {
+Result<ServerTables> ServerTablesOfContent(const std::filesystem::path& content) {
     if (auto failure = LoadContent(content)) return Failure{*failure};
-    const StageLibrary* library = StageLibrary::Current();
-    if (!library) return Failure{std::string("no chapters were read")};
-    return BossPayTableOf(library->chapters);
-}
-
-Result<IdlePayTable> IdlePayOfContent(const std::filesystem::path& content) {
-    if (auto failure = LoadContent(content)) return Failure{*failure};
-    const StageLibrary* library = StageLibrary::Current();
-    if (!library) return Failure{std::string("no chapters were read")};
-    return IdlePayTableOf(library->chapters);
-}
-
-Result<PantheonPayTable> PantheonPayOfContent(const std::filesystem::path& content) {
-    if (auto failure = LoadContent(content)) return Failure{*failure};
-    const PantheonLibrary* library = PantheonLibrary::Current();
-    if (!library) return Failure{std::string("no pantheon was read")};
-    return PantheonPayTableOf(library->tower);
-}
-
-Result<DungeonPayTable> DungeonPayOfContent(const std::filesystem::path& content) {
-    if (auto failure = LoadContent(content)) return Failure{*failure};
-    const DungeonCatalogue* catalogue = DungeonCatalogue::Current();
-    if (!catalogue) return Failure{std::string("no dungeons were read")};
-    DungeonPayTable table;
-    for (const DungeonCatalogue::DungeonRef& dungeon : catalogue->dungeons)
-        if (dungeon) table.dungeons.push_back(*dungeon);
-    return table;
+    ServerTables tables;
+    const StageLibrary* chapters = StageLibrary::Current();
+    if (!chapters) return Failure{std::string("no chapters were read")};
+    tables.bossPay = BossPayTableOf(chapters->chapters);
+    tables.idlePay = IdlePayTableOf(chapters->chapters);
+    const PantheonLibrary* pantheon = PantheonLibrary::Current();
+    if (!pantheon) return Failure{std::string("no pantheon was read")};
+    tables.pantheonPay = PantheonPayTableOf(pantheon->tower);
+    const DungeonCatalogue* dungeons = DungeonCatalogue::Current();
+    if (!dungeons) return Failure{std::string("no dungeons were read")};
+    for (const DungeonCatalogue::DungeonRef& dungeon : dungeons->dungeons)
+        if (dungeon) tables.dungeonPay.dungeons.push_back(*dungeon);
+    const ShopCatalogue* shop = ShopCatalogue::Current();
+    if (!shop) return Failure{std::string("no shop was read")};
+    tables.shop = shop->table;
+    Result<TutorialRewardTable> tutorial = TutorialRewardsOfContent(content);
+    if (!tutorial) return Failure{std::move(tutorial.error)};
+    tables.tutorialRewards = *std::move(tutorial);
+    Result<MailGifts> gifts = LoadMailGifts(content);
+    if (!gifts) return Failure{std::move(gifts.error)};
+    tables.mailGifts = *std::move(gifts);
+    Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(content);
+    if (!checkin) return Failure{std::move(checkin.error)};
+    tables.checkin = *std::move(checkin);
+    return tables;
 }
 
 Result<TutorialRewardTable> TutorialRewardsOfContent(const std::filesystem::path& content) {

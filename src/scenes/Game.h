@@ -8,11 +8,8 @@
 
 #include "base/Result.h"
 #include "engine/services/Services.h"
-#include "rules/liveops/IdleReward.h"
+#include "rules/frame/ServerTables.h"
 #include "rules/liveops/TutorialRewards.h"
-#include "rules/modes/dungeon/DungeonPay.h"
-#include "rules/modes/pantheon/PantheonData.h"
-#include "rules/stage/BossClear.h"
 
 /// The game as a whole, started the one way: the window's main and the play-test runner both call LaunchGame, so a
 /// script plays exactly the game a player gets. A launch installs the services it is given (the machine's, or a
@@ -43,15 +40,10 @@ inline constexpr double QUIT_GRACE_SECONDS = 5.0;
 /// the programs.
 [[nodiscard]] std::optional<std::string> LoadContent(const std::filesystem::path& content);
 
-/// What each stage boss pays, from the chapters of `content`, for the server to pay by; a fault of the content
-/// is said as LoadContent says it.
-[[nodiscard]] Result<BossPayTable> BossPayOfContent(const std::filesystem::path& content);
-/// What each stage earns a minute of idle time, from the same chapters, for the server to pay by.
-[[nodiscard]] Result<IdlePayTable> IdlePayOfContent(const std::filesystem::path& content);
-/// What each pantheon floor pays, from the tower of `content`, for the server to pay by.
-[[nodiscard]] Result<PantheonPayTable> PantheonPayOfContent(const std::filesystem::path& content);
-/// The dungeons of `content`, for the server to settle their runs by.
-[[nodiscard]] Result<DungeonPayTable> DungeonPayOfContent(const std::filesystem::path& content);
+/// Everything the game server pays and sells by, from `content`: the stage bosses and idle rates of its chapters,
+/// the tutorial's pay, the daily mail, the check-in's calendar, the pantheon's tower, the dungeons and the shop. The
+/// content is read once for all of them; a fault is said as LoadContent says it.
+[[nodiscard]] Result<ServerTables> ServerTablesOfContent(const std::filesystem::path& content);
 
 /// What each tutorial quest pays, from content/liveops/tutorial.json under `content`, for the server to pay by; a
 /// fault is said as "liveops/tutorial.json: where: what".

@@ -32,6 +32,17 @@
 #include "game/progression/DivineSoulStoneUI.h"
 #include "game/progression/ShrinePanelUI.h"
 #include "game/progression/TitlePanelUI.h"
+#include "game/shop/BattlePassPanelUI.h"
+#include "game/shop/BattlePassSystem.h"
+#include "game/shop/DivinePanelUI.h"
+#include "game/shop/DivineSystem.h"
+#include "game/shop/GachaBulkPanelUI.h"
+#include "game/shop/GachaSystem.h"
+#include "game/shop/GachaTabUI.h"
+#include "game/shop/ShopCatalogue.h"
+#include "game/shop/ShopPanelUI.h"
+#include "game/shop/SigilGachaSystem.h"
+#include "game/shop/SigilGachaTabUI.h"
 #include "game/skills/SkillEquipPanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 #include "game/stage/BossArena.h"
@@ -59,6 +70,9 @@
 #include "scenes/screens/progression/CharacterPanel.h"
 #include "scenes/screens/progression/ShrinePanel.h"
 #include "scenes/screens/progression/SoulStonePanel.h"
+#include "scenes/screens/shop/BattlePassPanel.h"
+#include "scenes/screens/shop/DivinePanel.h"
+#include "scenes/screens/shop/ShopPanel.h"
 #include "scenes/screens/skills/SkillPanel.h"
 #include "scenes/screens/stage/BossResult.h"
 #include "scenes/screens/stage/GuideHub.h"
@@ -108,6 +122,12 @@ void BuildPlayScene() {
     map.camera->SetTarget(hero.root);
 
     screens::BuildWorldLabels();
+
+    // The shop's services, each on an object of its own, since a second instance destroys its whole object.
+    Object::Create("GachaSystem").Add<GachaSystem>();
+    Object::Create("SigilGachaSystem").Add<SigilGachaSystem>();
+    Object::Create("BattlePassSystem").Add<BattlePassSystem>();
+    Object::Create("DivineSystem").Add<DivineSystem>();
 
     // The panels first, inactive, so that each wakes with the references its layout gives it.
     Object& panels = Object::Create("Play screen panels");
@@ -160,10 +180,23 @@ void BuildPlayScene() {
     auto& stone = panels.Add<DivineSoulStoneUI>();
     if (screen.sideColumn) screens::BuildSoulStonePanel(stone, *screen.sideColumn);
     hub.soulStonePanel = stone;
+    auto& shop = panels.Add<ShopPanelUI>();
+    if (const ShopCatalogue* catalogue = ShopCatalogue::Current()) shop.shopTabs = catalogue->table.tabs;
+    auto& gacha = panels.Add<GachaTabUI>();
+    shop.gachaTab = gacha;
+    screens::BuildShopPanel(shop, gacha, panels.Add<GachaBulkPanelUI>(), panels.Add<SigilGachaTabUI>());
+    hud.shopPanelRef = shop;
+    auto& passes = panels.Add<BattlePassPanelUI>();
+    screens::BuildBattlePassPanel(passes, panels.Add<BattlePassPreviewPanelUI>());
+    hud.battlePassPanelUI = passes;
+    auto& divine = panels.Add<DivinePanelUI>();
+    screens::BuildDivinePanel(divine);
+    if (screen.sideColumn) screens::BuildDivineBadge(panels.Add<DivineBadgeUI>(), divine, *screen.sideColumn);
     // Every way out of the scene goes while a boss fight runs.
-    for (const Ref<Button>& way : {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton,
-                                   hud.tabCharacter, hud.tabInventory, hud.shrineButton, hud.dungeonButton,
-                                   hud.pantheonButton, stone.hudOpenButton, checkin.hudButton, idle.hudButton})
+    for (const Ref<Button>& way :
+         {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton, hud.tabCharacter,
+          hud.tabInventory, hud.shrineButton, hud.dungeonButton, hud.pantheonButton, hud.tabShop, hud.battlePassButton,
+          stone.hudOpenButton, checkin.hudButton, idle.hudButton})
         if (way) fight.hideOnBossFight.emplace_back(way->Owner());
     panels.SetActive(true);
 

@@ -73,13 +73,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
       _store(std::move(store)),
       _signer(std::move(signer)),
       _random(options.seed ? *options.seed : SystemSeed()),
-      _bossPay(std::move(options.bossPay)),
-      _tutorialRewards(std::move(options.tutorialRewards)),
-      _idlePay(std::move(options.idlePay)),
-      _mailGifts(std::move(options.mailGifts)),
-      _checkin(std::move(options.checkin)),
-      _pantheonPay(std::move(options.pantheonPay)),
-      _dungeonPay(std::move(options.dungeonPay)) {
+      _tables(std::move(options.tables)) {
     AddIdentityPaths(_paths);
     AddConfigPaths(_paths);
     AddAuthPaths(_paths);
@@ -100,13 +94,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),
                                                        .settledTables = _store->SettledTables(),
-                                                       .bossPay = _bossPay,
-                                                       .tutorialRewards = _tutorialRewards,
-                                                       .idlePay = _idlePay,
-                                                       .mailGifts = _mailGifts,
-                                                       .checkin = _checkin,
-                                                       .pantheonPay = _pantheonPay,
-                                                       .dungeonPay = _dungeonPay});
+                                                       .tables = _tables});
     _dispatcher = std::make_unique<Dispatcher>(_paths, *_store, *_parts,
                                                options.clock ? std::move(options.clock) : SystemNow, _random);
 }

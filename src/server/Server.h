@@ -8,6 +8,7 @@
 #include "base/DateTime.h"
 #include "base/Random.h"
 #include "base/Result.h"
+#include "rules/frame/ServerTables.h"
 #include "server/Dispatcher.h"
 #include "server/http/Exchange.h"
 #include "server/http/Listener.h"
@@ -25,20 +26,8 @@ struct ServerOptions {
     /// Seeds the generator of ids and names; empty: a seed from the system.
     std::optional<uint64_t> seed;
     PasswordCost passwordCost = PasswordCost::Interactive();
-    /// What each stage boss pays, from the chapter tables the game plays with; a boss missing from it pays nothing.
-    BossPayTable bossPay;
-    /// What each tutorial quest pays, from the game's content; a quest missing from it pays nothing.
-    TutorialRewardTable tutorialRewards;
-    /// What each stage earns a minute of idle time, from the chapter tables; empty pays the fallback rates.
-    IdlePayTable idlePay;
-    /// What the server mails by itself each game day.
-    MailGifts mailGifts;
-    /// The newcomer check-in's calendar the game shows; empty, no day pays.
-    CheckinCalendar checkin;
-    /// What each pantheon floor pays, from the game's tower; a floor missing from it is never paid.
-    PantheonPayTable pantheonPay;
-    /// What each ticketed dungeon pays a floor, from the dungeons the game plays; a dungeon missing from it is refused.
-    DungeonPayTable dungeonPay;
+    /// The game's own tables, which the server pays and sells by.
+    ServerTables tables;
 };
 
 /// The local game server and sign-in service. It lives in a data folder of its own: the database, the key that
@@ -83,13 +72,7 @@ private:
     std::unique_ptr<Store> _store;
     TokenSigner _signer;
     Random _random;
-    BossPayTable _bossPay;
-    TutorialRewardTable _tutorialRewards;
-    IdlePayTable _idlePay;
-    MailGifts _mailGifts;
-    CheckinCalendar _checkin;
-    PantheonPayTable _pantheonPay;
-    DungeonPayTable _dungeonPay;
+    ServerTables _tables;
     PathTable _paths;
     std::unique_ptr<ServerParts> _parts;
     std::unique_ptr<Dispatcher> _dispatcher;

@@ -284,10 +284,10 @@ TEST_F(ContentTest, ThePantheonClimbsThroughAllSixGods) {
         EXPECT_TRUE(icons.contains(god.avatar)) << god.id << " draws \"" << god.avatar << "\"";
     // The server's table is read afresh, and so is the library it comes from.
     const int32_t top = pantheon->tower.MaxFloor();
-    Result<PantheonPayTable> pay = PantheonPayOfContent(Content::Root());
-    ASSERT_TRUE(pay) << pay.error;
-    ASSERT_FALSE(pay->floors.empty());
-    EXPECT_EQ(pay->floors.back().floor, top);
+    Result<ServerTables> tables = ServerTablesOfContent(Content::Root());
+    ASSERT_TRUE(tables) << tables.error;
+    ASSERT_FALSE(tables->pantheonPay.floors.empty());
+    EXPECT_EQ(tables->pantheonPay.floors.back().floor, top);
 }
 
 // What the server mails each day is of the catalogue's items, each pass's gift comes to a pass the stock knows, and
@@ -451,8 +451,9 @@ TEST_F(ContentTest, EverySkinIsAnItemOfTheCatalogueWithAPictureTheBuildExtracts)
 }
 
 TEST_F(ContentTest, TheFirstBossesPayTheSoulsAndTheLaterOnesTheRefinedStones) {
-    Result<BossPayTable> table = BossPayOfContent(Content::Root());
-    ASSERT_TRUE(table) << table.error;
+    Result<ServerTables> tables = ServerTablesOfContent(Content::Root());
+    ASSERT_TRUE(tables) << tables.error;
+    const BossPayTable* table = &tables->bossPay;
     ASSERT_GE(table->chapters.size(), 10u);
     const auto paid = [&](size_t chapter, std::string_view itemId) {
         int64_t total = 0;

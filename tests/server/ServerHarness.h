@@ -40,13 +40,14 @@ protected:
                                                                .clock = [this] { return now; },
                                                                .seed = 7,
                                                                .passwordCost = PasswordCost::Least(),
-                                                               .bossPay = bossPay,
-                                                               .tutorialRewards = tutorialRewards,
-                                                               .idlePay = idlePay,
-                                                               .mailGifts = mailGifts,
-                                                               .checkin = checkin,
-                                                               .pantheonPay = pantheonPay,
-                                                               .dungeonPay = dungeonPay});
+                                                               .tables = {.bossPay = bossPay,
+                                                                          .tutorialRewards = tutorialRewards,
+                                                                          .idlePay = idlePay,
+                                                                          .mailGifts = mailGifts,
+                                                                          .checkin = checkin,
+                                                                          .pantheonPay = pantheonPay,
+                                                                          .dungeonPay = dungeonPay,
+                                                                          .shop = shop}});
         ASSERT_TRUE(opened) << opened.error;
         server = *std::move(opened);
     }
@@ -147,6 +148,8 @@ protected:
     PantheonPayTable pantheonPay;
     /// What the ticketed dungeons pay; set before Open.
     DungeonPayTable dungeonPay;
+    /// What the shop sells.
+    ShopTable shop;
     DateTime now = *DateTime::FromCalendar(2026, 3, 2, 10);
     std::unique_ptr<Server> server;
 

@@ -49,10 +49,7 @@ std::string Told(const server::Response& response) {
 
 } // namespace
 
-Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock, BossPayTable bossPay,
-                                                     TutorialRewardTable tutorialRewards, IdlePayTable idlePay,
-                                                     MailGifts mailGifts, CheckinCalendar checkin,
-                                                     PantheonPayTable pantheonPay, DungeonPayTable dungeonPay) {
+Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock, ServerTables tables) {
     std::error_code error;
     std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
     if (error) return Failure{fmt::format("no folder for temporary files: {}", error.message())};
@@ -66,13 +63,7 @@ Result<std::unique_ptr<PlayServer>> PlayServer::Open(uint64_t seed, Clock clock,
                               .clock = [clock] { return FromUtc(clock()); },
                               .seed = seed,
                               .passwordCost = server::PasswordCost::Least(),
-                              .bossPay = std::move(bossPay),
-                              .tutorialRewards = std::move(tutorialRewards),
-                              .idlePay = std::move(idlePay),
-                              .mailGifts = std::move(mailGifts),
-                              .checkin = std::move(checkin),
-                              .pantheonPay = std::move(pantheonPay),
-                              .dungeonPay = std::move(dungeonPay)});
+                              .tables = std::move(tables)});
     if (!server) {
         std::filesystem::remove_all(folder, error);
         return Failure{"the server did not start: " + server.error};

@@ -12,13 +12,7 @@
 #include "base/Result.h"
 #include "engine/services/Http.h"
 #include "rules/frame/PlayerSaveData.h"
-#include "rules/liveops/Checkin.h"
-#include "rules/liveops/IdleReward.h"
-#include "rules/liveops/Mail.h"
-#include "rules/liveops/TutorialRewards.h"
-#include "rules/modes/dungeon/DungeonPay.h"
-#include "rules/modes/pantheon/PantheonData.h"
-#include "rules/stage/BossClear.h"
+#include "rules/frame/ServerTables.h"
 #include "tools/playtest/Script.h"
 
 /// The game server of a play script: the real one, on a scratch folder that goes with it (and keeps the game's own
@@ -43,13 +37,8 @@ public:
     /// UTC now, as seconds since 1970.
     using Clock = std::function<double()>;
 
-    /// A fresh server on a scratch folder, paying the stage bosses by `bossPay`, the tutorial's quests by
-    /// `tutorialRewards`, idle time by `idlePay`, the check-in by `checkin`, the pantheon's floors by `pantheonPay`
-    /// and the dungeons' runs by `dungeonPay`, and mailing the daily `mailGifts`.
-    static Result<std::unique_ptr<PlayServer>> Open(uint64_t seed, Clock clock, BossPayTable bossPay = {},
-                                                    TutorialRewardTable tutorialRewards = {}, IdlePayTable idlePay = {},
-                                                    MailGifts mailGifts = {}, CheckinCalendar checkin = {},
-                                                    PantheonPayTable pantheonPay = {}, DungeonPayTable dungeonPay = {});
+    /// A fresh server on a scratch folder, paying and selling by `tables`.
+    static Result<std::unique_ptr<PlayServer>> Open(uint64_t seed, Clock clock, ServerTables tables = {});
     /// Removes the scratch folder.
     ~PlayServer();
     PlayServer(const PlayServer&) = delete;

@@ -564,26 +564,11 @@ Runner::Outcome Runner::PrintRecord() {
 }
 
 Runner::Outcome Runner::StartServer(const Script& script) {
-    // The server pays the stage bosses by the chapters the game plays with.
-    Result<BossPayTable> bossPay = BossPayOfContent(_options.share / "content");
-    if (!bossPay) return bossPay.error;
-    Result<TutorialRewardTable> tutorialRewards = TutorialRewardsOfContent(_options.share / "content");
-    if (!tutorialRewards) return tutorialRewards.error;
-    Result<IdlePayTable> idlePay = IdlePayOfContent(_options.share / "content");
-    if (!idlePay) return idlePay.error;
-    Result<DungeonPayTable> dungeonPay = DungeonPayOfContent(_options.share / "content");
-    if (!dungeonPay) return dungeonPay.error;
-    Result<MailGifts> gifts = LoadMailGifts(_options.share / "content");
-    if (!gifts) return gifts.error;
-    // And the check-in's days by the calendar the game shows.
-    Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(_options.share / "content");
-    if (!checkin) return checkin.error;
-    // And the pantheon's floors by the tower the game shows.
-    Result<PantheonPayTable> pantheonPay = PantheonPayOfContent(_options.share / "content");
-    if (!pantheonPay) return pantheonPay.error;
-    Result<std::unique_ptr<PlayServer>> opened = PlayServer::Open(
-        _options.seed, [this] { return Now(); }, *std::move(bossPay), *std::move(tutorialRewards), *std::move(idlePay),
-        *std::move(gifts), *std::move(checkin), *std::move(pantheonPay), *std::move(dungeonPay));
+    // The server pays and sells by the content the game plays with.
+    Result<ServerTables> tables = ServerTablesOfContent(_options.share / "content");
+    if (!tables) return tables.error;
+    Result<std::unique_ptr<PlayServer>> opened =
+        PlayServer::Open(_options.seed, [this] { return Now(); }, *std::move(tables));
     if (!opened) return opened.error;
     _server = *std::move(opened);
 

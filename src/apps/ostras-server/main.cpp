@@ -62,32 +62,11 @@ int Serve(const std::filesystem::path& data, const std::string& listen, const st
     sigaddset(&stopping, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
 
-    // The stage bosses are paid by the chapters the game plays with, read from the content beside the program.
-    Result<BossPayTable> bossPay = BossPayOfContent(Content::Root());
-    if (!bossPay) return Fail(bossPay.error);
-    Result<TutorialRewardTable> tutorialRewards = TutorialRewardsOfContent(Content::Root());
-    if (!tutorialRewards) return Fail(tutorialRewards.error);
-    Result<IdlePayTable> idlePay = IdlePayOfContent(Content::Root());
-    if (!idlePay) return Fail(idlePay.error);
-    Result<DungeonPayTable> dungeonPay = DungeonPayOfContent(Content::Root());
-    if (!dungeonPay) return Fail(dungeonPay.error);
-    Result<MailGifts> gifts = LoadMailGifts(Content::Root());
-    if (!gifts) return Fail(gifts.error);
-    // And the check-in's days by the calendar the game shows.
-    Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(Content::Root());
-    if (!checkin) return Fail(checkin.error);
-    // And the pantheon's floors by the tower the game shows.
-    Result<PantheonPayTable> pantheonPay = PantheonPayOfContent(Content::Root());
-    if (!pantheonPay) return Fail(pantheonPay.error);
+    // The server pays and sells by the content the game plays with, read from beside the program.
+    Result<ServerTables> tables = ServerTablesOfContent(Content::Root());
+    if (!tables) return Fail(tables.error);
     Result<std::unique_ptr<server::Server>> opened =
-        server::Server::Open({.dataFolder = data,
-                              .bossPay = *std::move(bossPay),
-                              .tutorialRewards = *std::move(tutorialRewards),
-                              .idlePay = *std::move(idlePay),
-                              .mailGifts = *std::move(gifts),
-                              .checkin = *std::move(checkin),
-                              .pantheonPay = *std::move(pantheonPay),
-                              .dungeonPay = *std::move(dungeonPay)});
+        server::Server::Open({.dataFolder = data, .tables = *std::move(tables)});
     if (!opened) return Fail(opened.error);
     Result<std::string> url = (*opened)->Listen(*options);
     if (!url) return Fail(url.error);

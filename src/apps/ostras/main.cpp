@@ -94,32 +94,11 @@ int main(int argc, char** argv) {
         address = *settings.server;
         while (address.ends_with('/')) address.pop_back();
     } else {
-        // The server pays the stage bosses by the chapters the game plays with.
-        Result<BossPayTable> bossPay = BossPayOfContent(ShareFolder(argv[0]) / "content");
-        if (!bossPay) return Fail("cannot start: " + bossPay.error);
-        Result<TutorialRewardTable> tutorialRewards = TutorialRewardsOfContent(ShareFolder(argv[0]) / "content");
-        if (!tutorialRewards) return Fail("cannot start: " + tutorialRewards.error);
-        Result<IdlePayTable> idlePay = IdlePayOfContent(ShareFolder(argv[0]) / "content");
-        if (!idlePay) return Fail("cannot start: " + idlePay.error);
-        Result<DungeonPayTable> dungeonPay = DungeonPayOfContent(ShareFolder(argv[0]) / "content");
-        if (!dungeonPay) return Fail("cannot start: " + dungeonPay.error);
-        Result<MailGifts> gifts = LoadMailGifts(ShareFolder(argv[0]) / "content");
-        if (!gifts) return Fail("cannot start: " + gifts.error);
-        // And the check-in's days by the calendar the game shows.
-        Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(ShareFolder(argv[0]) / "content");
-        if (!checkin) return Fail("cannot start: " + checkin.error);
-        // And the pantheon's floors by the tower the game shows.
-        Result<PantheonPayTable> pantheonPay = PantheonPayOfContent(ShareFolder(argv[0]) / "content");
-        if (!pantheonPay) return Fail("cannot start: " + pantheonPay.error);
+        // The server pays and sells by the content the game plays with.
+        Result<ServerTables> tables = ServerTablesOfContent(ShareFolder(argv[0]) / "content");
+        if (!tables) return Fail("cannot start: " + tables.error);
         Result<std::unique_ptr<server::Server>> opened =
-            server::Server::Open({.dataFolder = data / "server",
-                                  .bossPay = *std::move(bossPay),
-                                  .tutorialRewards = *std::move(tutorialRewards),
-                                  .idlePay = *std::move(idlePay),
-                                  .mailGifts = *std::move(gifts),
-                                  .checkin = *std::move(checkin),
-                                  .pantheonPay = *std::move(pantheonPay),
-                                  .dungeonPay = *std::move(dungeonPay)});
+            server::Server::Open({.dataFolder = data / "server", .tables = *std::move(tables)});
         if (!opened) return Fail("cannot start the local server: " + opened.error);
         localServer = *std::move(opened);
         Result<std::string> url = localServer->Listen({.host = "127.0.0.1", .port = 0});

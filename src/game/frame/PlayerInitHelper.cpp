@@ -31,6 +31,9 @@
 #include "game/progression/ShrineSystem.h"
 #include "game/progression/SkinSystem.h"
 #include "game/progression/TitleSystem.h"
+#include "game/shop/GachaSystem.h"
+#include "game/shop/ShopPanelUI.h"
+#include "game/shop/SigilGachaSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
 #include "game/skills/WeaponSkillManager.h"
@@ -150,6 +153,7 @@ void RestoreItems(const PlayerSaveData& data) {
         equipment->FromSaveData(data.equippedData);
     if (auto inventory = InventoryManager::Instance; inventory && data.inventoryData)
         inventory->FromSaveData(data.inventoryData);
+    if (auto gacha = GachaSystem::Instance; gacha && data.gachaData) gacha->FromSaveData(data.gachaData);
     if (auto items = ItemManager::Instance; items && data.itemInventoryData)
         items->FromSaveData(data.itemInventoryData);
     // Restoring the inventory raises no change, so the collection counts the restored pieces here, before the
@@ -167,7 +171,10 @@ void RestoreAwakening(const PlayerSaveData& data) {
 void RestoreGrowth(const PlayerSaveData& data) {
     if (EquipOptionSystem* options = Live<EquipOptionSystem>()) options->FromSaveData(data.equipOptions);
     if (RuneSystem* runes = Live<RuneSystem>()) runes->FromSaveData(data.runeData);
+    // The pins name rune types, so they follow the runes.
+    if (SigilGachaSystem* sigil = Live<SigilGachaSystem>()) sigil->FromSaveData(data.sigilGachaData);
     if (DivineSoulStone* stone = Live<DivineSoulStone>()) stone->FromSaveData(data.soulStoneData);
+    if (auto* shop = World::FindFirst<ShopPanelUI>(true)) shop->FromSaveData(data.shopData);
 }
 
 /// The upgrade levels, when the record holds them.
@@ -250,11 +257,14 @@ void PlayerInitHelper::WriteToSave(PlayerSaveData* data) {
     if (auto quests = QuestSystem::Instance) data->questData = quests->ToSaveData();
     if (auto equipment = EquipmentManager::Instance) data->equippedData = equipment->ToSaveData();
     if (auto inventory = InventoryManager::Instance) data->inventoryData = inventory->ToSaveData();
+    if (auto gacha = GachaSystem::Instance) data->gachaData = gacha->ToSaveData();
     if (auto items = ItemManager::Instance) data->itemInventoryData = items->ToSaveData();
     if (auto awakening = AwakeningSystem::Instance) data->awakeningData = awakening->ToSaveData();
     if (const EquipOptionSystem* options = Live<EquipOptionSystem>()) data->equipOptions = options->ToSaveData();
     if (auto runes = RuneSystem::Instance) data->runeData = runes->ToSaveData();
     if (auto stone = DivineSoulStone::Instance) data->soulStoneData = stone->ToSaveData();
+    if (const SigilGachaSystem* sigil = Live<SigilGachaSystem>()) data->sigilGachaData = sigil->ToSaveData();
+    if (const auto* shop = World::FindFirst<ShopPanelUI>(true)) data->shopData = shop->ToSaveData();
     if (auto upgrades = CharacterUpgradeManager::Instance) {
         if (auto levels = upgrades->GetUpgradeLevels())
             data->characterUpgradeLevels = std::move(levels);

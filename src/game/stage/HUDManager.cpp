@@ -27,6 +27,9 @@
 #include "game/modes/pantheon/PantheonPanelUI.h"
 #include "game/progression/CharacterPanelUI.h"
 #include "game/progression/ShrinePanelUI.h"
+#include "game/shop/BattlePassPanelUI.h"
+#include "game/shop/BattlePassSystem.h"
+#include "game/shop/ShopPanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 #include "game/stage/BossStageManager.h"
 #include "game/stage/CameraController.h"
@@ -120,12 +123,21 @@ void HUDManager::OnStart() {
     WireHud(pantheonButton, *this, [this] {
         if (pantheonPanelUI) pantheonPanelUI->TogglePanel();
     });
+    WireHud(tabShop, *this, [this] {
+        if (shopPanelRef) shopPanelRef->TogglePanel();
+    });
+    WireHud(battlePassButton, *this, [this] {
+        if (battlePassPanelUI) battlePassPanelUI->TogglePanel();
+    });
+    if (auto passes = BattlePassSystem::Instance)
+        passes->OnStateChanged.Subscribe(this, [this] { RefreshBattlePassDot(); });
     // Whatever the server announces is shown as it wrote it.
     if (serverTimeText) serverTimeText->style.markup = false;
     SetShown(menuPanel, false);
     SetShown(bossHpPanel, false);
     SetShown(maxStagePopup, false);
     RefreshMailDot();
+    RefreshBattlePassDot();
     HideBossTimer();
     ClearMechanicNotes();
     RedrawClock();
@@ -274,6 +286,11 @@ Routine HUDManager::MailPoll() {
 void HUDManager::RefreshMailDot() {
     const MailSystem* mail = MailSystem::Instance.Get();
     SetShown(mailDot, mail && (mail->HasUnread() || mail->HasClaimable()));
+}
+
+void HUDManager::RefreshBattlePassDot() {
+    const BattlePassSystem* passes = BattlePassSystem::Instance.Get();
+    SetShown(battlePassNotificationDot, passes && passes->HasAnyClaimable());
 }
 
 void HUDManager::DrawHero() {

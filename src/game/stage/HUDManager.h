@@ -21,6 +21,7 @@
 /// never read as markup. There is no class-wide instance: whoever needs it looks it up in the scene.
 namespace ostras {
 
+class BattlePassPanelUI;
 class Button;
 class DungeonListUI;
 class EnemyAI;
@@ -29,6 +30,7 @@ class InventoryPanelUI;
 class Object;
 class PantheonPanelUI;
 class QuestPanelUI;
+class ShopPanelUI;
 class SkillPanelUI;
 class Text;
 
@@ -108,6 +110,13 @@ public:
     /// Opens the pantheon's floors, or closes them when they show.
     Ref<Button> pantheonButton;
     Ref<PantheonPanelUI> pantheonPanelUI;
+    /// Opens the shop, or closes it when it shows.
+    Ref<Button> tabShop;
+    Ref<ShopPanelUI> shopPanelRef;
+    /// Opens the battle passes, or closes them when they show; its dot shows while a node can be claimed.
+    Ref<Button> battlePassButton;
+    Ref<BattlePassPanelUI> battlePassPanelUI;
+    Ref<Object> battlePassNotificationDot;
 
     /// The automatic-battle switch: "AUTO" in its on colour while the hero fights on its own, else "MANUAL".
     void RefreshAutoToggle();
@@ -135,6 +144,8 @@ public:
     void ShowMaxStagePopup();
     /// The mail dot, as the mail system stands; hidden without one.
     void RefreshMailDot();
+    /// The battle pass dot, as the passes stand; hidden without them.
+    void RefreshBattlePassDot();
     /// Shows the buttons of the features that the tutorial has opened; all of them without a tutorial.
     void RefreshTutorialLocks();
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Json.h"
 #include "rules/items/ItemTypes.h"
 
 /// What the shop and the guild shop sell, as their designers describe it: an entry with its price and limit, the
@@ -16,6 +17,9 @@ struct PackageItem {
     int32_t quantity = 0;
     /// A name of content/icons.txt.
     std::string icon;
+
+    JSON_FIELDS(itemId, quantity, icon)
+    bool operator==(const PackageItem&) const = default;
 };
 
 struct ShopItemSO {
@@ -37,6 +41,10 @@ struct ShopItemSO {
     int32_t maxPurchases = 0;
     RefreshPeriod refreshPeriod = RefreshPeriod::None;
     std::string itemId;
+
+    JSON_FIELDS(name, itemName, description, icon, itemType, currency, price, costItemId, quantityPerPurchase,
+                packageItems, maxPurchases, refreshPeriod, itemId)
+    bool operator==(const ShopItemSO&) const = default;
 };
 
 struct ShopTabSO {
@@ -44,6 +52,8 @@ struct ShopTabSO {
     std::string tabIcon;
     CurrencyType currencyType = CurrencyType::Gold;
     std::vector<ShopItemSO> items;
+
+    JSON_FIELDS(tabName, tabIcon, currencyType, items)
 };
 
 } // namespace ostras

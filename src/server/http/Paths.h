@@ -14,13 +14,7 @@
 #include "base/Json.h"
 #include "base/Random.h"
 #include "base/Result.h"
-#include "rules/liveops/Checkin.h"
-#include "rules/liveops/IdleReward.h"
-#include "rules/liveops/Mail.h"
-#include "rules/liveops/TutorialRewards.h"
-#include "rules/modes/dungeon/DungeonPay.h"
-#include "rules/modes/pantheon/PantheonData.h"
-#include "rules/stage/BossClear.h"
+#include "rules/frame/ServerTables.h"
 #include "server/http/Exchange.h"
 #include "server/identity/Secrets.h"
 
@@ -70,20 +64,8 @@ struct ServerParts {
     std::filesystem::path outbox;
     /// The tables whose rows belong to a settlement.
     const std::vector<std::string>& settledTables;
-    /// What each stage boss pays, from the game's chapter tables.
-    const BossPayTable& bossPay;
-    /// What each tutorial quest pays, from the game's content.
-    const TutorialRewardTable& tutorialRewards;
-    /// What each stage earns a minute of idle time.
-    const IdlePayTable& idlePay;
-    /// What the server mails by itself each game day.
-    const MailGifts& mailGifts;
-    /// The newcomer check-in's days, from the game's content.
-    const CheckinCalendar& checkin;
-    /// What each pantheon floor pays, from the game's tower.
-    const PantheonPayTable& pantheonPay;
-    /// What each ticketed dungeon pays a floor.
-    const DungeonPayTable& dungeonPay;
+    /// The game's own tables, which the server pays and sells by.
+    const ServerTables& tables;
 };
 
 /// The signed-in user behind a token.

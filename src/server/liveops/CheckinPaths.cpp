@@ -39,7 +39,7 @@ struct Window {
 
 Window WindowOf(const Call& call) {
     const DateTime first = FirstLoginDay(call.db, call.uid);
-    return {.eligibleDay = CheckinEligibleDay(first, GameDayOf(call.now), call.server.checkin.TotalDays()),
+    return {.eligibleDay = CheckinEligibleDay(first, GameDayOf(call.now), call.server.tables.checkin.TotalDays()),
             .firstLoginDate = DayKey(first)};
 }
 
@@ -52,7 +52,7 @@ bool Claimed(SQLite::Database& db, std::string_view uid, int32_t dayIndex) {
 /// balances of the stored record, which the settlement's upload has just brought up to date, and all three go back.
 /// Any other item is only named: the client puts it in its stock and uploads.
 Answer<CheckinClaimResponse> Claim(Call& call, const CheckinClaimRequest& request) {
-    const CheckinReward* reward = call.server.checkin.Day(request.dayIndex);
+    const CheckinReward* reward = call.server.tables.checkin.Day(request.dayIndex);
     if (!reward) return Refusal::Error(400, "No such check-in day");
     const Window window = WindowOf(call);
     if (request.dayIndex > window.eligibleDay) return Refusal::Error(400, "That day has not come yet");

@@ -47,7 +47,7 @@ int64_t LastIdleClaim(SQLite::Database& db, std::string_view uid) {
 
 /// What a claim made now would pay, at the stored stage's rates, with the stored balances.
 IdleClaimResponse PendingIdle(const Call& call, const IdleStoredWallet& stored, int64_t lastClaim) {
-    const IdleRates rates = call.server.idlePay.Find(stored.chapter, stored.stage);
+    const IdleRates rates = call.server.tables.idlePay.Find(stored.chapter, stored.stage);
     const float elapsed = IdleElapsedSeconds(static_cast<double>(SaturatingSub(call.now.UnixSeconds(), lastClaim)));
     return IdleClaimResponse{.goldEarned = IdleAmount(rates.goldPerMin, elapsed),
                              .expEarned = IdleAmount(rates.expPerMin, elapsed),

@@ -105,7 +105,7 @@ NewMail GiftMail(const MailGift& gift, DateTime now) {
 
 /// Today's gifts to everyone, and to the holders of each monthly pass that runs.
 void SendDueGifts(Call& call) {
-    const MailGifts& gifts = call.server.mailGifts;
+    const MailGifts& gifts = call.server.tables.mailGifts;
     for (const MailGift& gift : gifts.everyone) SendMail(call.db, call.uid, GiftMail(gift, call.now), call.now);
     if (gifts.monthlyPasses.empty()) return;
     const std::vector<PassEntry> running = RunningPasses(call.db, call.uid, call.now);
@@ -199,7 +199,7 @@ Answer<DailyPassGrantResponse> MailGrantDailyPass(Call& call, const EmptyBody&) 
     if (call.uid.empty()) return reply;
     std::optional<json::Value> record = MailStoredRecord(call.db, call.uid);
     if (!record) return reply;
-    for (const MailGift& gift : call.server.mailGifts.lifetimePasses) {
+    for (const MailGift& gift : call.server.tables.mailGifts.lifetimePasses) {
         if (StoredItemCount(*record, gift.passId) < 1) continue;
         if (SendMail(call.db, call.uid, GiftMail(gift, call.now), call.now)) ++reply.granted;
     }

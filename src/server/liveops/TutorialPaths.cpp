@@ -18,7 +18,7 @@ Answer<TutorialClaimResponse> ClaimTutorialQuest(Call& call, const TutorialClaim
     sql::Run(call.db, "INSERT INTO tutorial_claims (uid, quest_id, settlement, at) VALUES (?, ?, ?, ?)", call.uid,
              request.questId, call.settlement, call.now.UnixSeconds());
     TutorialClaimResponse reply;
-    if (const TutorialQuestPay* pay = call.server.tutorialRewards.Find(request.questId))
+    if (const TutorialQuestPay* pay = call.server.tables.tutorialRewards.Find(request.questId))
         for (const TutorialRewardEntry& reward : pay->rewards)
             reply.granted.push_back({.itemId = reward.itemId, .quantity = reward.amount});
     return reply;

@@ -21,7 +21,7 @@ int32_t BossCleared(SQLite::Database& db, std::string_view uid) {
 Answer<BossClearResponse> ClearBoss(Call& call, const BossClearRequest& request) {
     const int32_t cleared = BossCleared(call.db, call.uid);
     BossClearResponse reply{.paid = false, .bossCleared = cleared};
-    const BossPayBasis* basis = call.server.bossPay.Find(request.chapter, request.stage);
+    const BossPayBasis* basis = call.server.tables.bossPay.Find(request.chapter, request.stage);
     if (!basis || BossClearIndex(request.chapter, request.stage) != cleared + 1) return reply;
 
     BossPay pay = BossPayFor(*basis);

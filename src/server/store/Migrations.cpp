@@ -271,6 +271,86 @@ CREATE TABLE crucible_milestones (
 );
 )";
 
+constexpr const char* SHOP = R"(
+-- Each purchase the server settled: the entry, the key of the period it counts in (the entry's id, "_" and the game
+-- day, ISO week or month, as the client forms it) and the units.
+CREATE TABLE shop_purchases (
+    id INTEGER PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    entry_id TEXT NOT NULL,
+    purchase_key TEXT NOT NULL,
+    units INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+CREATE INDEX shop_purchases_by_key ON shop_purchases (uid, purchase_key);
+-- Each equipment summon: its kind ("All".."Boots" by type, "Free", "Targeted", "Bulk"), the summon type, the pulls
+-- made and the game day it was made on. The summon experience and the free summons of a day are counted from here.
+CREATE TABLE gacha_summons (
+    id INTEGER PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    kind TEXT NOT NULL,
+    summon_type INTEGER NOT NULL,
+    pulls INTEGER NOT NULL,
+    day_key TEXT NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+CREATE INDEX gacha_summons_by_day ON gacha_summons (uid, kind, day_key);
+-- Each rune-shard summon, with the tickets it spent.
+CREATE TABLE sigil_pulls (
+    id INTEGER PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    pulls INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+-- The game days a player checked in to the attendance pass, once a day.
+CREATE TABLE battlepass_checkins (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    day_key TEXT NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL,
+    PRIMARY KEY (uid, day_key)
+);
+-- The premium tracks bought, once a pass.
+CREATE TABLE battlepass_premium (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    pass_id TEXT NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL,
+    PRIMARY KEY (uid, pass_id)
+);
+-- The nodes claimed, once a pass, track and node.
+CREATE TABLE battlepass_claims (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    pass_id TEXT NOT NULL,
+    track TEXT NOT NULL,
+    node INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL,
+    PRIMARY KEY (uid, pass_id, track, node)
+);
+-- The membership tiers claimed, once each, in order.
+CREATE TABLE divine_claims (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    tier INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL,
+    PRIMARY KEY (uid, tier)
+);
+-- The crystal packs the operator recorded for a player, with the crystals mailed and the Divine Points earned.
+CREATE TABLE crystal_packs (
+    id INTEGER PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    pack TEXT NOT NULL,
+    crystals INTEGER NOT NULL,
+    points INTEGER NOT NULL,
+    at INTEGER NOT NULL
+);
+CREATE INDEX crystal_packs_by_player ON crystal_packs (uid);
+)";
+
 constexpr std::array MIGRATIONS{
     Migration{.version = 1, .name = "sign-in service", .sql = SIGN_IN_SERVICE},
     Migration{.version = 2, .name = "players, sessions, saves and settlements", .sql = GAME_SERVER},
@@ -285,6 +365,7 @@ constexpr std::array MIGRATIONS{
     Migration{.version = 11, .name = "held titles", .sql = HELD_TITLES},
     Migration{.version = 12, .name = "pantheon floor clears", .sql = PANTHEON_CLEARS},
     Migration{.version = 13, .name = "dungeon runs and Crucible scores", .sql = DUNGEONS},
+    Migration{.version = 14, .name = "shop, summons, battle passes and membership", .sql = SHOP},
 };
 
 } // namespace

@@ -69,14 +69,14 @@ void LocalServer::Open(DungeonPayTable dungeonPay) {
                               .clock = ServicesNow,
                               .seed = 7,
                               .passwordCost = server::PasswordCost::Least(),
-                              .bossPay = std::move(bossPay),
-                              .tutorialRewards = std::move(tutorial),
-                              .checkin = {.days = {{"diamond", "Diamonds", 100, ""},
-                                                   {"gold", "Gold", 5000, ""},
-                                                   {"reforge_stone", "Reforge Stones", 10, ""},
-                                                   {"crystal", "Crystals", 30, ""}}},
-                              .pantheonPay = std::move(pantheon),
-                              .dungeonPay = std::move(dungeonPay)});
+                              .tables = {.bossPay = std::move(bossPay),
+                                         .tutorialRewards = std::move(tutorial),
+                                         .checkin = {.days = {{"diamond", "Diamonds", 100, ""},
+                                                              {"gold", "Gold", 5000, ""},
+                                                              {"reforge_stone", "Reforge Stones", 10, ""},
+                                                              {"crystal", "Crystals", 30, ""}}},
+                                         .pantheonPay = std::move(pantheon),
+                                         .dungeonPay = std::move(dungeonPay)}});
     EXPECT_TRUE(opened) << opened.error;
     if (opened) _server = *std::move(opened);
 }

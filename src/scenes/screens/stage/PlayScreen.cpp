@@ -69,7 +69,15 @@ Widget Wallet(HUDManager& hud) {
         .Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-(theme::GAP_WIDE + theme::TILE_WIDTH + theme::GAP_WIDE), theme::GAP_WIDE});
 }
 
-/// The tiles down the right edge: the guide to where the hero can grow, the mailbox and the shrine.
+/// The tiles down the right edge: the guide to where the hero can grow, the mailbox and the shrine; and beside them,
+/// under the idle chest, the battle passes.
+Widget PassColumn(HUDManager& hud) {
+    return Column(TileButton(hud.battlePassButton, "Pass", "laurels").Named("Pass").Dot(hud.battlePassNotificationDot))
+        .Gap(theme::GAP)
+        .Named("Passes")
+        .Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-(theme::GAP_WIDE + theme::TILE_WIDTH + theme::GAP), 16 * theme::GRID});
+}
+
 Widget MenuColumn(HUDManager& hud, Ref<Object>& menus) {
     return Column(TileButton(hud.helperPanelButton, "Guide", "compass"),
                   TileButton(hud.tabMailButton, "Mail", "envelope").Named("Mail").Dot(hud.mailDot),
@@ -131,13 +139,14 @@ Widget LeftColumn(HUDManager& hud, PlayScreen& screen) {
 Widget Tabs(HUDManager& hud) {
     return Row(TileButton(hud.tabCharacter, "Hero", "knight-banner"),
                TileButton(hud.tabInventory, "Inventory", "knapsack").Named("Inventory"),
-               TileButton(hud.tabSkills, "Skills", "skills"),
+               TileButton(hud.tabSkills, "Skills", "skills"), TileButton(hud.tabShop, "Shop", "shop").Named("Shop"),
                TileButton(hud.tabQuests, "Quests", "scroll-unfurled").Dot(hud.tabQuestsDot),
                TileButton(hud.dungeonButton, "Dungeons", "dungeon-gate").Named("Dungeons"),
                TileButton(hud.pantheonButton, "Pantheon", "greek-temple").Named("Pantheon"),
                TileButton(hud.tabSettings, "Setup", "cog"))
         .Named("Tabs")
-        .Fit({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -theme::GAP});
+        // Left of the middle, so that the row clears the dash button.
+        .Fit({0.5f, 1.0f}, {0.5f, 1.0f}, {-5 * theme::GRID, -theme::GAP});
 }
 
 Widget MaxStage(HUDManager& hud) {
@@ -165,7 +174,7 @@ Widget PowerToast(DivinePowerFeedback& power) {
 PlayScreen BuildPlayScreen(HUDManager& hud, DivinePowerFeedback& power) {
     PlayScreen screen;
     Layer(screen.root, theme::LAYER_SCREEN, HeroCard(hud), LeftColumn(hud, screen), StageBlock(hud), Wallet(hud),
-          MenuColumn(hud, screen.menus), Switches(hud), Tabs(hud), MaxStage(hud), PowerToast(power),
+          MenuColumn(hud, screen.menus), PassColumn(hud), Switches(hud), Tabs(hud), MaxStage(hud), PowerToast(power),
           MovementStick(screen.stick), CombatButtons(screen.combat))
         .Named("Play screen");
     return screen;

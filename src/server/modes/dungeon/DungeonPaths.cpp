@@ -86,7 +86,7 @@ void KeepRun(Call& call, std::string_view dungeonId, std::string_view mode, int3
 /// pays the floor below. Only the floors up to the one after the highest cleared can be played, and none past the
 /// last. A sweep pays the highest cleared floor once for each run the tickets of both kinds allow.
 Answer<RunResponse> SettleRun(Call& call, const DungeonRunRequest& request) {
-    const DungeonSO* dungeon = call.server.dungeonPay.Find(request.dungeonId);
+    const DungeonSO* dungeon = call.server.tables.dungeonPay.Find(request.dungeonId);
     if (!dungeon || dungeon->dungeonType == DungeonType::Crucible || dungeon->ticketItemId.empty())
         return Refusal::Error(400, "No such dungeon");
     const json::Value record = StoredDungeonRecord(call);

@@ -32,7 +32,7 @@ Answer<ProgressResponse> Progress(Call& call) {
             sql::OneInteger(call.db, "SELECT COUNT(*) FROM pantheon_clears WHERE uid = ?", call.uid).value_or(0);
         reply.hasGaps = paid < reply.highestCleared;
     }
-    for (const PantheonFloorPay& floor : call.server.pantheonPay.floors)
+    for (const PantheonFloorPay& floor : call.server.tables.pantheonPay.floors)
         reply.floors.push_back({.floor = floor.floor, .rewards = ServerRewardsOf(floor)});
     return reply;
 }
@@ -44,7 +44,7 @@ Answer<ProgressResponse> Progress(Call& call) {
 Answer<ClearFloorResponse> ClearFloor(Call& call, const ClearFloorRequest& request) {
     const int32_t highest = HighestPaidFloor(call.db, call.uid);
     ClearFloorResponse reply{.status = {}, .highestCleared = highest, .rewards = {}};
-    const PantheonFloorPay* pay = call.server.pantheonPay.Find(request.floor);
+    const PantheonFloorPay* pay = call.server.tables.pantheonPay.Find(request.floor);
     if (!pay) {
         reply.status = FLOOR_UNKNOWN;
     } else if (request.floor <= highest) {

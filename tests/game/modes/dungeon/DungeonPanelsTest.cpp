@@ -36,9 +36,9 @@ class DungeonPanels : public LiveOpsFixture {
 protected:
     void SetUp() override {
         LiveOpsFixture::SetUp();
-        Result<DungeonPayTable> shipped = DungeonPayOfContent(Content::Root());
+        Result<ServerTables> shipped = ServerTablesOfContent(Content::Root());
         ASSERT_TRUE(shipped) << shipped.error;
-        server.UseDungeons(*std::move(shipped));
+        server.UseDungeons(std::move(shipped->dungeonPay));
         LaunchOnScreen();
         Object& panels = Object::Create("Panels");
         panels.SetActive(false);
