@@ -25,13 +25,6 @@ int32_t PackageTier(const ShopItemSO& entry) {
     return 0;
 }
 
-json::Value StoredShopRecord(Call& call) {
-    std::optional<std::string> text = StoredSaveText(call.db, call.uid);
-    if (!text) return {};
-    Result<json::Value> record = json::Parse(*text);
-    return record ? *std::move(record) : json::Value{};
-}
-
 int64_t StoredBalance(const json::Value& record, std::string_view name) {
     return std::max<int64_t>(record[name].AsInt64().value_or(0), 0);
 }
@@ -57,7 +50,7 @@ Answer<ShopBuyResponse> ShopBuy(Call& call, const ShopBuyRequest& request) {
     const std::string key = PurchaseKey(*entry, GameTimeOf(call.now));
     if (std::optional<Refusal> problem = SaleProblem(call, *entry, request.units, key)) return *std::move(problem);
 
-    const json::Value record = StoredShopRecord(call);
+    const json::Value record = StoredSaveValue(call.db, call.uid);
     ShopBuyResponse reply{.gold = StoredBalance(record, "gold"),
                           .diamond = StoredBalance(record, "diamond"),
                           .crystal = StoredBalance(record, "crystal")};

@@ -6,20 +6,10 @@
 #include "game/shop/ShopPanelUI.h"
 #include "rules/shop/ShopTable.h"
 #include "tests/game/liveops/LiveOpsFixture.h"
+#include "tests/rules/shop/ShopEntries.h"
 
 namespace ostras {
 namespace {
-
-ShopItemSO Entry(std::string name, CurrencyType currency, int32_t price, std::string itemId, int32_t quantity,
-                 int32_t limit = 0, RefreshPeriod period = RefreshPeriod::None) {
-    return {.name = std::move(name),
-            .currency = currency,
-            .price = price,
-            .quantityPerPurchase = quantity,
-            .maxPurchases = limit,
-            .refreshPeriod = period,
-            .itemId = std::move(itemId)};
-}
 
 /// One tab: stones for gold, limited to three a game day; a gold pack for diamonds; a free ticket; tickets for
 /// medals; souls for divine tickets. The server sells by the same tab. The game's clock starts on 2 March 2026 at
@@ -29,11 +19,11 @@ protected:
     void SetUp() override {
         LiveOpsFixture::SetUp();
         ShopTabSO tab;
-        tab.items = {Entry("Gold_Stones", CurrencyType::Gold, 1000, "reforge_stone", 10, 3, RefreshPeriod::Daily),
-                     Entry("Diamond_GoldPack", CurrencyType::Diamond, 100, "gold", 50000),
-                     Entry("Free_GoldTicket", CurrencyType::Gold, 0, "gold_ticket", 1),
-                     Entry("Medal_Tickets", CurrencyType::ArenaMedal, 100, "arena_ticket", 2),
-                     Entry("Divine_Souls", CurrencyType::Item, 5, "divine_soul", 1)};
+        tab.items = {ShopEntry("Gold_Stones", CurrencyType::Gold, 1000, "reforge_stone", 10, 3, RefreshPeriod::Daily),
+                     ShopEntry("Diamond_GoldPack", CurrencyType::Diamond, 100, "gold", 50000),
+                     ShopEntry("Free_GoldTicket", CurrencyType::Gold, 0, "gold_ticket", 1),
+                     ShopEntry("Medal_Tickets", CurrencyType::ArenaMedal, 100, "arena_ticket", 2),
+                     ShopEntry("Divine_Souls", CurrencyType::Item, 5, "divine_soul", 1)};
         tab.items[4].costItemId = "divine_ticket";
         server.UseShop({.tabs = {tab}});
         LaunchWithHero();
@@ -87,7 +77,7 @@ TEST_F(ShopPurchases, BuysNoMoreThanTheLimitLeftAndTheWalletPays) {
 }
 
 TEST_F(ShopPurchases, PackagesAndGrantsCountEveryUnitIn64Bits) {
-    ShopItemSO package = Entry("Pack", CurrencyType::Crystal, 10, "", 0);
+    ShopItemSO package = ShopEntry("Pack", CurrencyType::Crystal, 10, "", 0);
     package.itemType = ItemType::Package;
     package.packageItems = {{.itemId = "diamond", .quantity = 30},
                             {.itemId = "", .quantity = 5},
@@ -102,9 +92,9 @@ TEST_F(ShopPurchases, PackagesAndGrantsCountEveryUnitIn64Bits) {
     EXPECT_FALSE(ShopPanelUI::BuildPackagePayload(At(0), 2));
 
     // A single item with a quantity of 0 grants nothing; 999 units of 3,000,000 are past 32 bits.
-    shop->GrantItem(Entry("None", CurrencyType::Gold, 1, "skill_fragment", 0), 5);
+    shop->GrantItem(ShopEntry("None", CurrencyType::Gold, 1, "skill_fragment", 0), 5);
     EXPECT_EQ(items->GetQuantity("skill_fragment"), 0);
-    shop->GrantItem(Entry("Many", CurrencyType::Gold, 1, "skill_fragment", 3'000'000), 999);
+    shop->GrantItem(ShopEntry("Many", CurrencyType::Gold, 1, "skill_fragment", 3'000'000), 999);
     EXPECT_EQ(items->GetQuantity("skill_fragment"), 2'997'000'000);
     // An id the catalogue lacks still arrives, as a plain stack.
     ShopPanelUI::GrantSingle(items.Get(), "old_token", 4);

@@ -4,21 +4,11 @@
 #include "rules/items/PassList.h"
 #include "rules/shop/DivineLadder.h"
 #include "rules/shop/ShopRecords.h"
+#include "tests/rules/shop/ShopEntries.h"
 #include "tests/server/ServerHarness.h"
 
 namespace ostras::server {
 namespace {
-
-ShopItemSO Entry(std::string name, CurrencyType currency, int32_t price, std::string itemId, int32_t quantity,
-                 int32_t limit = 0, RefreshPeriod period = RefreshPeriod::None) {
-    return {.name = std::move(name),
-            .currency = currency,
-            .price = price,
-            .quantityPerPurchase = quantity,
-            .maxPurchases = limit,
-            .refreshPeriod = period,
-            .itemId = std::move(itemId)};
-}
 
 /// A shop of one tab and two membership packages, and a player who has uploaded a record.
 class ShopServer : public ServerHarness {
@@ -26,17 +16,17 @@ protected:
     void SetUp() override {
         ShopTabSO& tab = shop.tabs.emplace_back();
         tab.items = {
-            Entry("Gold_Stones", CurrencyType::Gold, 1000, "reforge_stone", 10, 2, RefreshPeriod::Daily),
-            Entry("Diamond_GoldPack", CurrencyType::Diamond, 100, "gold", 50000),
-            Entry("Free_GoldTicket", CurrencyType::Gold, 0, "gold_ticket", 1, 1, RefreshPeriod::Daily),
-            Entry("Medal_Tickets", CurrencyType::ArenaMedal, 100, "arena_ticket", 2),
-            Entry("Ad_Gift", CurrencyType::Ad, 0, "gold", 100),
-            Entry("Divine_Souls", CurrencyType::Item, 5, "divine_soul", 1, 20, RefreshPeriod::Weekly),
-            Entry("Crystal_Pass", CurrencyType::Crystal, 300, "gacha_monthly_pass", 1, 1, RefreshPeriod::Monthly),
-            Entry("Gold_Dear", CurrencyType::Gold, 3'000'000, "skill_book", 1)};
+            ShopEntry("Gold_Stones", CurrencyType::Gold, 1000, "reforge_stone", 10, 2, RefreshPeriod::Daily),
+            ShopEntry("Diamond_GoldPack", CurrencyType::Diamond, 100, "gold", 50000),
+            ShopEntry("Free_GoldTicket", CurrencyType::Gold, 0, "gold_ticket", 1, 1, RefreshPeriod::Daily),
+            ShopEntry("Medal_Tickets", CurrencyType::ArenaMedal, 100, "arena_ticket", 2),
+            ShopEntry("Ad_Gift", CurrencyType::Ad, 0, "gold", 100),
+            ShopEntry("Divine_Souls", CurrencyType::Item, 5, "divine_soul", 1, 20, RefreshPeriod::Weekly),
+            ShopEntry("Crystal_Pass", CurrencyType::Crystal, 300, "gacha_monthly_pass", 1, 1, RefreshPeriod::Monthly),
+            ShopEntry("Gold_Dear", CurrencyType::Gold, 3'000'000, "skill_book", 1)};
         tab.items[5].costItemId = "divine_ticket";
         for (int32_t tier : {1, 2}) {
-            ShopItemSO package = Entry(DivinePackageId(tier), CurrencyType::Crystal, 100, "", 1, 5);
+            ShopItemSO package = ShopEntry(DivinePackageId(tier), CurrencyType::Crystal, 100, "", 1, 5);
             package.itemType = ItemType::Package;
             package.packageItems = {{.itemId = "diamond", .quantity = 500},
                                     {.itemId = "gacha_monthly_pass", .quantity = 1}};
