@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Numbers.h"
+
 namespace ostras {
 namespace {
 
@@ -32,12 +34,12 @@ int32_t SummonOdds::EffectiveLevel(int32_t baseLevel, int32_t passBonus) {
 double SummonOdds::TierPercent(int32_t level, int32_t tierIndex) {
     if (tierIndex < 0 || tierIndex >= TIERS) return 0.0;
     const auto row = static_cast<size_t>(std::clamp(level, 1, MAX_LEVEL) - 1);
-    return TIER_ODDS[row][static_cast<size_t>(tierIndex)] / 1000.0;
+    return TIER_PROB[row][static_cast<size_t>(tierIndex)];
 }
 
 double SummonOdds::SubLevelPercent(int32_t index) {
     if (index < 0 || index >= EquipGrade::LEVELS) return 0.0;
-    return SUB_LEVEL_ODDS[static_cast<size_t>(index)];
+    return SUB_LEVEL_PROB[static_cast<size_t>(index)];
 }
 
 int32_t SummonOdds::CostPerPull(SummonType type) {
@@ -57,10 +59,16 @@ std::optional<EquipSlot> SummonOdds::SlotOf(SummonType type) {
     return std::nullopt;
 }
 
+std::array<int32_t, SummonOdds::TIERS> SummonOdds::TierWeights(int32_t level) {
+    const auto row = static_cast<size_t>(std::clamp(level, 1, MAX_LEVEL) - 1);
+    std::array<int32_t, TIERS> weights{};
+    for (size_t tier = 0; tier < weights.size(); ++tier) weights[tier] = RoundToInt(TIER_PROB[row][tier] * 1000.0);
+    return weights;
+}
+
 EquipGrade RollSummonGrade(int32_t level, Random& random) {
-    const auto row = static_cast<size_t>(std::clamp(level, 1, SummonOdds::MAX_LEVEL) - 1);
-    const size_t tier = PickWeighted(SummonOdds::TIER_ODDS[row], random.Int(0, SummonOdds::WHOLE));
-    const size_t sub = PickWeighted(SummonOdds::SUB_LEVEL_ODDS, random.Int(0, 100));
+    const size_t tier = PickWeighted(SummonOdds::TierWeights(level), random.Int(0, SummonOdds::WHOLE));
+    const size_t sub = PickWeighted(SummonOdds::SUB_LEVEL_PROB, random.Int(0, 100));
     return {.tier = static_cast<EquipTier>(tier), .level = static_cast<int32_t>(sub) + 1};
 }
 

@@ -12,8 +12,8 @@
 #include "rules/shop/GachaSaveData.h"
 
 /// The equipment summon's published odds and levels, as the summon window shows them and the server rolls by: one
-/// table, so that what a player reads is what they get. Odds are kept in thousandths of a percent, the finest step
-/// the window shows, so that a roll weighs them exactly.
+/// table, so that what a player reads is what they get. The odds are percents of at most three decimals, and a roll
+/// weighs them in thousandths of a percent, so that it keeps to them exactly.
 namespace ostras {
 
 template <>
@@ -38,30 +38,30 @@ public:
     /// The tiers the table rolls, D..SS; SSS never comes from a summon.
     static constexpr int32_t TIERS = 6;
     static constexpr int32_t TARGETED_TYPES = 5;
-    /// The sum of every row of TIER_ODDS: 100 %.
+    /// A roll weighs the odds in thousandths of a percent, the finest step the table has: 100 % is this.
     static constexpr int32_t WHOLE = 100000;
 
     /// The total summon experience at which each base level starts (index = level − 1).
     static constexpr std::array<int32_t, MAX_BASE_LEVEL> LEVEL_UP_EXP{0,     500,   1500,  3000,  5500, 9000,
                                                                       14000, 21000, 30000, 42000, 60000};
-    /// Thousandths of a percent of each tier D..SS, by effective level (row = level − 1).
-    static constexpr std::array<std::array<int32_t, TIERS>, MAX_LEVEL> TIER_ODDS{{
-        {70000, 28900, 1000, 100, 0, 0},
-        {60000, 38000, 1250, 700, 50, 0},
-        {50000, 40000, 8600, 1299, 100, 1},
-        {40000, 42000, 12000, 5497, 500, 3},
-        {30000, 37000, 25243, 7000, 750, 7},
-        {20000, 30000, 34687, 14300, 1000, 13},
-        {15000, 25000, 37495, 20700, 1780, 25},
-        {10000, 20000, 40950, 26000, 3000, 50},
-        {5000, 15000, 35000, 38000, 6875, 125},
-        {0, 10000, 30000, 50000, 9750, 250},
-        {0, 5000, 20000, 60000, 14650, 350},
-        {0, 0, 10000, 70000, 19500, 500},
-        {0, 0, 0, 75000, 24000, 1000},
+    /// Percent of each tier D..SS, by effective level (row = level − 1), as the window publishes them.
+    static constexpr std::array<std::array<double, TIERS>, MAX_LEVEL> TIER_PROB{{
+        {70.0, 28.9, 1.0, 0.1, 0.0, 0.0},
+        {60.0, 38.0, 1.25, 0.7, 0.05, 0.0},
+        {50.0, 40.0, 8.6, 1.299, 0.1, 0.001},
+        {40.0, 42.0, 12.0, 5.497, 0.5, 0.003},
+        {30.0, 37.0, 25.243, 7.0, 0.75, 0.007},
+        {20.0, 30.0, 34.687, 14.3, 1.0, 0.013},
+        {15.0, 25.0, 37.495, 20.7, 1.78, 0.025},
+        {10.0, 20.0, 40.95, 26.0, 3.0, 0.05},
+        {5.0, 15.0, 35.0, 38.0, 6.875, 0.125},
+        {0.0, 10.0, 30.0, 50.0, 9.75, 0.25},
+        {0.0, 5.0, 20.0, 60.0, 14.65, 0.35},
+        {0.0, 0.0, 10.0, 70.0, 19.5, 0.5},
+        {0.0, 0.0, 0.0, 75.0, 24.0, 1.0},
     }};
     /// Percent of each grade level 1..4 inside the tier.
-    static constexpr std::array<int32_t, EquipGrade::LEVELS> SUB_LEVEL_ODDS{40, 30, 20, 10};
+    static constexpr std::array<int32_t, EquipGrade::LEVELS> SUB_LEVEL_PROB{40, 30, 20, 10};
 
     /// The base level that a total of summon experience has reached, 1..11.
     static int32_t BaseLevelOf(int64_t exp);
@@ -71,6 +71,8 @@ public:
     static double TierPercent(int32_t level, int32_t tierIndex);
     /// Percent of a grade level, as index 0..3; 0 outside.
     static double SubLevelPercent(int32_t index);
+    /// A row's odds in thousandths of a percent, the level clamped to 1..13; each row sums to WHOLE.
+    static std::array<int32_t, TIERS> TierWeights(int32_t level);
 
     /// Diamonds a pull: 40 for All, 60 for one slot.
     static int32_t CostPerPull(SummonType type);

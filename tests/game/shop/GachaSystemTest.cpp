@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "game/frame/GameTime.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/InventoryManager.h"
 #include "tests/game/liveops/LiveOpsFixture.h"

@@ -6,13 +6,13 @@ namespace ostras {
 namespace {
 
 TEST(SummonOdds, EveryRowIsAWholeHundredPercent) {
-    for (size_t row = 0; row < SummonOdds::TIER_ODDS.size(); ++row) {
+    for (int32_t level = 1; level <= SummonOdds::MAX_LEVEL; ++level) {
         int32_t sum = 0;
-        for (int32_t odds : SummonOdds::TIER_ODDS[row]) sum += odds;
-        EXPECT_EQ(sum, SummonOdds::WHOLE) << "level " << row + 1;
+        for (int32_t odds : SummonOdds::TierWeights(level)) sum += odds;
+        EXPECT_EQ(sum, SummonOdds::WHOLE) << "level " << level;
     }
     int32_t sub = 0;
-    for (int32_t odds : SummonOdds::SUB_LEVEL_ODDS) sub += odds;
+    for (int32_t odds : SummonOdds::SUB_LEVEL_PROB) sub += odds;
     EXPECT_EQ(sub, 100);
 }
 
