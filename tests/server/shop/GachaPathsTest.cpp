@@ -89,7 +89,14 @@ TEST_F(GachaServer, RefusesWhatNoSummonIs) {
 }
 
 TEST_F(GachaServer, GivesTwoFreeSummonsAGameDay) {
-    Device player = NewPlayer();
+    SignInReply guest = Guest();
+    Device player{.idToken = guest.idToken, .deviceId = "device-a"};
+    ASSERT_EQ(Login(player).status, 200);
+    auto later = [&](double seconds) {
+        Advance(seconds);
+        player.idToken =
+            Read<SignInReply>(Post("/identity/refresh", *json::Write(RefreshRequest{guest.refreshToken}))).idToken;
+    };
     Stored(player, 0);
     EXPECT_EQ(Read<FreeStateResponse>(Get("/gacha/free-state", player.idToken)).used, 0);
     for (int32_t used = 1; used <= 2; ++used) {
@@ -103,9 +110,9 @@ TEST_F(GachaServer, GivesTwoFreeSummonsAGameDay) {
     EXPECT_EQ(Read<FreeStateResponse>(Get("/gacha/free-state", player.idToken)).used, 2);
 
     // The game day turns at 09:00 UTC; the harness starts at 10:00.
-    Advance(22 * 3600.0);
+    later(22 * 3600.0);
     EXPECT_EQ(Read<FreeStateResponse>(Get("/gacha/free-state", player.idToken)).used, 2) << "08:00, the same day";
-    Advance(3600.0);
+    later(3600.0);
     EXPECT_EQ(Read<FreeStateResponse>(Get("/gacha/free-state", player.idToken)).used, 0);
     EXPECT_EQ(Summoned(player, {.summonType = "Free"}).freeUsed, 1);
 }
