@@ -22,11 +22,11 @@
 namespace ostras {
 namespace {
 
-constexpr std::array<SummonType, 7> EVERY_TYPE{SummonType::All,      SummonType::Weapon, SummonType::Helmet,
-                                               SummonType::Bracelet, SummonType::Ring,   SummonType::Armor,
-                                               SummonType::Boots};
+constexpr std::array<SummonType, 7> SUMMON_TYPES{SummonType::All,      SummonType::Weapon, SummonType::Helmet,
+                                                 SummonType::Bracelet, SummonType::Ring,   SummonType::Armor,
+                                                 SummonType::Boots};
 
-constexpr std::array<GachaSystem::BonusMilestone, 10> BONUS_TABLE{{
+constexpr std::array<GachaSystem::BonusMilestone, 10> GACHA_BONUS_TABLE{{
     {100, {EquipTier::B, 1}, false},
     {200, {EquipTier::B, 4}, false},
     {400, {EquipTier::A, 1}, false},
@@ -39,28 +39,28 @@ constexpr std::array<GachaSystem::BonusMilestone, 10> BONUS_TABLE{{
     {GachaSystem::REPEAT_INTERVAL, {EquipTier::SS, 2}, true},
 }};
 
-int64_t ServerUnixNow() {
+int64_t GachaServerUnixNow() {
     if (auto clock = ServerTimeManager::Instance) return clock->UtcNow().UnixSeconds();
     return GameTime::DeviceUtcNow().UnixSeconds();
 }
 
-int32_t ValueIn(const std::map<SummonType, int32_t>& counters, SummonType type) {
+int32_t SummonCounterOf(const std::map<SummonType, int32_t>& counters, SummonType type) {
     auto found = counters.find(type);
     return found == counters.end() ? 0 : found->second;
 }
 
-int32_t& Counter(std::map<SummonType, int32_t>& counters, SummonType type) {
+int32_t& SummonCounter(std::map<SummonType, int32_t>& counters, SummonType type) {
     return counters.try_emplace(type, 0).first->second;
 }
 
-void Raise(int32_t& counter, int64_t amount) {
+void RaiseSummonCounter(int32_t& counter, int64_t amount) {
     counter = SaturateCast<int32_t>(SaturatingAdd<int64_t>(counter, amount));
 }
 
 } // namespace
 
 const std::array<GachaSystem::BonusMilestone, 10>& GachaSystem::BonusTable() {
-    return BONUS_TABLE;
+    return GACHA_BONUS_TABLE;
 }
 
 void GachaSystem::OnCreate() {
@@ -69,7 +69,7 @@ void GachaSystem::OnCreate() {
         return;
     }
     Instance = this;
-    for (SummonType type : EVERY_TYPE) {
+    for (SummonType type : SUMMON_TYPES) {
         _totalSummons.try_emplace(type, 0);
         _bonusLevel.try_emplace(type, 0);
         _repeatCounter.try_emplace(type, 0);
@@ -191,8 +191,9 @@ GachaSystem::Items GachaSystem::BuildFromResponse(const SummonResponse& reply) {
 }
 
 void GachaSystem::AddSummons(SummonType type, int64_t pulls) {
-    Raise(Counter(_totalSummons, type), pulls);
-    if (ValueIn(_bonusLevel, type) > REPEAT_INDEX - 1) Raise(Counter(_repeatCounter, type), pulls);
+    RaiseSummonCounter(SummonCounter(_totalSummons, type), pulls);
+    if (SummonCounterOf(_bonusLevel, type) > REPEAT_INDEX - 1)
+        RaiseSummonCounter(SummonCounter(_repeatCounter, type), pulls);
 }
 
 std::optional<GachaSystem::Items> GachaSystem::ProcessPieces(SummonType type, const SummonResponse& reply) {
@@ -258,10 +259,10 @@ void GachaSystem::SetSummonExpFromServer(int32_t exp) {
 }
 
 void GachaSystem::ProcessMilestones(SummonType type, Items& results) {
-    int32_t level = ValueIn(_bonusLevel, type);
-    const int32_t total = ValueIn(_totalSummons, type);
+    int32_t level = SummonCounterOf(_bonusLevel, type);
+    const int32_t total = SummonCounterOf(_totalSummons, type);
     while (level < REPEAT_INDEX) {
-        const BonusMilestone& row = BONUS_TABLE[static_cast<size_t>(level)];
+        const BonusMilestone& row = GACHA_BONUS_TABLE[static_cast<size_t>(level)];
         if (total < row.requiredSummons) break;
         auto item = CreateBonusItem(type, row.reward);
         results.push_back(item);
@@ -270,8 +271,8 @@ void GachaSystem::ProcessMilestones(SummonType type, Items& results) {
         ++level;
     }
     if (level >= REPEAT_INDEX) {
-        int32_t& repeat = Counter(_repeatCounter, type);
-        const BonusMilestone& row = BONUS_TABLE[REPEAT_INDEX];
+        int32_t& repeat = SummonCounter(_repeatCounter, type);
+        const BonusMilestone& row = GACHA_BONUS_TABLE[REPEAT_INDEX];
         while (repeat >= row.requiredSummons) {
             repeat -= row.requiredSummons;
             auto item = CreateBonusItem(type, row.reward);
@@ -280,7 +281,7 @@ void GachaSystem::ProcessMilestones(SummonType type, Items& results) {
             log::Info("[Gacha] Repeating bonus {}: {}", row.reward.Name(), item->DisplayName());
         }
     }
-    Counter(_bonusLevel, type) = level;
+    SummonCounter(_bonusLevel, type) = level;
 }
 
 std::shared_ptr<EquipmentItem> GachaSystem::CreateBonusItem(SummonType type, EquipGrade grade) {
@@ -326,23 +327,23 @@ int64_t GachaSystem::GetCost(SummonType type, int32_t count) {
 }
 
 int32_t GachaSystem::GetTotalSummons(SummonType type) const {
-    return ValueIn(_totalSummons, type);
+    return SummonCounterOf(_totalSummons, type);
 }
 
 int32_t GachaSystem::GetBonusLevel(SummonType type) const {
-    return ValueIn(_bonusLevel, type);
+    return SummonCounterOf(_bonusLevel, type);
 }
 
 GachaSystem::BonusMilestone GachaSystem::GetNextMilestone(SummonType type) const {
-    return BONUS_TABLE[static_cast<size_t>(std::clamp(GetBonusLevel(type), 0, REPEAT_INDEX))];
+    return GACHA_BONUS_TABLE[static_cast<size_t>(std::clamp(GetBonusLevel(type), 0, REPEAT_INDEX))];
 }
 
 int32_t GachaSystem::GetSummonsToNextBonus(SummonType type) const {
     const int32_t level = GetBonusLevel(type);
     if (level < REPEAT_INDEX)
-        return std::max(BONUS_TABLE[static_cast<size_t>(std::max(level, 0))].requiredSummons - GetTotalSummons(type),
-                        0);
-    return REPEAT_INTERVAL - ValueIn(_repeatCounter, type);
+        return std::max(
+            GACHA_BONUS_TABLE[static_cast<size_t>(std::max(level, 0))].requiredSummons - GetTotalSummons(type), 0);
+    return REPEAT_INTERVAL - SummonCounterOf(_repeatCounter, type);
 }
 
 double GachaSystem::GetTierProbability(int32_t level, int32_t tierIndex) {
@@ -393,7 +394,7 @@ void GachaSystem::SetFreeUsedFromServer(int32_t used) {
 // Summon passes.
 
 int32_t GachaSystem::ComputeBuffBonus() const {
-    return (_hasLifetimePass ? 1 : 0) + (ServerUnixNow() < _monthlyPassExpiry ? 1 : 0);
+    return (_hasLifetimePass ? 1 : 0) + (GachaServerUnixNow() < _monthlyPassExpiry ? 1 : 0);
 }
 
 bool GachaSystem::ApplyPassItem(std::string_view itemId) {
@@ -426,7 +427,7 @@ void GachaSystem::SetMonthlyPassExpiry(int64_t unixSeconds) {
 }
 
 void GachaSystem::CheckMonthlyPassExpiry() {
-    if (_monthlyPassExpiry <= 0 || ServerUnixNow() < _monthlyPassExpiry) return;
+    if (_monthlyPassExpiry <= 0 || GachaServerUnixNow() < _monthlyPassExpiry) return;
     _monthlyPassExpiry = 0;
     _buffLevelBonus = _hasLifetimePass ? 1 : 0;
     log::Info("[Gacha] Monthly pass expired");
@@ -445,8 +446,8 @@ GachaSaveData GachaSystem::ToSaveData() const {
     for (const auto& [type, total] : _totalSummons) {
         data.typeKeys.push_back(type);
         data.typeSummons.push_back(total);
-        data.typeBonusLevels.push_back(ValueIn(_bonusLevel, type));
-        data.typeRepeatCounters.push_back(ValueIn(_repeatCounter, type));
+        data.typeBonusLevels.push_back(SummonCounterOf(_bonusLevel, type));
+        data.typeRepeatCounters.push_back(SummonCounterOf(_repeatCounter, type));
     }
     return data;
 }
@@ -466,10 +467,10 @@ void GachaSystem::FromSaveData(const std::optional<GachaSaveData>& data) {
                                    data->typeRepeatCounters.size()});
     for (size_t i = 0; i < types; ++i) {
         const SummonType type = data->typeKeys[i];
-        if (std::ranges::find(EVERY_TYPE, type) == EVERY_TYPE.end()) continue;
-        Counter(_totalSummons, type) = std::max(data->typeSummons[i], 0);
-        Counter(_bonusLevel, type) = std::clamp(data->typeBonusLevels[i], 0, REPEAT_INDEX);
-        Counter(_repeatCounter, type) = std::max(data->typeRepeatCounters[i], 0);
+        if (std::ranges::find(SUMMON_TYPES, type) == SUMMON_TYPES.end()) continue;
+        SummonCounter(_totalSummons, type) = std::max(data->typeSummons[i], 0);
+        SummonCounter(_bonusLevel, type) = std::clamp(data->typeBonusLevels[i], 0, REPEAT_INDEX);
+        SummonCounter(_repeatCounter, type) = std::max(data->typeRepeatCounters[i], 0);
     }
 }
 

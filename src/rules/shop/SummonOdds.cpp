@@ -9,7 +9,7 @@ namespace {
 
 /// The index whose weight a draw below the weights' sum falls in.
 template <size_t N>
-size_t PickWeighted(const std::array<int32_t, N>& weights, int32_t draw) {
+size_t PickSummonWeight(const std::array<int32_t, N>& weights, int32_t draw) {
     for (size_t index = 0; index < N; ++index) {
         if (draw < weights[index]) return index;
         draw -= weights[index];
@@ -67,8 +67,8 @@ std::array<int32_t, SummonOdds::TIERS> SummonOdds::TierWeights(int32_t level) {
 }
 
 EquipGrade RollSummonGrade(int32_t level, Random& random) {
-    const size_t tier = PickWeighted(SummonOdds::TierWeights(level), random.Int(0, SummonOdds::WHOLE));
-    const size_t sub = PickWeighted(SummonOdds::SUB_LEVEL_PROB, random.Int(0, 100));
+    const size_t tier = PickSummonWeight(SummonOdds::TierWeights(level), random.Int(0, SummonOdds::WHOLE));
+    const size_t sub = PickSummonWeight(SummonOdds::SUB_LEVEL_PROB, random.Int(0, 100));
     return {.tier = static_cast<EquipTier>(tier), .level = static_cast<int32_t>(sub) + 1};
 }
 
