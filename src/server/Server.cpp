@@ -18,6 +18,7 @@
 #include "server/progression/SoulStonePaths.h"
 #include "server/progression/TitlePaths.h"
 #include "server/shop/ShopPaths.h"
+#include "server/shop/GachaPaths.h"
 #include "server/stage/StagePaths.h"
 
 namespace ostras::server {
@@ -92,6 +93,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddPantheonPaths(_paths);
     AddDungeonPaths(_paths);
     AddShopPaths(_paths);
+    AddGachaPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),
