@@ -4,7 +4,6 @@
 #include "game/shop/BattlePassSystem.h"
 #include "game/shop/DivineSystem.h"
 #include "game/shop/GachaSystem.h"
-#include "game/shop/GachaTabUI.h"
 #include "game/shop/ShopPanelUI.h"
 #include "game/shop/SigilGachaSystem.h"
 
@@ -174,15 +173,6 @@ std::shared_ptr<EquipmentItem> GachaSystem::CreateBonusItem(SummonType, EquipGra
 }
 Routine GachaSystem::FreeStateRoutine() {
     co_return;
-}
-
-// gacha-ui
-void GachaTabUI::RefreshUI() {}
-int32_t GachaTabUI::FreeSummonsRemaining() const {
-    return 0;
-}
-bool GachaTabUI::HasFreeSummon() const {
-    return false;
 }
 
 // sigil
