@@ -94,7 +94,7 @@ Widget SummonLevelCard(GachaTabUI& gacha) {
     return Card(Row(Icon("upgrade", theme::TITLE_ICON, theme::GOLD),
                     Column(Label("Summon level", theme::SMALL), level).Gap(2.0f), Spacer(),
                     Label(gacha.summonExpText, "", theme::NUMBER).Named("SummonExp"),
-                    IconButton(gacha.probInfoButton, "pie-chart").Named("Summon odds")))
+                    IconButton(gacha.probInfoButton, "pie-chart").Named("SummonOdds")))
         .Named("Summon level card");
 }
 
@@ -128,17 +128,17 @@ Widget StandardSummon(GachaTabUI& gacha) {
     for (size_t i = 0; i < SUMMON_TYPE_CHOICES.size(); ++i)
         AddTo(types.Get(), SummonChoiceButton(gacha.typeButtons[i], gacha.typeHighlights[i], SUMMON_TYPE_CHOICES[i]));
     Widget free = SummonAction(
-        SecondaryButton(gacha.freeButton, "Free", "present").Named("Free summon"),
+        SecondaryButton(gacha.freeButton, "Free", "present").Named("FreeSummon"),
         Row(Label("Today", theme::SMALL), Label(gacha.freeCountText, "0/2", theme::NUMBER).Named("FreeCount"))
             .Gap(4.0f)
             .Justify(Align::Center));
     Widget actions =
         Row(free, Spacer(),
-            SummonAction(SecondaryButton(gacha.summonMoreButton, "Bulk", "stack").Named("Bulk summon"),
+            SummonAction(SecondaryButton(gacha.summonMoreButton, "Bulk", "stack").Named("BulkSummon"),
                          Label("300 and more", theme::SMALL).AlignText(TextAlign::Center)),
-            SummonAction(SecondaryButton(gacha.summon100Button, "Summon ×100", "card-draw").Named("Summon 100"),
+            SummonAction(SecondaryButton(gacha.summon100Button, "Summon ×100", "card-draw").Named("Summon100"),
                          SummonCost(gacha.summon100CostText, SUMMON_DIAMOND_ICON, "Summon100Cost")),
-            SummonAction(PrimaryButton(gacha.summon300Button, "Summon ×300", "card-draw").Named("Summon 300"),
+            SummonAction(PrimaryButton(gacha.summon300Button, "Summon ×300", "card-draw").Named("Summon300"),
                          SummonCost(gacha.summon300CostText, SUMMON_DIAMOND_ICON, "Summon300Cost")))
             .Gap(theme::GAP)
             .AlignItems(Align::Start)
@@ -169,13 +169,13 @@ Widget TargetedSummon(GachaTabUI& gacha) {
                          .Named("Ticket card");
     Widget actions =
         Row(Spacer(),
-            SummonAction(SecondaryButton(gacha.targetedSummon1Button, "Summon ×10", "dice-target").Named("Targeted 10"),
+            SummonAction(SecondaryButton(gacha.targetedSummon1Button, "Summon ×10", "dice-target").Named("Targeted10"),
                          SummonCost(gacha.targetedSummon1CostText, SUMMON_TICKET_ICON, "Targeted10Cost")),
             SummonAction(
-                SecondaryButton(gacha.targetedSummon100Button, "Summon ×100", "dice-target").Named("Targeted 100"),
+                SecondaryButton(gacha.targetedSummon100Button, "Summon ×100", "dice-target").Named("Targeted100"),
                 SummonCost(gacha.targetedSummon100CostText, SUMMON_TICKET_ICON, "Targeted100Cost")),
             SummonAction(
-                PrimaryButton(gacha.targetedSummon300Button, "Summon ×300", "dice-target").Named("Targeted 300"),
+                PrimaryButton(gacha.targetedSummon300Button, "Summon ×300", "dice-target").Named("Targeted300"),
                 SummonCost(gacha.targetedSummon300CostText, SUMMON_TICKET_ICON, "Targeted300Cost")))
             .Gap(theme::GAP)
             .Sound(UISoundType::Gacha);
@@ -215,13 +215,13 @@ void SummonResultPopup(GachaTabUI& gacha) {
                       .Height(SUMMON_RESULT_LIST)
                       .Named("Result list");
     Widget again = SecondaryButton(gacha.summonAgainButton, "Summon again", "cycle")
-                       .Named("Summon again")
+                       .Named("SummonAgain")
                        .Width(SUMMON_AGAIN_WIDTH);
     ControlLook* look = LookOf(gacha.summonAgainButton);
     if (look) gacha.summonAgainCostText = look->label;
     Popup(gacha.resultPopup, SUMMON_RESULT_WIDTH, Label("Summon results", theme::POPUP_TITLE), list,
           Row(Spacer(), again.Sound(UISoundType::Gacha),
-              PrimaryButton(gacha.confirmButton, "OK", "check-mark").Named("Results OK").BindKey(Key::Enter)));
+              PrimaryButton(gacha.confirmButton, "OK", "check-mark").Named("ResultsOK").BindKey(Key::Enter)));
     gacha.resultPopup->name = "Summon results pop-up";
     gacha.resultPopup->SetActive(false);
 }
@@ -234,9 +234,9 @@ void SummonOddsPopup(GachaTabUI& gacha) {
     for (size_t j = 0; j < gacha.probSubTexts.size(); ++j)
         AddTo(levels.Get(), StatRow("Level " + std::to_string(j + 1), gacha.probSubTexts[j], "0%"));
     Widget level =
-        Row(IconButton(gacha.probPrevButton, "previous-button").Named("Odds previous level"),
+        Row(IconButton(gacha.probPrevButton, "previous-button").Named("OddsPrevious"),
             Label(gacha.probLevelText, "Lv.1", theme::HEADING).AlignText(TextAlign::Center).Named("OddsLevel").Grow(),
-            IconButton(gacha.probNextButton, "next-button").Named("Odds next level"))
+            IconButton(gacha.probNextButton, "next-button").Named("OddsNext"))
             .Gap(theme::GAP);
     Popup(gacha.probPanel, SUMMON_ODDS_WIDTH,
           Row(Label("Summon odds", theme::POPUP_TITLE).Grow(), CloseButton(gacha.closeProbButton)).Gap(theme::GAP),
@@ -247,23 +247,22 @@ void SummonOddsPopup(GachaTabUI& gacha) {
 }
 
 void SummonBulkPopup(GachaBulkPanelUI& bulk) {
-    Widget amount = Row(SecondaryButton(bulk.minButton, "Min").Named("Bulk min"),
-                        SecondaryButton(bulk.minusButton, "−").Width(theme::CONTROL_HEIGHT).Named("Bulk less"),
-                        TextField(bulk.amountInput, "300", "300").Grow().Named("Bulk amount"),
-                        SecondaryButton(bulk.plusButton, "+").Width(theme::CONTROL_HEIGHT).Named("Bulk more"),
-                        SecondaryButton(bulk.maxButton, "Max").Named("Bulk max"))
+    Widget amount = Row(SecondaryButton(bulk.minButton, "Min").Named("BulkMin"),
+                        SecondaryButton(bulk.minusButton, "−").Width(theme::CONTROL_HEIGHT).Named("BulkLess"),
+                        TextField(bulk.amountInput, "300", "300").Grow().Named("BulkAmount"),
+                        SecondaryButton(bulk.plusButton, "+").Width(theme::CONTROL_HEIGHT).Named("BulkMore"),
+                        SecondaryButton(bulk.maxButton, "Max").Named("BulkMax"))
                         .Gap(theme::GAP);
     bulk.amountInput->contentType = InputField::ContentType::Integer;
     Widget cost = StatRow("Cost", Row(Icon(SUMMON_DIAMOND_ICON, SUMMON_COST_ICON, theme::INFO),
                                       Label(bulk.costText, "0", theme::NUMBER).Named("BulkCost"))
                                       .Gap(4.0f));
-    Popup(
-        bulk.panelRoot, theme::DIALOG_WIDTH,
-        Row(Label("Bulk summon", theme::POPUP_TITLE).Grow(), CloseButton(bulk.closeButton)).Gap(theme::GAP),
-        Paragraph("Summon 300 or more at once; the pieces arrive grouped by grade."), amount,
-        Card(cost, Label(bulk.maxInfoText, "", theme::SMALL).Named("BulkMax")),
-        Row(Spacer(), SecondaryButton(bulk.cancelButton, "Cancel").Sound(UISoundType::Cancel).Named("Bulk cancel"),
-            PrimaryButton(bulk.confirmButton, "Summon", "card-draw").Sound(UISoundType::Gacha).Named("Bulk confirm")));
+    Popup(bulk.panelRoot, theme::DIALOG_WIDTH,
+          Row(Label("Bulk summon", theme::POPUP_TITLE).Grow(), CloseButton(bulk.closeButton)).Gap(theme::GAP),
+          Paragraph("Summon 300 or more at once; the pieces arrive grouped by grade."), amount,
+          Card(cost, Label(bulk.maxInfoText, "", theme::SMALL).Named("BulkMax")),
+          Row(Spacer(), SecondaryButton(bulk.cancelButton, "Cancel").Sound(UISoundType::Cancel).Named("BulkCancel"),
+              PrimaryButton(bulk.confirmButton, "Summon", "card-draw").Sound(UISoundType::Gacha).Named("BulkConfirm")));
     bulk.panelRoot->name = "Bulk summon pop-up";
     bulk.panelRoot->SetActive(false);
 }
