@@ -257,16 +257,9 @@ void GachaTabUI::DoSummon(int32_t count) {
     _lastSummonCount = count;
     SetSummonButtonsInteractable(false);
     _gacha->Summon(_selectedType, count,
-                   [self = Ref<GachaTabUI>(this), count](std::optional<GachaSystem::Items> items) {
-                       if (!self) return;
-                       self->SetSummonButtonsInteractable(true);
-                       if (items && !items->empty()) {
-                           self->ShowResults(*items);
-                           self->RefreshUI();
-                           ReportGachaQuests(count);
-                           return;
-                       }
-                       self->RefreshUI();
+                   [self = Ref<GachaTabUI>(this), count](const std::optional<GachaSystem::Items>& items) {
+                       if (self)
+                           self->FinishSummon(items && !items->empty(), count, [&] { self->ShowResults(*items); });
                    });
 }
 
@@ -288,16 +281,8 @@ void GachaTabUI::DoBulkSummon(int32_t count) {
     SetSummonButtonsInteractable(false);
     _gacha->BulkSummon(
         _selectedType, count,
-        [self = Ref<GachaTabUI>(this), count](std::optional<std::vector<GachaSystem::ResultGroup>> groups) {
-            if (!self) return;
-            self->SetSummonButtonsInteractable(true);
-            if (groups && !groups->empty()) {
-                self->ShowGroupedResults(*groups);
-                self->RefreshUI();
-                ReportGachaQuests(count);
-                return;
-            }
-            self->RefreshUI();
+        [self = Ref<GachaTabUI>(this), count](const std::optional<std::vector<GachaSystem::ResultGroup>>& groups) {
+            if (self) self->FinishSummon(groups && !groups->empty(), count, [&] { self->ShowGroupedResults(*groups); });
         });
 }
 
@@ -309,17 +294,16 @@ void GachaTabUI::DoFreeSummon() {
     _lastWasBulk = false;
     SetSummonButtonsInteractable(false);
     SetUsable(freeButton, false);
-    _gacha->FreeSummon([self = Ref<GachaTabUI>(this)](std::optional<GachaSystem::Items> items) {
-        if (!self) return;
-        self->SetSummonButtonsInteractable(true);
-        if (items && !items->empty()) {
-            self->ShowResults(*items);
-            self->RefreshUI();
-            ReportGachaQuests(FREE_SUMMON_PULLS);
-            return;
-        }
-        self->RefreshUI();
+    _gacha->FreeSummon([self = Ref<GachaTabUI>(this)](const std::optional<GachaSystem::Items>& items) {
+        if (self) self->FinishSummon(items && !items->empty(), FREE_SUMMON_PULLS, [&] { self->ShowResults(*items); });
     });
+}
+
+void GachaTabUI::FinishSummon(bool withResults, int32_t pulls, const std::function<void()>& showResults) {
+    SetSummonButtonsInteractable(true);
+    if (withResults) showResults();
+    RefreshUI();
+    if (withResults) ReportGachaQuests(pulls);
 }
 
 void GachaTabUI::DoTargetedSummon(int32_t count) {

@@ -149,6 +149,9 @@ private:
 
     void Bind();
     void SetSummonButtonsInteractable(bool on);
+    /// What a standard, bulk or free summon does with its answer: the buttons come back, the results show, the
+    /// panel draws itself again, and a summon that brought something counts for the day's and the week's quests.
+    void FinishSummon(bool withResults, int32_t pulls, const std::function<void()>& showResults);
     bool OpenResultPopup();
     void SpawnResultCell(const EquipmentItem& item, int64_t quantity);
     void RefreshSummonAgainLabel();
