@@ -239,7 +239,8 @@ void SummonOddsPopup(GachaTabUI& gacha) {
             IconButton(gacha.probNextButton, "next-button").Named("OddsNext"))
             .Gap(theme::GAP);
     Popup(gacha.probPanel, SUMMON_ODDS_WIDTH,
-          Row(Label("Summon odds", theme::POPUP_TITLE).Grow(), CloseButton(gacha.closeProbButton)).Gap(theme::GAP),
+          Row(Label("Summon odds", theme::POPUP_TITLE).Grow(), CloseButton(gacha.closeProbButton).Named("CloseOdds"))
+              .Gap(theme::GAP),
           level, Row(tiers, levels).Gap(theme::GAP).AlignItems(Align::Stretch),
           Paragraph("Each summon level has its own odds; passes raise the level you summon at."));
     gacha.probPanel->name = "Summon odds pop-up";
@@ -258,7 +259,8 @@ void SummonBulkPopup(GachaBulkPanelUI& bulk) {
                                       Label(bulk.costText, "0", theme::NUMBER).Named("BulkCost"))
                                       .Gap(4.0f));
     Popup(bulk.panelRoot, theme::DIALOG_WIDTH,
-          Row(Label("Bulk summon", theme::POPUP_TITLE).Grow(), CloseButton(bulk.closeButton)).Gap(theme::GAP),
+          Row(Label("Bulk summon", theme::POPUP_TITLE).Grow(), CloseButton(bulk.closeButton).Named("CloseBulk"))
+              .Gap(theme::GAP),
           Paragraph("Summon 300 or more at once; the pieces arrive grouped by grade."), amount,
           Card(cost, Label(bulk.maxInfoText, "", theme::SMALL).Named("BulkMax")),
           Row(Spacer(), SecondaryButton(bulk.cancelButton, "Cancel").Sound(UISoundType::Cancel).Named("BulkCancel"),
