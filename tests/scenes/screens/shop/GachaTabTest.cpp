@@ -228,8 +228,11 @@ TEST_F(SummonPanel, ResultCellsShowGradeIconAndGroupedCounts) {
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0]->FindChild<Text>("Grade")->Get(), "A3");
     EXPECT_EQ(cells[0]->FindChild<Text>("Grade")->color, EquipTierColor::Get(EquipTier::A));
-    EXPECT_EQ(cells[0]->FindChild<Image>("Icon")->IconName(),
-              visuals->GetItemIcon(EquipSlot::Weapon, EquipTier::A, WeaponAffinity::Divine, WeaponType::Staff));
+    const std::string staffIcon =
+        visuals->GetItemIcon(EquipSlot::Weapon, EquipTier::A, WeaponAffinity::Divine, WeaponType::Staff);
+    ASSERT_FALSE(staffIcon.empty());
+    EXPECT_EQ(cells[0]->FindChild<Image>("Icon")->IconName(), staffIcon);
+    EXPECT_TRUE(cells[0]->FindDeep("Icon")->ActiveSelf());
     EXPECT_EQ(cells[0]->Get<Image>()->borderColor, visuals->GetTierFrame(EquipTier::A)->edge);
     EXPECT_EQ(cells[1]->FindChild<Text>("Grade")->Get(), "SS1");
     EXPECT_FALSE(cells[1]->FindDeep("Quantity")->ActiveSelf()) << "single results carry no count";
