@@ -4,7 +4,6 @@
 #include "game/shop/BattlePassSystem.h"
 #include "game/shop/DivineSystem.h"
 #include "game/shop/GachaSystem.h"
-#include "game/shop/GachaTabUI.h"
 #include "game/shop/ShopPanelUI.h"
 #include "game/shop/SigilGachaSystem.h"
 
@@ -58,14 +57,6 @@ Routine ShopPanelUI::NotificationLoop() {
     co_return;
 }
 
-// gacha-ui
-void GachaTabUI::RefreshUI() {}
-int32_t GachaTabUI::FreeSummonsRemaining() const {
-    return 0;
-}
-bool GachaTabUI::HasFreeSummon() const {
-    return false;
-}
 
 // sigil
 SigilGachaSaveData SigilGachaSystem::ToSaveData() const {

@@ -2,7 +2,6 @@
 // layout is built; the file goes when it is empty.
 #include "scenes/screens/shop/BattlePassPanel.h"
 #include "scenes/screens/shop/DivinePanel.h"
-#include "scenes/screens/shop/GachaTab.h"
 #include "scenes/screens/shop/ShopPanel.h"
 #include "scenes/screens/shop/SigilTab.h"
 
@@ -10,9 +9,6 @@ namespace ostras::screens {
 
 // shop-ui
 void BuildShopPanel(ShopPanelUI&, GachaTabUI&, GachaBulkPanelUI&, SigilGachaTabUI&) {}
-
-// gacha-ui
-void BuildGachaTab(GachaTabUI&, GachaBulkPanelUI&, SigilGachaTabUI&, Object&) {}
 
 // sigil
 void BuildSigilTab(SigilGachaTabUI&, Object&) {}
