@@ -3,13 +3,9 @@
 #include "scenes/screens/shop/BattlePassPanel.h"
 #include "scenes/screens/shop/DivinePanel.h"
 #include "scenes/screens/shop/GachaTab.h"
-#include "scenes/screens/shop/ShopPanel.h"
 #include "scenes/screens/shop/SigilTab.h"
 
 namespace ostras::screens {
-
-// shop-ui
-void BuildShopPanel(ShopPanelUI&, GachaTabUI&, GachaBulkPanelUI&, SigilGachaTabUI&) {}
 
 // gacha-ui
 void BuildGachaTab(GachaTabUI&, GachaBulkPanelUI&, SigilGachaTabUI&, Object&) {}
