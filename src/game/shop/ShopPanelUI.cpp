@@ -81,7 +81,8 @@ void ShopPanelUI::EnsureInit() {
     if (detailPlusButton) detailPlusButton->OnClick.Subscribe(this, [step] { step(1); });
     if (detailQuantityInput) {
         detailQuantityInput->contentType = InputField::ContentType::Integer;
-        detailQuantityInput->OnEndEdit.Subscribe(this, [this](const std::string& text) { OnDetailQuantityTyped(text); });
+        detailQuantityInput->OnEndEdit.Subscribe(this,
+                                                 [this](const std::string& text) { OnDetailQuantityTyped(text); });
     }
 }
 
@@ -135,6 +136,11 @@ void ShopPanelUI::BuildTabs() {
     const auto makeButton = [this](std::string_view label, int32_t index) -> Object& {
         Object& object = tabButtonTemplate(*tabButtonParent);
         object.SetActive(true);
+        // Scripts and look-ups find a tab by its name without spaces: "GoldShopTab".
+        object.name.clear();
+        for (const char c : label)
+            if (c != ' ') object.name += c;
+        object.name += "Tab";
         if (Text* words = object.GetInChildren<Text>(true)) words->SetText(label);
         if (Button* button = object.GetInChildren<Button>(true))
             button->OnClick.Subscribe(this, [this, index] { SelectTab(index); });
@@ -205,8 +211,9 @@ void ShopPanelUI::RebuildItemGrid() {
         if (entry.currency == CurrencyType::Ad) continue;
         ShopSlotUI& slot = slotTemplate(*itemGridParent);
         slot.Owner().SetActive(true);
-        slot.Setup(entry, GetPurchaseCount(GetPurchaseKey(entry)), CanAfford(entry),
-                   [this, i](int32_t units) { BuyItem(i, units, false); }, [this, i] { ShowDetail(i); });
+        slot.Setup(
+            entry, GetPurchaseCount(GetPurchaseKey(entry)), CanAfford(entry),
+            [this, i](int32_t units) { BuyItem(i, units, false); }, [this, i] { ShowDetail(i); });
         _spawnedSlots.emplace_back(&slot.Owner());
     }
 }
@@ -260,9 +267,8 @@ void ShopPanelUI::RefreshDetailQuantityUI() {
     if (entry->price > 0)
         WriteText(detailPrice, NumberFormatter::FormatComma(static_cast<int64_t>(entry->price) * _detailUnits) + " " +
                                    DetailCurrencyName(*entry));
-    WriteText(detailTotalQuantityText,
-              "x" + NumberFormatter::FormatComma(static_cast<int64_t>(_detailUnits) *
-                                                 std::max(entry->quantityPerPurchase, 1)));
+    WriteText(detailTotalQuantityText, "x" + NumberFormatter::FormatComma(static_cast<int64_t>(_detailUnits) *
+                                                                          std::max(entry->quantityPerPurchase, 1)));
 }
 
 void ShopPanelUI::OnDetailQuantityTyped(std::string_view text) {

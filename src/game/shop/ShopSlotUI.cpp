@@ -17,6 +17,8 @@ void ShopSlotUI::Setup(const ShopItemSO& entry, int32_t purchaseCount, bool canA
     _data = entry;
     _onBuy = std::move(onBuy);
     _onInfo = std::move(onInfo);
+    // Scripts and look-ups find a tile by its entry's id.
+    if (!entry.name.empty()) Owner().name = entry.name;
     WriteText(nameText, entry.itemName);
     WriteText(descriptionText, entry.description);
     if (iconImage) {
@@ -27,7 +29,8 @@ void ShopSlotUI::Setup(const ShopItemSO& entry, int32_t purchaseCount, bool canA
     const int32_t limit = DivineSystem::EffectiveMaxPurchases(&entry);
     if (limitText) {
         limitText->Owner().SetActive(limit > 0);
-        if (limit > 0) limitText->SetText("Available: " + NumberFormatter::FormatComma(std::max(limit - purchaseCount, 0)));
+        if (limit > 0)
+            limitText->SetText("Available: " + NumberFormatter::FormatComma(std::max(limit - purchaseCount, 0)));
     }
 
     const bool free = entry.price <= 0;
@@ -67,23 +70,17 @@ void ShopSlotUI::RefreshQuantityUI() {
 
 std::string ShopSlotUI::CurrencyPicture() const {
     switch (_data.currency) {
-    case CurrencyType::Gold:
-        return goldIcon;
-    case CurrencyType::Diamond:
-        return diamondIcon;
-    case CurrencyType::Crystal:
-        return crystalIcon;
-    case CurrencyType::ArenaMedal:
-        return arenaMedalIcon;
-    case CurrencyType::Contribution:
-        return contributionIcon;
-    case CurrencyType::Item: {
-        const ItemManager* items = ItemManager::Instance.Get();
-        const ItemSO* item = items ? items->GetItem(_data.costItemId) : nullptr;
-        return item ? item->icon : std::string();
-    }
-    default:
-        return {};
+        case CurrencyType::Gold: return goldIcon;
+        case CurrencyType::Diamond: return diamondIcon;
+        case CurrencyType::Crystal: return crystalIcon;
+        case CurrencyType::ArenaMedal: return arenaMedalIcon;
+        case CurrencyType::Contribution: return contributionIcon;
+        case CurrencyType::Item: {
+            const ItemManager* items = ItemManager::Instance.Get();
+            const ItemSO* item = items ? items->GetItem(_data.costItemId) : nullptr;
+            return item ? item->icon : std::string();
+        }
+        default: return {};
     }
 }
 

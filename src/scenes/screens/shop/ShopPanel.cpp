@@ -18,7 +18,7 @@ namespace {
 
 constexpr float SHOP_TAB_WIDTH = 20 * theme::GRID;
 constexpr float SHOP_DETAIL_WIDTH = 42 * theme::GRID;
-constexpr Vec2 SHOP_TILE{22 * theme::GRID, 33 * theme::GRID};
+constexpr Vec2 SHOP_TILE{24 * theme::GRID, 33 * theme::GRID};
 constexpr float SHOP_TILE_WELL = 9 * theme::GRID;
 constexpr float SHOP_TILE_ICON = 7 * theme::GRID;
 constexpr float SHOP_DETAIL_ICON = 9 * theme::GRID;
@@ -74,9 +74,8 @@ ShopSlotUI& ShopTile(Object& grid) {
     wellFace.color = theme::WELL;
     wellFace.radius = theme::CONTROL_RADIUS;
     wellFace.touchable = false;
-    AddTo(well.Get(), Icon(slot.iconImage, "", SHOP_TILE_ICON)
-                          .Named("Icon")
-                          .Place({0.5f, 0.5f}, {SHOP_TILE_ICON, SHOP_TILE_ICON}));
+    AddTo(well.Get(),
+          Icon(slot.iconImage, "", SHOP_TILE_ICON).Named("Icon").Place({0.5f, 0.5f}, {SHOP_TILE_ICON, SHOP_TILE_ICON}));
     Ref<Object> soldOut;
     Widget mark = Surface(theme::BACKDROP.WithAlpha(0.78f), theme::CONTROL_RADIUS).Named("SoldOut").Into(soldOut);
     mark.Get().Get<Image>()->touchable = false;
@@ -99,11 +98,14 @@ ShopSlotUI& ShopTile(Object& grid) {
                              .Grow(),
                          IconButton(slot.infoButton, "info").Named("Info"))
                          .Gap(theme::GAP / 2);
-    AddTo(tile.Get(), Card(well, name, Label(slot.descriptionText, "", theme::SMALL).Named("Description"),
-                           Label(slot.limitText, "", theme::SMALL).Named("Limit"), price, Spacer(), buttons)
-                          .Gap(theme::GAP / 2)
-                          .Fill()
-                          .Named("Tile"));
+    // Words too long for the tile shrink into it rather than lose their end.
+    Widget words = Paragraph(slot.descriptionText, "", theme::SMALL).Named("Description");
+    slot.descriptionText->style.overflow = TextOverflow::Shrink;
+    AddTo(tile.Get(),
+          Card(well, name, words, Label(slot.limitText, "", theme::SMALL).Named("Limit"), price, Spacer(), buttons)
+              .Gap(theme::GAP / 2)
+              .Fill()
+              .Named("Tile"));
     return *AddTo(grid, tile).Get<ShopSlotUI>();
 }
 
@@ -142,17 +144,17 @@ Widget ShopDetail(ShopPanelUI& shop) {
                        .Gap(theme::GAP)
                        .Named("Quantity")
                        .Into(shop.detailQuantityGroup);
-    Widget card = Card(head, Paragraph(shop.detailDescription, "").Named("DetailDescription"), Divider(),
-                       StatRow("Price", shop.detailPrice), StatRow("You get", shop.detailTotalQuantityText), units,
-                       Spacer())
-                      .Gap(theme::GAP)
-                      .Grow();
+    Widget card =
+        Card(head, Paragraph(shop.detailDescription, "").Named("DetailDescription"), Divider(),
+             StatRow("Price", shop.detailPrice), StatRow("You get", shop.detailTotalQuantityText), units, Spacer())
+            .Gap(theme::GAP)
+            .Grow();
     Widget buy = PrimaryButton(shop.buyButton, "BUY", "shopping-cart").Named("BuyDetail").Sound(UISoundType::Purchase);
     shop.buyButtonText = ShopButtonWords(shop.buyButton);
     Widget detail = Column(card, buy).Gap(theme::GAP).Named("Detail").Into(shop.detailPanel).Hidden();
     Ref<Object> note;
-    Widget empty = Card(EmptyNote(note, "Tap an entry's info to see it whole and buy several at once.", "shop"))
-                       .Named("No entry");
+    Widget empty =
+        Card(EmptyNote(note, "Tap an entry's info to see it whole and buy several at once.", "shop")).Named("No entry");
     // The note lies under the detail, which covers it while an entry is open.
     Widget column = Blank("Detail column").Width(SHOP_DETAIL_WIDTH);
     AddTo(column.Get(), empty.Fill());
