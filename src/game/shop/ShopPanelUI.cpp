@@ -20,16 +20,16 @@
 namespace ostras {
 namespace {
 
-constexpr std::string_view SUMMON_TAB_NAME = "Equipments";
+constexpr std::string_view SHOP_SUMMON_TAB_NAME = "Equipments";
 /// Shown for the medals until the arena's profile is loaded.
-constexpr std::string_view NO_MEDALS = "—";
+constexpr std::string_view SHOP_NO_MEDALS = "—";
 
-void ShowObject(const Ref<Object>& object, bool shown) {
+void ShowShopObject(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
 /// The units a typed text asks for: the whole text as a number, 1 when it is none, within [1, most].
-int32_t TypedUnits(std::string_view text, int32_t most) {
+int32_t ShopTypedUnits(std::string_view text, int32_t most) {
     int64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -90,7 +90,7 @@ void ShopPanelUI::OpenPanel() {
     if (!Owner().ActiveSelf()) Owner().SetActive(true);
     EnsureInit();
     FetchPurchaseCounts();
-    ShowObject(shopPanel, true);
+    ShowShopObject(shopPanel, true);
     BuildTabs();
     SelectTab(ShopUnlocked() ? 0 : GACHA_TAB_INDEX);
     RefreshCurrency();
@@ -99,7 +99,7 @@ void ShopPanelUI::OpenPanel() {
 }
 
 void ShopPanelUI::ClosePanel() {
-    ShowObject(shopPanel, false);
+    ShowShopObject(shopPanel, false);
 }
 
 void ShopPanelUI::TogglePanel() {
@@ -156,12 +156,12 @@ void ShopPanelUI::BuildTabs() {
         _tabLocks.emplace_back(FindDeep(object, tabLockedObjectName));
     }
     if (gachaTab) {
-        Object& object = makeButton(SUMMON_TAB_NAME, GACHA_TAB_INDEX);
+        Object& object = makeButton(SHOP_SUMMON_TAB_NAME, GACHA_TAB_INDEX);
         if (!summonTabIcon.empty())
             if (Object* icon = FindDeep(object, "Icon"))
                 if (Image* picture = icon->Get<Image>()) picture->SetIcon(summonTabIcon);
         // The summon tab is never locked: its lock, should the template have one, stays hidden.
-        ShowObject(Ref<Object>(FindDeep(object, tabLockedObjectName)), false);
+        ShowShopObject(Ref<Object>(FindDeep(object, tabLockedObjectName)), false);
         _gachaTabDot = FindDeep(object, "NotiDot");
     }
 }
@@ -170,9 +170,9 @@ void ShopPanelUI::SelectTab(int32_t index) {
     if (index != GACHA_TAB_INDEX && !ShopUnlocked()) return;
     UpdateTabHighlights(index);
     const bool summons = index == GACHA_TAB_INDEX;
-    ShowObject(gachaTabArea, summons);
+    ShowShopObject(gachaTabArea, summons);
     if (summons && gachaTab) gachaTab->RefreshUI();
-    ShowObject(shopContentArea, !summons);
+    ShowShopObject(shopContentArea, !summons);
     CloseDetail();
     if (index >= 0 && index < static_cast<int32_t>(shopTabs.size())) {
         _selectedTab = index;
@@ -223,7 +223,7 @@ void ShopPanelUI::RebuildItemGrid() {
 void ShopPanelUI::ShowDetail(int32_t index) {
     _selectedItemIndex = index;
     _detailUnits = 1;
-    ShowObject(detailPanel, true);
+    ShowShopObject(detailPanel, true);
     RefreshDetail();
 }
 
@@ -246,7 +246,7 @@ void ShopPanelUI::RefreshDetail() {
     if (buyButton) buyButton->interactable = left && CanAfford(*entry);
     WriteText(buyButtonText, left ? "BUY" : "SOLD OUT");
     _detailMaxUnits = GetMaxBuyableUnits(entry, count);
-    ShowObject(detailQuantityGroup, limit != 1);
+    ShowShopObject(detailQuantityGroup, limit != 1);
     _detailUnits = std::clamp(_detailUnits, 1, std::max(_detailMaxUnits, 1));
     RefreshDetailQuantityUI();
 }
@@ -272,7 +272,7 @@ void ShopPanelUI::RefreshDetailQuantityUI() {
 }
 
 void ShopPanelUI::OnDetailQuantityTyped(std::string_view text) {
-    _detailUnits = TypedUnits(text, _detailMaxUnits);
+    _detailUnits = ShopTypedUnits(text, _detailMaxUnits);
     RefreshDetailQuantityUI();
 }
 
@@ -281,7 +281,7 @@ void ShopPanelUI::OnBuyPressed() {
 }
 
 void ShopPanelUI::CloseDetail() {
-    ShowObject(detailPanel, false);
+    ShowShopObject(detailPanel, false);
     _selectedItemIndex = -1;
     _detailUnits = 1;
     _detailMaxUnits = 1;
@@ -296,7 +296,7 @@ void ShopPanelUI::RefreshCurrency() {
     const ItemManager* items = ItemManager::Instance.Get();
     WriteText(itemCurrencyText, NumberFormatter::Format(items ? items->GetQuantity(topBarItemCurrencyId) : 0));
     // Medals are the arena profile's, and the game has no arena to load one from yet.
-    WriteText(arenaMedalText, NO_MEDALS);
+    WriteText(arenaMedalText, SHOP_NO_MEDALS);
 }
 
 // The red dots and locks.
@@ -304,19 +304,19 @@ void ShopPanelUI::RefreshCurrency() {
 void ShopPanelUI::RefreshNotifications() {
     EnsureInit();
     const bool unlocked = ShopUnlocked();
-    ShowObject(shopButtonRoot, unlocked);
+    ShowShopObject(shopButtonRoot, unlocked);
     const int32_t buttons = static_cast<int32_t>(_spawnedTabButtons.size());
     const int32_t summonButton = gachaTab ? buttons - 1 : -1;
     for (int32_t k = 0; k < buttons; ++k) {
         const bool summons = k == summonButton;
-        if (k < static_cast<int32_t>(_tabLocks.size())) ShowObject(_tabLocks[k], !unlocked && !summons);
+        if (k < static_cast<int32_t>(_tabLocks.size())) ShowShopObject(_tabLocks[k], !unlocked && !summons);
         if (const Ref<Object>& object = _spawnedTabButtons[k])
             if (Button* button = object->GetInChildren<Button>(true)) button->interactable = unlocked || summons;
     }
-    ShowObject(shopButtonDot, unlocked && HasAnyFreeItem());
+    ShowShopObject(shopButtonDot, unlocked && HasAnyFreeItem());
     for (int32_t k = 0; k < static_cast<int32_t>(_tabDots.size()); ++k)
-        ShowObject(_tabDots[k], unlocked && TabHasFreeItem(k));
-    ShowObject(_gachaTabDot, GachaTabHasFreeItem());
+        ShowShopObject(_tabDots[k], unlocked && TabHasFreeItem(k));
+    ShowShopObject(_gachaTabDot, GachaTabHasFreeItem());
 }
 
 bool ShopPanelUI::IsFreeAndAvailable(const ShopItemSO* entry) const {

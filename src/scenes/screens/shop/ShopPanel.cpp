@@ -27,12 +27,12 @@ constexpr float SHOP_COUNT_WIDTH = 10 * theme::GRID;
 constexpr float SHOP_LOCK_ICON = 20.0f;
 
 // The currencies' pictures, in the wallet and on the tiles.
-constexpr std::string_view GOLD_ICON = "two-coins";
-constexpr std::string_view DIAMOND_ICON = "cut-diamond";
-constexpr std::string_view CRYSTAL_ICON = "crystal-shine";
-constexpr std::string_view MEDAL_ICON = "medal";
-constexpr std::string_view CONTRIBUTION_ICON = "laurels";
-constexpr std::string_view TICKET_ICON = "ticket";
+constexpr std::string_view SHOP_GOLD_ICON = "two-coins";
+constexpr std::string_view SHOP_DIAMOND_ICON = "cut-diamond";
+constexpr std::string_view SHOP_CRYSTAL_ICON = "crystal-shine";
+constexpr std::string_view SHOP_MEDAL_ICON = "medal";
+constexpr std::string_view SHOP_CONTRIBUTION_ICON = "laurels";
+constexpr std::string_view SHOP_TICKET_ICON = "ticket";
 
 Ref<Text> ShopButtonWords(const Ref<ostras::Button>& button) {
     ControlLook* look = LookOf(button);
@@ -63,11 +63,11 @@ Object& ShopTabButton(Object& parent) {
 ShopSlotUI& ShopTile(Object& grid) {
     Widget tile = Blank("Shop tile").Size(SHOP_TILE);
     ShopSlotUI& slot = tile.Get().Add<ShopSlotUI>();
-    slot.goldIcon = GOLD_ICON;
-    slot.diamondIcon = DIAMOND_ICON;
-    slot.crystalIcon = CRYSTAL_ICON;
-    slot.arenaMedalIcon = MEDAL_ICON;
-    slot.contributionIcon = CONTRIBUTION_ICON;
+    slot.goldIcon = SHOP_GOLD_ICON;
+    slot.diamondIcon = SHOP_DIAMOND_ICON;
+    slot.crystalIcon = SHOP_CRYSTAL_ICON;
+    slot.arenaMedalIcon = SHOP_MEDAL_ICON;
+    slot.contributionIcon = SHOP_CONTRIBUTION_ICON;
 
     Widget well = Blank("Picture").Height(SHOP_TILE_WELL);
     Image& wellFace = well.Get().Add<Image>();
@@ -88,7 +88,7 @@ ShopSlotUI& ShopTile(Object& grid) {
                       Label(slot.quantityText, "", theme::NUMBER).Tint(theme::GOLD).Named("Quantity"))
                       .Gap(theme::GAP / 2);
     slot.nameText->style.overflow = TextOverflow::Shrink;
-    Widget price = Row(Icon(slot.currencyIcon, GOLD_ICON, SHOP_PRICE_ICON, theme::GOLD).Named("Currency"),
+    Widget price = Row(Icon(slot.currencyIcon, SHOP_GOLD_ICON, SHOP_PRICE_ICON, theme::GOLD).Named("Currency"),
                        Label(slot.priceText, "", theme::NUMBER).Named("Price").Grow())
                        .Gap(theme::GAP / 2);
     Widget buttons = Row(SecondaryButton(slot.buyButton, "Buy", "shopping-cart")
@@ -181,11 +181,11 @@ void BuildShopPanel(ShopPanelUI& shop, GachaTabUI& gacha, GachaBulkPanelUI& bulk
     Widget summons = Blank("Summon area").Into(shop.gachaTabArea).Hidden();
     AddTo(area.Get(), summons.Fill());
     Window(shop.shopPanel, "Shop", "shop", shop.closeButton2,
-           Header(WalletChip(shop.goldText, GOLD_ICON, "0").Named("Gold"),
-                  WalletChip(shop.diamondText, DIAMOND_ICON, "0", theme::INFO).Named("Diamonds"),
-                  WalletChip(shop.crystalText, CRYSTAL_ICON, "0", theme::INFO).Named("Crystals"),
-                  WalletChip(shop.itemCurrencyText, TICKET_ICON, "0").Named("Tickets"),
-                  WalletChip(shop.arenaMedalText, MEDAL_ICON, "—").Named("Medals")),
+           Header(WalletChip(shop.goldText, SHOP_GOLD_ICON, "0").Named("Gold"),
+                  WalletChip(shop.diamondText, SHOP_DIAMOND_ICON, "0", theme::INFO).Named("Diamonds"),
+                  WalletChip(shop.crystalText, SHOP_CRYSTAL_ICON, "0", theme::INFO).Named("Crystals"),
+                  WalletChip(shop.itemCurrencyText, SHOP_TICKET_ICON, "0").Named("Tickets"),
+                  WalletChip(shop.arenaMedalText, SHOP_MEDAL_ICON, "—").Named("Medals")),
            Row(ShopTabColumn(shop), area).Gap(theme::GAP_WIDE).AlignItems(Align::Stretch).Grow())
         .Named("Shop");
     shop.shopPanel->name = "Shop window";

@@ -26,7 +26,7 @@
 namespace ostras {
 namespace {
 
-ShopItemSO Entry(std::string name, CurrencyType currency, int32_t price, int32_t limit, int32_t quantity = 1) {
+ShopItemSO ShopTestEntry(std::string name, CurrencyType currency, int32_t price, int32_t limit, int32_t quantity = 1) {
     ShopItemSO entry;
     entry.name = name;
     entry.itemName = std::move(name);
@@ -53,11 +53,12 @@ struct ShopWindow : testing::Test {
         gacha = &panels->Add<GachaTabUI>();
         shop->gachaTab = *gacha;
         ShopTabSO first{.tabName = "Daily", .tabIcon = "coins"};
-        first.items = {Entry("Free ticket", CurrencyType::Gold, 0, 2),
-                       Entry("Gold pack", CurrencyType::Crystal, 12500, 0, 1000),
-                       Entry("Ad gift", CurrencyType::Ad, 0, 1), Entry("Once only", CurrencyType::Gold, 300, 1)};
+        first.items = {ShopTestEntry("Free ticket", CurrencyType::Gold, 0, 2),
+                       ShopTestEntry("Gold pack", CurrencyType::Crystal, 12500, 0, 1000),
+                       ShopTestEntry("Ad gift", CurrencyType::Ad, 0, 1),
+                       ShopTestEntry("Once only", CurrencyType::Gold, 300, 1)};
         ShopTabSO second{.tabName = "Gems", .tabIcon = "cut-diamond"};
-        second.items = {Entry("Diamond box", CurrencyType::Diamond, 40, 5)};
+        second.items = {ShopTestEntry("Diamond box", CurrencyType::Diamond, 40, 5)};
         shop->shopTabs = {first, second};
         screens::BuildShopPanel(*shop, *gacha, panels->Add<GachaBulkPanelUI>(), panels->Add<SigilGachaTabUI>());
     }
