@@ -9,54 +9,6 @@
 
 namespace ostras {
 
-// shop-ui: the window side of ShopPanelUI.
-void ShopPanelUI::OpenPanel() {}
-void ShopPanelUI::ClosePanel() {}
-void ShopPanelUI::TogglePanel() {}
-bool ShopPanelUI::IsOpen() const {
-    return false;
-}
-void ShopPanelUI::OpenAtGachaTab() {}
-void ShopPanelUI::RefreshNotifications() {}
-bool ShopPanelUI::ShopUnlocked() const {
-    return true;
-}
-bool ShopPanelUI::TabHasFreeItem(int32_t) const {
-    return false;
-}
-bool ShopPanelUI::GachaTabHasFreeItem() const {
-    return false;
-}
-bool ShopPanelUI::HasAnyFreeItem() const {
-    return false;
-}
-void ShopPanelUI::OnStart() {}
-void ShopPanelUI::OnDestroy() {}
-void ShopPanelUI::EnsureInit() {}
-void ShopPanelUI::BuildTabs() {}
-void ShopPanelUI::SelectTab(int32_t) {}
-void ShopPanelUI::UpdateTabHighlights(int32_t) {}
-void ShopPanelUI::RebuildItemGrid() {}
-void ShopPanelUI::ShowDetail(int32_t) {}
-void ShopPanelUI::RefreshDetail() {}
-void ShopPanelUI::CloseDetail() {}
-void ShopPanelUI::OnDetailQuantityTyped(std::string_view) {}
-void ShopPanelUI::RefreshDetailQuantityUI() {}
-void ShopPanelUI::OnBuyPressed() {}
-void ShopPanelUI::RefreshCurrency() {}
-bool ShopPanelUI::IsFreeAndAvailable(const ShopItemSO*) const {
-    return false;
-}
-const ShopItemSO* ShopPanelUI::EntryAt(int32_t) const {
-    return nullptr;
-}
-Object* ShopPanelUI::FindDeep(Object&, std::string_view) {
-    return nullptr;
-}
-Routine ShopPanelUI::NotificationLoop() {
-    co_return;
-}
-
 
 // sigil
 SigilGachaSaveData SigilGachaSystem::ToSaveData() const {

@@ -2,13 +2,10 @@
 // layout is built; the file goes when it is empty.
 #include "scenes/screens/shop/BattlePassPanel.h"
 #include "scenes/screens/shop/DivinePanel.h"
-#include "scenes/screens/shop/ShopPanel.h"
 #include "scenes/screens/shop/SigilTab.h"
 
 namespace ostras::screens {
 
-// shop-ui
-void BuildShopPanel(ShopPanelUI&, GachaTabUI&, GachaBulkPanelUI&, SigilGachaTabUI&) {}
 
 // sigil
 void BuildSigilTab(SigilGachaTabUI&, Object&) {}
