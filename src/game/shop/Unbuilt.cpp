@@ -1,7 +1,5 @@
 // The operations of the shop, summons, battle passes and membership that others call and that are not built yet.
 // Each block goes when its class is built; the file goes when it is empty.
-#include "game/shop/BattlePassPanelUI.h"
-#include "game/shop/BattlePassSystem.h"
 #include "game/shop/DivineSystem.h"
 #include "game/shop/GachaSystem.h"
 #include "game/shop/GachaTabUI.h"
@@ -190,12 +188,6 @@ SigilGachaSaveData SigilGachaSystem::ToSaveData() const {
     return {};
 }
 void SigilGachaSystem::FromSaveData(const std::optional<SigilGachaSaveData>&) {}
-
-// pass
-bool BattlePassSystem::HasAnyClaimable() const {
-    return false;
-}
-void BattlePassPanelUI::TogglePanel() {}
 
 // divine
 int32_t DivineSystem::EffectiveMaxPurchases(const ShopItemSO* item) {

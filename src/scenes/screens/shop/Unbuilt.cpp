@@ -1,6 +1,5 @@
 // The layouts of the shop, summons, battle passes and membership that are not built yet. Each block goes when its
 // layout is built; the file goes when it is empty.
-#include "scenes/screens/shop/BattlePassPanel.h"
 #include "scenes/screens/shop/DivinePanel.h"
 #include "scenes/screens/shop/GachaTab.h"
 #include "scenes/screens/shop/ShopPanel.h"
@@ -16,9 +15,6 @@ void BuildGachaTab(GachaTabUI&, GachaBulkPanelUI&, SigilGachaTabUI&, Object&) {}
 
 // sigil
 void BuildSigilTab(SigilGachaTabUI&, Object&) {}
-
-// pass
-void BuildBattlePassPanel(BattlePassPanelUI&, BattlePassPreviewPanelUI&) {}
 
 // divine
 void BuildDivinePanel(DivinePanelUI&) {}
