@@ -26,6 +26,7 @@ constexpr float PASS_CONFIRM_WIDTH = 64 * theme::GRID;
 constexpr float PASS_PREVIEW_WIDTH = 96 * theme::GRID;
 constexpr float PASS_PREVIEW_CELL = 16 * theme::GRID;
 constexpr float PASS_PREVIEW_ICON = 6 * theme::GRID;
+constexpr float PASS_PREVIEW_LABEL = 20 * theme::GRID;
 
 /// The words a button shows, for the panel to change.
 Ref<Text> PassButtonWords(const Ref<ostras::Button>& button) {
@@ -179,7 +180,7 @@ Object& PreviewCell(Object& container) {
 }
 
 Widget PreviewRow(Ref<Text>& label, Ref<Object>& content, std::string name) {
-    return Row(Label(label, "", theme::STRONG).Width(PASS_TRACK_LABEL), Row().Gap(theme::GAP).Into(content))
+    return Row(Label(label, "", theme::STRONG).Width(PASS_PREVIEW_LABEL), Row().Gap(theme::GAP).Into(content))
         .Gap(theme::GAP)
         .Named(std::move(name));
 }
