@@ -19,31 +19,31 @@
 namespace ostras {
 namespace {
 
-void Show(const Ref<Object>& object, bool shown) {
+void ShowPassPart(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void Write(const Ref<Text>& text, std::string_view words) {
+void WritePassPart(const Ref<Text>& text, std::string_view words) {
     if (text) text->SetText(words);
 }
 
-const ItemSO* CatalogueItem(std::string_view itemId) {
+const ItemSO* PassCatalogueItem(std::string_view itemId) {
     Ref<ItemManager> items = ItemManager::Instance;
     return items ? items->GetItem(itemId) : nullptr;
 }
 
 /// The item's icon, enabled only when it has a picture.
-void ShowItemIcon(const Ref<Image>& icon, std::string_view itemId) {
+void ShowPassItemIcon(const Ref<Image>& icon, std::string_view itemId) {
     if (!icon) return;
-    const ItemSO* item = CatalogueItem(itemId);
+    const ItemSO* item = PassCatalogueItem(itemId);
     icon->SetIcon(item ? std::string_view(item->icon) : std::string_view());
     icon->SetEnabled(icon->HasIcon());
 }
 
 /// Makes objects from a template until the pool holds `count`; one without the component ends the growth.
 template <class Slot>
-void GrowPool(const std::function<Object&(Object&)>& make, const Ref<Object>& content, std::vector<Ref<Slot>>& pool,
-              size_t count, std::string_view what) {
+void GrowPassPool(const std::function<Object&(Object&)>& make, const Ref<Object>& content, std::vector<Ref<Slot>>& pool,
+                  size_t count, std::string_view what) {
     if (!make || !content) return;
     while (pool.size() < count) {
         Object& made = make(*content);
@@ -76,9 +76,9 @@ void BattlePassRewardSlotUI::Bind(std::string_view passId, BattlePassTrack track
     _nodeIndex = nodeIndex;
     _onClaim = std::move(onClaim);
     const BattlePassReward& reward = node.RewardOn(track);
-    ShowItemIcon(icon, reward.itemId);
-    Write(quantityText, NumberFormatter::FormatComma(reward.quantity));
-    Write(milestoneText, std::to_string(node.requiredPoints));
+    ShowPassItemIcon(icon, reward.itemId);
+    WritePassPart(quantityText, NumberFormatter::FormatComma(reward.quantity));
+    WritePassPart(milestoneText, std::to_string(node.requiredPoints));
     Refresh();
 }
 
@@ -87,8 +87,8 @@ void BattlePassRewardSlotUI::Refresh() {
     if (!passes || _nodeIndex < 0) return;
     const bool claimed = passes->IsClaimed(_passId, _track, _nodeIndex);
     const bool claimable = passes->CanClaim(_passId, _track, _nodeIndex);
-    Show(lockedPanel, _track == BattlePassTrack::Premium && !passes->HasPremium(_passId));
-    Show(claimedOverlay, claimed);
+    ShowPassPart(lockedPanel, _track == BattlePassTrack::Premium && !passes->HasPremium(_passId));
+    ShowPassPart(claimedOverlay, claimed);
     if (claimButton) {
         claimButton->Owner().SetActive(true);
         claimButton->interactable = claimable;
@@ -99,37 +99,37 @@ void BattlePassRewardSlotUI::Refresh() {
 // A preview cell
 
 void BattlePassPreviewSlotUI::Bind(std::string_view itemId, int64_t quantity) {
-    ShowItemIcon(icon, itemId);
-    Write(quantityText, NumberFormatter::FormatComma(quantity));
-    const ItemSO* item = CatalogueItem(itemId);
-    Write(nameText, item ? std::string_view(item->itemName) : itemId);
+    ShowPassItemIcon(icon, itemId);
+    WritePassPart(quantityText, NumberFormatter::FormatComma(quantity));
+    const ItemSO* item = PassCatalogueItem(itemId);
+    WritePassPart(nameText, item ? std::string_view(item->itemName) : itemId);
 }
 
 // The preview
 
 void BattlePassPreviewPanelUI::OnStart() {
     if (closeButton) closeButton->OnClick.Subscribe(this, [this] { Close(); });
-    Show(panel, false);
+    ShowPassPart(panel, false);
 }
 
 void BattlePassPreviewPanelUI::Open(std::string_view passId) {
     const BattlePassDef* def = BattlePassSystem::GetDef(passId);
     if (!def) return;
-    Show(panel, true);
-    Write(titleText, def->displayName);
-    Write(freeRowLabel, "Free Rewards");
-    Write(premiumRowLabel, "Premium Rewards");
+    ShowPassPart(panel, true);
+    WritePassPart(titleText, def->displayName);
+    WritePassPart(freeRowLabel, "Free Rewards");
+    WritePassPart(premiumRowLabel, "Premium Rewards");
     FillRow(freeRowContent, freeCells, BattlePassTrackTotals(passId, BattlePassTrack::Free));
     FillRow(premiumRowContent, premiumCells, BattlePassTrackTotals(passId, BattlePassTrack::Premium));
 }
 
 void BattlePassPreviewPanelUI::Close() {
-    Show(panel, false);
+    ShowPassPart(panel, false);
 }
 
 void BattlePassPreviewPanelUI::FillRow(const Ref<Object>& row, std::vector<Ref<BattlePassPreviewSlotUI>>& cells,
                                        const std::vector<BattlePassTrackTotal>& totals) {
-    GrowPool(rewardCellTemplate, row, cells, totals.size(), "reward cell");
+    GrowPassPool(rewardCellTemplate, row, cells, totals.size(), "reward cell");
     for (size_t index = 0; index < cells.size(); ++index) {
         if (!cells[index]) continue;
         const bool shown = index < totals.size();
@@ -146,8 +146,8 @@ void BattlePassPanelUI::OnStart() {
     if (previewButton) previewButton->OnClick.Subscribe(this, [this] { OnPreviewPressed(); });
     if (confirmYesButton) confirmYesButton->OnClick.Subscribe(this, [this] { OnConfirmYes(); });
     if (confirmNoButton) confirmNoButton->OnClick.Subscribe(this, [this] { CloseConfirm(); });
-    Show(confirmPanel, false);
-    Show(panel, false);
+    ShowPassPart(confirmPanel, false);
+    ShowPassPart(panel, false);
 }
 
 void BattlePassPanelUI::OnEnable() {
@@ -176,7 +176,7 @@ void BattlePassPanelUI::TogglePanel() {
 }
 
 void BattlePassPanelUI::OpenPanel() {
-    Show(panel, true);
+    ShowPassPart(panel, true);
     Bind();
     Ref<BattlePassSystem> passes = BattlePassSystem::Instance;
     if (!passes) return;
@@ -195,11 +195,11 @@ Routine BattlePassPanelUI::SettleLayoutRoutine() {
 
 void BattlePassPanelUI::Close() {
     CloseConfirm();
-    Show(panel, false);
+    ShowPassPart(panel, false);
 }
 
 void BattlePassPanelUI::CloseConfirm() {
-    Show(confirmPanel, false);
+    ShowPassPart(confirmPanel, false);
 }
 
 void BattlePassPanelUI::BuildTabs() {
@@ -241,7 +241,7 @@ void BattlePassPanelUI::ScrollTracksToStart() {
 
 void BattlePassPanelUI::GrowSlots(const RowTemplate& slotTemplate, const Ref<Object>& content,
                                   std::vector<Ref<BattlePassRewardSlotUI>>& slots, size_t count) {
-    GrowPool(slotTemplate, content, slots, count, "node slot");
+    GrowPassPool(slotTemplate, content, slots, count, "node slot");
 }
 
 void BattlePassPanelUI::Redraw() {
@@ -249,10 +249,10 @@ void BattlePassPanelUI::Redraw() {
     const BattlePassDef* def = BattlePassSystem::GetDef(_passId);
     if (!panel || !panel->ActiveSelf() || !def || !passes) return;
     PaintTabs();
-    Write(titleText, def->displayName);
-    Write(objectiveText, def->objectiveText);
-    Write(progressText, NumberFormatter::FormatComma(passes->GetPoints(def->id)) + "/" +
-                            NumberFormatter::FormatComma(def->maxPoints));
+    WritePassPart(titleText, def->displayName);
+    WritePassPart(objectiveText, def->objectiveText);
+    WritePassPart(progressText, NumberFormatter::FormatComma(passes->GetPoints(def->id)) + "/" +
+                                    NumberFormatter::FormatComma(def->maxPoints));
     const BattlePassState* state = passes->GetState(def->id);
     const bool seasonShown = def->seasonDays > 0 && state;
     if (seasonText) {
@@ -281,12 +281,12 @@ void BattlePassPanelUI::Redraw() {
 void BattlePassPanelUI::PaintPurchase(const BattlePassDef& def) {
     const BattlePassSystem* passes = BattlePassSystem::Instance.Get();
     const bool owned = passes && passes->HasPremium(def.id);
-    Show(premiumOwnedBadge, owned);
+    ShowPassPart(premiumOwnedBadge, owned);
     if (buyButton) {
         buyButton->Owner().SetActive(true);
         buyButton->interactable = !owned;
     }
-    Write(buyLabel, owned ? "Premium Pass Activated" : "Active Premium Pass");
+    WritePassPart(buyLabel, owned ? "Premium Pass Activated" : "Active Premium Pass");
     if (owned) {
         if (priceIcon) priceIcon->Owner().SetActive(false);
         if (priceText) priceText->Owner().SetActive(false);
@@ -322,7 +322,7 @@ void BattlePassPanelUI::OnClaim(const std::string& passId, BattlePassTrack track
         }
         Ref<RewardFeedbackUI> toasts = RewardFeedbackUI::Instance;
         if (!toasts || !reward) return;
-        const ItemSO* item = CatalogueItem(reward->itemId);
+        const ItemSO* item = PassCatalogueItem(reward->itemId);
         toasts->ShowItem(item ? std::string_view(item->icon) : std::string_view(),
                          item ? std::string_view(item->itemName) : std::string_view(reward->itemId), reward->quantity);
     });
@@ -339,9 +339,10 @@ void BattlePassPanelUI::OnBuyPressed() {
         SendPurchase(*def);
         return;
     }
-    Write(confirmMessageText, "Confirm active " + def->displayName + " with " +
-                                  NumberFormatter::FormatComma(def->premiumPrice) + " " + def->premiumCurrency + "?");
-    Show(confirmPanel, true);
+    WritePassPart(confirmMessageText, "Confirm active " + def->displayName + " with " +
+                                          NumberFormatter::FormatComma(def->premiumPrice) + " " + def->premiumCurrency +
+                                          "?");
+    ShowPassPart(confirmPanel, true);
 }
 
 void BattlePassPanelUI::OnConfirmYes() {

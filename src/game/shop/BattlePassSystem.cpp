@@ -12,12 +12,12 @@
 namespace ostras {
 namespace {
 
-bool IsWalletId(std::string_view itemId) {
+bool IsPassWalletId(std::string_view itemId) {
     return itemId == "gold" || itemId == "diamond" || itemId == "crystal";
 }
 
 /// The server's own words of a refusal, else what went wrong on the way.
-std::string ErrorText(const HttpReply& reply, std::string_view fallback) {
+std::string PassErrorText(const HttpReply& reply, std::string_view fallback) {
     if (Result<BattlePassErrorResponse> body = json::Read<BattlePassErrorResponse>(reply.Text());
         body && !body->error.empty())
         return body->error;
@@ -25,7 +25,7 @@ std::string ErrorText(const HttpReply& reply, std::string_view fallback) {
     return std::string(fallback);
 }
 
-BattlePassState StateOf(const BattlePassEntry& entry) {
+BattlePassState PassStateOf(const BattlePassEntry& entry) {
     return {.points = entry.points,
             .maxPoints = entry.maxPoints,
             .premium = entry.premium,
@@ -107,7 +107,7 @@ bool BattlePassSystem::ApplyState(const StateResponse& reply, bool withBalances)
     if (!reply.passes) return false;
     _states.clear();
     for (const std::optional<BattlePassEntry>& entry : {reply.passes->daily_attendance, reply.passes->growth})
-        if (entry && !entry->passId.empty()) _states[entry->passId] = StateOf(*entry);
+        if (entry && !entry->passId.empty()) _states[entry->passId] = PassStateOf(*entry);
     _hasState = true;
     if (withBalances && reply.HasBalances())
         Settlement::ApplyBalances(*reply.gold, *reply.diamond, *reply.crystal, "Battle pass");
@@ -194,9 +194,9 @@ Routine BattlePassSystem::ReadRoutine(ServerRequest request) {
         else
             log::Warning("[BattlePass] Bad response: {}", state.error);
     } else if (post) {
-        log::Warning("[BattlePass] POST {} failed: {}", path, ErrorText(reply, "no reply"));
+        log::Warning("[BattlePass] POST {} failed: {}", path, PassErrorText(reply, "no reply"));
     } else {
-        log::Warning("[BattlePass] GET {} failed: {}", path, ErrorText(reply, "no reply"));
+        log::Warning("[BattlePass] GET {} failed: {}", path, PassErrorText(reply, "no reply"));
     }
     if (post) {
         --_busy;
@@ -227,7 +227,7 @@ Routine BattlePassSystem::SettleRoutine(ServerRequest request, std::optional<Bat
     } else {
         const std::string error = reply.http.Succeeded()
                                       ? reply.error
-                                      : ErrorText(reply.http, reply.error.empty() ? "no reply" : reply.error);
+                                      : PassErrorText(reply.http, reply.error.empty() ? "no reply" : reply.error);
         log::Warning("[BattlePass] POST {} failed: {}", path, error);
         answer(false, error);
     }
@@ -236,7 +236,7 @@ Routine BattlePassSystem::SettleRoutine(ServerRequest request, std::optional<Bat
 
 void BattlePassSystem::Mirror(const BattlePassReward& reward) const {
     Ref<ItemManager> items = ItemManager::Instance;
-    if (!items || reward.itemId.empty() || IsWalletId(reward.itemId)) return;
+    if (!items || reward.itemId.empty() || IsPassWalletId(reward.itemId)) return;
     if (const ItemSO* item = items->GetItem(reward.itemId))
         items->GrantItem(item, reward.quantity);
     else

@@ -34,7 +34,7 @@ Ref<Text> PassButtonWords(const Ref<ostras::Button>& button) {
     return look ? look->label : Ref<Text>();
 }
 
-Widget Untouchable(Widget widget) {
+Widget PassUntouchable(Widget widget) {
     if (auto* image = widget.Get().Get<Image>()) image->touchable = false;
     return widget;
 }
@@ -50,7 +50,7 @@ Object& PassTab(Object& container) {
 
 /// One node of a track: the points it needs over its reward, with a lock while the track is not bought and a tick
 /// once claimed, and the claim button under them.
-Object& RewardSlot(Object& container, std::string name, Color readyTint, Color lockedTint) {
+Object& PassRewardSlot(Object& container, std::string name, Color readyTint, Color lockedTint) {
     Ref<ostras::Button> claim;
     Ref<Image> icon;
     Ref<Text> quantity;
@@ -58,14 +58,14 @@ Object& RewardSlot(Object& container, std::string name, Color readyTint, Color l
     Ref<Object> locked;
     Ref<Object> claimed;
     Widget face = Blank("Reward").Size({PASS_SLOT_WIDTH, PASS_SLOT_FACE});
-    AddTo(face.Get(), Untouchable(Surface(theme::WELL, theme::CONTROL_RADIUS).Named("Face")));
+    AddTo(face.Get(), PassUntouchable(Surface(theme::WELL, theme::CONTROL_RADIUS).Named("Face")));
     AddTo(face.Get(), Column(Icon(icon, "present", PASS_SLOT_ICON, theme::TEXT),
                              Label(quantity, "0", theme::NUMBER).AlignText(TextAlign::Center).Named("Quantity"))
                           .Gap(2.0f)
                           .AlignItems(Align::Center)
                           .Justify(Align::Center)
                           .Fill(theme::GAP));
-    AddTo(face.Get(), Untouchable(Surface(theme::SCRIM, theme::CONTROL_RADIUS).Named("Locked").Into(locked)));
+    AddTo(face.Get(), PassUntouchable(Surface(theme::SCRIM, theme::CONTROL_RADIUS).Named("Locked").Into(locked)));
     AddTo(locked.Get() ? *locked : face.Get(),
           Icon("padlock", PASS_SLOT_MARK, theme::MUTED).Place({0.5f, 0.5f}, {PASS_SLOT_MARK, PASS_SLOT_MARK}));
     AddTo(face.Get(), Icon("check-mark", PASS_SLOT_MARK, theme::GOOD)
@@ -90,7 +90,7 @@ Object& RewardSlot(Object& container, std::string name, Color readyTint, Color l
 }
 
 /// A strip of nodes that a finger drags sideways.
-Widget Track(Ref<Object>& content, Ref<ScrollView>& view, std::string name) {
+Widget NodeStrip(Ref<Object>& content, Ref<ScrollView>& view, std::string name) {
     Widget strip = Row().Gap(theme::GAP).Named("Nodes").Into(content);
     Widget scroll = Scroll(strip).Grow().Named(std::move(name));
     UiRect& rect = strip.Rect();
@@ -133,7 +133,7 @@ Widget PassSide(BattlePassPanelUI& pass) {
         .Named("Pass side");
 }
 
-Widget Purchase(BattlePassPanelUI& pass) {
+Widget PurchaseArea(BattlePassPanelUI& pass) {
     Widget badge =
         Row(Icon("laurel-crown", theme::ICON, theme::GOLD), Label("Premium owned", theme::STRONG).Tint(theme::GOLD))
             .Gap(theme::GAP)
@@ -210,16 +210,16 @@ void BuildBattlePassPanel(BattlePassPanelUI& pass, BattlePassPreviewPanelUI& pre
     for (auto [slotTemplate, track] :
          {std::pair{&pass.freeSlotTemplate, "Free"}, {&pass.premiumSlotTemplate, "Premium"}})
         *slotTemplate = [ready, locked, track, made = 0](Object& container) mutable -> Object& {
-            return RewardSlot(container, track + std::to_string(++made), ready, locked);
+            return PassRewardSlot(container, track + std::to_string(++made), ready, locked);
         };
-    Widget tracks =
-        Column(TrackRow("Free", "present", theme::TEXT, Track(pass.freeTrackContent, pass.freeScrollRect, "FreeTrack")),
-               TrackRow("Premium", "crown", theme::GOLD,
-                        Track(pass.premiumTrackContent, pass.premiumScrollRect, "PremiumTrack")),
-               Spacer(), Purchase(pass))
-            .Gap(theme::GAP)
-            .Grow()
-            .Named("Tracks");
+    Widget tracks = Column(TrackRow("Free", "present", theme::TEXT,
+                                    NodeStrip(pass.freeTrackContent, pass.freeScrollRect, "FreeTrack")),
+                           TrackRow("Premium", "crown", theme::GOLD,
+                                    NodeStrip(pass.premiumTrackContent, pass.premiumScrollRect, "PremiumTrack")),
+                           Spacer(), PurchaseArea(pass))
+                        .Gap(theme::GAP)
+                        .Grow()
+                        .Named("Tracks");
     Window(pass.panel, "Battle Pass", "laurel-crown", pass.closeButton,
            Row(PassSide(pass), tracks).Gap(theme::GAP_WIDE).AlignItems(Align::Stretch).Grow());
     pass.panel->name = "BattlePassWindow";
