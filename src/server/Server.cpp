@@ -19,6 +19,7 @@
 #include "server/progression/TitlePaths.h"
 #include "server/shop/ShopPaths.h"
 #include "server/shop/GachaPaths.h"
+#include "server/shop/BattlePassPaths.h"
 #include "server/stage/StagePaths.h"
 
 namespace ostras::server {
@@ -94,6 +95,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddDungeonPaths(_paths);
     AddShopPaths(_paths);
     AddGachaPaths(_paths);
+    AddBattlePassPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),

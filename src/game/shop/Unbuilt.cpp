@@ -1,7 +1,5 @@
 // The operations of the shop, summons, battle passes and membership that others call and that are not built yet.
 // Each block goes when its class is built; the file goes when it is empty.
-#include "game/shop/BattlePassPanelUI.h"
-#include "game/shop/BattlePassSystem.h"
 #include "game/shop/DivineSystem.h"
 #include "game/shop/GachaSystem.h"
 #include "game/shop/ShopPanelUI.h"
@@ -15,12 +13,6 @@ SigilGachaSaveData SigilGachaSystem::ToSaveData() const {
     return {};
 }
 void SigilGachaSystem::FromSaveData(const std::optional<SigilGachaSaveData>&) {}
-
-// pass
-bool BattlePassSystem::HasAnyClaimable() const {
-    return false;
-}
-void BattlePassPanelUI::TogglePanel() {}
 
 // divine
 int32_t DivineSystem::EffectiveMaxPurchases(const ShopItemSO* item) {

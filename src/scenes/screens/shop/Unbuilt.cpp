@@ -1,6 +1,5 @@
 // The layouts of the shop, summons, battle passes and membership that are not built yet. Each block goes when its
 // layout is built; the file goes when it is empty.
-#include "scenes/screens/shop/BattlePassPanel.h"
 #include "scenes/screens/shop/DivinePanel.h"
 #include "scenes/screens/shop/SigilTab.h"
 
@@ -9,9 +8,6 @@ namespace ostras::screens {
 
 // sigil
 void BuildSigilTab(SigilGachaTabUI&, Object&) {}
-
-// pass
-void BuildBattlePassPanel(BattlePassPanelUI&, BattlePassPreviewPanelUI&) {}
 
 // divine
 void BuildDivinePanel(DivinePanelUI&) {}
