@@ -55,9 +55,9 @@ public:
 
     static constexpr std::string_view TARGETED_TICKET_ID = "targeted_gacha";
     static constexpr std::string_view LIFETIME_PASS_ID = "gacha_lifetime_pass";
-    static constexpr int32_t MAX_FREE_PER_DAY = 2;
-    static constexpr int32_t BULK_MIN_PULLS = 300;
-    static constexpr int32_t BULK_MAX_PULLS = 10000;
+    static constexpr int32_t MAX_FREE_PER_DAY = SummonOdds::FREE_PER_DAY;
+    static constexpr int32_t BULK_MIN_PULLS = SummonOdds::BULK_MIN_PULLS;
+    static constexpr int32_t BULK_MAX_PULLS = SummonOdds::MAX_PULLS;
     static constexpr int32_t REPEAT_INDEX = 9;
     static constexpr int32_t MAX_BASE_LEVEL = SummonOdds::MAX_BASE_LEVEL;
     static constexpr int32_t MAX_LEVEL = SummonOdds::MAX_LEVEL;

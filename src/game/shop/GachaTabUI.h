@@ -36,10 +36,10 @@ public:
     static constexpr int32_t TARGETED_TYPES = 5;
     static constexpr int32_t ODDS_TIERS = 6;
     static constexpr int32_t ODDS_GRADE_LEVELS = 4;
-    static constexpr int32_t MAX_FREE_PER_DAY = 2;
+    static constexpr int32_t MAX_FREE_PER_DAY = SummonOdds::FREE_PER_DAY;
     static constexpr int32_t TARGETED_SMALL_COUNT = 10;
     /// What a free summon draws, and what a bulk summon is repeated as.
-    static constexpr int32_t FREE_SUMMON_PULLS = 30;
+    static constexpr int32_t FREE_SUMMON_PULLS = SummonOdds::FREE_SUMMON_PULLS;
     static constexpr int32_t BULK_REPEAT_PULLS = 300;
 
     // Sub-tabs: standard, targeted, rune shards.

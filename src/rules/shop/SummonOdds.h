@@ -38,6 +38,12 @@ public:
     /// The tiers the table rolls, D..SS; SSS never comes from a summon.
     static constexpr int32_t TIERS = 6;
     static constexpr int32_t TARGETED_TYPES = 5;
+    /// The free summons of a game day, and the pulls each of them makes.
+    static constexpr int32_t FREE_PER_DAY = 2;
+    static constexpr int32_t FREE_SUMMON_PULLS = 30;
+    /// A grouped summon's least pulls, and the most pulls of any summon.
+    static constexpr int32_t BULK_MIN_PULLS = 300;
+    static constexpr int32_t MAX_PULLS = 10000;
     /// A roll weighs the odds in thousandths of a percent, the finest step the table has: 100 % is this.
     static constexpr int32_t WHOLE = 100000;
 

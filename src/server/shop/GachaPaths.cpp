@@ -20,9 +20,6 @@
 namespace ostras::server {
 namespace {
 
-constexpr int32_t GACHA_FREE_PER_DAY = 2;
-constexpr int32_t GACHA_MAX_PULLS = 10000;
-constexpr int32_t GACHA_BULK_MIN_PULLS = 300;
 constexpr const char* GACHA_KIND_BULK = "Bulk";
 constexpr const char* GACHA_TICKET_ID = "targeted_gacha";
 constexpr const char* GACHA_LIFETIME_PASS_ID = "gacha_lifetime_pass";
@@ -33,7 +30,7 @@ int64_t SummonExperience(SQLite::Database& db, std::string_view uid) {
 
 int32_t FreeUsedToday(const Call& call) {
     const int64_t used = sql::OneInteger(call.db,
-                                         "SELECT COALESCE(SUM(pulls), 0) FROM gacha_summons"
+                                         "SELECT count(*) FROM gacha_summons"
                                          " WHERE uid = ? AND kind = ? AND day_key = ?",
                                          call.uid, SUMMON_KIND_FREE, MailGameDayOf(call.now))
                              .value_or(0);
@@ -106,7 +103,7 @@ void RecordSummon(Call& call, std::string_view kind, int32_t summonType, int32_t
 }
 
 /// A settlement. A diamond summon is charged from the stored record's diamonds, a targeted one makes as many pulls
-/// as the record holds tickets (the client spends what the reply says), and the free summon comes twice a game day.
+/// as the record holds tickets (the client spends what the reply says), and the free summon, of 30 pulls, comes twice a game day.
 /// Milestone bonuses are the client's own and are not rolled here.
 Answer<SummonResponse> SummonPath(Call& call, const SummonRequest& request) {
     const SummonPurse purse = ReadSummonPurse(call);
@@ -114,15 +111,16 @@ Answer<SummonResponse> SummonPath(Call& call, const SummonRequest& request) {
     SummonResponse reply{.gold = purse.gold, .diamond = purse.diamond, .crystal = purse.crystal};
 
     if (request.summonType == SUMMON_KIND_FREE) {
-        if (FreeUsedToday(call) >= GACHA_FREE_PER_DAY) return Refusal::Error(409, "No free summons left today");
-        AppendSummonPiece(reply, RollSummonPiece(level, std::nullopt, call.random));
-        reply.count = 1;
-        RecordSummon(call, SUMMON_KIND_FREE, static_cast<int32_t>(SummonType::All), 1);
+        if (FreeUsedToday(call) >= SummonOdds::FREE_PER_DAY) return Refusal::Error(409, "No free summons left today");
+        for (int32_t pull = 0; pull < SummonOdds::FREE_SUMMON_PULLS; ++pull)
+            AppendSummonPiece(reply, RollSummonPiece(level, std::nullopt, call.random));
+        reply.count = SummonOdds::FREE_SUMMON_PULLS;
+        RecordSummon(call, SUMMON_KIND_FREE, static_cast<int32_t>(SummonType::All), SummonOdds::FREE_SUMMON_PULLS);
     } else if (request.summonType == SUMMON_KIND_TARGETED) {
         if (request.targetedType < 0 || request.targetedType >= SummonOdds::TARGETED_TYPES)
             return Refusal::Error(400, "No such targeted weapon");
         if (request.count < 1) return Refusal::Error(400, "A summon needs at least one pull");
-        const auto pulls = static_cast<int32_t>(std::min<int64_t>({request.count, purse.tickets, GACHA_MAX_PULLS}));
+        const auto pulls = static_cast<int32_t>(std::min<int64_t>({request.count, purse.tickets, SummonOdds::MAX_PULLS}));
         if (pulls < 1) return Refusal::Error(400, "No targeted summon tickets");
         const auto target = static_cast<TargetedWeaponType>(request.targetedType);
         for (int32_t pull = 0; pull < pulls; ++pull)
@@ -132,9 +130,9 @@ Answer<SummonResponse> SummonPath(Call& call, const SummonRequest& request) {
     } else {
         const std::optional<SummonType> type = EnumFromName<SummonType>(request.summonType);
         if (!type) return Refusal::Error(400, "No such summon type");
-        const int32_t low = request.grouped ? GACHA_BULK_MIN_PULLS : 1;
-        if (request.count < low || request.count > GACHA_MAX_PULLS)
-            return Refusal::Error(400, fmt::format("A summon is {} to {} pulls", low, GACHA_MAX_PULLS));
+        const int32_t low = request.grouped ? SummonOdds::BULK_MIN_PULLS : 1;
+        if (request.count < low || request.count > SummonOdds::MAX_PULLS)
+            return Refusal::Error(400, fmt::format("A summon is {} to {} pulls", low, SummonOdds::MAX_PULLS));
         const int64_t cost = static_cast<int64_t>(SummonOdds::CostPerPull(*type)) * request.count;
         if (purse.diamond < cost) return Refusal::Error(400, "Not enough diamonds");
         const std::optional<EquipSlot> slot = SummonOdds::SlotOf(*type);

@@ -164,7 +164,7 @@ TEST_F(Gacha, GivesTwoFreeSummonsThenNone) {
     }
     EXPECT_FALSE(Await<GachaSystem::Items>([&](auto done) { gacha->FreeSummon(done); }));
     EXPECT_FALSE(gacha->HasFreeSummon());
-    EXPECT_EQ(gacha->GetTotalSummons(Type::All), 2);
+    EXPECT_EQ(gacha->GetTotalSummons(Type::All), 2 * SummonOdds::FREE_SUMMON_PULLS);
 
     gacha->SetFreeUsedFromServer(5);
     EXPECT_EQ(gacha->ToSaveData().freeSummonsUsed, 2);
