@@ -2,7 +2,6 @@
 // Each block goes when its class is built; the file goes when it is empty.
 #include "game/shop/BattlePassPanelUI.h"
 #include "game/shop/BattlePassSystem.h"
-#include "game/shop/DivineSystem.h"
 #include "game/shop/GachaSystem.h"
 #include "game/shop/GachaTabUI.h"
 #include "game/shop/ShopPanelUI.h"
@@ -196,11 +195,5 @@ bool BattlePassSystem::HasAnyClaimable() const {
     return false;
 }
 void BattlePassPanelUI::TogglePanel() {}
-
-// divine
-int32_t DivineSystem::EffectiveMaxPurchases(const ShopItemSO* item) {
-    return item ? item->maxPurchases : 0;
-}
-void DivineSystem::ApplyStatBonuses() {}
 
 } // namespace ostras
