@@ -1,5 +1,7 @@
 #include "scenes/screens/shop/DivinePanel.h"
 
+#include <string_view>
+
 #include "game/shop/DivineBenefitRowUI.h"
 #include "game/shop/DivinePackageSlotUI.h"
 #include "game/shop/DivinePanelUI.h"
@@ -13,7 +15,10 @@ namespace {
 
 constexpr Vec2 DIVINE_WINDOW{118 * theme::GRID, 72 * theme::GRID};
 constexpr float DIVINE_PACKAGE_WIDTH = 46 * theme::GRID;
-constexpr float DIVINE_PREVIEW = 12 * theme::GRID;
+constexpr float DIVINE_PREVIEW = 16 * theme::GRID;
+/// The picture of each tier's package: a chest, and the god form's halo for the last, which holds its skin.
+constexpr std::string_view DIVINE_CHEST = "open-treasure-chest";
+constexpr std::string_view DIVINE_GODFORM = "spiked-halo";
 constexpr float DIVINE_BADGE_WIDTH = 30 * theme::GRID;
 constexpr float DIVINE_BULLET = 18.0f;
 
@@ -52,7 +57,8 @@ DivinePackageSlotUI& PackageSlot(Object& container) {
                       Label(availability, "1/1", theme::SMALL).Named("PackageAvailability"))
                       .Gap(theme::GAP)
                       .Named("Package price");
-    Widget button = PrimaryButton(buy, "Buy", "shopping-cart").Named("BuyPackage");
+    // The claim is the window's one main button; the package's is edged in gold.
+    Widget button = FacedButton(buy, theme::OUTLINED_FACE, "Buy", "shopping-cart").Named("BuyPackage");
     Widget slot = Column(picture, head, holds, Spacer(), cost, button).Gap(theme::GAP).Grow().Named("Package");
     auto& package = slot.Get().Add<DivinePackageSlotUI>();
     package.previewImage = preview;
@@ -99,6 +105,8 @@ Widget LadderCard(DivinePanelUI& panel) {
 } // namespace
 
 void BuildDivinePanel(DivinePanelUI& panel) {
+    for (size_t tier = 0; tier < panel.tiers.size(); ++tier)
+        panel.tiers[tier].packagePreview = tier + 1 == panel.tiers.size() ? DIVINE_GODFORM : DIVINE_CHEST;
     panel.benefitRowTemplate = BenefitRow;
     panel.packageSlotTemplate = PackageSlot;
     Widget package = Card(Column().Grow().Named("Package slot").Into(panel.packageSlotContainer))
