@@ -167,7 +167,9 @@ void DivinePanelUI::Refresh() {
     const bool isNext = tier == ladder->NextTier();
     Show(claimButton, isNext);
     Enable(claimButton, isNext && ladder->Claimable() && !_busy);
-    if (isNext) Write(claimButtonLabel, ladder->Claimable() ? "Claim " + DivineName(tier) : "Need " + needed + " DP");
+    if (isNext)
+        Write(claimButtonLabel,
+              ladder->Claimable() ? format::Fill("Claim Divine {0}", {tier}) : "Need " + needed + " DP");
 
     RefreshBenefits(tier);
     RefreshPackage(tier);
