@@ -19,7 +19,7 @@ constexpr float DIVINE_PREVIEW = 16 * theme::GRID;
 /// The picture of each tier's package: a chest, and the god form's halo for the last, which holds its skin.
 constexpr std::string_view DIVINE_CHEST = "open-treasure-chest";
 constexpr std::string_view DIVINE_GODFORM = "spiked-halo";
-constexpr float DIVINE_BADGE_WIDTH = 30 * theme::GRID;
+constexpr float DIVINE_BADGE_WIDTH = 26 * theme::GRID;
 constexpr float DIVINE_BULLET = 18.0f;
 
 /// The words a kit button shows, for the panel to change.
@@ -124,9 +124,12 @@ void BuildDivineBadge(DivineBadgeUI& badge, DivinePanelUI& panel, Object& sideCo
     badge.divinePanel = panel;
     ListRowParts parts;
     Widget membership = IconButton(badge.membershipButton, "globe").Named("Membership").Hidden();
+    // Beside the column's last widget rather than under it, since the reward toasts rise to just below the column.
     Widget row = ListRow(badge.badgeButton, parts, "spiked-halo", "Divine 0", "Membership", membership)
                      .Width(DIVINE_BADGE_WIDTH)
-                     .Named("DivineBadge");
+                     .Named("DivineBadge")
+                     .Fit({1.0f, 1.0f}, {0.0f, 1.0f}, {theme::GAP, 0.0f});
+    row.Rect().ignoreLayout = true;
     badge.badgeLabel = parts.title;
     if (parts.icon) parts.icon->color = theme::GOLD;
     AddTo(sideColumn, row);
