@@ -17,15 +17,15 @@
 namespace ostras {
 namespace {
 
-void Write(const Ref<Text>& text, std::string_view words) {
+void WriteDivine(const Ref<Text>& text, std::string_view words) {
     if (text) text->SetText(words);
 }
 
-void Show(const Ref<Button>& button, bool shown) {
+void ShowDivine(const Ref<Button>& button, bool shown) {
     if (button) button->Owner().SetActive(shown);
 }
 
-void Enable(const Ref<Button>& button, bool enabled) {
+void EnableDivine(const Ref<Button>& button, bool enabled) {
     if (button) button->interactable = enabled;
 }
 
@@ -151,25 +151,26 @@ void DivinePanelUI::Refresh() {
     const int32_t tier = _viewedTier;
 
     const int32_t claimed = ladder->ClaimedTier();
-    Write(currentTierText, DivineName(std::max(claimed, 0)));
+    WriteDivine(currentTierText, DivineName(std::max(claimed, 0)));
     const std::string points = NumberFormatter::Format(ladder->Points());
-    Write(pointsText, ladder->NextThreshold() <= 0
-                          ? points + " Divine Points"
-                          : points + " / " + NumberFormatter::Format(ladder->NextThreshold()) + " Divine Points");
-    Enable(prevButton, tier > 1);
-    Enable(nextButton, tier < TierCount());
-    Write(viewedTierText, DivineName(tier));
+    WriteDivine(pointsText, ladder->NextThreshold() <= 0
+                                ? points + " Divine Points"
+                                : points + " / " + NumberFormatter::Format(ladder->NextThreshold()) + " Divine Points");
+    EnableDivine(prevButton, tier > 1);
+    EnableDivine(nextButton, tier < TierCount());
+    WriteDivine(viewedTierText, DivineName(tier));
 
     const int64_t threshold = ladder->ThresholdFor(tier);
     const std::string needed = NumberFormatter::Format(threshold);
-    Write(viewedTierStateText, claimed < tier ? "Requires " + needed + " Divine Points" : std::string("Unlocked"));
+    WriteDivine(viewedTierStateText,
+                claimed < tier ? "Requires " + needed + " Divine Points" : std::string("Unlocked"));
 
     const bool isNext = tier == ladder->NextTier();
-    Show(claimButton, isNext);
-    Enable(claimButton, isNext && ladder->Claimable() && !_busy);
+    ShowDivine(claimButton, isNext);
+    EnableDivine(claimButton, isNext && ladder->Claimable() && !_busy);
     if (isNext)
-        Write(claimButtonLabel,
-              ladder->Claimable() ? format::Fill("Claim Divine {0}", {tier}) : "Need " + needed + " DP");
+        WriteDivine(claimButtonLabel,
+                    ladder->Claimable() ? format::Fill("Claim Divine {0}", {tier}) : "Need " + needed + " DP");
 
     RefreshBenefits(tier);
     RefreshPackage(tier);
@@ -264,10 +265,11 @@ void DivineBadgeUI::OnDisable() {
 void DivineBadgeUI::Refresh() {
     const DivineSystem* ladder = DivineSystem::Instance.Get();
     const int32_t tier = ladder && ladder->Loaded() ? ladder->ClaimedTier() : DivineSystem::LastKnownTier();
-    Show(badgeButton, true);
-    Write(badgeLabel, DivineName(tier));
+    ShowDivine(badgeButton, true);
+    WriteDivine(badgeLabel, DivineName(tier));
     // A build without a membership page offers none.
-    Show(membershipButton, tier >= DivineSystem::MEMBERSHIP_TIER && !GameSettings::Current().membershipUrl.empty());
+    ShowDivine(membershipButton,
+               tier >= DivineSystem::MEMBERSHIP_TIER && !GameSettings::Current().membershipUrl.empty());
 }
 
 void DivineBadgeUI::OpenPanel() {

@@ -36,7 +36,7 @@ DivineProcessState& TheProcessState() {
 }
 
 /// A refusal's body, or none when the request ended without a status.
-std::optional<std::string> BodyOf(const HttpReply& reply) {
+std::optional<std::string> RefusalBodyOf(const HttpReply& reply) {
     if (reply.Status() == 0) return std::nullopt;
     return reply.Text();
 }
@@ -186,7 +186,7 @@ Routine DivineSystem::ClaimCo(int32_t tier, Answer onDone) {
         answer(true, std::nullopt);
         co_return;
     }
-    std::string error = ParseError(BodyOf(reply));
+    std::string error = ParseError(RefusalBodyOf(reply));
     log::Warning("[Divine] claim {} refused: {}", tier, error);
     // The ladder may have moved on elsewhere: what the server holds is shown again.
     FetchState();
@@ -226,7 +226,7 @@ Routine DivineSystem::BuyPackageCo(int32_t tier, Answer onDone) {
         answer(true, std::nullopt);
         co_return;
     }
-    std::string error = ParseError(BodyOf(reply));
+    std::string error = ParseError(RefusalBodyOf(reply));
     log::Warning("[Divine] package {} buy refused: {}", tier, error);
     answer(false, std::move(error));
 }

@@ -23,7 +23,7 @@ constexpr float DIVINE_BADGE_WIDTH = 26 * theme::GRID;
 constexpr float DIVINE_BULLET = 18.0f;
 
 /// The words a kit button shows, for the panel to change.
-Ref<Text> WordsOf(const Ref<ostras::Button>& button) {
+Ref<Text> DivineButtonWords(const Ref<ostras::Button>& button) {
     ControlLook* look = LookOf(button);
     return look ? look->label : Ref<Text>();
 }
@@ -67,7 +67,7 @@ DivinePackageSlotUI& PackageSlot(Object& container) {
     package.priceText = price;
     package.availabilityText = availability;
     package.buyButton = buy;
-    package.buyButtonLabel = WordsOf(buy);
+    package.buyButtonLabel = DivineButtonWords(buy);
     AddTo(container, slot);
     return package;
 }
@@ -95,7 +95,7 @@ Widget LadderCard(DivinePanelUI& panel) {
             .Named("Pager");
     Widget benefits = Column().Gap(theme::GAP).Named("Benefits").Into(panel.benefitRowContainer);
     Widget claim = PrimaryButton(panel.claimButton, "Claim", "laurels").Named("ClaimTier");
-    panel.claimButtonLabel = WordsOf(panel.claimButton);
+    panel.claimButtonLabel = DivineButtonWords(panel.claimButton);
     return Card(standing, Divider(), pager, Label("Benefits", theme::STRONG), benefits, Spacer(), claim)
         .Gap(theme::GAP)
         .Grow()
