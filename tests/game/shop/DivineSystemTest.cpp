@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/items/ItemDatabase.h"
+#include "game/liveops/IdleRewardSystem.h"
 #include "rules/items/ShopAssets.h"
 #include "tests/game/liveops/LiveOpsFixture.h"
 
@@ -87,6 +88,17 @@ TEST_F(Divine, CountsTheFallbackLadderAndRaisesTicketLimitsOnlyOnceLoaded) {
         EXPECT_EQ(DivineSystem::EffectiveMaxPurchases(entry), limit) << entry->name;
     EXPECT_FLOAT_EQ(hero->stats.expBonusPercent, 0.1f);
     EXPECT_FLOAT_EQ(hero->stats.goldBonusPercent, 0.05f);
+}
+
+TEST_F(Divine, TheIdleLootPreviewCarriesTheBonusesOnlyOnceLoaded) {
+    auto& idle = Object::Create("Idle").Add<IdleRewardSystem>();
+    idle.FromSaveData(IdleRewardSaveData{.lastClaimTicks = IdleRewardSystem::CurrentTime().AddSeconds(-600).Ticks()});
+    // Ten minutes at the fallback rates of 10 gold and 5 EXP a minute.
+    EXPECT_EQ(idle.PendingGold(), 100);
+    EXPECT_EQ(idle.PendingExp(), 50);
+    ladder->ApplyStateJson(R"({"claimedTier":5,"benefits":{"expBonus":0.1,"goldBonus":0.05}})");
+    EXPECT_EQ(idle.PendingGold(), 105);
+    EXPECT_EQ(idle.PendingExp(), 55);
 }
 
 TEST_F(Divine, TakesEachStateReplyAsAWholeYetKeepsWhatARepliesLeavesOut) {
