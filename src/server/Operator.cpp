@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/Utf8.h"
+#include "rules/shop/DivineLadder.h"
 #include "server/frame/Players.h"
 #include "server/frame/ServerSettings.h"
 #include "server/identity/IdentityPaths.h"
@@ -120,6 +121,32 @@ Result<std::string> Operator::Mail(std::string_view uid, std::string_view itemId
              _clock());
     transaction.Commit();
     return fmt::format("mailed {} x{} to player {}", itemId, count, uid);
+}
+
+Result<std::string> Operator::Pack(std::string_view uid, std::string_view pack) {
+    const auto* found = std::ranges::find(CRYSTAL_PACKS, pack, &CrystalPack::id);
+    if (found == CRYSTAL_PACKS.end()) {
+        std::string known;
+        for (const CrystalPack& each : CRYSTAL_PACKS) known += fmt::format("{}{}", known.empty() ? "" : ", ", each.id);
+        return Failure{fmt::format("'{}' is no crystal pack; they are {}", pack, known)};
+    }
+    Store::Transaction transaction = _store.Begin();
+    if (!FindPlayer(transaction.Db(), uid)) return Failure{fmt::format("no player has the code {}", uid)};
+    const DateTime now = _clock();
+    sql::Run(transaction.Db(), "INSERT INTO crystal_packs (uid, pack, crystals, points, at) VALUES (?, ?, ?, ?, ?)",
+             uid, found->id, found->crystals, found->points, now.UnixSeconds());
+    SendMail(transaction.Db(), uid,
+             {.mailType = "gift",
+              .title = "Your crystal pack",
+              .body = fmt::format("Thank you for your support. Your {} crystals are attached, and your pack earned {} "
+                                  "Divine Points.",
+                                  found->crystals, found->points),
+              .itemId = "crystal",
+              .quantity = static_cast<int32_t>(found->crystals)},
+             now);
+    transaction.Commit();
+    return fmt::format("recorded {} for player {}: {} crystals mailed, {} Divine Points", found->id, uid,
+                       found->crystals, found->points);
 }
 
 } // namespace ostras::server

@@ -14,9 +14,9 @@ namespace ostras::server {
 
 /// What the operator of a server does to it, while it runs or not: open and close it for maintenance, set the
 /// lowest version it serves, post the announcement, suspend and restore players, and set a password with the code
-/// of a reset mail, and mail an item to a player. `ostras-server --data DIR COMMAND` calls these on the folder's
-/// database; a play script calls them on the store of the server in its own process. Each returns the line to tell the
-/// operator, or why it did nothing.
+/// of a reset mail, mail an item to a player, and record a crystal pack. `ostras-server --data DIR COMMAND` calls these
+/// on the folder's database; a play script calls them on the store of the server in its own process. Each returns the
+/// line to tell the operator, or why it did nothing.
 class Operator {
 public:
     explicit Operator(Store& store, std::function<DateTime()> clock = {},
@@ -33,6 +33,9 @@ public:
     Result<std::string> ResetPassword(std::string_view code, std::string_view newPassword);
     /// Sends the player a compensation mail with `count` of the item attached; `count` is 1 to 2,147,483,647.
     Result<std::string> Mail(std::string_view uid, std::string_view itemId, int64_t count);
+    /// Records a crystal pack of the ladder's (rules/shop/DivineLadder.h) for the player, which earns its Divine
+    /// Points, and mails its crystals. The game takes no payment: this is how a pack reaches a player.
+    Result<std::string> Pack(std::string_view uid, std::string_view pack);
 
 private:
     Store& _store;

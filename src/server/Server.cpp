@@ -20,6 +20,7 @@
 #include "server/shop/ShopPaths.h"
 #include "server/shop/GachaPaths.h"
 #include "server/shop/BattlePassPaths.h"
+#include "server/shop/DivinePaths.h"
 #include "server/stage/StagePaths.h"
 
 namespace ostras::server {
@@ -96,6 +97,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddShopPaths(_paths);
     AddGachaPaths(_paths);
     AddBattlePassPaths(_paths);
+    AddDivinePaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),

@@ -32,11 +32,14 @@
 #include "game/modes/dungeon/DungeonCatalogue.h"
 #include "game/modes/pantheon/PantheonLibrary.h"
 #include "game/progression/SkinSystem.h"
+#include "game/shop/DivinePanelUI.h"
+#include "game/shop/ShopCatalogue.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
 #include "game/stage/DungeonEnemyLibrary.h"
 #include "game/stage/StageLibrary.h"
 #include "rules/liveops/TutorialRewards.h"
+#include "rules/shop/DivineLadder.h"
 #include "scenes/Game.h"
 #include "scenes/actors/AttackSteps.h"
 #include "tests/host/services/TemporaryFolder.h"
@@ -312,6 +315,37 @@ TEST_F(ContentTest, TheDailyMailGiftsAreItemsOfTheCatalogue) {
     Result<MailGifts> refused = LoadMailGifts(folder.Path());
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error, "liveops/mail.json: everyone[0] attaches experience, which mail cannot deliver");
+}
+
+// The membership ladder's ten packages are sold as its window shows them: once each, for the crystals it names, each
+// line an item of the catalogue with an icon the build extracts, and the god-form skin in the last.
+TEST_F(ContentTest, TheMembershipPackagesAreSoldAsTheLadderShowsThem) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    const ShopCatalogue* shop = ShopCatalogue::Current();
+    ASSERT_TRUE(shop);
+    const std::vector<TierDisplay> shown = DivinePanelUI::DefaultTiers();
+    ASSERT_EQ(shown.size(), static_cast<size_t>(DIVINE_TIER_COUNT));
+    std::shared_ptr<const ItemDatabase> catalogue = ItemDatabase::Shipped();
+    const std::set<std::string> icons = IconsTheBuildExtracts();
+    for (int32_t tier = 1; tier <= DIVINE_TIER_COUNT; ++tier) {
+        const ShopItemSO* package = shop->table.Find(DivinePackageId(tier));
+        ASSERT_TRUE(package) << tier;
+        EXPECT_EQ(package->itemType, ItemType::Package) << tier;
+        EXPECT_EQ(package->currency, CurrencyType::Crystal) << tier;
+        EXPECT_EQ(package->price, shown[static_cast<size_t>(tier - 1)].crystalPrice) << tier;
+        EXPECT_EQ(package->itemName, shown[static_cast<size_t>(tier - 1)].packageName) << tier;
+        EXPECT_EQ(package->maxPurchases, 1) << tier;
+        EXPECT_EQ(package->refreshPeriod, RefreshPeriod::None) << tier;
+        for (const PackageItem& line : package->packageItems) {
+            EXPECT_TRUE(catalogue->Get(line.itemId)) << tier << " packs " << line.itemId;
+            EXPECT_TRUE(icons.contains(line.icon)) << tier << " draws " << line.icon;
+        }
+    }
+    const ShopItemSO* last = shop->table.Find(DivinePackageId(DIVINE_TIER_COUNT));
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(std::ranges::any_of(last->packageItems, [](const PackageItem& line) {
+        return line.itemId == "skin_godform" && line.quantity == 1;
+    }));
 }
 
 // The ladder is ten places over twelve tiers, and its enemies are families and bosses that look apart and between

@@ -213,13 +213,15 @@ Result<std::string> PlayServer::Order(const OperatorOrder& order) {
         case OperatorAction::Announce: return op.Announce(order.argument);
         case OperatorAction::Ban:
         case OperatorAction::Unban:
-        case OperatorAction::Mail: {
+        case OperatorAction::Mail:
+        case OperatorAction::Pack: {
             std::string uid = order.argument;
             if (uid == ME) {
                 if (_me.empty()) return Failure{"`me` stands for no one yet: no player has logged in"};
                 uid = _me;
             }
             if (order.action == OperatorAction::Mail) return op.Mail(uid, order.itemId, order.count);
+            if (order.action == OperatorAction::Pack) return op.Pack(uid, order.itemId);
             return order.action == OperatorAction::Ban ? op.Ban(uid, order.message) : op.Unban(uid);
         }
     }

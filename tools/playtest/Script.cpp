@@ -429,7 +429,7 @@ std::optional<Failure> LineReader::ReadOperator() {
     _command.kind = CommandKind::Operator;
     OperatorOrder& order = _command.order;
     std::string action;
-    if (auto failure = TakeName(action, "a subcommand: maintenance, min-version, announce, ban, unban or mail"))
+    if (auto failure = TakeName(action, "a subcommand: maintenance, min-version, announce, ban, unban, mail or pack"))
         return failure;
     // Each subcommand's options, with the field each fills.
     std::vector<std::pair<std::string_view, std::string*>> options;
@@ -458,10 +458,15 @@ std::optional<Failure> LineReader::ReadOperator() {
         const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), order.count);
         if (error != std::errc() || end != count.data() + count.size() || order.count < 1)
             return Failure{fmt::format("operator mail takes a count of 1 or more, not '{}'", count)};
+    } else if (action == "pack") {
+        order.action = OperatorAction::Pack;
+        if (auto failure = TakeWord(order.argument, "a player code, or me")) return failure;
+        if (auto failure = TakeName(order.itemId, "a crystal pack, such as crystal1000")) return failure;
     } else {
-        return Failure{fmt::format(
-            "there is no operator subcommand '{}'; they are maintenance, min-version, announce, ban, unban and mail",
-            action)};
+        return Failure{
+            fmt::format("there is no operator subcommand '{}'; they are maintenance, min-version, "
+                        "announce, ban, unban, mail and pack",
+                        action)};
     }
     while (More()) {
         const Word& word = _words[_next];

@@ -69,11 +69,11 @@ enum class NetworkChange {
 enum class Comparison { Equal, Less, Greater };
 
 /// The operator's subcommands, as the server's program has them.
-enum class OperatorAction { Maintenance, MinVersion, Announce, Ban, Unban, Mail };
+enum class OperatorAction { Maintenance, MinVersion, Announce, Ban, Unban, Mail, Pack };
 
 /// An `operator` line: `maintenance on|off [--message TEXT] [--ends-at TIME]`, `min-version VERSION|off`,
-/// `announce TEXT`, `ban UID [--reason TEXT]`, `unban UID` or `mail UID ITEM COUNT`, where the UID `me` stands for
-/// the player's.
+/// `announce TEXT`, `ban UID [--reason TEXT]`, `unban UID`, `mail UID ITEM COUNT` or `pack UID PACK`, where the UID
+/// `me` stands for the player's.
 struct OperatorOrder {
     OperatorAction action = OperatorAction::Announce;
     /// "on" or "off", the version, the announcement, or the player code.
@@ -82,7 +82,7 @@ struct OperatorOrder {
     std::string message;
     /// When maintenance is expected to end, ISO 8601.
     std::string endsAt;
-    /// What a mail attaches, and how many.
+    /// What a mail attaches, and how many; the crystal pack recorded.
     std::string itemId;
     int64_t count = 0;
 };

@@ -8,6 +8,7 @@
 //   ostras-server --data DIR unban UID
 //   ostras-server --data DIR reset-password CODE      (the new password on standard input)
 //   ostras-server --data DIR mail UID ITEM COUNT      (a compensation mail with COUNT of ITEM attached)
+//   ostras-server --data DIR pack UID PACK            (records a crystal pack, crystal1000 to crystal20000)
 //
 // `serve` listens on loopback unless told otherwise, prints "listening on URL" once it does, and stops on SIGINT
 // or SIGTERM. The operator's commands open the same database, so they work while the server runs.
@@ -156,6 +157,11 @@ int Run(int argc, char** argv) {
     mail->add_option("item", itemId, "The item id, such as diamond or arena_ticket")->required();
     mail->add_option("count", count, "How many")->required();
 
+    CLI::App* pack = app.add_subcommand("pack", "Record a crystal pack for a player, and mail its crystals");
+    std::string packId;
+    pack->add_option("uid", uid, "The player code")->required();
+    pack->add_option("pack", packId, "crystal1000, crystal2000, crystal5000, crystal10000 or crystal20000")->required();
+
     CLI11_PARSE(app, argc, argv);
 
     log::Listener printed([](const log::Line& line) { std::cerr << log::Describe(line) << "\n"; });
@@ -173,6 +179,7 @@ int Run(int argc, char** argv) {
     if (unban->parsed()) return Tell(op.Unban(uid));
     if (resetPassword->parsed()) return Tell(op.ResetPassword(code, ReadSecretLine()));
     if (mail->parsed()) return Tell(op.Mail(uid, itemId, count));
+    if (pack->parsed()) return Tell(op.Pack(uid, packId));
     return Fail("no command");
 }
 

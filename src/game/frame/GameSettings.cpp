@@ -36,7 +36,8 @@ Result<GameSettings> GameSettings::Load(const std::filesystem::path& file) {
     if (settings->baseAddress.ends_with('/')) return Failure{name + ": baseAddress: ends in \"/\""};
     for (auto [field, url] : {std::pair{"supportUrl", &settings->supportUrl},
                               {"communityUrl", &settings->communityUrl},
-                              {"contactSupportUrl", &settings->contactSupportUrl}})
+                              {"contactSupportUrl", &settings->contactSupportUrl},
+                              {"membershipUrl", &settings->membershipUrl}})
         if (!IsPageOrNone(*url)) return Failure{name + ": " + field + ": not an http or https address"};
     return settings;
 }

@@ -20,6 +20,8 @@ struct GameSettings {
     std::string supportUrl;
     std::string communityUrl;
     std::string contactSupportUrl;
+    /// The membership's web page, which the badge offers from the ninth tier on.
+    std::string membershipUrl;
     /// The attribution service's keys: the one this build starts it with, and the other platform's build's.
     std::string androidSdkKey;
     std::string iosSdkKey;
@@ -27,7 +29,8 @@ struct GameSettings {
     /// choose it.
     std::string probePassword;
 
-    JSON_FIELDS(baseAddress, supportUrl, communityUrl, contactSupportUrl, androidSdkKey, iosSdkKey, probePassword)
+    JSON_FIELDS(baseAddress, supportUrl, communityUrl, contactSupportUrl, membershipUrl, androidSdkKey, iosSdkKey,
+                probePassword)
 
     /// Reads the file. Fails, naming the file and the field, on bad JSON, on an address that is not http or https,
     /// and on a base address that ends in "/".

@@ -15,6 +15,7 @@
 #include "game/progression/AwakeningSystem.h"
 #include "game/progression/DivineSoulStone.h"
 #include "game/progression/ShrineSystem.h"
+#include "game/shop/DivineSystem.h"
 #include "game/skills/PassiveSkillTree.h"
 #include "game/skills/SkillSystem.h"
 #include "game/stage/DivinePowerFeedback.h"
@@ -311,6 +312,7 @@ void PlayerController::HardRecalcStats() {
     stats.critChance = 0.05f;
     stats.critDamage = 1.5f;
     ClearAscension();
+    if (auto ladder = DivineSystem::Instance) ladder->ApplyStatBonuses();
     ResetPassiveTracking();
     if (EquipOptionSystem* options = EquipOptionSystem::Find()) options->ResetTracking();
     if (auto runes = RuneSystem::Instance) runes->ResetTracking();

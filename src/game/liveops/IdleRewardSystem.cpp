@@ -12,6 +12,7 @@
 #include "game/frame/net/ServerManager.h"
 #include "game/frame/net/Settlement.h"
 #include "game/hero/PlayerController.h"
+#include "game/shop/DivineSystem.h"
 #include "game/stage/StageManager.h"
 #include "rules/frame/PlayerSaveData.h"
 
@@ -56,12 +57,22 @@ int64_t IdleRewardSystem::GetExpPerMin() const {
     return CurrentRates().expPerMin;
 }
 
+double IdleRewardSystem::GoldMultiplier() {
+    const DivineSystem* ladder = DivineSystem::Instance.Get();
+    return ladder && ladder->Loaded() ? 1.0 + static_cast<double>(ladder->GoldBonus()) : 1.0;
+}
+
+double IdleRewardSystem::ExpMultiplier() {
+    const DivineSystem* ladder = DivineSystem::Instance.Get();
+    return ladder && ladder->Loaded() ? 1.0 + static_cast<double>(ladder->ExpBonus()) : 1.0;
+}
+
 int64_t IdleRewardSystem::PendingGold() const {
-    return IdleAmount(GetGoldPerMin(), ElapsedSeconds());
+    return IdleAmount(GetGoldPerMin(), ElapsedSeconds(), GoldMultiplier());
 }
 
 int64_t IdleRewardSystem::PendingExp() const {
-    return IdleAmount(GetExpPerMin(), ElapsedSeconds());
+    return IdleAmount(GetExpPerMin(), ElapsedSeconds(), ExpMultiplier());
 }
 
 void IdleRewardSystem::Claim(std::function<void(bool, int64_t, int64_t)> onResult) {

@@ -16,8 +16,8 @@
 /// The hero's earnings while the player is away: gold and experience for the time since the last claim, at the
 /// per-minute rates of the stage reached, for at most a day. It keeps the moment of the last claim, works out what
 /// the widget shows as waiting, takes the last claim from the server ("/idle/status") and asks the server to pay
-/// ("/idle/claim"). The server decides what is paid, from the stage of the record it holds; the preview here is the
-/// same arithmetic on the same tables, with no membership bonus, since the game has no membership ladder yet.
+/// ("/idle/claim"). The server decides what is paid, from the stage of the record it holds and the membership tier
+/// claimed; the preview here is the same arithmetic on the same tables, with the bonuses of the ladder's last state.
 ///
 /// A claim is a settlement: the record goes up first, and the reply's balances are taken with whatever the hero
 /// earned or spent since that upload carried onto them, so that gold farmed meanwhile is kept. A reply that fails
@@ -44,6 +44,9 @@ public:
     /// The rates of the stage the player stands on, and the fallback (10 gold, 5 EXP) without one.
     int64_t GetGoldPerMin() const;
     int64_t GetExpPerMin() const;
+    /// The membership's gold and EXP bonuses as factors: 1 + the bonus once the ladder has its state, else 1.
+    static double GoldMultiplier();
+    static double ExpMultiplier();
     /// What is waiting, as a preview: the server computes the payout.
     int64_t PendingGold() const;
     int64_t PendingExp() const;

@@ -8,6 +8,7 @@
 #include "rules/frame/Bodies.h"
 #include "rules/liveops/IdleReward.h"
 #include "server/frame/FramePaths.h"
+#include "server/shop/Membership.h"
 #include "server/store/Sql.h"
 
 namespace ostras::server {
@@ -45,16 +46,19 @@ int64_t LastIdleClaim(SQLite::Database& db, std::string_view uid) {
     return sql::OneInteger(db, "SELECT created_at FROM players WHERE uid = ?", uid).value_or(0);
 }
 
-/// What a claim made now would pay, at the stored stage's rates, with the stored balances.
+/// What a claim made now would pay, at the stored stage's rates and with the claimed membership tier's bonuses, with
+/// the stored balances.
 IdleClaimResponse PendingIdle(const Call& call, const IdleStoredWallet& stored, int64_t lastClaim) {
     const IdleRates rates = call.server.tables.idlePay.Find(stored.chapter, stored.stage);
     const float elapsed = IdleElapsedSeconds(static_cast<double>(SaturatingSub(call.now.UnixSeconds(), lastClaim)));
-    return IdleClaimResponse{.goldEarned = IdleAmount(rates.goldPerMin, elapsed),
-                             .expEarned = IdleAmount(rates.expPerMin, elapsed),
-                             .lastClaimUtc = DateTime::FromUnixSeconds(lastClaim).ToIso8601(),
-                             .gold = stored.gold,
-                             .diamond = stored.diamond,
-                             .crystal = stored.crystal};
+    const DivineBenefits membership = BenefitsOfTier(ClaimedTier(call.db, call.uid));
+    return IdleClaimResponse{
+        .goldEarned = IdleAmount(rates.goldPerMin, elapsed, 1.0 + static_cast<double>(membership.goldBonus)),
+        .expEarned = IdleAmount(rates.expPerMin, elapsed, 1.0 + static_cast<double>(membership.expBonus)),
+        .lastClaimUtc = DateTime::FromUnixSeconds(lastClaim).ToIso8601(),
+        .gold = stored.gold,
+        .diamond = stored.diamond,
+        .crystal = stored.crystal};
 }
 
 Answer<IdleClaimResponse> IdleStatus(Call& call) {

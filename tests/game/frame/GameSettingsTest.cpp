@@ -36,6 +36,7 @@ TEST(GameSettingsFile, RefusesAFileThatIsNoSettingsOrNamesAnUnsafeAddress) {
              {R"({"baseAddress": "https://game.test/"})", "settings.json: baseAddress: ends in \"/\""},
              {R"({"supportUrl": "javascript:open"})", "settings.json: supportUrl: not an http or https address"},
              {R"({"contactSupportUrl": "https://help.test/a b"})", "settings.json: contactSupportUrl: not an"},
+             {R"({"membershipUrl": "file:///etc/passwd"})", "settings.json: membershipUrl: not an http or https"},
          }) {
         WriteFile(folder / "settings.json", text);
         Result<GameSettings> settings = GameSettings::Load(folder / "settings.json");

@@ -88,6 +88,7 @@ TEST(PlayScript, ReadsTheNetworkTheOperatorAndTheRecordsChecks) {
              {"operator ban me --reason \"Cheating\"", OperatorAction::Ban, "me", "Cheating", ""},
              {"operator unban 1234567890", OperatorAction::Unban, "1234567890", "", ""},
              {"operator mail me diamond 500", OperatorAction::Mail, "me", "", ""},
+             {"operator pack me crystal1000", OperatorAction::Pack, "me", "", ""},
          }) {
         const Command command = Only(line);
         EXPECT_EQ(command.kind, CommandKind::Operator) << line;

@@ -1,6 +1,5 @@
 // The layouts of the shop, summons, battle passes and membership that are not built yet. Each block goes when its
 // layout is built; the file goes when it is empty.
-#include "scenes/screens/shop/DivinePanel.h"
 #include "scenes/screens/shop/SigilTab.h"
 
 namespace ostras::screens {
@@ -9,8 +8,5 @@ namespace ostras::screens {
 // sigil
 void BuildSigilTab(SigilGachaTabUI&, Object&) {}
 
-// divine
-void BuildDivinePanel(DivinePanelUI&) {}
-void BuildDivineBadge(DivineBadgeUI&, DivinePanelUI&, Object&) {}
 
 } // namespace ostras::screens
