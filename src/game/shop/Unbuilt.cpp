@@ -185,12 +185,6 @@ bool GachaTabUI::HasFreeSummon() const {
     return false;
 }
 
-// sigil
-SigilGachaSaveData SigilGachaSystem::ToSaveData() const {
-    return {};
-}
-void SigilGachaSystem::FromSaveData(const std::optional<SigilGachaSaveData>&) {}
-
 // pass
 bool BattlePassSystem::HasAnyClaimable() const {
     return false;

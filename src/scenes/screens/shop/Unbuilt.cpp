@@ -4,7 +4,6 @@
 #include "scenes/screens/shop/DivinePanel.h"
 #include "scenes/screens/shop/GachaTab.h"
 #include "scenes/screens/shop/ShopPanel.h"
-#include "scenes/screens/shop/SigilTab.h"
 
 namespace ostras::screens {
 
@@ -13,9 +12,6 @@ void BuildShopPanel(ShopPanelUI&, GachaTabUI&, GachaBulkPanelUI&, SigilGachaTabU
 
 // gacha-ui
 void BuildGachaTab(GachaTabUI&, GachaBulkPanelUI&, SigilGachaTabUI&, Object&) {}
-
-// sigil
-void BuildSigilTab(SigilGachaTabUI&, Object&) {}
 
 // pass
 void BuildBattlePassPanel(BattlePassPanelUI&, BattlePassPreviewPanelUI&) {}
