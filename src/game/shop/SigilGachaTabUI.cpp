@@ -13,6 +13,8 @@
 namespace ostras {
 namespace {
 
+constexpr float DIMMED_ALPHA = 0.4f;
+
 void SetText(const Ref<Text>& text, std::string_view words) {
     if (text) text->SetText(words);
 }
@@ -21,10 +23,10 @@ void Show(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-/// A press on `button` does only `action` from now on.
+/// A press on `button` does `action` in place of what `owner` had it do before.
 void OnPress(const Ref<Button>& button, Component& owner, std::function<void()> action) {
     if (!button) return;
-    button->OnClick.Clear();
+    button->OnClick.UnsubscribeAll(owner);
     button->OnClick.Subscribe(&owner, std::move(action));
 }
 
@@ -187,9 +189,12 @@ void SigilGachaTabUI::OpenPicker(int32_t slot) {
         SetRowIcon(*row, RuneIcon(type));
         const bool pinnedElsewhere = std::find(pins.begin(), pins.end(), type) != pins.end() &&
                                      !(slotHeld && pins[static_cast<size_t>(slot)] == type);
+        // A type another slot holds reads dimmed, and takes no finger.
+        if (pinnedElsewhere)
+            for (Text* text : RowTexts(*row)) text->color = text->color.WithAlpha(DIMMED_ALPHA);
         if (Button* button = row->GetInChildren<Button>(true)) {
             button->interactable = !pinnedElsewhere;
-            button->OnClick.Clear();
+            button->OnClick.UnsubscribeAll(*this);
             button->OnClick.Subscribe(this, [this, type] {
                 if (Ref<SigilGachaSystem> service = SigilGachaSystem::Instance) service->SetPin(_pickingSlot, type);
                 Show(pickerPanel, false);

@@ -43,9 +43,10 @@ protected:
         return *answer;
     }
 
-    int LegendShards(RuneType type) const {
+    /// The Legend units of a type the stock holds: the first unit granted became the rune, the rest its shards.
+    int LegendUnits(RuneType type) const {
         const RuneInstance* rune = runes->GetRune(RuneTable::Key(type, RuneRarity::Legend));
-        return rune ? rune->shards : 0;
+        return rune ? rune->shards + 1 : 0;
     }
 
     Ref<RuneSystem> runes;
@@ -121,12 +122,12 @@ TEST_F(SigilSummon, PullsAreRolledByTheServerCappedAndPaidIntoTheRuneStock) {
     EXPECT_GE(result.totalShards, 100);
     EXPECT_GE(result.bestPull, 1);
     int stocked = 0;
-    for (RuneType type : sigil->Pinned()) stocked += LegendShards(type);
+    for (RuneType type : sigil->Pinned()) stocked += LegendUnits(type);
     EXPECT_EQ(stocked, result.totalShards) << "every shard is a Legend shard of a pin";
     const int listed = std::accumulate(result.gains.begin(), result.gains.end(), 0,
                                        [](int sum, const auto& gain) { return sum + gain.second; });
     EXPECT_EQ(listed, result.totalShards);
-    EXPECT_GE(LegendShards(RuneType::Defense), 10) << "every tenth pull goes to the locked type";
+    EXPECT_GE(LegendUnits(RuneType::Defense), 10) << "every tenth pull goes to the locked type";
     EXPECT_FALSE(sigil->IsPulling());
     EXPECT_NE(std::ranges::find(partners->calls, "SaveAndSync"), partners->calls.end())
         << "the summon is saved once its shards are in";
@@ -167,7 +168,7 @@ TEST_F(SigilSummon, RefusalsAndFailuresChangeNothing) {
         EXPECT_FALSE(sigil->ApplyResponse(reply).has_value()) << reply;
     }
     EXPECT_EQ(changes, before);
-    EXPECT_EQ(LegendShards(RuneType::AttackPower), 0);
+    EXPECT_EQ(LegendUnits(RuneType::AttackPower), 0);
     EXPECT_EQ(items->GetQuantity(SigilGachaSystem::TICKET_ITEM_ID), 5);
 
     // Parallel lists are read as far as both go; a number that is no rune type is no rune.
@@ -175,7 +176,7 @@ TEST_F(SigilSummon, RefusalsAndFailuresChangeNothing) {
         R"({"ticketsSpent":2,"totalShards":3,"jackpotCount":0,"bestPull":2,"pityCounter":-5,"gainTypes":[5,0,8],"gainAmounts":[2,1]})");
     ASSERT_TRUE(applied.has_value());
     EXPECT_EQ(applied->gains, (std::map<RuneType, int32_t>{{RuneType::AttackPower, 2}}));
-    EXPECT_EQ(LegendShards(RuneType::AttackPower), 2);
+    EXPECT_EQ(LegendUnits(RuneType::AttackPower), 2);
     EXPECT_EQ(items->GetQuantity(SigilGachaSystem::TICKET_ITEM_ID), 3);
     EXPECT_EQ(sigil->PityCounter(), 0);
 }

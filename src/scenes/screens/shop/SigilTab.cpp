@@ -15,7 +15,7 @@ using namespace kit;
 namespace {
 
 constexpr float SIGIL_SIDE_WIDTH = 44 * theme::GRID;
-constexpr float SIGIL_PIN_HEIGHT = 8 * theme::GRID;
+constexpr float SIGIL_PIN_HEIGHT = 11 * theme::GRID;
 constexpr float SIGIL_COST_WIDTH = 10 * theme::GRID;
 constexpr float SIGIL_POPUP_LIST = 46 * theme::GRID;
 constexpr float SIGIL_PICKER_WIDTH = 96 * theme::GRID;
@@ -102,7 +102,7 @@ Widget SigilSide(SigilGachaTabUI& tab) {
 void SigilPicker(SigilGachaTabUI& tab) {
     Popup(tab.pickerPanel, SIGIL_PICKER_WIDTH,
           Row(Label("Choose a rune", theme::POPUP_TITLE).Grow(), CloseButton(tab.pickerCloseButton)),
-          Scroll(CellGrid(tab.pickerListParent, 2, {46 * theme::GRID, 7 * theme::GRID}))
+          Scroll(CellGrid(tab.pickerListParent, 2, {43 * theme::GRID, 7 * theme::GRID}))
               .Height(SIGIL_POPUP_LIST)
               .Named("SigilPickerList"));
     tab.pickerPanel->name = "SigilPicker";

@@ -31,7 +31,7 @@ struct SigilTab : testing::Test {
         Object& holder = Object::Create("Panels");
         holder.SetActive(false);
         tab = &holder.Add<SigilGachaTabUI>();
-        kit::Layer(screen, theme::LAYER_WINDOW, kit::Blank("Area").Into(area).Fill(40.0f));
+        kit::Layer(screen, kit::theme::LAYER_WINDOW, kit::Blank("Area").Into(area).Fill(40.0f));
         screens::BuildSigilTab(*tab, *area);
         holder.SetActive(true);
         Step(2);
