@@ -17,6 +17,7 @@
 #include "server/modes/pantheon/PantheonPaths.h"
 #include "server/progression/SoulStonePaths.h"
 #include "server/progression/TitlePaths.h"
+#include "server/shop/ShopPaths.h"
 #include "server/shop/SigilPaths.h"
 #include "server/stage/StagePaths.h"
 
@@ -91,6 +92,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddTitlePaths(_paths);
     AddPantheonPaths(_paths);
     AddDungeonPaths(_paths);
+    AddShopPaths(_paths);
     AddSigilPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,

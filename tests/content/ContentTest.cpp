@@ -92,7 +92,7 @@ constexpr std::string_view ITEMS_THE_GAME_NAMES[] = {
 /// The tables whose rewards the client delivers with GrantItem, the one grant that makes a piece of equipment; any
 /// other grant would leave the piece as junk in the item stock.
 constexpr std::string_view GRANTED_AS_CATALOGUE_ITEMS[] = {"liveops/tutorial.json", "liveops/mail.json",
-                                                           "liveops/checkin.json"};
+                                                           "liveops/checkin.json", "shop/shop.json"};
 /// The tables whose "exp" the client hands to the hero as experience.
 constexpr std::string_view PAYING_EXPERIENCE[] = {"liveops/tutorial.json", "liveops/idle.json"};
 

@@ -36,7 +36,7 @@ public:
     static inline Ref<ItemManager> Instance;
 
     /// The passes whose state the server keeps, in the order their state is applied.
-    static constexpr std::array<std::string_view, 2> MONTHLY_PASS_IDS{"blessing_monthly_pass", "gacha_monthly_pass"};
+    static constexpr std::array<std::string_view, 2> MONTHLY_PASS_IDS = ostras::MONTHLY_PASS_IDS;
     static constexpr std::string_view PASSES_PATH = "/shop/passes";
     static constexpr double PASS_REQUEST_TIMEOUT = 10;
     /// The passes that bring their gifts by mail each game day, for good.

@@ -10,57 +10,6 @@
 
 namespace ostras {
 
-// shop-svc: the purchase side of ShopPanelUI.
-std::string ShopPanelUI::GetPurchaseKey(const ShopItemSO&) const {
-    return {};
-}
-int32_t ShopPanelUI::GetPurchaseCount(std::string_view) const {
-    return 0;
-}
-int32_t ShopPanelUI::GetPurchaseCountForEntry(const ShopItemSO*) const {
-    return 0;
-}
-void ShopPanelUI::IncrementPurchaseCount(const std::string&, int32_t) {}
-void ShopPanelUI::RecordExternalPurchase(const ShopItemSO*, int32_t) {}
-void ShopPanelUI::FetchPurchaseCounts(std::function<void()>) {}
-int64_t ShopPanelUI::GetCurrencyAmount(CurrencyType) const {
-    return 0;
-}
-int64_t ShopPanelUI::GetItemCurrencyAmount(std::string_view) const {
-    return 0;
-}
-std::string ShopPanelUI::GetCurrencyName(CurrencyType) {
-    return {};
-}
-std::string ShopPanelUI::GetItemCurrencyName(std::string_view) const {
-    return {};
-}
-bool ShopPanelUI::CanAfford(const ShopItemSO&) const {
-    return false;
-}
-int32_t ShopPanelUI::GetMaxBuyableUnits(const ShopItemSO*, int32_t) const {
-    return 0;
-}
-void ShopPanelUI::BuyItem(int32_t, int32_t, bool) {}
-void ShopPanelUI::GrantItem(const ShopItemSO&, int32_t) {}
-void ShopPanelUI::GrantSingle(ItemManager*, const std::string&, int64_t) {}
-bool ShopPanelUI::IsPackage(const ShopItemSO&) {
-    return false;
-}
-std::optional<std::vector<ShopBuyPackageItem>> ShopPanelUI::BuildPackagePayload(const ShopItemSO&, int32_t) {
-    return std::nullopt;
-}
-ShopSaveData ShopPanelUI::ToSaveData() const {
-    return {};
-}
-void ShopPanelUI::FromSaveData(const std::optional<ShopSaveData>&) {}
-Routine ShopPanelUI::BuyRoutine(ShopItemSO, int32_t, int32_t, bool) {
-    co_return;
-}
-Routine ShopPanelUI::FetchRoutine(std::function<void()>) {
-    co_return;
-}
-
 // shop-ui: the window side of ShopPanelUI.
 void ShopPanelUI::OpenPanel() {}
 void ShopPanelUI::ClosePanel() {}

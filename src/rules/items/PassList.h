@@ -1,14 +1,21 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Json.h"
 
 /// The reply of GET "/shop/passes": the player's monthly passes that have not run out, each with the moment it does.
 namespace ostras {
+
+/// The passes that run for a time, which the server keeps; the others are plain stock.
+inline constexpr std::array<std::string_view, 2> MONTHLY_PASS_IDS{"blessing_monthly_pass", "gacha_monthly_pass"};
+/// How long one monthly pass bought runs.
+inline constexpr int64_t MONTHLY_PASS_SECONDS = int64_t{30} * 24 * 3600;
 
 struct PassEntry {
     std::string passId;

@@ -25,13 +25,14 @@ struct ShopBuyPackageItem {
 struct ShopBuyRequest {
     std::string itemId;
     std::string shopEntryId;
-    /// The price of all units.
-    int32_t price = 0;
+    /// The price of all units, which 999 units of a dear entry take past 32 bits.
+    int64_t price = 0;
     /// The name of the CurrencyType: "Gold", "ArenaMedal", "Item".
     std::string currency;
     int32_t units = 1;
     std::string costItemId;
-    int32_t quantity = 0;
+    /// The entry's quantity of all units.
+    int64_t quantity = 0;
     /// The entry's own limit, before membership.
     int32_t maxPurchases = 0;
     /// "None", "Daily", "Weekly" or "Monthly".

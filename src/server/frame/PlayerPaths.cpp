@@ -72,6 +72,13 @@ std::optional<std::string> StoredSaveText(SQLite::Database& db, std::string_view
     return sql::OneText(db, "SELECT record FROM saves WHERE uid = ?", uid);
 }
 
+json::Value StoredSaveValue(SQLite::Database& db, std::string_view uid) {
+    std::optional<std::string> text = StoredSaveText(db, uid);
+    if (!text) return {};
+    Result<json::Value> record = json::Parse(*text);
+    return record ? *std::move(record) : json::Value{};
+}
+
 void AddPlayerPaths(PathTable& paths) {
     paths.Post("/player/save", Access::Player, Save);
     paths.Get("/player/load", Access::Player, Load);

@@ -29,11 +29,7 @@ bool ValidPins(const SigilPullRequest& request) {
 /// just brought up to date; the client spends them and adds the shards to its rune stock.
 Answer<SigilPullResponse> Pull(Call& call, const SigilPullRequest& request) {
     if (!ValidPins(request)) return Refusal::Error(400, "The pins must be distinct rune types and hold the locked one");
-    int64_t tickets = 0;
-    if (std::optional<std::string> record = StoredSaveText(call.db, call.uid)) {
-        if (Result<json::Value> parsed = json::Parse(*record); parsed)
-            tickets = StoredItemCount(*parsed, SIGIL_TICKET_ID);
-    }
+    const int64_t tickets = StoredItemCount(StoredSaveValue(call.db, call.uid), SIGIL_TICKET_ID);
     if (tickets <= 0) return Refusal::Error(400, "No sigil tickets");
     const int32_t pulls =
         static_cast<int32_t>(std::min<int64_t>(std::clamp(request.pulls, 1, SIGIL_MAX_BATCH), tickets));

@@ -41,16 +41,23 @@ DungeonPayTable FiveFloorVault() {
 
 } // namespace
 
-LocalServer::LocalServer() {
-    Open(FiveFloorVault());
+LocalServer::LocalServer() : _dungeonPay(FiveFloorVault()) {
+    Open();
 }
 
 void LocalServer::UseDungeons(DungeonPayTable dungeonPay) {
     _server.reset();
-    Open(std::move(dungeonPay));
+    _dungeonPay = std::move(dungeonPay);
+    Open();
 }
 
-void LocalServer::Open(DungeonPayTable dungeonPay) {
+void LocalServer::UseShop(ShopTable shop) {
+    _server.reset();
+    _shop = std::move(shop);
+    Open();
+}
+
+void LocalServer::Open() {
     // One chapter of ten stages whose bosses pay 100 gold and 50 experience each, the first one a book besides; a
     // check-in of four days.
     BossPayTable bossPay{.chapters = {std::vector<BossPayBasis>(10, BossPayBasis{.baseGold = 100, .baseExp = 50})}};
@@ -76,7 +83,8 @@ void LocalServer::Open(DungeonPayTable dungeonPay) {
                                                               {"reforge_stone", "Reforge Stones", 10, ""},
                                                               {"crystal", "Crystals", 30, ""}}},
                                          .pantheonPay = std::move(pantheon),
-                                         .dungeonPay = std::move(dungeonPay)}});
+                                         .dungeonPay = _dungeonPay,
+                                         .shop = _shop}});
     EXPECT_TRUE(opened) << opened.error;
     if (opened) _server = *std::move(opened);
 }

@@ -36,6 +36,8 @@ public:
     LocalServer();
     /// Opens the server again on the same folder, paying these dungeons' runs; before the first request.
     void UseDungeons(DungeonPayTable dungeonPay);
+    /// The same, selling by this shop.
+    void UseShop(ShopTable shop);
 
     /// The handler of an InProcessHttp.
     void Handle(const HttpRequest& request, HttpReply reply);
@@ -58,7 +60,7 @@ public:
     std::filesystem::path Outbox() const;
 
 private:
-    void Open(DungeonPayTable dungeonPay);
+    void Open();
 
     struct Held {
         HttpReply reply;
@@ -66,6 +68,8 @@ private:
     };
 
     TemporaryFolder _folder;
+    DungeonPayTable _dungeonPay;
+    ShopTable _shop;
     std::unique_ptr<server::Server> _server;
     std::map<std::string, int> _hold;
     std::map<std::string, std::deque<std::pair<int, std::string>>> _canned;

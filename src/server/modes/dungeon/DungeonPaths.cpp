@@ -23,10 +23,7 @@ using LeaderboardResponse = CrucibleLeaderboardResponse;
 
 /// The stored record, as the settlement's own upload has just left it; an empty one for a player without.
 json::Value StoredDungeonRecord(Call& call) {
-    std::optional<std::string> text = StoredSaveText(call.db, call.uid);
-    if (!text) return {};
-    Result<json::Value> record = json::Parse(*text);
-    return record ? *std::move(record) : json::Value{};
+    return StoredSaveValue(call.db, call.uid);
 }
 
 int64_t HeldTickets(const json::Value& record, std::string_view itemId) {
