@@ -13,25 +13,25 @@
 namespace ostras {
 namespace {
 
-constexpr float DIMMED_ALPHA = 0.4f;
+constexpr float SIGIL_DIMMED_ALPHA = 0.4f;
 
-void SetText(const Ref<Text>& text, std::string_view words) {
+void SetSigilText(const Ref<Text>& text, std::string_view words) {
     if (text) text->SetText(words);
 }
 
-void Show(const Ref<Object>& object, bool shown) {
+void ShowSigilPart(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
 /// A press on `button` does `action` in place of what `owner` had it do before.
-void OnPress(const Ref<Button>& button, Component& owner, std::function<void()> action) {
+void OnSigilPress(const Ref<Button>& button, Component& owner, std::function<void()> action) {
     if (!button) return;
     button->OnClick.UnsubscribeAll(owner);
     button->OnClick.Subscribe(&owner, std::move(action));
 }
 
 /// The texts of a row in the order they stand in it.
-std::vector<Text*> RowTexts(Object& row) {
+std::vector<Text*> SigilRowTexts(Object& row) {
     return row.GetAllInChildren<Text>(true);
 }
 
@@ -40,20 +40,20 @@ std::vector<Text*> RowTexts(Object& row) {
 void SigilGachaTabUI::OnStart() {
     for (size_t slot = 0; slot < PIN_SLOTS; ++slot) {
         const auto index = static_cast<int32_t>(slot);
-        OnPress(pinButtons[slot], *this, [this, index] { OpenPicker(index); });
-        OnPress(pinLockButtons[slot], *this, [this, index] { LockSlot(index); });
+        OnSigilPress(pinButtons[slot], *this, [this, index] { OpenPicker(index); });
+        OnSigilPress(pinLockButtons[slot], *this, [this, index] { LockSlot(index); });
     }
-    OnPress(pull1Button, *this, [this] { DoPull(1); });
-    OnPress(pull10Button, *this, [this] { DoPull(10); });
-    OnPress(pull100Button, *this, [this] { DoPull(SigilGachaSystem::MAX_BATCH); });
-    OnPress(pickerCloseButton, *this, [this] { Show(pickerPanel, false); });
-    OnPress(resultCloseButton, *this, [this] { Show(resultPanel, false); });
-    OnPress(pullAgainButton, *this, [this] { DoPull(_lastPullCount); });
-    OnPress(oddsButton, *this, [this] { ShowOdds(); });
-    OnPress(oddsCloseButton, *this, [this] { Show(oddsPanel, false); });
-    SetText(pull1CostText, "x1");
-    SetText(pull10CostText, "x10");
-    SetText(pull100CostText, "x100");
+    OnSigilPress(pull1Button, *this, [this] { DoPull(1); });
+    OnSigilPress(pull10Button, *this, [this] { DoPull(10); });
+    OnSigilPress(pull100Button, *this, [this] { DoPull(SigilGachaSystem::MAX_BATCH); });
+    OnSigilPress(pickerCloseButton, *this, [this] { ShowSigilPart(pickerPanel, false); });
+    OnSigilPress(resultCloseButton, *this, [this] { ShowSigilPart(resultPanel, false); });
+    OnSigilPress(pullAgainButton, *this, [this] { DoPull(_lastPullCount); });
+    OnSigilPress(oddsButton, *this, [this] { ShowOdds(); });
+    OnSigilPress(oddsCloseButton, *this, [this] { ShowSigilPart(oddsPanel, false); });
+    SetSigilText(pull1CostText, "x1");
+    SetSigilText(pull10CostText, "x10");
+    SetSigilText(pull100CostText, "x100");
     Refresh();
 }
 
@@ -87,9 +87,9 @@ void SigilGachaTabUI::Hidden() {
     if (_listening) _listening->OnSigilStateChanged.Unsubscribe(_changed);
     _listening.Reset();
     _changed = 0;
-    Show(pickerPanel, false);
-    Show(resultPanel, false);
-    Show(oddsPanel, false);
+    ShowSigilPart(pickerPanel, false);
+    ShowSigilPart(resultPanel, false);
+    ShowSigilPart(oddsPanel, false);
 }
 
 std::string SigilGachaTabUI::RuneIcon(RuneType type) const {
@@ -102,19 +102,19 @@ std::string SigilGachaTabUI::RuneIcon(RuneType type) const {
 void SigilGachaTabUI::Refresh() {
     Ref<SigilGachaSystem> system = SigilGachaSystem::Instance;
     if (!system) return;
-    SetText(ticketCountText, format::Number(system->TicketCount(), "N0"));
+    SetSigilText(ticketCountText, format::Number(system->TicketCount(), "N0"));
     const std::vector<RuneType>& pins = system->Pinned();
     for (size_t slot = 0; slot < PIN_SLOTS; ++slot) {
         const bool pinned = slot < pins.size();
-        SetText(pinLabels[slot], pinned ? RuneTable::GetDisplayName(pins[slot]) : "-");
+        SetSigilText(pinLabels[slot], pinned ? RuneTable::GetDisplayName(pins[slot]) : "-");
         if (Ref<Image> icon = pinIcons[slot]) {
             icon->SetIcon(pinned ? RuneIcon(pins[slot]) : fallbackIcon);
             icon->color = WHITE;
         }
-        Show(pinLockMarkers[slot], pinned && pins[slot] == system->LockedType());
+        ShowSigilPart(pinLockMarkers[slot], pinned && pins[slot] == system->LockedType());
     }
-    SetText(lockedTypeText, RuneTable::GetDisplayName(system->LockedType()));
-    SetText(pityCountText, format::Fill("{0}", {system->PullsUntilPity()}));
+    SetSigilText(lockedTypeText, RuneTable::GetDisplayName(system->LockedType()));
+    SetSigilText(pityCountText, format::Fill("{0}", {system->PullsUntilPity()}));
     if (Ref<Slider> pity = pityProgress) {
         pity->min = 0.0f;
         pity->max = static_cast<float>(SigilGachaSystem::PITY_INTERVAL);
@@ -155,7 +155,7 @@ void SigilGachaTabUI::ClearSpawned(const Ref<Object>& parent) {
 namespace {
 
 /// A row's picture: white, and shown only when there is one.
-void SetRowIcon(Object& row, const std::string& icon) {
+void SetSigilRowIcon(Object& row, const std::string& icon) {
     Object* holder = row.FindDeep(SigilGachaTabUI::ROW_ICON);
     Image* image = holder ? holder->Get<Image>() : nullptr;
     if (!image) return;
@@ -164,8 +164,8 @@ void SetRowIcon(Object& row, const std::string& icon) {
     image->SetEnabled(image->HasIcon());
 }
 
-void SetRowTexts(Object& row, std::string_view first, std::string_view second) {
-    std::vector<Text*> texts = RowTexts(row);
+void SetSigilRowTexts(Object& row, std::string_view first, std::string_view second) {
+    std::vector<Text*> texts = SigilRowTexts(row);
     if (!texts.empty()) texts[0]->SetText(first);
     if (texts.size() >= 2) texts[1]->SetText(second);
 }
@@ -176,7 +176,7 @@ void SigilGachaTabUI::OpenPicker(int32_t slot) {
     _pickingSlot = slot;
     Ref<SigilGachaSystem> system = SigilGachaSystem::Instance;
     if (!pickerPanel || !pickerListParent || !pickerEntryTemplate || !system) return;
-    Show(pickerPanel, true);
+    ShowSigilPart(pickerPanel, true);
     ClearSpawned(pickerListParent);
     const std::vector<RuneType>& pins = system->Pinned();
     const bool slotHeld = slot >= 0 && static_cast<size_t>(slot) < pins.size();
@@ -185,19 +185,19 @@ void SigilGachaTabUI::OpenPicker(int32_t slot) {
         const auto type = static_cast<RuneType>(raw);
         Object* row = SpawnRow(pickerEntryTemplate, pickerListParent);
         if (!row) return;
-        SetRowTexts(*row, RuneTable::GetDisplayName(type), "");
-        SetRowIcon(*row, RuneIcon(type));
+        SetSigilRowTexts(*row, RuneTable::GetDisplayName(type), "");
+        SetSigilRowIcon(*row, RuneIcon(type));
         const bool pinnedElsewhere = std::find(pins.begin(), pins.end(), type) != pins.end() &&
                                      !(slotHeld && pins[static_cast<size_t>(slot)] == type);
         // A type another slot holds reads dimmed, and takes no finger.
         if (pinnedElsewhere)
-            for (Text* text : RowTexts(*row)) text->color = text->color.WithAlpha(DIMMED_ALPHA);
+            for (Text* text : SigilRowTexts(*row)) text->color = text->color.WithAlpha(SIGIL_DIMMED_ALPHA);
         if (Button* button = row->GetInChildren<Button>(true)) {
             button->interactable = !pinnedElsewhere;
             button->OnClick.UnsubscribeAll(*this);
             button->OnClick.Subscribe(this, [this, type] {
                 if (Ref<SigilGachaSystem> service = SigilGachaSystem::Instance) service->SetPin(_pickingSlot, type);
-                Show(pickerPanel, false);
+                ShowSigilPart(pickerPanel, false);
                 Refresh();
             });
         }
@@ -225,11 +225,11 @@ void SigilGachaTabUI::DoPull(int32_t count) {
 }
 
 void SigilGachaTabUI::ShowResult(const SigilGachaSystem::SigilPullResult& result) {
-    Show(resultPanel, true);
-    SetText(resultTotalText, "+" + format::Number(result.totalShards, "N0"));
-    SetText(resultHeadlineText, result.jackpotCount > 0 ? format::Fill("JACKPOT x{0}  —  best pull +{1}",
-                                                                       {result.jackpotCount, result.bestPull})
-                                                        : format::Fill("{0} summons", {result.ticketsSpent}));
+    ShowSigilPart(resultPanel, true);
+    SetSigilText(resultTotalText, "+" + format::Number(result.totalShards, "N0"));
+    SetSigilText(resultHeadlineText, result.jackpotCount > 0 ? format::Fill("JACKPOT x{0}  —  best pull +{1}",
+                                                                            {result.jackpotCount, result.bestPull})
+                                                             : format::Fill("{0} summons", {result.ticketsSpent}));
     ClearSpawned(resultListParent);
     Ref<SigilGachaSystem> system = SigilGachaSystem::Instance;
     if (!system) return;
@@ -239,21 +239,21 @@ void SigilGachaTabUI::ShowResult(const SigilGachaSystem::SigilPullResult& result
         if (gain == result.gains.end() || gain->second <= 0) continue;
         Object* row = SpawnRow(resultRowTemplate, resultListParent);
         if (!row) return;
-        SetRowTexts(*row, RuneTable::GetDisplayName(type), "+" + format::Number(gain->second, "N0"));
-        SetRowIcon(*row, RuneIcon(type));
+        SetSigilRowTexts(*row, RuneTable::GetDisplayName(type), "+" + format::Number(gain->second, "N0"));
+        SetSigilRowIcon(*row, RuneIcon(type));
     }
 }
 
 void SigilGachaTabUI::ShowOdds() {
-    Show(oddsPanel, true);
+    ShowSigilPart(oddsPanel, true);
     ClearSpawned(oddsListParent);
     Ref<SigilGachaSystem> system = SigilGachaSystem::Instance;
     if (!system) return;
     for (const SigilPullTier& tier : system->tiers) {
         Object* row = SpawnRow(oddsRowTemplate, oddsListParent);
         if (!row) return;
-        SetRowTexts(*row, format::Fill("{0} shard{1}", {tier.shards, tier.shards >= 2 ? "s" : ""}),
-                    format::Fill("{0:0.###}%", {static_cast<double>(tier.probability) * 100.0}));
+        SetSigilRowTexts(*row, format::Fill("{0} shard{1}", {tier.shards, tier.shards >= 2 ? "s" : ""}),
+                         format::Fill("{0:0.###}%", {static_cast<double>(tier.probability) * 100.0}));
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view SIGIL_TICKET_ID = "sigil_ticket";
 
 /// Pins of the enumeration, distinct, at most six, and the locked one among them.
-bool ValidPins(const SigilPullRequest& request) {
+bool ValidSigilPins(const SigilPullRequest& request) {
     const std::vector<int32_t>& pins = request.pinnedTypes;
     if (pins.empty() || pins.size() > static_cast<size_t>(SIGIL_PIN_COUNT)) return false;
     for (size_t index = 0; index < pins.size(); ++index) {
@@ -27,8 +27,9 @@ bool ValidPins(const SigilPullRequest& request) {
 
 /// A settlement. The pulls are capped by the tickets the stored record holds, which the settlement's upload has
 /// just brought up to date; the client spends them and adds the shards to its rune stock.
-Answer<SigilPullResponse> Pull(Call& call, const SigilPullRequest& request) {
-    if (!ValidPins(request)) return Refusal::Error(400, "The pins must be distinct rune types and hold the locked one");
+Answer<SigilPullResponse> SigilPull(Call& call, const SigilPullRequest& request) {
+    if (!ValidSigilPins(request))
+        return Refusal::Error(400, "The pins must be distinct rune types and hold the locked one");
     const int64_t tickets = StoredItemCount(StoredSaveValue(call.db, call.uid), SIGIL_TICKET_ID);
     if (tickets <= 0) return Refusal::Error(400, "No sigil tickets");
     const int32_t pulls =
@@ -71,7 +72,7 @@ SigilPullResponse RollSigilPulls(std::span<const SigilPullTier> tiers, std::span
 }
 
 void AddSigilPaths(PathTable& paths) {
-    paths.Post("/gacha/sigil", Access::Settlement, Pull);
+    paths.Post("/gacha/sigil", Access::Settlement, SigilPull);
 }
 
 } // namespace ostras::server
