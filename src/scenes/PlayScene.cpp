@@ -56,6 +56,7 @@
 #include "game/stage/StageManager.h"
 #include "scenes/actors/HeroRig.h"
 #include "scenes/actors/MainMap.h"
+#include "scenes/kit/Widget.h"
 #include "scenes/screens/frame/SettingsScreen.h"
 #include "scenes/screens/hero/NamePlate.h"
 #include "scenes/screens/items/CollectionPanel.h"
@@ -186,6 +187,11 @@ void BuildPlayScene() {
     shop.gachaTab = gacha;
     screens::BuildShopPanel(shop, gacha, panels.Add<GachaBulkPanelUI>(), panels.Add<SigilGachaTabUI>());
     hud.shopPanelRef = shop;
+    // The tab bar's "Shop" shows once the tutorial opens the shop, with a red dot while something in it is free.
+    if (hud.tabShop) {
+        shop.shopButtonRoot = hud.tabShop->Owner();
+        shop.shopButtonDot = kit::RedDot(hud.tabShop->Owner());
+    }
     auto& passes = panels.Add<BattlePassPanelUI>();
     screens::BuildBattlePassPanel(passes, panels.Add<BattlePassPreviewPanelUI>());
     hud.battlePassPanelUI = passes;

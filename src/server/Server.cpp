@@ -17,6 +17,8 @@
 #include "server/modes/pantheon/PantheonPaths.h"
 #include "server/progression/SoulStonePaths.h"
 #include "server/progression/TitlePaths.h"
+#include "server/shop/BattlePassPaths.h"
+#include "server/shop/GachaPaths.h"
 #include "server/shop/ShopPaths.h"
 #include "server/shop/SigilPaths.h"
 #include "server/stage/StagePaths.h"
@@ -93,6 +95,8 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddPantheonPaths(_paths);
     AddDungeonPaths(_paths);
     AddShopPaths(_paths);
+    AddGachaPaths(_paths);
+    AddBattlePassPaths(_paths);
     AddSigilPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,

@@ -39,9 +39,10 @@ bool Within(const Object& object, const Object& ancestor) {
     return &object == &ancestor || object.IsChildOf(ancestor);
 }
 
-/// The names of a target above its last part, each found further up than the one after it.
-bool UnderAncestors(const Object& object, const std::vector<std::string>& ancestors) {
-    const Object* at = object.Parent();
+/// The names of a target above its last part, each found further up than the one after it. A shown text may carry
+/// the nearest name itself (`Cost/"4,000"` is the text named Cost), since a layout names the labels it fills.
+bool UnderAncestors(const Object& object, const std::vector<std::string>& ancestors, bool text) {
+    const Object* at = text ? &object : object.Parent();
     for (auto name = ancestors.rbegin(); name != ancestors.rend(); ++name) {
         while (at && at->name != *name) at = at->Parent();
         if (!at) return false;
@@ -123,7 +124,7 @@ std::vector<const Painted*> Screen::Match(const Target& target) const {
         } else if (object.name != target.last) {
             continue;
         }
-        if (!UnderAncestors(object, target.ancestors)) continue;
+        if (!UnderAncestors(object, target.ancestors, target.text)) continue;
         // A text that says exactly this wins over those that only contain it.
         if (target.text && same && !exact) {
             matches.clear();

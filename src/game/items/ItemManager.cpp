@@ -12,6 +12,7 @@
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/InventoryManager.h"
+#include "game/shop/GachaSystem.h"
 #include "game/skills/SkillSystem.h"
 #include "rules/items/EquipmentTables.h"
 
@@ -146,6 +147,8 @@ void ItemManager::SyncToSystem(const std::string& itemId) {
         if (auto inventory = InventoryManager::Instance) inventory->SetReforgeStones(GetQuantity(itemId));
     } else if (itemId == "arena_ticket" || itemId == "arena_medal") {
         SyncArenaCurrency(itemId);
+    } else if (itemId == GachaSystem::LIFETIME_PASS_ID) {
+        if (auto gacha = GachaSystem::Instance; gacha && GetQuantity(itemId) > 0) gacha->ApplyPassItem(itemId);
     } else if (std::ranges::find(MONTHLY_PASS_IDS, itemId) != MONTHLY_PASS_IDS.end()) {
         RefreshMonthlyPasses();
     } else if (std::ranges::find(LIFETIME_MAIL_PASS_IDS, itemId) != LIFETIME_MAIL_PASS_IDS.end() &&
@@ -234,6 +237,8 @@ void ItemManager::ApplyPassState(const PassListResponse& reply) {
         } else if (auto recorded = _passExpiry.find(id); recorded != _passExpiry.end()) {
             _passExpiry.erase(recorded);
         }
+        if (id == GACHA_MONTHLY_PASS_ID)
+            if (auto gacha = GachaSystem::Instance) gacha->SetMonthlyPassExpiry(active ? expiry : 0);
     }
     if (changed) OnInventoryChanged.Raise();
 }

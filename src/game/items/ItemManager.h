@@ -37,6 +37,7 @@ public:
 
     /// The passes whose state the server keeps, in the order their state is applied.
     static constexpr std::array<std::string_view, 2> MONTHLY_PASS_IDS = ostras::MONTHLY_PASS_IDS;
+    static constexpr std::string_view GACHA_MONTHLY_PASS_ID = ostras::GACHA_MONTHLY_PASS_ID;
     static constexpr std::string_view PASSES_PATH = "/shop/passes";
     static constexpr double PASS_REQUEST_TIMEOUT = 10;
     /// The passes that bring their gifts by mail each game day, for good.

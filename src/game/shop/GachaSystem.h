@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,6 +16,8 @@
 #include "engine/scene/Routine.h"
 #include "rules/items/EquipGrade.h"
 #include "rules/shop/GachaSaveData.h"
+#include "rules/shop/SummonOdds.h"
+#include "rules/shop/SummonRecords.h"
 
 /// The equipment summon: the player spends diamonds, a daily free summon or targeted-summon tickets, and the game
 /// server rolls the pieces. The client keeps the summon level and its experience, the level bonus of the lifetime
@@ -28,13 +31,10 @@ class EquipmentItem;
 class GachaSystem : public Component {
 public:
     using SummonType = ostras::SummonType;
-    enum class TargetedWeaponType : int32_t {
-        DivineSword = 0,
-        DivineStaff = 1,
-        GodslayerSword = 2,
-        GodslayerScythe = 3,
-        GodslayerStaff = 4
-    };
+    using TargetedWeaponType = ostras::TargetedWeaponType;
+    using SummonReqBody = SummonRequest;
+    using SummonRespBody = SummonResponse;
+    using FreeStateRespBody = FreeStateResponse;
     /// One line of a grouped result.
     struct ResultGroup {
         std::shared_ptr<EquipmentItem> item;
@@ -55,12 +55,14 @@ public:
 
     static constexpr std::string_view TARGETED_TICKET_ID = "targeted_gacha";
     static constexpr std::string_view LIFETIME_PASS_ID = "gacha_lifetime_pass";
-    static constexpr int32_t MAX_FREE_PER_DAY = 2;
-    static constexpr int32_t BULK_MIN_PULLS = 300;
-    static constexpr int32_t BULK_MAX_PULLS = 10000;
+    static constexpr int32_t MAX_FREE_PER_DAY = SummonOdds::FREE_PER_DAY;
+    static constexpr int32_t BULK_MIN_PULLS = SummonOdds::BULK_MIN_PULLS;
+    static constexpr int32_t BULK_MAX_PULLS = SummonOdds::MAX_PULLS;
     static constexpr int32_t REPEAT_INDEX = 9;
-    static constexpr int32_t MAX_BASE_LEVEL = 11;
-    static constexpr int32_t MAX_LEVEL = 13;
+    static constexpr int32_t MAX_BASE_LEVEL = SummonOdds::MAX_BASE_LEVEL;
+    static constexpr int32_t MAX_LEVEL = SummonOdds::MAX_LEVEL;
+    /// Pulls past a milestone level of 9 that pay one more SS2 piece.
+    static constexpr int32_t REPEAT_INTERVAL = 6000;
     static constexpr std::string_view SUMMON_PATH = "/gacha/summon";
     static constexpr std::string_view FREE_STATE_PATH = "/gacha/free-state";
     static constexpr double SUMMON_TIMEOUT = 20.0;
@@ -114,8 +116,28 @@ public:
     GachaSaveData ToSaveData() const;
     void FromSaveData(const std::optional<GachaSaveData>& data);
 
+    /// The milestones of every summon type, by bonus level; the last row repeats.
+    static const std::array<BonusMilestone, 10>& BonusTable();
+
 private:
+    /// Processes a reply inside the settlement, before the record is saved.
+    using Apply = std::function<void(const SummonResponse&)>;
+
     void OnCreate() override;
+    void OnDestroy() override;
+
+    /// Sends one summon through the settlement door; `apply` runs on a reply that was read, `finish` at the end
+    /// however it went.
+    void StartSummon(SummonRequest body, Apply apply, std::function<void()> finish);
+    Routine SummonRoutine(SummonRequest body, Apply apply, std::function<void()> finish);
+    /// The pieces of a reply; none when one of its lists is missing.
+    static Items BuildFromResponse(const SummonResponse& reply);
+    /// The counters, milestones, inventory, event and tutorial of a diamond or free summon of `type`.
+    std::optional<Items> ProcessPieces(SummonType type, const SummonResponse& reply);
+    std::optional<std::vector<ResultGroup>> ProcessBulk(const SummonResponse& reply);
+    std::optional<Items> ProcessTargeted(const SummonResponse& reply);
+    void AddSummons(SummonType type, int64_t pulls);
+    int32_t ComputeBuffBonus() const;
 
     void SyncFreeDay();
     void SetSummonExpFromServer(int32_t exp);

@@ -75,6 +75,10 @@ public:
     std::function<Object&(Object& parent)> tabButtonTemplate;
     std::vector<ShopTabSO> shopTabs;
     Ref<GachaTabUI> gachaTab;
+    /// What holds the summon panel's layout inside the window, shown only while the summon tab is chosen.
+    Ref<Object> gachaTabArea;
+    /// The picture of the summon tab's button.
+    std::string summonTabIcon;
     std::string tabDotObjectName = "NotiDot";
     std::string tabLockedObjectName = "LockedOverlay";
     // The detail.
@@ -163,6 +167,8 @@ private:
     bool IsFreeAndAvailable(const ShopItemSO* entry) const;
     /// The selected tab's entry at `index`; null for none.
     const ShopItemSO* EntryAt(int32_t index) const;
+    /// What the entry's price is counted in, for the detail.
+    std::string DetailCurrencyName(const ShopItemSO& entry) const;
     /// The first object under `root`, inactive ones included, named `name`; null for an empty name.
     static Object* FindDeep(Object& root, std::string_view name);
     Routine NotificationLoop();

@@ -1,11 +1,13 @@
 #include "game/stage/HelperPanelUI.h"
 
 #include "engine/scene/Object.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "game/items/InventoryPanelUI.h"
 #include "game/progression/CharacterPanelUI.h"
 #include "game/progression/DivineSoulStoneUI.h"
 #include "game/progression/ShrinePanelUI.h"
+#include "game/shop/ShopPanelUI.h"
 #include "game/skills/SkillPanelUI.h"
 
 namespace ostras {
@@ -45,6 +47,12 @@ void HelperPanelUI::OnStart() {
         soulStoneButton->OnClick.Subscribe(this, [this] {
             Navigate([this] {
                 if (soulStonePanel) soulStonePanel->OpenPanel();
+            });
+        });
+    if (equipmentGachaButton)
+        equipmentGachaButton->OnClick.Subscribe(this, [this] {
+            Navigate([] {
+                if (ShopPanelUI* shop = World::FindFirst<ShopPanelUI>(true)) shop->OpenAtGachaTab();
             });
         });
 }

@@ -43,6 +43,8 @@ public:
     int divineRelicsTab = 4;
     Ref<DivineSoulStoneUI> soulStonePanel;
     Ref<Button> soulStoneButton;
+    /// Opens the shop, which is found when pressed, at its summon tab.
+    Ref<Button> equipmentGachaButton;
 
     void OpenPanel();
     void ClosePanel();

@@ -13,7 +13,8 @@
 namespace ostras {
 
 /// The passes that run for a time, which the server keeps; the others are plain stock.
-inline constexpr std::array<std::string_view, 2> MONTHLY_PASS_IDS{"blessing_monthly_pass", "gacha_monthly_pass"};
+inline constexpr std::string_view GACHA_MONTHLY_PASS_ID = "gacha_monthly_pass";
+inline constexpr std::array<std::string_view, 2> MONTHLY_PASS_IDS{"blessing_monthly_pass", GACHA_MONTHLY_PASS_ID};
 /// How long one monthly pass bought runs.
 inline constexpr int64_t MONTHLY_PASS_SECONDS = int64_t{30} * 24 * 3600;
 

@@ -14,7 +14,7 @@ using namespace kit;
 
 namespace {
 
-constexpr float SIGIL_SIDE_WIDTH = 44 * theme::GRID;
+constexpr float SIGIL_SIDE_WIDTH = 34 * theme::GRID;
 constexpr float SIGIL_PIN_HEIGHT = 11 * theme::GRID;
 constexpr float SIGIL_COST_WIDTH = 10 * theme::GRID;
 constexpr float SIGIL_POPUP_LIST = 46 * theme::GRID;

@@ -24,7 +24,8 @@ void BuildGuideHub(HelperPanelUI& hub) {
         Column(ListRow(hub.inventoryButton, "knapsack", "Inventory", "Wear, reforge and merge your equipment"),
                ListRow(hub.skillButton, "skills", "Skills", "Spend skill points and raise the skill system"),
                ListRow(hub.shrineButton, "crystal-shrine", "Shrine", "Activate the shrine's blessings"),
-               ListRow(hub.soulStoneButton, "floating-crystal", "Soul Stone", "Feed divine souls for relic shards"))
+               ListRow(hub.soulStoneButton, "floating-crystal", "Soul Stone", "Feed divine souls for relic shards"),
+               ListRow(hub.equipmentGachaButton, "sparkles", "Equipment Summon", "Summon new pieces of equipment"))
             .Gap(theme::GAP)
             .Grow()
             .Named("Panels");
