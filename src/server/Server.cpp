@@ -17,10 +17,11 @@
 #include "server/modes/pantheon/PantheonPaths.h"
 #include "server/progression/SoulStonePaths.h"
 #include "server/progression/TitlePaths.h"
-#include "server/shop/ShopPaths.h"
-#include "server/shop/GachaPaths.h"
 #include "server/shop/BattlePassPaths.h"
 #include "server/shop/DivinePaths.h"
+#include "server/shop/GachaPaths.h"
+#include "server/shop/ShopPaths.h"
+#include "server/shop/SigilPaths.h"
 #include "server/stage/StagePaths.h"
 
 namespace ostras::server {
@@ -98,6 +99,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddGachaPaths(_paths);
     AddBattlePassPaths(_paths);
     AddDivinePaths(_paths);
+    AddSigilPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),
