@@ -103,8 +103,8 @@ void RecordSummon(Call& call, std::string_view kind, int32_t summonType, int32_t
 }
 
 /// A settlement. A diamond summon is charged from the stored record's diamonds, a targeted one makes as many pulls
-/// as the record holds tickets (the client spends what the reply says), and the free summon, of 30 pulls, comes twice a game day.
-/// Milestone bonuses are the client's own and are not rolled here.
+/// as the record holds tickets (the client spends what the reply says), and the free summon, of 30 pulls, comes twice a
+/// game day. Milestone bonuses are the client's own and are not rolled here.
 Answer<SummonResponse> SummonPath(Call& call, const SummonRequest& request) {
     const SummonPurse purse = ReadSummonPurse(call);
     const int32_t level = SummonLevelOf(call, purse);
@@ -120,7 +120,8 @@ Answer<SummonResponse> SummonPath(Call& call, const SummonRequest& request) {
         if (request.targetedType < 0 || request.targetedType >= SummonOdds::TARGETED_TYPES)
             return Refusal::Error(400, "No such targeted weapon");
         if (request.count < 1) return Refusal::Error(400, "A summon needs at least one pull");
-        const auto pulls = static_cast<int32_t>(std::min<int64_t>({request.count, purse.tickets, SummonOdds::MAX_PULLS}));
+        const auto pulls =
+            static_cast<int32_t>(std::min<int64_t>({request.count, purse.tickets, SummonOdds::MAX_PULLS}));
         if (pulls < 1) return Refusal::Error(400, "No targeted summon tickets");
         const auto target = static_cast<TargetedWeaponType>(request.targetedType);
         for (int32_t pull = 0; pull < pulls; ++pull)

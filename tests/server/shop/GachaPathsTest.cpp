@@ -102,7 +102,8 @@ TEST_F(GachaServer, GivesTwoFreeSummonsAGameDay) {
     for (int32_t used = 1; used <= 2; ++used) {
         SummonResponse rolled = Summoned(player, {.summonType = "Free"});
         EXPECT_EQ(rolled.freeUsed, used);
-        EXPECT_EQ(rolled.slots.size(), static_cast<size_t>(SummonOdds::FREE_SUMMON_PULLS)) << "a free summon is thirty pulls";
+        EXPECT_EQ(rolled.slots.size(), static_cast<size_t>(SummonOdds::FREE_SUMMON_PULLS))
+            << "a free summon is thirty pulls";
         EXPECT_EQ(rolled.currency, "") << "nothing was paid";
         EXPECT_EQ(rolled.diamond, 0);
     }
