@@ -19,16 +19,6 @@
 #include "rules/shop/ShopTable.h"
 
 namespace ostras {
-namespace {
-
-/// The name an enumeration's value has in the content and on the wire: "ArenaMedal", "Weekly".
-template <class Enum>
-std::string WireName(Enum value) {
-    const auto index = static_cast<size_t>(value);
-    return index < EnumTexts<Enum>::NAMES.size() ? std::string(EnumTexts<Enum>::NAMES[index]) : std::string();
-}
-
-} // namespace
 
 // The counts.
 
@@ -175,12 +165,12 @@ Routine ShopPanelUI::BuyRoutine(ShopItemSO entry, int32_t index, int32_t units, 
         .itemId = entry.itemId,
         .shopEntryId = entry.name,
         .price = TotalPrice(entry, units),
-        .currency = WireName(entry.currency),
+        .currency = std::string(EnumName(entry.currency)),
         .units = units,
         .costItemId = entry.costItemId,
         .quantity = SaturatingMul(int64_t{entry.quantityPerPurchase}, units),
         .maxPurchases = entry.maxPurchases,
-        .refreshPeriod = WireName(entry.refreshPeriod),
+        .refreshPeriod = std::string(EnumName(entry.refreshPeriod)),
         .packageItems = BuildPackagePayload(entry, units).value_or(std::vector<ShopBuyPackageItem>{}),
     };
     Result<std::string> body = json::Write(request);

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/Json.h"
 #include "rules/items/EnumText.h"
 
 /// How the item catalogue and the shop sort what they hold. The numbers are what the server and the shop's records
-/// compare, so they never change; designers write the names.
+/// compare, so they never change; designers write the names. A shop entry's kind, currency and period are read and
+/// written in JSON by their names.
 namespace ostras {
 
 /// Decides how a catalogue entry is delivered when it is granted.
@@ -17,9 +19,11 @@ enum class ItemRarity : int32_t { Common = 0, Uncommon = 1, Rare = 2, Epic = 3, 
 
 /// What kind of thing a shop entry sells.
 enum class ItemType : int32_t { Material = 0, Equipment = 1, Consumable = 2, Special = 3, Package = 4 };
+JSON_ENUM(ItemType, Material, Equipment, Consumable, Special, Package)
 
 /// When a shop entry's purchase count starts again.
 enum class RefreshPeriod : int32_t { None = 0, Daily = 1, Weekly = 2, Monthly = 3 };
+JSON_ENUM(RefreshPeriod, None, Daily, Weekly, Monthly)
 
 /// What a shop entry is paid in. There is no 3.
 enum class CurrencyType : int32_t {
@@ -31,6 +35,7 @@ enum class CurrencyType : int32_t {
     Item = 6,
     Contribution = 7
 };
+JSON_ENUM(CurrencyType, Gold, Diamond, Crystal, Ad, ArenaMedal, Item, Contribution)
 
 template <>
 struct EnumTexts<ItemCategory> {
