@@ -51,6 +51,12 @@ void ShopPanelUI::OnStart() {
         gacha->OnFreeSummonsChanged.Subscribe(this, [this] { RefreshNotifications(); });
 }
 
+void ShopPanelUI::Update() {
+    // The wallet changes under the open window: a summon in its last tab spends diamonds, and the hero earns gold
+    // meanwhile. A text that did not change stays as it is.
+    if (IsOpen()) RefreshCurrency();
+}
+
 void ShopPanelUI::OnDestroy() {
     if (TutorialQuestManager* tutorial = TutorialQuestManager::Instance.Get())
         tutorial->OnTutorialStateChanged.UnsubscribeAll(*this);

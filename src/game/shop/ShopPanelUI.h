@@ -149,6 +149,7 @@ public:
 
 private:
     void OnStart() override;
+    void Update() override;
     void OnDestroy() override;
 
     // The window.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/services/Services.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#include "game/hero/PlayerController.h"
 #include "game/liveops/TutorialQuestManager.h"
 #include "game/shop/GachaBulkPanelUI.h"
 #include "game/shop/GachaTabUI.h"
@@ -181,6 +183,41 @@ TEST_F(ShopWindow, TheDetailShowsTheEntryAndTakesOnlyAWholeNumberOfUnits) {
     EXPECT_EQ(shop->detailName->Get(), "Once only");
     EXPECT_FALSE(shop->detailQuantityGroup->ActiveSelf()) << "an entry bought once has no quantity to choose";
     EXPECT_EQ(shop->detailTotalQuantityText->Get(), "x1");
+}
+
+TEST_F(ShopWindow, TheWalletFollowsTheHeroWhileItShowsAndTheUnitsStopAtWhatItBuys) {
+    Object& body = Object::Create("Hero");
+    body.Add<Animator>();
+    Ref<PlayerController> hero = body.Add<PlayerController>();
+    hero->stats.diamond = 4'000;
+    hero->stats.crystal = 150'000;
+    Start();
+    shop->OpenPanel();
+    Step();
+    EXPECT_EQ(shop->diamondText->Get(), "4,000");
+    // A summon in the last tab spends diamonds while the window shows.
+    Tap(*TabButtons()[2]);
+    hero->stats.diamond -= 400;
+    Step();
+    EXPECT_EQ(shop->diamondText->Get(), "3,600");
+
+    // 150,000 crystals buy twelve gold packs at 12,500.
+    Tap(*TabButtons()[0]);
+    Tiles()[1]->infoButton->Click();
+    Step();
+    shop->detailQuantityInput->OnEndEdit.Raise(std::string("5000"));
+    EXPECT_EQ(shop->detailQuantityInput->Get(), "12");
+    EXPECT_EQ(shop->detailMaxQuantityText->Get(), "/ 12");
+    EXPECT_EQ(shop->detailPrice->Get(), "150,000 Crystal");
+    EXPECT_EQ(shop->detailTotalQuantityText->Get(), "x12,000");
+
+    // The free entry bought to its limit no longer lights its tab, though the free ad entry, never shown, does.
+    Object& daily = *TabButtons()[0];
+    EXPECT_TRUE(Part(daily, "NotiDot").ActiveSelf());
+    shop->IncrementPurchaseCount(shop->GetPurchaseKey(shop->shopTabs[0].items[0]), 2);
+    EXPECT_TRUE(Part(daily, "NotiDot").ActiveSelf());
+    shop->IncrementPurchaseCount(shop->GetPurchaseKey(shop->shopTabs[0].items[2]), 1);
+    EXPECT_FALSE(Part(daily, "NotiDot").ActiveSelf());
 }
 
 TEST_F(ShopWindow, WhileTheShopIsLockedOnlyTheSummonsOpenAndNoDotLightsButTheirs) {
