@@ -1,14 +1,16 @@
 // ostras-playtest: plays the game from a script, without a window or a display.
 //
-//   ostras-playtest [--seed N] [--record FILE] [--shots DIR] SCRIPT      (SCRIPT `-` reads standard input)
+//   ostras-playtest [--seed N] [--record FILE] [--shots DIR] [--screen WxH] SCRIPT   (SCRIPT `-` reads standard input)
 //
 // Exits 0 when every command did what it says, 1 at the first that did not (naming its line and what was on screen),
 // and 2 when the script cannot be read or has bad lines (each named).
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -28,6 +30,21 @@ std::filesystem::path ShareFolder(const char* argument) {
     std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
     if (error) program = std::filesystem::absolute(argument, error);
     return program.parent_path().parent_path() / "share";
+}
+
+/// "2520x1080": a screen's width and height in pixels, each at least a phone's shorter side would be, at most 8K.
+std::optional<ostras::Vec2> ScreenOf(const std::string& text) {
+    constexpr int SMALLEST = 320;
+    constexpr int LARGEST = 7680;
+    int width = 0;
+    int height = 0;
+    const char* end = text.data() + text.size();
+    const auto [afterWidth, widthError] = std::from_chars(text.data(), end, width);
+    if (widthError != std::errc() || afterWidth == end || *afterWidth != 'x') return std::nullopt;
+    const auto [afterHeight, heightError] = std::from_chars(afterWidth + 1, end, height);
+    if (heightError != std::errc() || afterHeight != end) return std::nullopt;
+    if (width < SMALLEST || height < SMALLEST || width > LARGEST || height > LARGEST) return std::nullopt;
+    return ostras::Vec2{static_cast<float>(width), static_cast<float>(height)};
 }
 
 bool ReadScript(const std::string& path, std::string& text) {
@@ -55,14 +72,23 @@ int main(int argc, char** argv) {
     uint64_t seed = ostras::ServiceSet::DEFAULT_SEED;
     std::string shots;
     std::string record;
+    std::string screen = "1280x720";
     app.add_option("--seed", seed, "Seeds the game's random numbers, and the server's")->capture_default_str();
     app.add_option("--record", record,
                    "Starts as a signed-in guest with this save record (missing keys take their defaults), which the "
                    "server holds");
     app.add_option("--shots", shots, "Where `look NAME` writes NAME.png, a picture of the screen");
+    app.add_option("--screen", screen, "The screen's size in pixels, WIDTHxHEIGHT (2520x1080 is 21:9)")
+        ->capture_default_str();
     app.add_option("SCRIPT", scriptPath, "The play script; - reads it from standard input")->required();
     CLI11_PARSE(app, argc, argv);
 
+    const std::optional<ostras::Vec2> screenSize = ScreenOf(screen);
+    if (!screenSize) {
+        std::cerr << fmt::format("ostras-playtest: --screen takes WIDTHxHEIGHT, each 320 to 7680 pixels, not {}\n",
+                                 screen);
+        return 2;
+    }
     const std::string name = scriptPath == "-" ? "stdin" : scriptPath;
     std::string source;
     if (!ReadScript(scriptPath, source)) {
@@ -83,6 +109,7 @@ int main(int argc, char** argv) {
     Runner runner({.share = ShareFolder(argv[0]),
                    .seed = seed,
                    .shots = shots,
+                   .screen = *screenSize,
                    .scriptFolder = scriptFolder,
                    .record = record,
                    .registerTestScenes = RegisterTestScenes,

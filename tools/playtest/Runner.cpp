@@ -35,8 +35,6 @@
 namespace ostras::playtest {
 namespace {
 
-/// The screen every script plays on.
-constexpr Vec2 SCREEN{1280.0f, 720.0f};
 /// Far more frames than any script waits, so that no count of them overflows.
 constexpr double LONGEST_WAIT = 1.0e9;
 
@@ -597,7 +595,7 @@ double Runner::Now() const {
 }
 
 Runner::Outcome Runner::Launch() {
-    Input::SetScreenSize(SCREEN);
+    Input::SetScreenSize(_options.screen);
     if (auto failure = LaunchGame({.share = _options.share,
                                    .services = {.clock = std::make_unique<SteppedClock>(_utc),
                                                 .http = _server->Client(),

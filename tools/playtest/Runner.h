@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/services/Preferences.h"
@@ -36,6 +37,8 @@ struct RunOptions {
     uint64_t seed = ServiceSet::DEFAULT_SEED;
     /// Where `look NAME` writes NAME.png; none when empty.
     std::filesystem::path shots;
+    /// The screen the game plays on, in pixels: the phone held sideways unless a run asks for a wider one.
+    Vec2 screen{1280.0f, 720.0f};
     /// A script's `record FILE` is found from here: the script's folder.
     std::filesystem::path scriptFolder;
     /// Starts as a signed-in guest with this save record; none when empty. A script that names its own fails.

@@ -38,6 +38,7 @@ void ShopSlotUI::Setup(const ShopItemSO& entry, int32_t purchaseCount, bool canA
     if (currencyIcon) {
         const std::string picture = free ? std::string() : CurrencyPicture();
         if (!picture.empty()) currencyIcon->SetIcon(picture);
+        currencyIcon->color = CurrencyTint();
         currencyIcon->SetEnabled(!picture.empty());
         currencyIcon->Owner().SetActive(!picture.empty());
     }
@@ -81,6 +82,18 @@ std::string ShopSlotUI::CurrencyPicture() const {
             return item ? item->icon : std::string();
         }
         default: return {};
+    }
+}
+
+Color ShopSlotUI::CurrencyTint() const {
+    switch (_data.currency) {
+        case CurrencyType::Gold: return goldTint;
+        case CurrencyType::Diamond: return diamondTint;
+        case CurrencyType::Crystal: return crystalTint;
+        case CurrencyType::ArenaMedal: return arenaMedalTint;
+        case CurrencyType::Contribution: return contributionTint;
+        case CurrencyType::Item: return itemTint;
+        default: return WHITE;
     }
 }
 

@@ -41,6 +41,14 @@ public:
     std::string crystalIcon;
     std::string arenaMedalIcon;
     std::string contributionIcon;
+    // Their tints, the wallet's own, so that a currency has one colour wherever the shop shows it.
+    Color goldTint = WHITE;
+    Color diamondTint = WHITE;
+    Color crystalTint = WHITE;
+    Color arenaMedalTint = WHITE;
+    Color contributionTint = WHITE;
+    /// Of an item price's catalogue picture.
+    Color itemTint = WHITE;
     /// May be absent: the guild shop's tiles have no detail to open.
     Ref<Button> infoButton;
     Ref<Object> soldOutOverlay;
@@ -55,6 +63,8 @@ public:
 private:
     /// The picture of what the entry is paid in; empty for none.
     std::string CurrencyPicture() const;
+    /// Its tint.
+    Color CurrencyTint() const;
 
     ShopItemSO _data;
     std::function<void(int32_t)> _onBuy;

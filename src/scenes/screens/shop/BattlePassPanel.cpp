@@ -167,11 +167,16 @@ Object& PreviewCell(Object& container) {
     Ref<Text> name;
     Widget cell = Card(Icon(icon, "present", PASS_PREVIEW_ICON, theme::TEXT),
                        Label(quantity, "0", theme::NUMBER).AlignText(TextAlign::Center).Named("Quantity"),
-                       Label(name, "", theme::SMALL).AlignText(TextAlign::Center).Named("ItemName"))
+                       Paragraph(name, "", theme::SMALL)
+                           .AlignText(TextAlign::Center)
+                           .Width(PASS_PREVIEW_CELL - 2 * theme::CARD_PADDING)
+                           .Named("ItemName"))
                       .Gap(4.0f)
                       .AlignItems(Align::Center)
                       .Width(PASS_PREVIEW_CELL)
                       .Named("Total");
+    // A long item name takes a second line, and shrinks, rather than run over the cell's edges.
+    name->style.overflow = TextOverflow::Shrink;
     auto& ui = cell.Get().Add<BattlePassPreviewSlotUI>();
     ui.icon = icon;
     ui.quantityText = quantity;

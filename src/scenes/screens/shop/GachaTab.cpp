@@ -31,7 +31,9 @@ constexpr float SUMMON_AGAIN_WIDTH = 40 * theme::GRID;
 constexpr float SUMMON_ODDS_WIDTH = 72 * theme::GRID;
 constexpr float SUMMON_COST_ICON = 18.0f;
 constexpr std::string_view SUMMON_DIAMOND_ICON = "cut-diamond";
-constexpr std::string_view SUMMON_TICKET_ICON = "ticket";
+constexpr std::string_view SUMMON_TICKET_ICON = "dice-target";
+// One colour for the tickets wherever the panel shows them.
+constexpr Color SUMMON_TICKET_TINT = theme::GOLD;
 
 struct SummonChoice {
     std::string_view label;
@@ -70,8 +72,8 @@ Widget SummonChoiceButton(Ref<ostras::Button>& button, Ref<Object>& highlight, c
 }
 
 /// What a summon costs, under its button: the currency's icon and the amount.
-Widget SummonCost(Ref<Text>& cost, std::string_view icon, std::string_view name) {
-    return Row(Icon(icon, SUMMON_COST_ICON, theme::INFO), Label(cost, "0", theme::NUMBER).Named(std::string(name)))
+Widget SummonCost(Ref<Text>& cost, std::string_view icon, std::string_view name, Color tint = theme::INFO) {
+    return Row(Icon(icon, SUMMON_COST_ICON, tint), Label(cost, "0", theme::NUMBER).Named(std::string(name)))
         .Gap(4.0f)
         .Justify(Align::Center);
 }
@@ -159,24 +161,25 @@ Widget TargetedSummon(GachaTabUI& gacha) {
     for (size_t i = 0; i < SUMMON_TARGET_CHOICES.size(); ++i)
         AddTo(kinds.Get(), SummonChoiceButton(gacha.targetedTypeButtons[i], gacha.targetedTypeHighlights[i],
                                               SUMMON_TARGET_CHOICES[i]));
-    Widget tickets = Card(Row(Icon(SUMMON_TICKET_ICON, theme::TITLE_ICON, theme::GOLD),
+    Widget tickets = Card(Row(Icon(SUMMON_TICKET_ICON, theme::TITLE_ICON, SUMMON_TICKET_TINT),
                               Column(Label("Targeted summon tickets", theme::STRONG),
                                      Paragraph("Every piece summoned is a weapon of the chosen kind.", theme::SMALL))
                                   .Gap(2.0f)
                                   .Grow(),
-                              Label(gacha.targetedTicketCountText, "0", theme::HEADING).Named("TargetedTickets"))
+                              Label(gacha.targetedTicketCountText, "0", theme::NUMBER).Named("TargetedTickets"))
                               .Gap(theme::CARD_PADDING))
                          .Named("Ticket card");
     Widget actions =
         Row(Spacer(),
-            SummonAction(SecondaryButton(gacha.targetedSummon1Button, "Summon ×10", "dice-target").Named("Targeted10"),
-                         SummonCost(gacha.targetedSummon1CostText, SUMMON_TICKET_ICON, "Targeted10Cost")),
+            SummonAction(
+                SecondaryButton(gacha.targetedSummon1Button, "Summon ×10", "dice-target").Named("Targeted10"),
+                SummonCost(gacha.targetedSummon1CostText, SUMMON_TICKET_ICON, "Targeted10Cost", SUMMON_TICKET_TINT)),
             SummonAction(
                 SecondaryButton(gacha.targetedSummon100Button, "Summon ×100", "dice-target").Named("Targeted100"),
-                SummonCost(gacha.targetedSummon100CostText, SUMMON_TICKET_ICON, "Targeted100Cost")),
+                SummonCost(gacha.targetedSummon100CostText, SUMMON_TICKET_ICON, "Targeted100Cost", SUMMON_TICKET_TINT)),
             SummonAction(
                 PrimaryButton(gacha.targetedSummon300Button, "Summon ×300", "dice-target").Named("Targeted300"),
-                SummonCost(gacha.targetedSummon300CostText, SUMMON_TICKET_ICON, "Targeted300Cost")))
+                SummonCost(gacha.targetedSummon300CostText, SUMMON_TICKET_ICON, "Targeted300Cost", SUMMON_TICKET_TINT)))
             .Gap(theme::GAP)
             .Sound(UISoundType::Gacha);
     return Row(kinds, Column(tickets, Spacer(), actions).Gap(theme::GAP).Grow())

@@ -16,9 +16,9 @@ using namespace kit;
 
 namespace {
 
-constexpr float SHOP_TAB_WIDTH = 20 * theme::GRID;
-constexpr float SHOP_DETAIL_WIDTH = 42 * theme::GRID;
-constexpr Vec2 SHOP_TILE{24 * theme::GRID, 33 * theme::GRID};
+constexpr float SHOP_TAB_WIDTH = 22 * theme::GRID;
+constexpr float SHOP_DETAIL_WIDTH = 40 * theme::GRID;
+constexpr Vec2 SHOP_TILE{24 * theme::GRID, 35 * theme::GRID};
 constexpr float SHOP_TILE_WELL = 9 * theme::GRID;
 constexpr float SHOP_TILE_ICON = 7 * theme::GRID;
 constexpr float SHOP_DETAIL_ICON = 9 * theme::GRID;
@@ -29,10 +29,17 @@ constexpr float SHOP_LOCK_ICON = 20.0f;
 // The currencies' pictures, in the wallet and on the tiles.
 constexpr std::string_view SHOP_GOLD_ICON = "two-coins";
 constexpr std::string_view SHOP_DIAMOND_ICON = "cut-diamond";
-constexpr std::string_view SHOP_CRYSTAL_ICON = "crystal-shine";
+constexpr std::string_view SHOP_CRYSTAL_ICON = "crystal-growth";
 constexpr std::string_view SHOP_MEDAL_ICON = "medal";
 constexpr std::string_view SHOP_CONTRIBUTION_ICON = "laurels";
 constexpr std::string_view SHOP_TICKET_ICON = "ticket";
+// Their tints, one a currency, alike in the wallet and on the tiles.
+constexpr Color SHOP_GOLD_TINT = theme::GOLD;
+constexpr Color SHOP_DIAMOND_TINT = theme::INFO;
+constexpr Color SHOP_CRYSTAL_TINT = theme::INFO;
+constexpr Color SHOP_MEDAL_TINT = theme::GOLD;
+constexpr Color SHOP_CONTRIBUTION_TINT = theme::GOLD;
+constexpr Color SHOP_TICKET_TINT = theme::GOLD;
 
 Ref<Text> ShopButtonWords(const Ref<ostras::Button>& button) {
     ControlLook* look = LookOf(button);
@@ -44,8 +51,11 @@ Ref<Text> ShopButtonWords(const Ref<ostras::Button>& button) {
 Object& ShopTabButton(Object& parent) {
     Ref<ostras::Button> button;
     Widget tab = SecondaryButton(button, "Tab", "shop").Named("Shop tab").Justify(Align::Start);
-    if (ControlLook* look = LookOf(button))
+    if (ControlLook* look = LookOf(button)) {
         if (look->icon) look->icon->Owner().name = "Icon";
+        // A long tab name shrinks to the column rather than run under its edge.
+        if (look->label) look->label->style.overflow = TextOverflow::Shrink;
+    }
     Ref<Object> highlight;
     AddTo(tab.Get(), SelectedEdge(highlight).Named("Highlight"));
     Widget lock = Icon("padlock", SHOP_LOCK_ICON, theme::MUTED)
@@ -68,6 +78,13 @@ ShopSlotUI& ShopTile(Object& grid) {
     slot.crystalIcon = SHOP_CRYSTAL_ICON;
     slot.arenaMedalIcon = SHOP_MEDAL_ICON;
     slot.contributionIcon = SHOP_CONTRIBUTION_ICON;
+    slot.goldTint = SHOP_GOLD_TINT;
+    slot.diamondTint = SHOP_DIAMOND_TINT;
+    slot.crystalTint = SHOP_CRYSTAL_TINT;
+    slot.arenaMedalTint = SHOP_MEDAL_TINT;
+    slot.contributionTint = SHOP_CONTRIBUTION_TINT;
+    // The tickets the shop takes as a price are the wallet's.
+    slot.itemTint = SHOP_TICKET_TINT;
 
     Widget well = Blank("Picture").Height(SHOP_TILE_WELL);
     Image& wellFace = well.Get().Add<Image>();
@@ -84,12 +101,13 @@ ShopSlotUI& ShopTile(Object& grid) {
     AddTo(well.Get(), mark);
     slot.soldOutOverlay = soldOut;
 
-    Widget name = Row(Label(slot.nameText, "", theme::STRONG).Named("Name").Grow(),
-                      Label(slot.quantityText, "", theme::NUMBER).Tint(theme::GOLD).Named("Quantity"))
-                      .Gap(theme::GAP / 2);
+    // A long name takes a second line rather than lose its end.
+    Widget name = Paragraph(slot.nameText, "", theme::STRONG).Named("Name");
     slot.nameText->style.overflow = TextOverflow::Shrink;
-    Widget price = Row(Icon(slot.currencyIcon, SHOP_GOLD_ICON, SHOP_PRICE_ICON, theme::GOLD).Named("Currency"),
-                       Label(slot.priceText, "", theme::NUMBER).Named("Price").Grow())
+    // What a unit costs, and what it gives across from it, which leaves the name the tile's whole width.
+    Widget price = Row(Icon(slot.currencyIcon, SHOP_GOLD_ICON, SHOP_PRICE_ICON, SHOP_GOLD_TINT).Named("Currency"),
+                       Label(slot.priceText, "", theme::NUMBER).Named("Price").Grow(),
+                       Label(slot.quantityText, "", theme::NUMBER).Tint(theme::GOLD).Named("Quantity"))
                        .Gap(theme::GAP / 2);
     Widget buttons = Row(SecondaryButton(slot.buyButton, "Buy", "shopping-cart")
                              .Named("Buy")
@@ -131,7 +149,7 @@ Widget ShopDetail(ShopPanelUI& shop) {
                              Label(shop.detailQuantity, "", theme::NUMBER).Named("DetailQuantity"))
                           .Gap(2.0f)
                           .Grow(),
-                      IconButton(shop.detailCloseButton, "cancel").Named("Close detail"))
+                      IconButton(shop.detailCloseButton, "cancel").Named("CloseDetail"))
                       .Gap(theme::CARD_PADDING)
                       .AlignItems(Align::Start);
     shop.detailName->style.overflow = TextOverflow::Shrink;

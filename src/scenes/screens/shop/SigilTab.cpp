@@ -19,7 +19,7 @@ constexpr float SIGIL_PIN_HEIGHT = 11 * theme::GRID;
 constexpr float SIGIL_COST_WIDTH = 10 * theme::GRID;
 constexpr float SIGIL_POPUP_LIST = 46 * theme::GRID;
 constexpr float SIGIL_PICKER_WIDTH = 96 * theme::GRID;
-constexpr std::string_view SIGIL_TICKET_ICON = "ticket";
+constexpr std::string_view SIGIL_TICKET_ICON = "wax-seal";
 constexpr std::string_view SIGIL_FALLBACK_ICON = "rune-stone";
 
 /// A row of a picker or result list: the rune's picture named "Icon", its name and a second line.

@@ -24,6 +24,7 @@
 #include "game/shop/SigilGachaTabUI.h"
 #include "game/stage/HelperPanelUI.h"
 #include "rules/frame/PlayerSaveData.h"
+#include "scenes/kit/Theme.h"
 
 namespace ostras {
 namespace {
@@ -121,10 +122,12 @@ TEST_F(ShopWindow, TabsFromTheTableWithTheSummonsLastAndATileForEachShownEntry) 
         const char* quantity;
         const char* limit;
         const char* picture;
+        // The wallet's colour of the currency.
+        Color tint;
     };
-    const Case cases[] = {{"Free ticket", "FREE", "x1", "Available: 2", nullptr},
-                          {"Gold pack", "12,500", "x1,000", nullptr, "crystal-shine"},
-                          {"Once only", "300", "x1", "Available: 1", "two-coins"}};
+    const Case cases[] = {{"Free ticket", "FREE", "x1", "Available: 2", nullptr, {}},
+                          {"Gold pack", "12,500", "x1,000", nullptr, "crystal-growth", kit::theme::INFO},
+                          {"Once only", "300", "x1", "Available: 1", "two-coins", kit::theme::GOLD}};
     for (size_t i = 0; i < 3; ++i) {
         const Case& expected = cases[i];
         const ShopSlotUI& tile = *tiles[i];
@@ -134,7 +137,10 @@ TEST_F(ShopWindow, TabsFromTheTableWithTheSummonsLastAndATileForEachShownEntry) 
         EXPECT_EQ(tile.limitText->Owner().ActiveSelf(), expected.limit != nullptr) << expected.name;
         if (expected.limit) EXPECT_EQ(tile.limitText->Get(), expected.limit);
         EXPECT_EQ(tile.currencyIcon->Owner().ActiveSelf(), expected.picture != nullptr) << expected.name;
-        if (expected.picture) EXPECT_EQ(tile.currencyIcon->IconName(), expected.picture);
+        if (expected.picture) {
+            EXPECT_EQ(tile.currencyIcon->IconName(), expected.picture);
+            EXPECT_EQ(tile.currencyIcon->color, expected.tint) << expected.name;
+        }
         EXPECT_FALSE(tile.soldOutOverlay->ActiveSelf()) << "nothing bought yet";
     }
 
