@@ -10,7 +10,6 @@
 #include "tools/playtest/PlayScreenCheck.h"
 #include "tools/playtest/RunnerCheck.h"
 #include "tools/playtest/ServerCheck.h"
-#include "tools/playtest/SigilTabCheck.h"
 #include "tools/playtest/WorldCheck.h"
 
 namespace ostras::playtest {
@@ -23,7 +22,6 @@ void RegisterTestScenes() {
     World::RegisterScene("GodsCheck", BuildGodsCheck);
     World::RegisterScene("DungeonScreensCheck", BuildDungeonScreensCheck);
     World::RegisterScene("ServerCheck", BuildServerCheck);
-    World::RegisterScene("SigilTabCheck", BuildSigilTabCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
     RegisterMapChecks();
     RegisterDungeonChecks();

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "rules/shop/SummonOdds.h"
 
 /// The dialog that chooses the number of pulls of a bulk summon, from 300 up to what the diamonds on hand pay for
 /// (10,000 at most). Short of 300 pulls' worth it says so and cannot confirm.
@@ -18,8 +19,8 @@ class Text;
 
 class GachaBulkPanelUI : public Component {
 public:
-    static constexpr int32_t MIN_PULLS = 300;
-    static constexpr int32_t MAX_PULLS = 10000;
+    static constexpr int32_t MIN_PULLS = SummonOdds::BULK_MIN_PULLS;
+    static constexpr int32_t MAX_PULLS = SummonOdds::MAX_PULLS;
     static constexpr std::string_view NOT_ENOUGH = "Not enough diamonds";
 
     Ref<Object> panelRoot;

@@ -26,7 +26,9 @@ constexpr std::array<SummonType, 7> SUMMON_TYPES{SummonType::All,      SummonTyp
                                                  SummonType::Bracelet, SummonType::Ring,   SummonType::Armor,
                                                  SummonType::Boots};
 
-constexpr std::array<GachaSystem::BonusMilestone, 10> GACHA_BONUS_TABLE{{
+} // namespace
+
+const std::array<GachaSystem::BonusMilestone, 10> GachaSystem::BONUS_TABLE{{
     {100, {EquipTier::B, 1}, false},
     {200, {EquipTier::B, 4}, false},
     {400, {EquipTier::A, 1}, false},
@@ -36,8 +38,10 @@ constexpr std::array<GachaSystem::BonusMilestone, 10> GACHA_BONUS_TABLE{{
     {4000, {EquipTier::S, 2}, false},
     {6500, {EquipTier::S, 3}, false},
     {9900, {EquipTier::SS, 1}, false},
-    {GachaSystem::REPEAT_INTERVAL, {EquipTier::SS, 2}, true},
+    {REPEAT_INTERVAL, {EquipTier::SS, 2}, true},
 }};
+
+namespace {
 
 int64_t GachaServerUnixNow() {
     if (auto clock = ServerTimeManager::Instance) return clock->UtcNow().UnixSeconds();
@@ -58,10 +62,6 @@ void RaiseSummonCounter(int32_t& counter, int64_t amount) {
 }
 
 } // namespace
-
-const std::array<GachaSystem::BonusMilestone, 10>& GachaSystem::BonusTable() {
-    return GACHA_BONUS_TABLE;
-}
 
 void GachaSystem::OnCreate() {
     if (Instance && Instance.Get() != this) {
@@ -262,7 +262,7 @@ void GachaSystem::ProcessMilestones(SummonType type, Items& results) {
     int32_t level = SummonCounterOf(_bonusLevel, type);
     const int32_t total = SummonCounterOf(_totalSummons, type);
     while (level < REPEAT_INDEX) {
-        const BonusMilestone& row = GACHA_BONUS_TABLE[static_cast<size_t>(level)];
+        const BonusMilestone& row = BONUS_TABLE[static_cast<size_t>(level)];
         if (total < row.requiredSummons) break;
         auto item = CreateBonusItem(type, row.reward);
         results.push_back(item);
@@ -272,7 +272,7 @@ void GachaSystem::ProcessMilestones(SummonType type, Items& results) {
     }
     if (level >= REPEAT_INDEX) {
         int32_t& repeat = SummonCounter(_repeatCounter, type);
-        const BonusMilestone& row = GACHA_BONUS_TABLE[REPEAT_INDEX];
+        const BonusMilestone& row = BONUS_TABLE[REPEAT_INDEX];
         while (repeat >= row.requiredSummons) {
             repeat -= row.requiredSummons;
             auto item = CreateBonusItem(type, row.reward);
@@ -335,14 +335,14 @@ int32_t GachaSystem::GetBonusLevel(SummonType type) const {
 }
 
 GachaSystem::BonusMilestone GachaSystem::GetNextMilestone(SummonType type) const {
-    return GACHA_BONUS_TABLE[static_cast<size_t>(std::clamp(GetBonusLevel(type), 0, REPEAT_INDEX))];
+    return BONUS_TABLE[static_cast<size_t>(std::clamp(GetBonusLevel(type), 0, REPEAT_INDEX))];
 }
 
 int32_t GachaSystem::GetSummonsToNextBonus(SummonType type) const {
     const int32_t level = GetBonusLevel(type);
     if (level < REPEAT_INDEX)
-        return std::max(
-            GACHA_BONUS_TABLE[static_cast<size_t>(std::max(level, 0))].requiredSummons - GetTotalSummons(type), 0);
+        return std::max(BONUS_TABLE[static_cast<size_t>(std::max(level, 0))].requiredSummons - GetTotalSummons(type),
+                        0);
     return REPEAT_INTERVAL - SummonCounterOf(_repeatCounter, type);
 }
 
@@ -414,8 +414,8 @@ void GachaSystem::ActivateLifetimePass() {
 }
 
 void GachaSystem::SetMonthlyPassExpiry(int64_t unixSeconds) {
+    if (unixSeconds == _monthlyPassExpiry) return;
     const int64_t expiry = std::max<int64_t>(unixSeconds, 0);
-    if (expiry == _monthlyPassExpiry) return;
     _monthlyPassExpiry = expiry;
     _buffLevelBonus = ComputeBuffBonus();
     if (expiry > 0) {

@@ -53,8 +53,8 @@ public:
 
     static inline Ref<GachaSystem> Instance;
 
-    static constexpr std::string_view TARGETED_TICKET_ID = "targeted_gacha";
-    static constexpr std::string_view LIFETIME_PASS_ID = "gacha_lifetime_pass";
+    static constexpr std::string_view TARGETED_TICKET_ID = SummonOdds::TARGETED_TICKET_ID;
+    static constexpr std::string_view LIFETIME_PASS_ID = SummonOdds::LIFETIME_PASS_ID;
     static constexpr int32_t MAX_FREE_PER_DAY = SummonOdds::FREE_PER_DAY;
     static constexpr int32_t BULK_MIN_PULLS = SummonOdds::BULK_MIN_PULLS;
     static constexpr int32_t BULK_MAX_PULLS = SummonOdds::MAX_PULLS;
@@ -117,7 +117,7 @@ public:
     void FromSaveData(const std::optional<GachaSaveData>& data);
 
     /// The milestones of every summon type, by bonus level; the last row repeats.
-    static const std::array<BonusMilestone, 10>& BonusTable();
+    static const std::array<BonusMilestone, 10> BONUS_TABLE;
 
 private:
     /// Processes a reply inside the settlement, before the record is saved.

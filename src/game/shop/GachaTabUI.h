@@ -40,7 +40,7 @@ public:
     static constexpr int32_t TARGETED_SMALL_COUNT = 10;
     /// What a free summon draws, and what a bulk summon is repeated as.
     static constexpr int32_t FREE_SUMMON_PULLS = SummonOdds::FREE_SUMMON_PULLS;
-    static constexpr int32_t BULK_REPEAT_PULLS = 300;
+    static constexpr int32_t BULK_REPEAT_PULLS = SummonOdds::BULK_MIN_PULLS;
 
     // Sub-tabs: standard, targeted, rune shards.
     Ref<Button> standardTabButton;

@@ -40,7 +40,7 @@ public:
     static constexpr int32_t PIN_COUNT = SIGIL_PIN_COUNT;
     static constexpr int32_t PITY_INTERVAL = SIGIL_PITY_INTERVAL;
     static constexpr int32_t MAX_BATCH = SIGIL_MAX_BATCH;
-    static constexpr std::string_view TICKET_ITEM_ID = "sigil_ticket";
+    static constexpr std::string_view TICKET_ITEM_ID = SIGIL_TICKET_ID;
     static constexpr std::string_view PULL_PATH = "/gacha/sigil";
     static constexpr double PULL_TIMEOUT = 20.0;
     /// The pins a player starts with, in order.

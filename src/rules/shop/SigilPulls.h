@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "base/Json.h"
@@ -28,6 +29,8 @@ inline constexpr std::array<SigilPullTier, 5> DEFAULT_SIGIL_TIERS{{
     {.probability = 0.001f, .shards = 25, .isJackpot = true},
 }};
 
+/// The item a pull spends.
+inline constexpr std::string_view SIGIL_TICKET_ID = "sigil_ticket";
 inline constexpr int32_t SIGIL_PIN_COUNT = 6;
 inline constexpr int32_t SIGIL_PITY_INTERVAL = 10;
 inline constexpr int32_t SIGIL_MAX_BATCH = 100;

@@ -46,6 +46,10 @@ public:
     static constexpr int32_t MAX_PULLS = 10000;
     /// A roll weighs the odds in thousandths of a percent, the finest step the table has: 100 % is this.
     static constexpr int32_t WHOLE = 100000;
+    /// The item a targeted summon spends, one a pull.
+    static constexpr std::string_view TARGETED_TICKET_ID = "targeted_gacha";
+    /// The item that raises the summon level by one for good.
+    static constexpr std::string_view LIFETIME_PASS_ID = "gacha_lifetime_pass";
 
     /// The total summon experience at which each base level starts (index = level − 1).
     static constexpr std::array<int32_t, MAX_BASE_LEVEL> LEVEL_UP_EXP{0,     500,   1500,  3000,  5500, 9000,

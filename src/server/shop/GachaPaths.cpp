@@ -21,8 +21,6 @@ namespace ostras::server {
 namespace {
 
 constexpr const char* GACHA_KIND_BULK = "Bulk";
-constexpr const char* GACHA_TICKET_ID = "targeted_gacha";
-constexpr const char* GACHA_LIFETIME_PASS_ID = "gacha_lifetime_pass";
 
 int64_t SummonExperience(SQLite::Database& db, std::string_view uid) {
     return sql::OneInteger(db, "SELECT COALESCE(SUM(pulls), 0) FROM gacha_summons WHERE uid = ?", uid).value_or(0);
@@ -56,8 +54,8 @@ SummonPurse ReadSummonPurse(Call& call) {
     purse.gold = std::max<int64_t>((*record)["gold"].AsInt64().value_or(0), 0);
     purse.diamond = std::max<int64_t>((*record)["diamond"].AsInt64().value_or(0), 0);
     purse.crystal = std::max<int64_t>((*record)["crystal"].AsInt64().value_or(0), 0);
-    purse.tickets = std::max<int64_t>(StoredItemCount(*record, GACHA_TICKET_ID), 0);
-    purse.lifetimePass = StoredItemCount(*record, GACHA_LIFETIME_PASS_ID) > 0;
+    purse.tickets = std::max<int64_t>(StoredItemCount(*record, SummonOdds::TARGETED_TICKET_ID), 0);
+    purse.lifetimePass = StoredItemCount(*record, SummonOdds::LIFETIME_PASS_ID) > 0;
     return purse;
 }
 

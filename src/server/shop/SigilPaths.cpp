@@ -10,8 +10,6 @@
 namespace ostras::server {
 namespace {
 
-constexpr std::string_view SIGIL_TICKET_ID = "sigil_ticket";
-
 /// Pins of the enumeration, distinct, at most six, and the locked one among them.
 bool ValidSigilPins(const SigilPullRequest& request) {
     const std::vector<int32_t>& pins = request.pinnedTypes;

@@ -168,7 +168,14 @@ TEST_F(Gacha, GivesTwoFreeSummonsThenNone) {
 
     gacha->SetFreeUsedFromServer(5);
     EXPECT_EQ(gacha->ToSaveData().freeSummonsUsed, 2);
+    // A new day is told once, though its listener reads the count, which checks the day again.
+    auto told = std::make_shared<int>(0);
+    gacha->OnFreeSummonsChanged.SubscribeForever([this, told] {
+        ++*told;
+        gacha->HasFreeSummon();
+    });
     gacha->FromSaveData(GachaSaveData{.freeSummonDateKey = "2026-03-01", .freeSummonsUsed = 2});
+    EXPECT_EQ(*told, 1);
     Play(1.0);
     EXPECT_EQ(gacha->FreeSummonsRemaining(), 0) << "yesterday's two were taken back by the server's count";
 }

@@ -56,5 +56,26 @@ TEST(SummonOdds, TypesSummonTheirOwnSlotAndNoDivineScytheComes) {
     EXPECT_NEAR(scythes, 500, 90) << "a sixth of weapons: half Godslayer, a third of those";
 }
 
+TEST(SummonOdds, EachTargetHitsItsOwnAffinityAndWeapon) {
+    struct Aim {
+        TargetedWeaponType target;
+        WeaponAffinity affinity;
+        WeaponType weapon;
+    };
+    // The scythe (3) comes before the Godslayer staff (4).
+    Random random(7);
+    for (auto [target, affinity, weapon] :
+         {Aim{TargetedWeaponType::DivineSword, WeaponAffinity::Divine, WeaponType::Sword},
+          {TargetedWeaponType::DivineStaff, WeaponAffinity::Divine, WeaponType::Staff},
+          {TargetedWeaponType::GodslayerSword, WeaponAffinity::Godslayer, WeaponType::Sword},
+          {TargetedWeaponType::GodslayerScythe, WeaponAffinity::Godslayer, WeaponType::Scythe},
+          {TargetedWeaponType::GodslayerStaff, WeaponAffinity::Godslayer, WeaponType::Staff}}) {
+        const SummonPiece piece = RollTargetedPiece(13, target, random);
+        EXPECT_EQ(piece.slot, EquipSlot::Weapon);
+        EXPECT_EQ(piece.affinity, affinity) << static_cast<int>(target);
+        EXPECT_EQ(piece.weaponType, weapon) << static_cast<int>(target);
+    }
+}
+
 } // namespace
 } // namespace ostras
