@@ -196,7 +196,7 @@ Routine BattlePassSystem::ReadRoutine(ServerRequest request) {
     } else if (post) {
         log::Warning("[BattlePass] POST {} failed: {}", path, PassErrorText(reply, "no reply"));
     } else {
-        log::Warning("[BattlePass] GET {} failed: {}", path, PassErrorText(reply, "no reply"));
+        log::Warning("[BattlePass] GET {} failed: {}", path, reply.Error().empty() ? "no reply" : reply.Error());
     }
     if (post) {
         --_busy;
@@ -224,10 +224,12 @@ Routine BattlePassSystem::SettleRoutine(ServerRequest request, std::optional<Bat
     --_busy;
     if (reply) {
         answer(true, {});
+    } else if (reply.http.Succeeded()) {
+        // A reply that cannot be read is not applied, so the settlement counts as lost and nothing was paid.
+        log::Warning("[BattlePass] Bad response: {}", reply.error);
+        answer(false, reply.error);
     } else {
-        const std::string error = reply.http.Succeeded()
-                                      ? reply.error
-                                      : PassErrorText(reply.http, reply.error.empty() ? "no reply" : reply.error);
+        const std::string error = PassErrorText(reply.http, reply.error.empty() ? "no reply" : reply.error);
         log::Warning("[BattlePass] POST {} failed: {}", path, error);
         answer(false, error);
     }

@@ -187,6 +187,35 @@ TEST_F(BattlePasses, EachReplyReplacesEveryState) {
     EXPECT_EQ(passes->GetPoints(BattlePassSystem::PASS_GROWTH), 400);
 }
 
+TEST_F(BattlePasses, TellsWhyARequestFailedAndPaysNothingForAnUnreadableClaim) {
+    SignInAndCheckIn(0, 0);
+    // The server's words when it gave some, else what went wrong on the way.
+    server.Answer("/battlepass/claim", 400, R"({"error":"Not enough points"})");
+    std::optional<Outcome> refused = Claim(BattlePassSystem::PASS_GROWTH, BattlePassTrack::Free, 1);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->success);
+    EXPECT_EQ(refused->error, "Not enough points");
+    server.Answer("/battlepass/claim", 503, "");
+    std::optional<Outcome> down = Claim(BattlePassSystem::PASS_GROWTH, BattlePassTrack::Free, 1);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->error, "HTTP 503");
+    EXPECT_TRUE(logged.Contains("[BattlePass] POST /battlepass/claim failed: HTTP 503"));
+
+    // A claim answered with what cannot be read grants nothing, and says so.
+    server.Answer("/battlepass/claim", 200, R"({"passes":{"growth":{"points":"many"}}})");
+    std::optional<Outcome> unreadable = Claim(BattlePassSystem::PASS_GROWTH, BattlePassTrack::Premium, 1);
+    ASSERT_TRUE(unreadable);
+    EXPECT_FALSE(unreadable->success);
+    EXPECT_TRUE(logged.Contains("[BattlePass] Bad response: "));
+    EXPECT_EQ(items->GetQuantity(BattlePassSystem::DUNGEON_KEY_ID), 0);
+
+    // A read names the transport's failure, not the body's words.
+    server.Answer("/battlepass/state", 503, R"({"error":"resting"})");
+    passes->Refresh();
+    PlayUntil([this] { return logged.Contains("[BattlePass] GET /battlepass/state failed: "); }, 5);
+    EXPECT_TRUE(logged.Contains("[BattlePass] GET /battlepass/state failed: HTTP 503"));
+}
+
 TEST_F(BattlePasses, AnswersNotSignedInWithoutSendingAnything) {
     std::optional<Outcome> claim = Claim(BattlePassSystem::PASS_GROWTH, BattlePassTrack::Free, 0);
     ASSERT_TRUE(claim);
