@@ -34,11 +34,6 @@ constexpr std::string_view SHOP_MEDAL_ICON = "medal";
 constexpr std::string_view SHOP_CONTRIBUTION_ICON = "laurels";
 constexpr std::string_view SHOP_TICKET_ICON = "ticket";
 
-Ref<Text> ShopButtonWords(const Ref<ostras::Button>& button) {
-    ControlLook* look = LookOf(button);
-    return look ? look->label : Ref<Text>();
-}
-
 /// One tab down the side: its picture and name, the gold edge while chosen, a lock while the shop is shut and a red
 /// dot while something in it is free.
 Object& ShopTabButton(Object& parent) {
@@ -150,7 +145,7 @@ Widget ShopDetail(ShopPanelUI& shop) {
             .Gap(theme::GAP)
             .Grow();
     Widget buy = PrimaryButton(shop.buyButton, "BUY", "shopping-cart").Named("BuyDetail").Sound(UISoundType::Purchase);
-    shop.buyButtonText = ShopButtonWords(shop.buyButton);
+    shop.buyButtonText = LabelOf(shop.buyButton);
     Widget detail = Column(card, buy).Gap(theme::GAP).Named("Detail").Into(shop.detailPanel).Hidden();
     Ref<Object> note;
     Widget empty =
