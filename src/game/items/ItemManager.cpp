@@ -1,6 +1,7 @@
 #include "game/items/ItemManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "base/Log.h"
 #include "base/Numbers.h"
@@ -103,6 +104,22 @@ void ItemManager::GrantItem(const ItemSO* item, int32_t quantity) {
         case ItemCategory::Consumable:
         case ItemCategory::Special: AddItem(item->itemId, quantity); return;
     }
+}
+
+const ItemSO* ItemManager::GrantById(const std::string& itemId, int64_t amount) {
+    if (amount <= 0 || itemId.empty()) return nullptr;
+    const ItemSO* item = GetItem(itemId);
+    if (!item) {
+        AddItem(itemId, amount);
+        return nullptr;
+    }
+    constexpr int64_t MOST_A_GRANT = std::numeric_limits<int32_t>::max();
+    for (int64_t left = amount; left > 0;) {
+        const int64_t portion = std::min(left, MOST_A_GRANT);
+        GrantItem(item, static_cast<int32_t>(portion));
+        left -= portion;
+    }
+    return item;
 }
 
 void ItemManager::GrantEquipment(const ItemSO& item, int32_t quantity) {

@@ -71,6 +71,10 @@ public:
     /// Delivers a catalogue entry by its category: a piece of equipment to the equipment inventory, a currency to
     /// the wallet, anything else to the stock. Null does nothing.
     void GrantItem(const ItemSO* item, int32_t quantity);
+    /// Delivers any positive amount of an id: a catalogue entry as GrantItem does, in portions of at most 2^31-1;
+    /// an id the catalogue lacks (the wallet's ids among them) by AddItem. The catalogue's entry, null when it lacks
+    /// the id (the caller may warn of it). Nothing for an amount of 0 or less or an empty id.
+    const ItemSO* GrantById(const std::string& itemId, int64_t amount);
 
     /// Asks the server which monthly passes run, and applies the answer; only while a player is signed in.
     void RefreshMonthlyPasses();
@@ -89,10 +93,12 @@ public:
     /// empties the stock.
     void FromSaveData(const std::optional<ItemInventorySaveData>& data);
 
+    /// "gold", "diamond" and "crystal": the hero's balances, which a settlement's reply brings as balances.
+    static bool IsWalletId(std::string_view itemId);
+
 private:
     void OnCreate() override { Instance = this; }
 
-    static bool IsWalletId(std::string_view itemId);
     std::vector<std::pair<std::string, int64_t>>::iterator Find(std::string_view itemId);
     int64_t& Entry(const std::string& itemId);
     void Remove(std::string_view itemId);

@@ -1,7 +1,6 @@
 #include "game/liveops/MailSystem.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "base/Format.h"
 #include "base/Log.h"
@@ -10,7 +9,6 @@
 #include "game/frame/net/ServerManager.h"
 #include "game/frame/net/Settlement.h"
 #include "game/items/ItemManager.h"
-#include "rules/frame/Bodies.h"
 
 namespace ostras {
 namespace {
@@ -20,8 +18,7 @@ constexpr int64_t MAIL_TICKS_PER_HOUR = 3600 * DateTime::TICKS_PER_SECOND;
 /// The server's word that the attachment was paid before, and not the 409 of a refused upload.
 bool MailClaimedBefore(const HttpReply& reply) {
     if (reply.Status() != 409) return false;
-    Result<ErrorReply> body = json::Read<ErrorReply>(reply.Text());
-    return body && body->error == MAIL_ALREADY_CLAIMED;
+    return ServerManager::RefusalError(reply.Text()) == MAIL_ALREADY_CLAIMED;
 }
 
 bool IsMailCurrency(std::string_view itemId) {
@@ -107,14 +104,7 @@ void MailSystem::GrantAttachment(const std::string& itemId, int64_t quantity) {
     if (quantity <= 0 || itemId.empty() || IsMailCurrency(itemId)) return;
     ItemManager* items = ItemManager::Instance.Get();
     if (!items) return;
-    const ItemSO* item = items->GetItem(itemId);
-    if (!item) {
-        items->AddItem(itemId, quantity);
-        return;
-    }
-    constexpr int64_t PORTION = std::numeric_limits<int32_t>::max();
-    for (int64_t left = quantity; left > 0; left -= std::min(left, PORTION))
-        items->GrantItem(item, static_cast<int32_t>(std::min(left, PORTION)));
+    items->GrantById(itemId, quantity);
 }
 
 void MailSystem::SetClaimed(MailEntry& mail) {

@@ -13,7 +13,6 @@
 #include "game/frame/net/Settlement.h"
 #include "game/items/ItemManager.h"
 #include "game/progression/ShrineSystem.h"
-#include "rules/frame/Bodies.h"
 
 namespace ostras {
 namespace {
@@ -37,8 +36,7 @@ void MarkQuest(std::vector<std::string>& keys, std::string_view key) {
 /// The server's answer that it paid this before: a 409 with its own text, not the 409 of a taken-over upload.
 bool QuestPaidBefore(const HttpReply& reply) {
     if (reply.Status() != 409) return false;
-    Result<ErrorReply> body = json::Read<ErrorReply>(reply.Text());
-    return body && body->error == QUEST_ALREADY_CLAIMED;
+    return ServerManager::RefusalError(reply.Text()) == QUEST_ALREADY_CLAIMED;
 }
 
 std::string_view QuestPrefixOf(QuestType type) {

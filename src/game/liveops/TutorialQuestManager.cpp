@@ -8,12 +8,12 @@
 #include "game/frame/AnalyticsManager.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/account/CirrelAuthManager.h"
+#include "game/frame/net/ServerManager.h"
 #include "game/frame/net/Settlement.h"
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentManager.h"
 #include "game/items/ItemManager.h"
 #include "game/liveops/RewardFeedbackUI.h"
-#include "rules/frame/Bodies.h"
 #include "rules/frame/PlayerSaveData.h"
 
 namespace ostras {
@@ -25,8 +25,7 @@ constexpr int TUTORIAL_CONFLICT = 409;
 /// refused with a 409 of its own when another device has taken the account over.
 bool TutorialPaidBefore(const HttpReply& reply) {
     if (reply.Status() != TUTORIAL_CONFLICT) return false;
-    Result<ErrorReply> body = json::Read<ErrorReply>(reply.Text());
-    return body && body->error == TutorialQuestManager::ALREADY_PAID;
+    return ServerManager::RefusalError(reply.Text()) == TutorialQuestManager::ALREADY_PAID;
 }
 
 PlayerSaveData* TutorialRecord() {

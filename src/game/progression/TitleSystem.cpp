@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/Log.h"
-#include "engine/scene/Engine.h"
 #include "engine/ui/paint/TextMarkup.h"
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/ServerManager.h"
@@ -18,13 +17,7 @@ bool titleServerStateHooked = false;
 
 /// The server's state is the process's: forgotten at sign-out, and when the engine shuts down.
 void HookTitleServerState() {
-    if (titleServerStateHooked) return;
-    titleServerStateHooked = true;
-    CirrelAuthManager::SignedOut().SubscribeForever([] { TitleSystem::ClearServerState(); });
-    Engine::AtShutdown([] {
-        TitleSystem::ClearServerState();
-        titleServerStateHooked = false;
-    });
+    CirrelAuthManager::ForgetAtSignOut(titleServerStateHooked, [] { TitleSystem::ClearServerState(); });
 }
 
 } // namespace

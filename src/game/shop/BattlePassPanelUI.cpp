@@ -19,14 +19,6 @@
 namespace ostras {
 namespace {
 
-void ShowPassPart(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void WritePassPart(const Ref<Text>& text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
 const ItemSO* PassCatalogueItem(std::string_view itemId) {
     Ref<ItemManager> items = ItemManager::Instance;
     return items ? items->GetItem(itemId) : nullptr;
@@ -77,8 +69,8 @@ void BattlePassRewardSlotUI::Bind(std::string_view passId, BattlePassTrack track
     _onClaim = std::move(onClaim);
     const BattlePassReward& reward = node.RewardOn(track);
     ShowPassItemIcon(icon, reward.itemId);
-    WritePassPart(quantityText, NumberFormatter::FormatComma(reward.quantity));
-    WritePassPart(milestoneText, std::to_string(node.requiredPoints));
+    WriteText(quantityText, NumberFormatter::FormatComma(reward.quantity));
+    WriteText(milestoneText, std::to_string(node.requiredPoints));
     Refresh();
 }
 
@@ -87,8 +79,8 @@ void BattlePassRewardSlotUI::Refresh() {
     if (!passes || _nodeIndex < 0) return;
     const bool claimed = passes->IsClaimed(_passId, _track, _nodeIndex);
     const bool claimable = passes->CanClaim(_passId, _track, _nodeIndex);
-    ShowPassPart(lockedPanel, _track == BattlePassTrack::Premium && !passes->HasPremium(_passId));
-    ShowPassPart(claimedOverlay, claimed);
+    SetShown(lockedPanel, _track == BattlePassTrack::Premium && !passes->HasPremium(_passId));
+    SetShown(claimedOverlay, claimed);
     if (claimButton) {
         claimButton->Owner().SetActive(true);
         claimButton->interactable = claimable;
@@ -100,31 +92,31 @@ void BattlePassRewardSlotUI::Refresh() {
 
 void BattlePassPreviewSlotUI::Bind(std::string_view itemId, int64_t quantity) {
     ShowPassItemIcon(icon, itemId);
-    WritePassPart(quantityText, NumberFormatter::FormatComma(quantity));
+    WriteText(quantityText, NumberFormatter::FormatComma(quantity));
     const ItemSO* item = PassCatalogueItem(itemId);
-    WritePassPart(nameText, item ? std::string_view(item->itemName) : itemId);
+    WriteText(nameText, item ? std::string_view(item->itemName) : itemId);
 }
 
 // The preview
 
 void BattlePassPreviewPanelUI::OnStart() {
     if (closeButton) closeButton->OnClick.Subscribe(this, [this] { Close(); });
-    ShowPassPart(panel, false);
+    SetShown(panel, false);
 }
 
 void BattlePassPreviewPanelUI::Open(std::string_view passId) {
     const BattlePassDef* def = BattlePassSystem::GetDef(passId);
     if (!def) return;
-    ShowPassPart(panel, true);
-    WritePassPart(titleText, def->displayName);
-    WritePassPart(freeRowLabel, "Free Rewards");
-    WritePassPart(premiumRowLabel, "Premium Rewards");
+    SetShown(panel, true);
+    WriteText(titleText, def->displayName);
+    WriteText(freeRowLabel, "Free Rewards");
+    WriteText(premiumRowLabel, "Premium Rewards");
     FillRow(freeRowContent, freeCells, BattlePassTrackTotals(passId, BattlePassTrack::Free));
     FillRow(premiumRowContent, premiumCells, BattlePassTrackTotals(passId, BattlePassTrack::Premium));
 }
 
 void BattlePassPreviewPanelUI::Close() {
-    ShowPassPart(panel, false);
+    SetShown(panel, false);
 }
 
 void BattlePassPreviewPanelUI::FillRow(const Ref<Object>& row, std::vector<Ref<BattlePassPreviewSlotUI>>& cells,
@@ -146,8 +138,8 @@ void BattlePassPanelUI::OnStart() {
     if (previewButton) previewButton->OnClick.Subscribe(this, [this] { OnPreviewPressed(); });
     if (confirmYesButton) confirmYesButton->OnClick.Subscribe(this, [this] { OnConfirmYes(); });
     if (confirmNoButton) confirmNoButton->OnClick.Subscribe(this, [this] { CloseConfirm(); });
-    ShowPassPart(confirmPanel, false);
-    ShowPassPart(panel, false);
+    SetShown(confirmPanel, false);
+    SetShown(panel, false);
 }
 
 void BattlePassPanelUI::OnEnable() {
@@ -176,7 +168,7 @@ void BattlePassPanelUI::TogglePanel() {
 }
 
 void BattlePassPanelUI::OpenPanel() {
-    ShowPassPart(panel, true);
+    SetShown(panel, true);
     Bind();
     Ref<BattlePassSystem> passes = BattlePassSystem::Instance;
     if (!passes) return;
@@ -195,11 +187,11 @@ Routine BattlePassPanelUI::SettleLayoutRoutine() {
 
 void BattlePassPanelUI::Close() {
     CloseConfirm();
-    ShowPassPart(panel, false);
+    SetShown(panel, false);
 }
 
 void BattlePassPanelUI::CloseConfirm() {
-    ShowPassPart(confirmPanel, false);
+    SetShown(confirmPanel, false);
 }
 
 void BattlePassPanelUI::BuildTabs() {
@@ -249,10 +241,10 @@ void BattlePassPanelUI::Redraw() {
     const BattlePassDef* def = BattlePassSystem::GetDef(_passId);
     if (!panel || !panel->ActiveSelf() || !def || !passes) return;
     PaintTabs();
-    WritePassPart(titleText, def->displayName);
-    WritePassPart(objectiveText, def->objectiveText);
-    WritePassPart(progressText, NumberFormatter::FormatComma(passes->GetPoints(def->id)) + "/" +
-                                    NumberFormatter::FormatComma(def->maxPoints));
+    WriteText(titleText, def->displayName);
+    WriteText(objectiveText, def->objectiveText);
+    WriteText(progressText, NumberFormatter::FormatComma(passes->GetPoints(def->id)) + "/" +
+                                NumberFormatter::FormatComma(def->maxPoints));
     const BattlePassState* state = passes->GetState(def->id);
     const bool seasonShown = def->seasonDays > 0 && state;
     if (seasonText) {
@@ -281,12 +273,12 @@ void BattlePassPanelUI::Redraw() {
 void BattlePassPanelUI::PaintPurchase(const BattlePassDef& def) {
     const BattlePassSystem* passes = BattlePassSystem::Instance.Get();
     const bool owned = passes && passes->HasPremium(def.id);
-    ShowPassPart(premiumOwnedBadge, owned);
+    SetShown(premiumOwnedBadge, owned);
     if (buyButton) {
         buyButton->Owner().SetActive(true);
         buyButton->interactable = !owned;
     }
-    WritePassPart(buyLabel, owned ? "Premium Pass Activated" : "Active Premium Pass");
+    WriteText(buyLabel, owned ? "Premium Pass Activated" : "Active Premium Pass");
     if (owned) {
         if (priceIcon) priceIcon->Owner().SetActive(false);
         if (priceText) priceText->Owner().SetActive(false);
@@ -339,10 +331,10 @@ void BattlePassPanelUI::OnBuyPressed() {
         SendPurchase(*def);
         return;
     }
-    WritePassPart(confirmMessageText, "Confirm active " + def->displayName + " with " +
-                                          NumberFormatter::FormatComma(def->premiumPrice) + " " + def->premiumCurrency +
-                                          "?");
-    ShowPassPart(confirmPanel, true);
+    WriteText(confirmMessageText, "Confirm active " + def->displayName + " with " +
+                                      NumberFormatter::FormatComma(def->premiumPrice) + " " + def->premiumCurrency +
+                                      "?");
+    SetShown(confirmPanel, true);
 }
 
 void BattlePassPanelUI::OnConfirmYes() {

@@ -12,15 +12,9 @@
 namespace ostras {
 namespace {
 
-bool IsPassWalletId(std::string_view itemId) {
-    return itemId == "gold" || itemId == "diamond" || itemId == "crystal";
-}
-
 /// The server's own words of a refusal, else what went wrong on the way.
 std::string PassErrorText(const HttpReply& reply, std::string_view fallback) {
-    if (Result<BattlePassErrorResponse> body = json::Read<BattlePassErrorResponse>(reply.Text());
-        body && !body->error.empty())
-        return body->error;
+    if (std::optional<std::string> said = ServerManager::RefusalError(reply.Text())) return *std::move(said);
     if (!reply.Error().empty()) return reply.Error();
     return std::string(fallback);
 }
@@ -238,11 +232,8 @@ Routine BattlePassSystem::SettleRoutine(ServerRequest request, std::optional<Bat
 
 void BattlePassSystem::Mirror(const BattlePassReward& reward) const {
     Ref<ItemManager> items = ItemManager::Instance;
-    if (!items || reward.itemId.empty() || IsPassWalletId(reward.itemId)) return;
-    if (const ItemSO* item = items->GetItem(reward.itemId))
-        items->GrantItem(item, reward.quantity);
-    else
-        items->AddItem(reward.itemId, reward.quantity);
+    if (!items || reward.itemId.empty() || ItemManager::IsWalletId(reward.itemId)) return;
+    items->GrantById(reward.itemId, reward.quantity);
 }
 
 } // namespace ostras

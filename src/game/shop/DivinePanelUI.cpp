@@ -17,10 +17,6 @@
 namespace ostras {
 namespace {
 
-void WriteDivine(const Ref<Text>& text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
 void ShowDivine(const Ref<Button>& button, bool shown) {
     if (button) button->Owner().SetActive(shown);
 }
@@ -151,26 +147,25 @@ void DivinePanelUI::Refresh() {
     const int32_t tier = _viewedTier;
 
     const int32_t claimed = ladder->ClaimedTier();
-    WriteDivine(currentTierText, DivineName(std::max(claimed, 0)));
+    WriteText(currentTierText, DivineName(std::max(claimed, 0)));
     const std::string points = NumberFormatter::Format(ladder->Points());
-    WriteDivine(pointsText, ladder->NextThreshold() <= 0
-                                ? points + " Divine Points"
-                                : points + " / " + NumberFormatter::Format(ladder->NextThreshold()) + " Divine Points");
+    WriteText(pointsText, ladder->NextThreshold() <= 0
+                              ? points + " Divine Points"
+                              : points + " / " + NumberFormatter::Format(ladder->NextThreshold()) + " Divine Points");
     EnableDivine(prevButton, tier > 1);
     EnableDivine(nextButton, tier < TierCount());
-    WriteDivine(viewedTierText, DivineName(tier));
+    WriteText(viewedTierText, DivineName(tier));
 
     const int64_t threshold = ladder->ThresholdFor(tier);
     const std::string needed = NumberFormatter::Format(threshold);
-    WriteDivine(viewedTierStateText,
-                claimed < tier ? "Requires " + needed + " Divine Points" : std::string("Unlocked"));
+    WriteText(viewedTierStateText, claimed < tier ? "Requires " + needed + " Divine Points" : std::string("Unlocked"));
 
     const bool isNext = tier == ladder->NextTier();
     ShowDivine(claimButton, isNext);
     EnableDivine(claimButton, isNext && ladder->Claimable() && !_busy);
     if (isNext)
-        WriteDivine(claimButtonLabel,
-                    ladder->Claimable() ? format::Fill("Claim Divine {0}", {tier}) : "Need " + needed + " DP");
+        WriteText(claimButtonLabel,
+                  ladder->Claimable() ? format::Fill("Claim Divine {0}", {tier}) : "Need " + needed + " DP");
 
     RefreshBenefits(tier);
     RefreshPackage(tier);
@@ -266,7 +261,7 @@ void DivineBadgeUI::Refresh() {
     const DivineSystem* ladder = DivineSystem::Instance.Get();
     const int32_t tier = ladder && ladder->Loaded() ? ladder->ClaimedTier() : DivineSystem::LastKnownTier();
     ShowDivine(badgeButton, true);
-    WriteDivine(badgeLabel, DivineName(tier));
+    WriteText(badgeLabel, DivineName(tier));
     // A build without a membership page offers none.
     ShowDivine(membershipButton,
                tier >= DivineSystem::MEMBERSHIP_TIER && !GameSettings::Current().membershipUrl.empty());

@@ -1,6 +1,6 @@
 #include "game/shop/DivineSystem.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "base/Log.h"
 #include "engine/scene/Engine.h"
@@ -15,11 +15,13 @@
 namespace ostras {
 namespace {
 
-/// What outlives a scene's ladder: its listeners and the tier of the last reply, both gone at shutdown.
+/// What outlives a scene's ladder: its listeners, gone at shutdown, and the tier of the last reply, which belongs to
+/// the account and goes at sign-out too.
 struct DivineProcessState {
     Event<> changed;
     int32_t lastKnownTier = 0;
     bool resetAtShutdown = false;
+    bool tierHooked = false;
 };
 
 DivineProcessState& TheProcessState() {
@@ -28,10 +30,10 @@ DivineProcessState& TheProcessState() {
         state.resetAtShutdown = true;
         Engine::AtShutdown([] {
             state.changed.Clear();
-            state.lastKnownTier = 0;
             state.resetAtShutdown = false;
         });
     }
+    CirrelAuthManager::ForgetAtSignOut(state.tierHooked, [] { state.lastKnownTier = 0; });
     return state;
 }
 
@@ -250,27 +252,16 @@ bool DivineSystem::ApplyPurchase(int32_t tier, const std::string& entryId, const
 void DivineSystem::GrantById(const std::string& itemId, int64_t amount) {
     Ref<ItemManager> items = ItemManager::Instance;
     if (itemId.empty() || amount <= 0 || !items) return;
-    const ItemSO* item = items->GetItem(itemId);
-    if (!item) {
+    if (!items->GrantById(itemId, amount))
         log::Error(
             "[Divine] Item '{}' is not in the ItemDatabase — granted as a generic stack. Add its ItemSO so it "
             "shows in the proper inventory.",
             itemId);
-        items->AddItem(itemId, amount);
-        return;
-    }
-    for (int64_t left = amount; left > 0;) {
-        const int64_t portion = std::min(left, GRANT_PORTION);
-        items->GrantItem(item, static_cast<int32_t>(portion));
-        left -= portion;
-    }
 }
 
 std::string DivineSystem::ParseError(const std::optional<std::string>& body) {
     if (!body || body->empty()) return "network";
-    Result<ErrorBody> read = json::Read<ErrorBody>(*body);
-    if (read && !read->error.empty()) return read->error;
-    return "unknown";
+    return ServerManager::RefusalError(*body).value_or("unknown");
 }
 
 } // namespace ostras

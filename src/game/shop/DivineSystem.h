@@ -47,8 +47,6 @@ public:
     static constexpr double START_POLL_SECONDS = 0.5;
     /// From this claimed tier on, the badge offers the membership's web page.
     static constexpr int32_t MEMBERSHIP_TIER = 9;
-    /// The largest portion of one item granted at once.
-    static constexpr int64_t GRANT_PORTION = 2147483647;
 
     /// Used until the server sends its own, tier 1 first.
     static constexpr std::array<int64_t, 10> FALLBACK_THRESHOLDS{100,   1000,   3000,   10000,  25000,

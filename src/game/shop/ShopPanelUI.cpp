@@ -24,10 +24,6 @@ constexpr std::string_view SHOP_SUMMON_TAB_NAME = "Equipments";
 /// Shown for the medals until the arena's profile is loaded.
 constexpr std::string_view SHOP_NO_MEDALS = "—";
 
-void ShowShopObject(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 /// The units a typed text asks for: the whole text as a number, 1 when it is none, within [1, most].
 int32_t ShopTypedUnits(std::string_view text, int32_t most) {
     int64_t value = 0;
@@ -96,7 +92,7 @@ void ShopPanelUI::OpenPanel() {
     if (!Owner().ActiveSelf()) Owner().SetActive(true);
     EnsureInit();
     FetchPurchaseCounts();
-    ShowShopObject(shopPanel, true);
+    SetShown(shopPanel, true);
     BuildTabs();
     SelectTab(ShopUnlocked() ? 0 : GACHA_TAB_INDEX);
     RefreshCurrency();
@@ -105,7 +101,7 @@ void ShopPanelUI::OpenPanel() {
 }
 
 void ShopPanelUI::ClosePanel() {
-    ShowShopObject(shopPanel, false);
+    SetShown(shopPanel, false);
 }
 
 void ShopPanelUI::TogglePanel() {
@@ -167,7 +163,7 @@ void ShopPanelUI::BuildTabs() {
             if (Object* icon = FindDeep(object, "Icon"))
                 if (Image* picture = icon->Get<Image>()) picture->SetIcon(summonTabIcon);
         // The summon tab is never locked: its lock, should the template have one, stays hidden.
-        ShowShopObject(Ref<Object>(FindDeep(object, tabLockedObjectName)), false);
+        SetShown(Ref<Object>(FindDeep(object, tabLockedObjectName)), false);
         _gachaTabDot = FindDeep(object, "NotiDot");
     }
 }
@@ -176,9 +172,9 @@ void ShopPanelUI::SelectTab(int32_t index) {
     if (index != GACHA_TAB_INDEX && !ShopUnlocked()) return;
     UpdateTabHighlights(index);
     const bool summons = index == GACHA_TAB_INDEX;
-    ShowShopObject(gachaTabArea, summons);
+    SetShown(gachaTabArea, summons);
     if (summons && gachaTab) gachaTab->RefreshUI();
-    ShowShopObject(shopContentArea, !summons);
+    SetShown(shopContentArea, !summons);
     CloseDetail();
     if (index >= 0 && index < static_cast<int32_t>(shopTabs.size())) {
         _selectedTab = index;
@@ -229,7 +225,7 @@ void ShopPanelUI::RebuildItemGrid() {
 void ShopPanelUI::ShowDetail(int32_t index) {
     _selectedItemIndex = index;
     _detailUnits = 1;
-    ShowShopObject(detailPanel, true);
+    SetShown(detailPanel, true);
     RefreshDetail();
 }
 
@@ -252,7 +248,7 @@ void ShopPanelUI::RefreshDetail() {
     if (buyButton) buyButton->interactable = left && CanAfford(*entry);
     WriteText(buyButtonText, left ? "BUY" : "SOLD OUT");
     _detailMaxUnits = GetMaxBuyableUnits(entry, count);
-    ShowShopObject(detailQuantityGroup, limit != 1);
+    SetShown(detailQuantityGroup, limit != 1);
     _detailUnits = std::clamp(_detailUnits, 1, std::max(_detailMaxUnits, 1));
     RefreshDetailQuantityUI();
 }
@@ -287,7 +283,7 @@ void ShopPanelUI::OnBuyPressed() {
 }
 
 void ShopPanelUI::CloseDetail() {
-    ShowShopObject(detailPanel, false);
+    SetShown(detailPanel, false);
     _selectedItemIndex = -1;
     _detailUnits = 1;
     _detailMaxUnits = 1;
@@ -310,19 +306,19 @@ void ShopPanelUI::RefreshCurrency() {
 void ShopPanelUI::RefreshNotifications() {
     EnsureInit();
     const bool unlocked = ShopUnlocked();
-    ShowShopObject(shopButtonRoot, unlocked);
+    SetShown(shopButtonRoot, unlocked);
     const int32_t buttons = static_cast<int32_t>(_spawnedTabButtons.size());
     const int32_t summonButton = gachaTab ? buttons - 1 : -1;
     for (int32_t k = 0; k < buttons; ++k) {
         const bool summons = k == summonButton;
-        if (k < static_cast<int32_t>(_tabLocks.size())) ShowShopObject(_tabLocks[k], !unlocked && !summons);
+        if (k < static_cast<int32_t>(_tabLocks.size())) SetShown(_tabLocks[k], !unlocked && !summons);
         if (const Ref<Object>& object = _spawnedTabButtons[k])
             if (Button* button = object->GetInChildren<Button>(true)) button->interactable = unlocked || summons;
     }
-    ShowShopObject(shopButtonDot, unlocked && HasAnyFreeItem());
+    SetShown(shopButtonDot, unlocked && HasAnyFreeItem());
     for (int32_t k = 0; k < static_cast<int32_t>(_tabDots.size()); ++k)
-        ShowShopObject(_tabDots[k], unlocked && TabHasFreeItem(k));
-    ShowShopObject(_gachaTabDot, GachaTabHasFreeItem());
+        SetShown(_tabDots[k], unlocked && TabHasFreeItem(k));
+    SetShown(_gachaTabDot, GachaTabHasFreeItem());
 }
 
 bool ShopPanelUI::IsFreeAndAvailable(const ShopItemSO* entry) const {

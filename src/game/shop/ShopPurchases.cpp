@@ -1,7 +1,6 @@
 // The purchase side of the shop: the counts per purchase key, the wallet, and the purchase itself, which the server
 // settles before anything is granted here.
 #include <algorithm>
-#include <limits>
 
 #include "base/Log.h"
 #include "base/Numbers.h"
@@ -215,23 +214,13 @@ void ShopPanelUI::GrantItem(const ShopItemSO& entry, int32_t units) {
 }
 
 void ShopPanelUI::GrantSingle(ItemManager* items, const std::string& itemId, int64_t amount) {
-    if (amount <= 0 || itemId.empty()) return;
-    if (const ItemSO* item = items ? items->GetItem(itemId) : nullptr) {
-        constexpr int64_t MOST_A_GRANT = std::numeric_limits<int32_t>::max();
-        for (int64_t left = amount; left > 0;) {
-            const int64_t piece = std::min(left, MOST_A_GRANT);
-            items->GrantItem(item, static_cast<int32_t>(piece));
-            left -= piece;
-        }
-        return;
-    }
-    if (itemId != "gold" && itemId != "diamond" && itemId != "crystal")
+    if (amount <= 0 || itemId.empty() || !items) return;
+    if (!items->GrantById(itemId, amount) && !ItemManager::IsWalletId(itemId))
         log::Error(
             "[Shop] Item '{}' is not in the ItemDatabase — granted as a generic stack. If this is equipment, "
             "add its ItemSO to the ItemDatabase asset; nothing will appear in the equipment inventory until "
             "you do.",
             itemId);
-    if (items) items->AddItem(itemId, amount);
 }
 
 bool ShopPanelUI::IsPackage(const ShopItemSO& entry) {

@@ -15,14 +15,6 @@ namespace {
 
 constexpr float SIGIL_DIMMED_ALPHA = 0.4f;
 
-void SetSigilText(const Ref<Text>& text, std::string_view words) {
-    if (text) text->SetText(words);
-}
-
-void ShowSigilPart(const Ref<Object>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 /// A press on `button` does `action` in place of what `owner` had it do before.
 void OnSigilPress(const Ref<Button>& button, Component& owner, std::function<void()> action) {
     if (!button) return;
@@ -46,14 +38,14 @@ void SigilGachaTabUI::OnStart() {
     OnSigilPress(pull1Button, *this, [this] { DoPull(1); });
     OnSigilPress(pull10Button, *this, [this] { DoPull(10); });
     OnSigilPress(pull100Button, *this, [this] { DoPull(SigilGachaSystem::MAX_BATCH); });
-    OnSigilPress(pickerCloseButton, *this, [this] { ShowSigilPart(pickerPanel, false); });
-    OnSigilPress(resultCloseButton, *this, [this] { ShowSigilPart(resultPanel, false); });
+    OnSigilPress(pickerCloseButton, *this, [this] { SetShown(pickerPanel, false); });
+    OnSigilPress(resultCloseButton, *this, [this] { SetShown(resultPanel, false); });
     OnSigilPress(pullAgainButton, *this, [this] { DoPull(_lastPullCount); });
     OnSigilPress(oddsButton, *this, [this] { ShowOdds(); });
-    OnSigilPress(oddsCloseButton, *this, [this] { ShowSigilPart(oddsPanel, false); });
-    SetSigilText(pull1CostText, "x1");
-    SetSigilText(pull10CostText, "x10");
-    SetSigilText(pull100CostText, "x100");
+    OnSigilPress(oddsCloseButton, *this, [this] { SetShown(oddsPanel, false); });
+    WriteText(pull1CostText, "x1");
+    WriteText(pull10CostText, "x10");
+    WriteText(pull100CostText, "x100");
     Refresh();
 }
 
@@ -87,9 +79,9 @@ void SigilGachaTabUI::Hidden() {
     if (_listening) _listening->OnSigilStateChanged.Unsubscribe(_changed);
     _listening.Reset();
     _changed = 0;
-    ShowSigilPart(pickerPanel, false);
-    ShowSigilPart(resultPanel, false);
-    ShowSigilPart(oddsPanel, false);
+    SetShown(pickerPanel, false);
+    SetShown(resultPanel, false);
+    SetShown(oddsPanel, false);
 }
 
 std::string SigilGachaTabUI::RuneIcon(RuneType type) const {
@@ -102,19 +94,19 @@ std::string SigilGachaTabUI::RuneIcon(RuneType type) const {
 void SigilGachaTabUI::Refresh() {
     Ref<SigilGachaSystem> system = SigilGachaSystem::Instance;
     if (!system) return;
-    SetSigilText(ticketCountText, format::Number(system->TicketCount(), "N0"));
+    WriteText(ticketCountText, format::Number(system->TicketCount(), "N0"));
     const std::vector<RuneType>& pins = system->Pinned();
     for (size_t slot = 0; slot < PIN_SLOTS; ++slot) {
         const bool pinned = slot < pins.size();
-        SetSigilText(pinLabels[slot], pinned ? RuneTable::GetDisplayName(pins[slot]) : "-");
+        WriteText(pinLabels[slot], pinned ? RuneTable::GetDisplayName(pins[slot]) : "-");
         if (Ref<Image> icon = pinIcons[slot]) {
             icon->SetIcon(pinned ? RuneIcon(pins[slot]) : fallbackIcon);
             icon->color = WHITE;
         }
-        ShowSigilPart(pinLockMarkers[slot], pinned && pins[slot] == system->LockedType());
+        SetShown(pinLockMarkers[slot], pinned && pins[slot] == system->LockedType());
     }
-    SetSigilText(lockedTypeText, RuneTable::GetDisplayName(system->LockedType()));
-    SetSigilText(pityCountText, format::Fill("{0}", {system->PullsUntilPity()}));
+    WriteText(lockedTypeText, RuneTable::GetDisplayName(system->LockedType()));
+    WriteText(pityCountText, format::Fill("{0}", {system->PullsUntilPity()}));
     if (Ref<Slider> pity = pityProgress) {
         pity->min = 0.0f;
         pity->max = static_cast<float>(SigilGachaSystem::PITY_INTERVAL);
@@ -176,7 +168,7 @@ void SigilGachaTabUI::OpenPicker(int32_t slot) {
     _pickingSlot = slot;
     Ref<SigilGachaSystem> system = SigilGachaSystem::Instance;
     if (!pickerPanel || !pickerListParent || !pickerEntryTemplate || !system) return;
-    ShowSigilPart(pickerPanel, true);
+    SetShown(pickerPanel, true);
     ClearSpawned(pickerListParent);
     const std::vector<RuneType>& pins = system->Pinned();
     const bool slotHeld = slot >= 0 && static_cast<size_t>(slot) < pins.size();
@@ -197,7 +189,7 @@ void SigilGachaTabUI::OpenPicker(int32_t slot) {
             button->OnClick.UnsubscribeAll(*this);
             button->OnClick.Subscribe(this, [this, type] {
                 if (Ref<SigilGachaSystem> service = SigilGachaSystem::Instance) service->SetPin(_pickingSlot, type);
-                ShowSigilPart(pickerPanel, false);
+                SetShown(pickerPanel, false);
                 Refresh();
             });
         }
@@ -225,11 +217,11 @@ void SigilGachaTabUI::DoPull(int32_t count) {
 }
 
 void SigilGachaTabUI::ShowResult(const SigilGachaSystem::SigilPullResult& result) {
-    ShowSigilPart(resultPanel, true);
-    SetSigilText(resultTotalText, "+" + format::Number(result.totalShards, "N0"));
-    SetSigilText(resultHeadlineText, result.jackpotCount > 0 ? format::Fill("JACKPOT x{0}  —  best pull +{1}",
-                                                                            {result.jackpotCount, result.bestPull})
-                                                             : format::Fill("{0} summons", {result.ticketsSpent}));
+    SetShown(resultPanel, true);
+    WriteText(resultTotalText, "+" + format::Number(result.totalShards, "N0"));
+    WriteText(resultHeadlineText, result.jackpotCount > 0 ? format::Fill("JACKPOT x{0}  —  best pull +{1}",
+                                                                         {result.jackpotCount, result.bestPull})
+                                                          : format::Fill("{0} summons", {result.ticketsSpent}));
     ClearSpawned(resultListParent);
     Ref<SigilGachaSystem> system = SigilGachaSystem::Instance;
     if (!system) return;
@@ -245,7 +237,7 @@ void SigilGachaTabUI::ShowResult(const SigilGachaSystem::SigilPullResult& result
 }
 
 void SigilGachaTabUI::ShowOdds() {
-    ShowSigilPart(oddsPanel, true);
+    SetShown(oddsPanel, true);
     ClearSpawned(oddsListParent);
     Ref<SigilGachaSystem> system = SigilGachaSystem::Instance;
     if (!system) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Json.h"
+#include "rules/frame/Bodies.h"
 
 /// The two battle passes, daily attendance and growth, as client and server both know them: twenty nodes each at
 /// rising point thresholds, every node with a free and a premium reward, and the crystal price of the premium
@@ -113,9 +114,7 @@ struct BattlePassStateResponse {
     bool HasBalances() const { return gold && diamond && crystal; }
 };
 
-struct BattlePassErrorResponse {
-    std::string error;
-    JSON_FIELDS(error)
-};
+/// A refusal's body: the server's one shape of it.
+using BattlePassErrorResponse = ErrorReply;
 
 } // namespace ostras

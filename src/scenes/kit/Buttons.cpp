@@ -61,6 +61,11 @@ void SetLabel(const Ref<ostras::Button>& button, std::string_view text) {
     if (ControlLook* look = LookOf(button)) look->SetLabel(text);
 }
 
+Ref<Text> LabelOf(const Ref<ostras::Button>& button) {
+    ControlLook* look = LookOf(button);
+    return look ? look->label : Ref<Text>();
+}
+
 namespace detail {
 
 ControlLook& MakeControl(Object& object, const theme::ControlFace& face) {

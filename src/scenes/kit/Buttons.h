@@ -49,6 +49,8 @@ ControlLook* LookOf(const Ref<Control>& control) {
 }
 
 void SetLabel(const Ref<ostras::Button>& button, std::string_view text);
+/// The words a kit button shows, for a panel to change; null for a button the kit did not make.
+Ref<Text> LabelOf(const Ref<ostras::Button>& button);
 
 /// A button with a label and, before it, an icon, in any face of the theme.
 [[nodiscard]] Widget FacedButton(Ref<ostras::Button>& out, const theme::ControlFace& face, std::string_view label,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,5 +23,17 @@ std::optional<std::string> StoredSaveText(SQLite::Database& db, std::string_view
 /// The stored save record as a document, as the last upload left it; an empty one for a player who never uploaded
 /// or whose record does not read.
 json::Value StoredSaveValue(SQLite::Database& db, std::string_view uid);
+
+/// The wallet of a stored record (a document of StoredSaveValue), none of it below 0: the balances a settlement
+/// starts from and answers with.
+struct StoredWallet {
+    int64_t gold = 0;
+    int64_t diamond = 0;
+    int64_t crystal = 0;
+
+    /// The balance of a wallet id ("gold", "diamond", "crystal"); null for any other id.
+    int64_t* Find(std::string_view walletId);
+};
+StoredWallet StoredWalletOf(const json::Value& record);
 
 } // namespace ostras::server

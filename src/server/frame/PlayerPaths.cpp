@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "rules/frame/Bodies.h"
 #include "rules/frame/PlayerSaveData.h"
 #include "rules/frame/SaveTransfer.h"
@@ -77,6 +79,20 @@ json::Value StoredSaveValue(SQLite::Database& db, std::string_view uid) {
     if (!text) return {};
     Result<json::Value> record = json::Parse(*text);
     return record ? *std::move(record) : json::Value{};
+}
+
+int64_t* StoredWallet::Find(std::string_view walletId) {
+    if (walletId == "gold") return &gold;
+    if (walletId == "diamond") return &diamond;
+    if (walletId == "crystal") return &crystal;
+    return nullptr;
+}
+
+StoredWallet StoredWalletOf(const json::Value& record) {
+    auto balance = [&record](std::string_view name) {
+        return std::max<int64_t>(record[name].AsInt64().value_or(0), 0);
+    };
+    return {.gold = balance("gold"), .diamond = balance("diamond"), .crystal = balance("crystal")};
 }
 
 void AddPlayerPaths(PathTable& paths) {

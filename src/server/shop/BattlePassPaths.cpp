@@ -1,18 +1,17 @@
 #include "server/shop/BattlePassPaths.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "base/Format.h"
 #include "base/Numbers.h"
 #include "rules/frame/Bodies.h"
 #include "rules/shop/BattlePass.h"
 #include "rules/shop/ShopTable.h"
 #include "rules/stage/BossClear.h"
 #include "server/frame/FramePaths.h"
+#include "server/liveops/MailPaths.h"
 #include "server/store/Sql.h"
 
 namespace ostras::server {
@@ -22,28 +21,16 @@ constexpr int64_t PASS_SECONDS_A_DAY = 24 * 3600;
 
 /// What the stored record says: the balances a settlement starts from, and the stage the growth pass counts.
 struct PassRecord {
-    std::array<int64_t, 3> wallet{};
+    StoredWallet wallet;
     int32_t stageIndex = 0;
 };
 
-constexpr std::array<std::string_view, 3> PASS_WALLET{"gold", "diamond", "crystal"};
-
 PassRecord ReadPassRecord(SQLite::Database& db, std::string_view uid) {
-    PassRecord stored;
-    std::optional<std::string> text = StoredSaveText(db, uid);
-    if (!text) return stored;
-    Result<json::Value> record = json::Parse(*text);
-    if (!record) return stored;
-    auto whole = [&record](std::string_view key) { return (*record)[key].AsInt64().value_or(0); };
-    for (size_t index = 0; index < PASS_WALLET.size(); ++index)
-        stored.wallet[index] = std::max<int64_t>(whole(PASS_WALLET[index]), 0);
-    stored.stageIndex =
-        std::max(BossClearIndex(SaturateCast<int32_t>(whole("chapter")), SaturateCast<int32_t>(whole("stage"))), 0);
-    return stored;
-}
-
-std::string PassTodayKey(const Call& call) {
-    return format::Date(GameTimeOf(call.now), "yyyy-MM-dd");
+    const json::Value record = StoredSaveValue(db, uid);
+    auto whole = [&record](std::string_view key) { return record[key].AsInt64().value_or(0); };
+    return {.wallet = StoredWalletOf(record),
+            .stageIndex = std::max(
+                BossClearIndex(SaturateCast<int32_t>(whole("chapter")), SaturateCast<int32_t>(whole("stage"))), 0)};
 }
 
 /// Game days from the player's first login to today: the attendance season runs from that day.
@@ -101,11 +88,11 @@ BattlePassEntry PassEntryOf(const Call& call, const BattlePassDef& def, const Pa
 }
 
 /// Both passes and the three balances, as every path answers.
-BattlePassStateResponse PassStateOf(const Call& call, const std::array<int64_t, 3>& wallet, const PassRecord& stored) {
+BattlePassStateResponse PassStateOf(const Call& call, const StoredWallet& wallet, const PassRecord& stored) {
     BattlePassMap passes;
     passes.daily_attendance = PassEntryOf(call, *FindBattlePassDef(PASS_ATTENDANCE), stored);
     passes.growth = PassEntryOf(call, *FindBattlePassDef(PASS_GROWTH), stored);
-    return {.passes = std::move(passes), .gold = wallet[0], .diamond = wallet[1], .crystal = wallet[2]};
+    return {.passes = std::move(passes), .gold = wallet.gold, .diamond = wallet.diamond, .crystal = wallet.crystal};
 }
 
 Answer<BattlePassStateResponse> PassState(Call& call) {
@@ -118,7 +105,7 @@ Answer<BattlePassStateResponse> PassState(Call& call) {
 Answer<BattlePassStateResponse> PassCheckIn(Call& call, const EmptyBody& /*request*/) {
     if (call.uid.empty()) return Refusal::Error(400, "No player yet");
     sql::Run(call.db, "INSERT OR IGNORE INTO battlepass_checkins (uid, day_key, settlement, at) VALUES (?, ?, NULL, ?)",
-             call.uid, PassTodayKey(call), call.now.UnixSeconds());
+             call.uid, MailGameDayOf(call.now), call.now.UnixSeconds());
     const PassRecord stored = ReadPassRecord(call.db, call.uid);
     return PassStateOf(call, stored.wallet, stored);
 }
@@ -138,10 +125,9 @@ Answer<BattlePassStateResponse> PassClaim(Call& call, const BattlePassClaimReque
     if (PassPointsOf(call, *def, stored) < node->requiredPoints) return Refusal::Error(400, "Not enough points");
     if (NodeClaimed(call, def->id, *track, request.nodeIndex)) return Refusal::Error(409, "Already claimed");
 
-    std::array<int64_t, 3> wallet = stored.wallet;
+    StoredWallet wallet = stored.wallet;
     const BattlePassReward& reward = node->RewardOn(*track);
-    for (size_t index = 0; index < PASS_WALLET.size(); ++index)
-        if (reward.itemId == PASS_WALLET[index]) wallet[index] = SaturatingAdd(wallet[index], int64_t{reward.quantity});
+    if (int64_t* balance = wallet.Find(reward.itemId)) *balance = SaturatingAdd(*balance, int64_t{reward.quantity});
     sql::Run(
         call.db, "INSERT INTO battlepass_claims (uid, pass_id, track, node, settlement, at) VALUES (?, ?, ?, ?, ?, ?)",
         call.uid, def->id, BattlePassTrackName(*track), request.nodeIndex, call.settlement, call.now.UnixSeconds());
@@ -154,12 +140,11 @@ Answer<BattlePassStateResponse> PassBuyPremium(Call& call, const BattlePassBuyRe
     if (!def) return Refusal::Error(400, "No such pass");
     if (PremiumBought(call, def->id)) return Refusal::Error(409, "Premium pass already active");
     const PassRecord stored = ReadPassRecord(call.db, call.uid);
-    std::array<int64_t, 3> wallet = stored.wallet;
-    const auto currency = std::find(PASS_WALLET.begin(), PASS_WALLET.end(), def->premiumCurrency);
-    if (currency == PASS_WALLET.end()) return Refusal::Error(500, "The pass has no price");
-    int64_t& balance = wallet[static_cast<size_t>(currency - PASS_WALLET.begin())];
-    if (balance < def->premiumPrice) return Refusal::Error(400, "Not enough " + def->premiumCurrency + "s");
-    balance -= def->premiumPrice;
+    StoredWallet wallet = stored.wallet;
+    int64_t* balance = wallet.Find(def->premiumCurrency);
+    if (!balance) return Refusal::Error(500, "The pass has no price");
+    if (*balance < def->premiumPrice) return Refusal::Error(400, "Not enough " + def->premiumCurrency + "s");
+    *balance -= def->premiumPrice;
     sql::Run(call.db, "INSERT INTO battlepass_premium (uid, pass_id, settlement, at) VALUES (?, ?, ?, ?)", call.uid,
              def->id, call.settlement, call.now.UnixSeconds());
     return PassStateOf(call, wallet, stored);

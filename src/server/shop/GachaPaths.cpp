@@ -38,25 +38,16 @@ int32_t FreeUsedToday(const Call& call) {
 /// The wallet and the stock a summon is paid from: those of the stored record, which the settlement's upload has
 /// just brought up to date.
 struct SummonPurse {
-    int64_t gold = 0;
-    int64_t diamond = 0;
-    int64_t crystal = 0;
+    StoredWallet wallet;
     int64_t tickets = 0;
     bool lifetimePass = false;
 };
 
 SummonPurse ReadSummonPurse(Call& call) {
-    SummonPurse purse;
-    std::optional<std::string> text = StoredSaveText(call.db, call.uid);
-    if (!text) return purse;
-    Result<json::Value> record = json::Parse(*text);
-    if (!record) return purse;
-    purse.gold = std::max<int64_t>((*record)["gold"].AsInt64().value_or(0), 0);
-    purse.diamond = std::max<int64_t>((*record)["diamond"].AsInt64().value_or(0), 0);
-    purse.crystal = std::max<int64_t>((*record)["crystal"].AsInt64().value_or(0), 0);
-    purse.tickets = std::max<int64_t>(StoredItemCount(*record, SummonOdds::TARGETED_TICKET_ID), 0);
-    purse.lifetimePass = StoredItemCount(*record, SummonOdds::LIFETIME_PASS_ID) > 0;
-    return purse;
+    const json::Value record = StoredSaveValue(call.db, call.uid);
+    return {.wallet = StoredWalletOf(record),
+            .tickets = std::max<int64_t>(StoredItemCount(record, SummonOdds::TARGETED_TICKET_ID), 0),
+            .lifetimePass = StoredItemCount(record, SummonOdds::LIFETIME_PASS_ID) > 0};
 }
 
 int32_t SummonLevelOf(Call& call, const SummonPurse& purse) {
@@ -106,7 +97,7 @@ void RecordSummon(Call& call, std::string_view kind, int32_t summonType, int32_t
 Answer<SummonResponse> SummonPath(Call& call, const SummonRequest& request) {
     const SummonPurse purse = ReadSummonPurse(call);
     const int32_t level = SummonLevelOf(call, purse);
-    SummonResponse reply{.gold = purse.gold, .diamond = purse.diamond, .crystal = purse.crystal};
+    SummonResponse reply{.gold = purse.wallet.gold, .diamond = purse.wallet.diamond, .crystal = purse.wallet.crystal};
 
     if (request.summonType == SUMMON_KIND_FREE) {
         if (FreeUsedToday(call) >= SummonOdds::FREE_PER_DAY) return Refusal::Error(409, "No free summons left today");
@@ -133,7 +124,7 @@ Answer<SummonResponse> SummonPath(Call& call, const SummonRequest& request) {
         if (request.count < low || request.count > SummonOdds::MAX_PULLS)
             return Refusal::Error(400, fmt::format("A summon is {} to {} pulls", low, SummonOdds::MAX_PULLS));
         const int64_t cost = static_cast<int64_t>(SummonOdds::CostPerPull(*type)) * request.count;
-        if (purse.diamond < cost) return Refusal::Error(400, "Not enough diamonds");
+        if (purse.wallet.diamond < cost) return Refusal::Error(400, "Not enough diamonds");
         const std::optional<EquipSlot> slot = SummonOdds::SlotOf(*type);
         if (request.grouped) {
             AppendSummonGroups(reply, level, slot, request.count, call.random);
@@ -143,7 +134,7 @@ Answer<SummonResponse> SummonPath(Call& call, const SummonRequest& request) {
         }
         reply.count = request.count;
         reply.currency = SUMMON_CURRENCY_DIAMOND;
-        reply.diamond = purse.diamond - cost;
+        reply.diamond = purse.wallet.diamond - cost;
         RecordSummon(call, request.grouped ? GACHA_KIND_BULK : request.summonType, static_cast<int32_t>(*type),
                      request.count);
     }

@@ -25,10 +25,6 @@ int32_t PackageTier(const ShopItemSO& entry) {
     return 0;
 }
 
-int64_t StoredBalance(const json::Value& record, std::string_view name) {
-    return std::max<int64_t>(record[name].AsInt64().value_or(0), 0);
-}
-
 /// Why the player cannot buy `units` of the entry now; none when they can.
 std::optional<Refusal> SaleProblem(Call& call, const ShopItemSO& entry, int32_t units, std::string_view key) {
     if (entry.currency == CurrencyType::Ad || entry.currency == CurrencyType::Contribution)
@@ -51,9 +47,8 @@ Answer<ShopBuyResponse> ShopBuy(Call& call, const ShopBuyRequest& request) {
     if (std::optional<Refusal> problem = SaleProblem(call, *entry, request.units, key)) return *std::move(problem);
 
     const json::Value record = StoredSaveValue(call.db, call.uid);
-    ShopBuyResponse reply{.gold = StoredBalance(record, "gold"),
-                          .diamond = StoredBalance(record, "diamond"),
-                          .crystal = StoredBalance(record, "crystal")};
+    const StoredWallet wallet = StoredWalletOf(record);
+    ShopBuyResponse reply{.gold = wallet.gold, .diamond = wallet.diamond, .crystal = wallet.crystal};
     const int64_t price = TotalPrice(*entry, request.units);
     if (price > 0) {
         auto pay = [price](std::optional<int64_t>& balance, std::string_view shortText) -> std::optional<Refusal> {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/frame/account/CirrelAuthManager.h"
 #include "game/items/ItemDatabase.h"
 #include "game/liveops/IdleRewardSystem.h"
 #include "rules/items/ShopAssets.h"
@@ -133,6 +134,10 @@ TEST_F(Divine, TakesEachStateReplyAsAWholeYetKeepsWhatARepliesLeavesOut) {
     EXPECT_EQ(ladder->ClaimedTier(), 3);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(logged.Count("[Divine] bad state payload: "), 2);
+
+    EXPECT_EQ(DivineSystem::LastKnownTier(), 3);
+    CirrelAuthManager::SignedOut().Raise();
+    EXPECT_EQ(DivineSystem::LastKnownTier(), 0) << "the next account never shows this one's tier";
 }
 
 TEST_F(Divine, TellsARefusalsErrorFromItsBody) {

@@ -56,6 +56,16 @@ Event<>& CirrelAuthManager::SignedOut() {
     return listeners.event;
 }
 
+void CirrelAuthManager::ForgetAtSignOut(bool& hooked, const std::function<void()>& forget) {
+    if (hooked) return;
+    hooked = true;
+    SignedOut().SubscribeForever(forget);
+    Engine::AtShutdown([&hooked, forget] {
+        forget();
+        hooked = false;
+    });
+}
+
 void CirrelAuthManager::OnCreate() {
     if (Instance && Instance.Get() != this) {
         Destroy(Owner());

@@ -86,6 +86,10 @@ public:
     /// outside the manager and the save record (a table of floors, a cache) listens and forgets it: a component
     /// with itself as owner, a process-wide value for ever. Cleared when the engine shuts down.
     static Event<>& SignedOut();
+    /// Hooks `forget` once to SignedOut and to the engine's shutdown, for a process-wide value that belongs to the
+    /// account: `hooked` is the value's own flag, set here and put back at shutdown, so that the next engine hooks
+    /// it again. A second call with the flag set does nothing.
+    static void ForgetAtSignOut(bool& hooked, const std::function<void()>& forget);
 
     bool IsLoggedIn() const { return _user.has_value(); }
     bool IsInitialized() const { return _initialized; }

@@ -7,6 +7,7 @@
 #include "game/frame/GameSettings.h"
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/Settlement.h"
+#include "rules/frame/Bodies.h"
 #include "rules/frame/Settlement.h"
 
 namespace ostras {
@@ -78,6 +79,12 @@ Task<HttpReply> ServerManager::Send(ServerRequest request) {
         if (request.onRetry) request.onRetry(attempt + 1, attempts);
         co_await WaitRealSeconds(attempt * request.retryDelaySeconds);
     }
+}
+
+std::optional<std::string> ServerManager::RefusalError(std::string_view body) {
+    Result<ErrorReply> read = json::Read<ErrorReply>(body);
+    if (!read || read->error.empty()) return std::nullopt;
+    return std::move(read->error);
 }
 
 std::string ServerManager::Describe(const HttpReply& reply, std::string_view label) {

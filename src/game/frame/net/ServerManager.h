@@ -150,6 +150,8 @@ public:
     /// "{label} failed — result: {kind}, http: {status}, error: {error}", and " | body: " with the first 300
     /// characters of the reply's text, "..." when there was more.
     static std::string Describe(const HttpReply& reply, std::string_view label);
+    /// The server's own words of a refusal: the non-empty `error` of a body that reads as an ErrorReply, else none.
+    static std::optional<std::string> RefusalError(std::string_view body);
 
 private:
     /// "GET /path", "POST /path".

@@ -3,20 +3,13 @@
 #include <algorithm>
 
 #include "base/Log.h"
-#include "engine/scene/Engine.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/account/CirrelAuthManager.h"
 
 namespace ostras {
 
 void DungeonProgress::Hook() {
-    if (_hooked) return;
-    _hooked = true;
-    CirrelAuthManager::SignedOut().SubscribeForever([] { Clear(); });
-    Engine::AtShutdown([] {
-        Clear();
-        _hooked = false;
-    });
+    CirrelAuthManager::ForgetAtSignOut(_hooked, [] { Clear(); });
 }
 
 void DungeonProgress::SetProgress(std::string_view dungeonId, int32_t clearedFloor) {

@@ -3,7 +3,6 @@
 
 #include "base/Log.h"
 #include "base/ScopeExit.h"
-#include "engine/scene/Engine.h"
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/ServerManager.h"
 #include "game/frame/net/Settlement.h"
@@ -27,14 +26,7 @@ struct CrucibleMemory {
 
 CrucibleMemory& CrucibleScores() {
     static CrucibleMemory memory;
-    if (!memory.hooked) {
-        memory.hooked = true;
-        CirrelAuthManager::SignedOut().SubscribeForever([] { CrucibleScores().last.reset(); });
-        Engine::AtShutdown([] {
-            CrucibleScores().last.reset();
-            CrucibleScores().hooked = false;
-        });
-    }
+    CirrelAuthManager::ForgetAtSignOut(memory.hooked, [] { CrucibleScores().last.reset(); });
     return memory;
 }
 

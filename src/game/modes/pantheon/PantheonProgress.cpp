@@ -1,11 +1,9 @@
 #include "game/modes/pantheon/PantheonProgress.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 #include "base/Log.h"
-#include "engine/scene/Engine.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/ServerManager.h"
@@ -17,13 +15,7 @@
 namespace ostras {
 
 void PantheonProgress::Hook() {
-    if (_hooked) return;
-    _hooked = true;
-    CirrelAuthManager::SignedOut().SubscribeForever([] { Clear(); });
-    Engine::AtShutdown([] {
-        Clear();
-        _hooked = false;
-    });
+    CirrelAuthManager::ForgetAtSignOut(_hooked, [] { Clear(); });
 }
 
 void PantheonProgress::Clear() {
@@ -132,21 +124,12 @@ std::vector<GrantedReward> PantheonProgress::GrantRewards(const std::vector<Clea
     std::vector<GrantedReward> granted;
     Ref<ItemManager> items = ItemManager::Instance;
     if (!items) return granted;
-    constexpr int64_t MOST_A_GRANT = std::numeric_limits<int32_t>::max();
     for (const ClearFloorReward& reward : rewards) {
         if (reward.itemId.empty() || reward.amount <= 0) continue;
-        const ItemSO* item = items->GetItem(reward.itemId);
-        if (!item) {
-            items->AddItem(reward.itemId, reward.amount);
+        const ItemSO* item = items->GrantById(reward.itemId, reward.amount);
+        if (!item)
             log::Warning("[Pantheon] '{}' is not in ItemDatabase — granted as a raw count with no icon.",
                          reward.itemId);
-        } else {
-            for (int64_t left = reward.amount; left > 0;) {
-                const int64_t piece = std::min(left, MOST_A_GRANT);
-                items->GrantItem(item, static_cast<int32_t>(piece));
-                left -= piece;
-            }
-        }
         granted.push_back(
             {.itemId = reward.itemId, .icon = item ? item->icon : std::string(), .amount = reward.amount});
     }

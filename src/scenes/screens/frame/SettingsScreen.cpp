@@ -19,12 +19,6 @@ constexpr float STATE_MARK = 12.0f;
 constexpr int ADDRESS_LIMIT = 254;
 constexpr int SECRET_LIMIT = 128;
 
-/// The words a button shows, for the panel to change.
-Ref<Text> ButtonWords(const Ref<ostras::Button>& button) {
-    ControlLook* look = LookOf(button);
-    return look ? look->label : Ref<Text>();
-}
-
 /// "Name plate" gives "NamePlateSwitch", a name for scripts.
 std::string SwitchName(std::string_view setting) {
     std::string name;
@@ -52,7 +46,7 @@ Widget SettingRow(std::string_view icon, std::string_view name, Ref<ostras::Butt
         AddTo(row.Get(), dot);
     }
     AddTo(row.Get(), SecondaryButton(button, "ON").Width(SWITCH_BUTTON).Named(SwitchName(name)));
-    shown = ButtonWords(button);
+    shown = LabelOf(button);
     return row;
 }
 

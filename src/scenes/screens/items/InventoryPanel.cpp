@@ -46,11 +46,6 @@ Widget InventorySignButton(Ref<ostras::Button>& out, std::string_view sign) {
     return SecondaryButton(out, sign).Width(theme::CONTROL_HEIGHT);
 }
 
-Ref<Text> InventoryButtonWords(const Ref<ostras::Button>& button) {
-    ControlLook* look = LookOf(button);
-    return look ? look->label : Ref<Text>();
-}
-
 /// Puts a part over a cell, at a corner, out of the cell's own layout.
 void PutOnInventoryCell(Object& cell, Widget part) {
     part.Rect().ignoreLayout = true;
@@ -197,7 +192,7 @@ Widget InventoryEquipTab(InventoryPanelUI& panel) {
         Row(SecondaryButton(panel.convertOpenButton, "Convert", "card-exchange").Named("Convert").Grow(),
             PrimaryButton(panel.equipButton, "EQUIP", "check-mark").Named("Equip").Sound(UISoundType::Equip).Grow())
             .Gap(theme::GAP);
-    panel.equipButtonText = InventoryButtonWords(panel.equipButton);
+    panel.equipButtonText = LabelOf(panel.equipButton);
     return Column(Card(Label(panel.detailStat, "", theme::NUMBER).Named("DetailStat"), special, Divider(), set)
                       .Gap(theme::GAP)
                       .Grow(),

@@ -120,11 +120,6 @@ Object& RuneEffectEntry(Object& container) {
     return AddTo(container, entry);
 }
 
-Ref<Text> LabelOf(const Ref<ostras::Button>& button) {
-    ControlLook* look = LookOf(button);
-    return look ? look->label : Ref<Text>();
-}
-
 /// Min, minus, the count, plus and max: the picker of how many levels or units.
 Widget CountPicker(Ref<ostras::Button>& min, Ref<ostras::Button>& minus, Ref<InputField>& field,
                    Ref<ostras::Button>& plus, Ref<ostras::Button>& max, std::string_view name) {

@@ -39,11 +39,6 @@ struct AwakeningParts {
     std::array<AwakeningTabUI::StatRowRef, AwakeningSystem::STAT_COUNT> statRows{};
 };
 
-Ref<Text> WordsOf(const Ref<ostras::Button>& button) {
-    ControlLook* look = LookOf(button);
-    return look ? look->label : Ref<Text>();
-}
-
 /// "AwakenMagicResist": a name a script can narrow a target by.
 std::string AwakeningRowName(std::string_view stat) {
     std::string name = "Awaken";
@@ -137,9 +132,9 @@ AwakeningTabUI& BuildAwakeningTab(Object& content) {
     tab.maxRankGroup = refs.maxRankGroup;
     tab.maxRankText = refs.maxRankText;
     tab.toggleWingsButton = refs.toggleWingsButton;
-    tab.toggleWingsLabel = WordsOf(refs.toggleWingsButton);
+    tab.toggleWingsLabel = LabelOf(refs.toggleWingsButton);
     tab.toggleCrownButton = refs.toggleCrownButton;
-    tab.toggleCrownLabel = WordsOf(refs.toggleCrownButton);
+    tab.toggleCrownLabel = LabelOf(refs.toggleCrownButton);
     tab.stoneCountText = refs.stoneCountText;
     tab.statRows = refs.statRows;
     content.SetActive(shown);

@@ -28,12 +28,6 @@ constexpr float PASS_PREVIEW_CELL = 16 * theme::GRID;
 constexpr float PASS_PREVIEW_ICON = 6 * theme::GRID;
 constexpr float PASS_PREVIEW_LABEL = 20 * theme::GRID;
 
-/// The words a button shows, for the panel to change.
-Ref<Text> PassButtonWords(const Ref<ostras::Button>& button) {
-    ControlLook* look = LookOf(button);
-    return look ? look->label : Ref<Text>();
-}
-
 Widget PassUntouchable(Widget widget) {
     if (auto* image = widget.Get().Get<Image>()) image->touchable = false;
     return widget;
@@ -147,7 +141,7 @@ Widget PurchaseArea(BattlePassPanelUI& pass) {
                      .Width(40 * theme::GRID)
                      .Named("BuyPremium")
                      .Sound(UISoundType::Purchase);
-    pass.buyLabel = PassButtonWords(pass.buyButton);
+    pass.buyLabel = LabelOf(pass.buyButton);
     return Row(badge, Spacer(), price, buy).Gap(theme::GAP_WIDE).Named("Purchase");
 }
 

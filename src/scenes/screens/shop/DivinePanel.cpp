@@ -22,12 +22,6 @@ constexpr std::string_view DIVINE_GODFORM = "spiked-halo";
 constexpr float DIVINE_BADGE_WIDTH = 26 * theme::GRID;
 constexpr float DIVINE_BULLET = 18.0f;
 
-/// The words a kit button shows, for the panel to change.
-Ref<Text> DivineButtonWords(const Ref<ostras::Button>& button) {
-    ControlLook* look = LookOf(button);
-    return look ? look->label : Ref<Text>();
-}
-
 /// One benefit line of a tier: a gold mark before its words.
 DivineBenefitRowUI& BenefitRow(Object& container) {
     Ref<Text> words;
@@ -67,7 +61,7 @@ DivinePackageSlotUI& PackageSlot(Object& container) {
     package.priceText = price;
     package.availabilityText = availability;
     package.buyButton = buy;
-    package.buyButtonLabel = DivineButtonWords(buy);
+    package.buyButtonLabel = LabelOf(buy);
     AddTo(container, slot);
     return package;
 }
@@ -95,7 +89,7 @@ Widget LadderCard(DivinePanelUI& panel) {
             .Named("Pager");
     Widget benefits = Column().Gap(theme::GAP).Named("Benefits").Into(panel.benefitRowContainer);
     Widget claim = PrimaryButton(panel.claimButton, "Claim", "laurels").Named("ClaimTier");
-    panel.claimButtonLabel = DivineButtonWords(panel.claimButton);
+    panel.claimButtonLabel = LabelOf(panel.claimButton);
     return Card(standing, Divider(), pager, Label("Benefits", theme::STRONG), benefits, Spacer(), claim)
         .Gap(theme::GAP)
         .Grow()

@@ -41,11 +41,6 @@ constexpr Color SHOP_MEDAL_TINT = theme::GOLD;
 constexpr Color SHOP_CONTRIBUTION_TINT = theme::GOLD;
 constexpr Color SHOP_TICKET_TINT = theme::GOLD;
 
-Ref<Text> ShopButtonWords(const Ref<ostras::Button>& button) {
-    ControlLook* look = LookOf(button);
-    return look ? look->label : Ref<Text>();
-}
-
 /// One tab down the side: its picture and name, the gold edge while chosen, a lock while the shop is shut and a red
 /// dot while something in it is free.
 Object& ShopTabButton(Object& parent) {
@@ -168,7 +163,7 @@ Widget ShopDetail(ShopPanelUI& shop) {
             .Gap(theme::GAP)
             .Grow();
     Widget buy = PrimaryButton(shop.buyButton, "BUY", "shopping-cart").Named("BuyDetail").Sound(UISoundType::Purchase);
-    shop.buyButtonText = ShopButtonWords(shop.buyButton);
+    shop.buyButtonText = LabelOf(shop.buyButton);
     Widget detail = Column(card, buy).Gap(theme::GAP).Named("Detail").Into(shop.detailPanel).Hidden();
     Ref<Object> note;
     Widget empty =

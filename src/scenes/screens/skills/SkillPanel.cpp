@@ -24,12 +24,6 @@ constexpr float EQUIP_POPUP_WIDTH = 84 * theme::GRID;
 constexpr Vec2 EQUIP_SLOT{18 * theme::GRID, 13 * theme::GRID};
 constexpr float EQUIP_SLOT_ICON = 5 * theme::GRID;
 
-/// The words a button shows, for the panel to change.
-Ref<Text> SkillButtonWords(const Ref<ostras::Button>& button) {
-    ControlLook* look = LookOf(button);
-    return look ? look->label : Ref<Text>();
-}
-
 /// One row of the list: the skill's icon, its name over its kind, and its level, with the gold edge of the chosen row.
 Object& SkillRow(Object& container) {
     Ref<ostras::Button> button;
@@ -136,8 +130,8 @@ Widget SkillDetail(SkillPanelUI& panel) {
                              .Sound(UISoundType::Upgrade)
                              .Grow())
                          .Gap(theme::GAP);
-    panel.equipSkillButtonText = SkillButtonWords(panel.equipSkillButton);
-    panel.skillUpgradeCostText = SkillButtonWords(panel.upgradeSkillButton);
+    panel.equipSkillButtonText = LabelOf(panel.equipSkillButton);
+    panel.skillUpgradeCostText = LabelOf(panel.upgradeSkillButton);
     Widget detail =
         Card(head, Paragraph(panel.skillDetailDescription, "", theme::MUTED_TEXT).Named("SkillDescription"), Divider(),
              stats, Spacer(),
