@@ -27,7 +27,7 @@
 namespace ostras {
 namespace {
 
-constexpr double FRAME = 1.0 / 60.0;
+constexpr double SUMMON_TAB_FRAME = 1.0 / 60.0;
 
 /// The summon panel laid out in an area of its own, as the shop gives it one, over the summon service, the item
 /// stock and the shipped art.
@@ -53,7 +53,7 @@ struct SummonPanel : testing::Test {
     void TearDown() override { Engine::Shutdown(); }
 
     static void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) Engine::Step(FRAME);
+        for (int i = 0; i < frames; ++i) Engine::Step(SUMMON_TAB_FRAME);
     }
     static bool Shown(const Ref<Object>& object) { return object && object->ActiveInHierarchy(); }
     static bool Usable(const Ref<Button>& button) { return button && button->IsInteractable(); }

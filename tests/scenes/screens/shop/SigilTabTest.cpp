@@ -19,7 +19,7 @@
 namespace ostras {
 namespace {
 
-constexpr double FRAME = 1.0 / 60.0;
+constexpr double SIGIL_TAB_FRAME = 1.0 / 60.0;
 
 /// The tab laid out in an area of the screen as the summon panel gives it, over the service and the item stock.
 struct SigilTab : testing::Test {
@@ -39,7 +39,7 @@ struct SigilTab : testing::Test {
     void TearDown() override { Engine::Shutdown(); }
 
     static void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) Engine::Step(FRAME);
+        for (int i = 0; i < frames; ++i) Engine::Step(SIGIL_TAB_FRAME);
     }
 
     static std::vector<std::pair<std::string, std::string>> Rows(const Ref<Object>& list) {
