@@ -40,14 +40,7 @@ protected:
                                                                .clock = [this] { return now; },
                                                                .seed = 7,
                                                                .passwordCost = PasswordCost::Least(),
-                                                               .tables = {.bossPay = bossPay,
-                                                                          .tutorialRewards = tutorialRewards,
-                                                                          .idlePay = idlePay,
-                                                                          .mailGifts = mailGifts,
-                                                                          .checkin = checkin,
-                                                                          .pantheonPay = pantheonPay,
-                                                                          .dungeonPay = dungeonPay,
-                                                                          .shop = shop}});
+                                                               .tables = tables});
         ASSERT_TRUE(opened) << opened.error;
         server = *std::move(opened);
     }
@@ -134,22 +127,8 @@ protected:
     }
 
     TemporaryFolder folder;
-    /// What the stage bosses pay; set before Open.
-    BossPayTable bossPay;
-    /// What the tutorial's quests pay; set before Open.
-    TutorialRewardTable tutorialRewards;
-    /// What each stage earns a minute of idle time; set before Open.
-    IdlePayTable idlePay;
-    /// What the server mails by itself; set before Open.
-    MailGifts mailGifts;
-    /// The check-in's days; set before Open.
-    CheckinCalendar checkin;
-    /// What the pantheon's floors pay; set before Open.
-    PantheonPayTable pantheonPay;
-    /// What the ticketed dungeons pay; set before Open.
-    DungeonPayTable dungeonPay;
-    /// What the shop sells.
-    ShopTable shop;
+    /// What the server pays and sells by; set before Open.
+    ServerTables tables;
     DateTime now = *DateTime::FromCalendar(2026, 3, 2, 10);
     std::unique_ptr<Server> server;
 

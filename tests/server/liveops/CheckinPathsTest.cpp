@@ -11,10 +11,10 @@ namespace {
 class CheckinServer : public ServerHarness {
 protected:
     void SetUp() override {
-        checkin.days = {{"diamond", "Diamonds", 100, ""},
-                        {"gold", "Gold", 5000, ""},
-                        {"reforge_stone", "Reforge Stones", 10, ""},
-                        {"crystal", "Crystals", 30, ""}};
+        tables.checkin.days = {{"diamond", "Diamonds", 100, ""},
+                               {"gold", "Gold", 5000, ""},
+                               {"reforge_stone", "Reforge Stones", 10, ""},
+                               {"crystal", "Crystals", 30, ""}};
         ServerHarness::SetUp();
     }
 

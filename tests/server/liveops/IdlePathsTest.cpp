@@ -12,7 +12,7 @@ class IdleServer : public ServerHarness {
 protected:
     void SetUp() override {
         for (int chapter = 0; chapter < 2; ++chapter) {
-            std::vector<IdleRates>& stages = idlePay.chapters.emplace_back();
+            std::vector<IdleRates>& stages = tables.idlePay.chapters.emplace_back();
             for (int stage = 0; stage < 3; ++stage) {
                 const int64_t gold = 100 * (chapter + 1) + stage;
                 stages.push_back({.goldPerMin = gold, .expPerMin = gold / 2});

@@ -16,18 +16,18 @@ namespace {
 class MailServer : public ServerHarness {
 protected:
     void SetUp() override {
-        mailGifts.everyone = {
+        tables.mailGifts.everyone = {
             {.name = "refill", .title = "Tickets", .itemId = "universal_dungeon_ticket", .quantity = 9}};
-        mailGifts.monthlyPasses = {{.passId = "blessing_monthly_pass",
-                                    .name = "blessing",
-                                    .title = "Blessing",
-                                    .itemId = "diamond",
-                                    .quantity = 100}};
-        mailGifts.lifetimePasses = {{.passId = "arena_lifetime_pass",
-                                     .name = "arena",
-                                     .title = "Arena",
-                                     .itemId = "arena_ticket",
-                                     .quantity = 5}};
+        tables.mailGifts.monthlyPasses = {{.passId = "blessing_monthly_pass",
+                                           .name = "blessing",
+                                           .title = "Blessing",
+                                           .itemId = "diamond",
+                                           .quantity = 100}};
+        tables.mailGifts.lifetimePasses = {{.passId = "arena_lifetime_pass",
+                                            .name = "arena",
+                                            .title = "Arena",
+                                            .itemId = "arena_ticket",
+                                            .quantity = 5}};
         ServerHarness::SetUp();
     }
 

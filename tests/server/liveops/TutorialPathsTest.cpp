@@ -12,7 +12,7 @@ namespace {
 class TutorialServer : public ServerHarness {
 protected:
     void SetUp() override {
-        tutorialRewards = {.quests = {{.id = 1, .rewards = {{"gold", 10000}, {"exp", 40000}}}, {.id = 2}}};
+        tables.tutorialRewards = {.quests = {{.id = 1, .rewards = {{"gold", 10000}, {"exp", 40000}}}, {.id = 2}}};
         ServerHarness::SetUp();
     }
 

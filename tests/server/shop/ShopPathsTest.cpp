@@ -14,7 +14,7 @@ namespace {
 class ShopServer : public ServerHarness {
 protected:
     void SetUp() override {
-        ShopTabSO& tab = shop.tabs.emplace_back();
+        ShopTabSO& tab = tables.shop.tabs.emplace_back();
         tab.items = {
             ShopEntry("Gold_Stones", CurrencyType::Gold, 1000, "reforge_stone", 10, 2, RefreshPeriod::Daily),
             ShopEntry("Diamond_GoldPack", CurrencyType::Diamond, 100, "gold", 50000),
@@ -30,7 +30,7 @@ protected:
             package.itemType = ItemType::Package;
             package.packageItems = {{.itemId = "diamond", .quantity = 500},
                                     {.itemId = "gacha_monthly_pass", .quantity = 1}};
-            shop.packages.push_back(package);
+            tables.shop.packages.push_back(package);
         }
         ServerHarness::SetUp();
         SignInReply guest = Guest();

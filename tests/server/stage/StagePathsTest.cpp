@@ -15,7 +15,7 @@ class StageServer : public ServerHarness {
 protected:
     void SetUp() override {
         for (int chapter = 0; chapter < 2; ++chapter) {
-            std::vector<BossPayBasis>& stages = bossPay.chapters.emplace_back();
+            std::vector<BossPayBasis>& stages = tables.bossPay.chapters.emplace_back();
             for (int stage = 0; stage < STAGES_PER_CLEAR_CHAPTER; ++stage)
                 stages.push_back({.baseGold = 100 + chapter * 10 + stage,
                                   .baseExp = 50,

@@ -18,13 +18,13 @@ namespace {
 class DungeonServer : public ServerHarness {
 protected:
     void SetUp() override {
-        DungeonSO& vault = dungeonPay.dungeons.emplace_back();
+        DungeonSO& vault = tables.dungeonPay.dungeons.emplace_back();
         vault.dungeonId = "gold_vault";
         vault.ticketItemId = "gold_ticket";
         vault.maxFloor = 5;
         vault.rewards = {{.itemId = "gold", .baseAmount = 1000, .floorExponent = 1.5f},
                          {.itemId = "reforge_stone", .baseAmount = 3, .floorExponent = 1.0f}};
-        DungeonSO& crucible = dungeonPay.dungeons.emplace_back();
+        DungeonSO& crucible = tables.dungeonPay.dungeons.emplace_back();
         crucible.dungeonId = "crucible";
         crucible.dungeonType = DungeonType::Crucible;
         ServerHarness::SetUp();
@@ -103,8 +103,8 @@ TEST_F(DungeonServer, RunsAndSweepsSpendTicketsPayTheirFloorAndRaiseTheClearedFl
 }
 
 TEST_F(DungeonServer, PaysWhatTheDetailPanelPreviewsUpToTheLastFloor) {
-    dungeonPay.dungeons[0].maxFloor = 4;
-    dungeonPay.dungeons[0].rewards = {{.itemId = "reforge_stone"}};
+    tables.dungeonPay.dungeons[0].maxFloor = 4;
+    tables.dungeonPay.dungeons[0].rewards = {{.itemId = "reforge_stone"}};
     Open();
     Device player = NewPlayer();
     for (int floor = 1; floor <= 4; ++floor) {
@@ -112,7 +112,7 @@ TEST_F(DungeonServer, PaysWhatTheDetailPanelPreviewsUpToTheLastFloor) {
         Response reply = Settle(player, "/dungeon/run", DungeonRunBody("gold_vault", floor, true, 1, 1));
         ASSERT_EQ(reply.status, 200) << reply.body;
         EXPECT_EQ(GrantedOf(Read<DungeonRunResponse>(reply), "reforge_stone"),
-                  dungeonPay.dungeons[0].rewards[0].GetAmount(floor))
+                  tables.dungeonPay.dungeons[0].rewards[0].GetAmount(floor))
             << "floor " << floor;
     }
     ASSERT_EQ(Save(player, Record(1, 0)).status, 200);

@@ -11,9 +11,9 @@ namespace {
 class PantheonServer : public ServerHarness {
 protected:
     void SetUp() override {
-        pantheonPay.floors = {{.floor = 1, .rewards = {{"diamond", "", 100}, {"gold", "", 5000}}},
-                              {.floor = 2, .rewards = {{"awakening_stone", "", 40}}},
-                              {.floor = 3, .rewards = {{"diamond", "", 300}, {"skill_book", "", 1}}}};
+        tables.pantheonPay.floors = {{.floor = 1, .rewards = {{"diamond", "", 100}, {"gold", "", 5000}}},
+                                     {.floor = 2, .rewards = {{"awakening_stone", "", 40}}},
+                                     {.floor = 3, .rewards = {{"diamond", "", 300}, {"skill_book", "", 1}}}};
         ServerHarness::SetUp();
     }
 
