@@ -6,6 +6,7 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
+#include "game/arena/ArenaManager.h"
 #include "game/frame/AnalyticsManager.h"
 #include "game/frame/LoadingPanel.h"
 #include "game/frame/PersistentManagers.h"
@@ -55,6 +56,8 @@ Object& MakeHolder() {
     Object::Create("ShaderWarmupLoader", &holder).Add<ShaderWarmupLoader>();
     // Every battle scene counts quests, so the counters live as long as the account is signed in.
     Object::Create("QuestSystem", &holder).Add<QuestSystem>();
+    // The arena's replies outlive the panels and scenes that asked for them, the arena scene included.
+    Object::Create("ArenaManager", &holder).Add<ArenaManager>();
     screens::BuildLoadingScreen(Object::Create("LoadingPanel", &holder).Add<LoadingPanel>());
     return holder;
 }

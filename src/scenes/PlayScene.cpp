@@ -6,6 +6,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
+#include "game/arena/ArenaPanelUI.h"
+#include "game/arena/RankingPanelUI.h"
 #include "game/frame/GameInitializer.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/SaveSystem.h"
@@ -57,6 +59,8 @@
 #include "scenes/actors/HeroRig.h"
 #include "scenes/actors/MainMap.h"
 #include "scenes/kit/Widget.h"
+#include "scenes/screens/arena/ArenaPanel.h"
+#include "scenes/screens/arena/RankingPanel.h"
 #include "scenes/screens/frame/SettingsScreen.h"
 #include "scenes/screens/hero/NamePlate.h"
 #include "scenes/screens/items/CollectionPanel.h"
@@ -198,11 +202,18 @@ void BuildPlayScene() {
     auto& divine = panels.Add<DivinePanelUI>();
     screens::BuildDivinePanel(divine);
     if (screen.sideColumn) screens::BuildDivineBadge(panels.Add<DivineBadgeUI>(), divine, *screen.sideColumn);
+    auto& ranking = panels.Add<RankingPanelUI>();
+    screens::BuildRankingPanel(ranking);
+    hud.rankingPanelUI = ranking;
+    dungeonDetail.rankingPanelUI = ranking;
+    auto& arenaPanel = panels.Add<ArenaPanelUI>();
+    arenaPanel.openArenaButton = screen.arenaButton;
+    screens::BuildArenaPanel(arenaPanel);
     // Every way out of the scene goes while a boss fight runs.
     for (const Ref<Button>& way :
          {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton, hud.tabCharacter,
           hud.tabInventory, hud.shrineButton, hud.dungeonButton, hud.pantheonButton, hud.tabShop, hud.battlePassButton,
-          stone.hudOpenButton, checkin.hudButton, idle.hudButton})
+          screen.arenaButton, hud.menuRankingButton, stone.hudOpenButton, checkin.hudButton, idle.hudButton})
         if (way) fight.hideOnBossFight.emplace_back(way->Owner());
     panels.SetActive(true);
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/arena/RankingPanelUI.h"
 #include "game/frame/GameInitializer.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/frame/SaveSystem.h"
@@ -128,6 +129,10 @@ void HUDManager::OnStart() {
     });
     WireHud(battlePassButton, *this, [this] {
         if (battlePassPanelUI) battlePassPanelUI->TogglePanel();
+    });
+    WireHud(menuRankingButton, *this, [this] {
+        if (rankingPanelUI) rankingPanelUI->Open();
+        CloseMenu();
     });
     if (auto passes = BattlePassSystem::Instance)
         passes->OnStateChanged.Subscribe(this, [this] { RefreshBattlePassDot(); });

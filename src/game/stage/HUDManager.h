@@ -30,6 +30,7 @@ class InventoryPanelUI;
 class Object;
 class PantheonPanelUI;
 class QuestPanelUI;
+class RankingPanelUI;
 class ShopPanelUI;
 class SkillPanelUI;
 class Text;
@@ -117,6 +118,9 @@ public:
     Ref<Button> battlePassButton;
     Ref<BattlePassPanelUI> battlePassPanelUI;
     Ref<Object> battlePassNotificationDot;
+    /// Opens the leaderboards at the arena's board, and closes the menu.
+    Ref<Button> menuRankingButton;
+    Ref<RankingPanelUI> rankingPanelUI;
 
     /// The automatic-battle switch: "AUTO" in its on colour while the hero fights on its own, else "MANUAL".
     void RefreshAutoToggle();

@@ -236,4 +236,12 @@ struct ArenaLeaderboardList {
     JSON_FIELDS(leaderboard, myRank)
 };
 
+/// POST "/arena/quick-battle", whose body is {"count": N}: battles the server settles without a fight.
+struct QuickBattleResponse {
+    int32_t count = 0;
+    int32_t totalMedals = 0;
+
+    JSON_FIELDS(count, totalMedals)
+};
+
 } // namespace ostras

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/arena/WeeklyRewards.h"
 #include "rules/liveops/Checkin.h"
 #include "rules/liveops/IdleReward.h"
 #include "rules/liveops/Mail.h"
@@ -30,6 +31,8 @@ struct ServerTables {
     DungeonPayTable dungeonPay;
     /// Every shop entry and membership package, by id.
     ShopTable shop;
+    /// What the weekly arena and Crucible boards mail their places.
+    WeeklyRewardTable weeklyRewards;
 };
 
 } // namespace ostras

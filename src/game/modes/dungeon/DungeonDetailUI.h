@@ -27,6 +27,7 @@ class Button;
 class Image;
 class InputField;
 class Object;
+class RankingPanelUI;
 class Text;
 
 class DungeonDetailUI : public Component {
@@ -63,6 +64,8 @@ public:
     Ref<Text> crucibleMilestoneProgressText;
     /// Opens the full board; hidden while the play scene has no board to open.
     Ref<Button> crucibleLeaderboardButton;
+    /// Opened at the Crucible's board by the leaderboard button; without it the button does nothing.
+    Ref<RankingPanelUI> rankingPanelUI;
     std::string universalTicketId{UNIVERSAL_DUNGEON_TICKET_ID};
     Ref<Object> sweepPanel;
     Ref<Text> sweepFloorText;

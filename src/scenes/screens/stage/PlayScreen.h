@@ -7,6 +7,7 @@
 /// boss at the top middle, the wallet and the guide at the top right, the automatic-battle switch on the right, the
 /// stick and the combat buttons under the thumbs, and the tab of the settings along the bottom.
 namespace ostras {
+class Button;
 class DivinePowerFeedback;
 class HUDManager;
 class MobileActionButtons;
@@ -28,6 +29,8 @@ struct PlayScreen {
     Ref<Object> menus;
     /// The column under the hero's card, which the soul stone's widget joins at its end.
     Ref<Object> sideColumn;
+    /// The way into the arena, beside the battle passes; the arena window takes it as its open button.
+    Ref<Button> arenaButton;
 };
 
 /// Lays the overlay out for `hud` and the combat-power toast, whose references it fills.
