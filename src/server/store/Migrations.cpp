@@ -351,6 +351,72 @@ CREATE TABLE crystal_packs (
 CREATE INDEX crystal_packs_by_player ON crystal_packs (uid);
 )";
 
+constexpr const char* ARENA = R"(
+-- Each player's arena standing. Daily tickets and paid refreshes count per game day: `day_key` names the day
+-- `daily_used` and `refresh_count` belong to, and a new day starts both at 0.
+CREATE TABLE arena_profiles (
+    uid TEXT PRIMARY KEY REFERENCES players (uid) ON DELETE CASCADE,
+    rating INTEGER NOT NULL,
+    arena_medal INTEGER NOT NULL DEFAULT 0,
+    arena_ticket INTEGER NOT NULL DEFAULT 0,
+    day_key TEXT NOT NULL DEFAULT '',
+    daily_used INTEGER NOT NULL DEFAULT 0,
+    refresh_count INTEGER NOT NULL DEFAULT 0,
+    updated_at INTEGER NOT NULL
+);
+CREATE INDEX arena_profiles_by_rating ON arena_profiles (rating DESC);
+-- The builds offered as opponents: each player's last uploaded snapshot (`uid` set, `opponent_id` the uid) and the
+-- house opponents the server seeds (`uid` null, `house` 1, with a rating of their own). `snapshot` is the
+-- GhostSnapshot as the server hands it out; `power` orders builds by strength.
+CREATE TABLE arena_opponents (
+    opponent_id TEXT PRIMARY KEY,
+    uid TEXT UNIQUE REFERENCES players (uid) ON DELETE CASCADE,
+    house INTEGER NOT NULL DEFAULT 0,
+    display_name TEXT NOT NULL,
+    level INTEGER NOT NULL,
+    rating INTEGER NOT NULL,
+    power REAL NOT NULL,
+    weapon_type TEXT NOT NULL,
+    snapshot TEXT NOT NULL,
+    updated_at INTEGER NOT NULL
+);
+CREATE INDEX arena_opponents_by_power ON arena_opponents (power);
+-- Every battle: opened by start-battle with the ticket it spent, closed once by its result, a cancellation
+-- (a defeat) or as a quick battle. The history and the daily cap on rated wins read the closed ones.
+CREATE TABLE arena_battles (
+    battle_id TEXT PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    opponent_id TEXT NOT NULL,
+    opponent_name TEXT NOT NULL,
+    -- 'daily' or 'stored'.
+    ticket TEXT NOT NULL,
+    -- 'open', 'win' or 'lose'.
+    state TEXT NOT NULL,
+    quick INTEGER NOT NULL DEFAULT 0,
+    day_key TEXT NOT NULL,
+    player_damage INTEGER NOT NULL DEFAULT 0,
+    opponent_damage INTEGER NOT NULL DEFAULT 0,
+    rating_before INTEGER NOT NULL DEFAULT 0,
+    rating_after INTEGER NOT NULL DEFAULT 0,
+    rating_delta INTEGER NOT NULL DEFAULT 0,
+    reward_medals INTEGER NOT NULL DEFAULT 0,
+    rated INTEGER NOT NULL DEFAULT 0,
+    started_at INTEGER NOT NULL,
+    closed_at INTEGER
+);
+CREATE INDEX arena_battles_by_player ON arena_battles (uid, started_at DESC);
+CREATE UNIQUE INDEX arena_battles_one_open ON arena_battles (uid) WHERE state = 'open';
+-- The weekly places paid, once a board, week and player.
+CREATE TABLE arena_weekly_payouts (
+    week_key TEXT NOT NULL,
+    board TEXT NOT NULL,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    place INTEGER NOT NULL,
+    at INTEGER NOT NULL,
+    PRIMARY KEY (week_key, board, uid)
+);
+)";
+
 constexpr std::array MIGRATIONS{
     Migration{.version = 1, .name = "sign-in service", .sql = SIGN_IN_SERVICE},
     Migration{.version = 2, .name = "players, sessions, saves and settlements", .sql = GAME_SERVER},
@@ -366,6 +432,7 @@ constexpr std::array MIGRATIONS{
     Migration{.version = 12, .name = "pantheon floor clears", .sql = PANTHEON_CLEARS},
     Migration{.version = 13, .name = "dungeon runs and Crucible scores", .sql = DUNGEONS},
     Migration{.version = 14, .name = "shop, summons, battle passes and membership", .sql = SHOP},
+    Migration{.version = 15, .name = "arena", .sql = ARENA},
 };
 
 } // namespace

@@ -70,11 +70,11 @@ Widget Wallet(HUDManager& hud) {
 }
 
 /// The tiles down the right edge: the guide to where the hero can grow, the mailbox and the shrine; and beside them,
-/// under the idle chest, the battle passes, the arena and the leaderboards.
-Widget PassColumn(HUDManager& hud, PlayScreen& screen) {
-    return Column(TileButton(hud.battlePassButton, "Pass", "laurels").Named("Pass").Dot(hud.battlePassNotificationDot),
-                  TileButton(screen.arenaButton, "Arena", "crossed-swords").Named("Arena"),
-                  TileButton(hud.menuRankingButton, "Ranks", "laurels-trophy").Named("Ranks"))
+/// under the wallet, a row of the battle passes, the arena and the leaderboards.
+Widget PassRow(HUDManager& hud, PlayScreen& screen) {
+    return Row(TileButton(hud.battlePassButton, "Pass", "laurels").Named("Pass").Dot(hud.battlePassNotificationDot),
+               TileButton(screen.arenaButton, "Arena", "crossed-swords").Named("Arena"),
+               TileButton(hud.menuRankingButton, "Ranks", "laurels-trophy").Named("Ranks"))
         .Gap(theme::GAP)
         .Named("Passes")
         .Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-(theme::GAP_WIDE + theme::TILE_WIDTH + theme::GAP), 16 * theme::GRID});
@@ -176,7 +176,7 @@ Widget PowerToast(DivinePowerFeedback& power) {
 PlayScreen BuildPlayScreen(HUDManager& hud, DivinePowerFeedback& power) {
     PlayScreen screen;
     Layer(screen.root, theme::LAYER_SCREEN, HeroCard(hud), LeftColumn(hud, screen), StageBlock(hud), Wallet(hud),
-          MenuColumn(hud, screen.menus), PassColumn(hud, screen), Switches(hud), Tabs(hud), MaxStage(hud),
+          MenuColumn(hud, screen.menus), PassRow(hud, screen), Switches(hud), Tabs(hud), MaxStage(hud),
           PowerToast(power), MovementStick(screen.stick), CombatButtons(screen.combat))
         .Named("Play screen");
     return screen;
