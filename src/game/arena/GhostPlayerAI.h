@@ -93,6 +93,11 @@ public:
 
     // ---- GhostPlayerAI.cpp: set-up, step, choice of action, combo, damage taken, death.
 
+    /// Makes a ghost from its template at `position`, facing `rotation`: the hero's figure with the five weapon
+    /// models, the effect profiles and animation controllers, an agent, the tag and layer "Enemy", and copies of the
+    /// content's skill tables. Null when the figure's content is missing.
+    static GhostPlayerAI* Create(Vec3 position, Quat rotation, Object* parent = nullptr);
+
     void Init(const GhostHeroStats& stats, const std::string& displayName, int level);
     void ApplySnapshot(const std::string& weaponType, const std::string& weaponAffinity,
                        const std::string& awakeningJson);

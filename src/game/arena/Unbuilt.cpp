@@ -8,6 +8,7 @@
 #include "game/arena/ArenaManager.h"
 #include "game/arena/ArenaPanelUI.h"
 #include "game/arena/GhostPlayerAI.h"
+#include "game/arena/GhostSkillLibrary.h"
 #include "game/arena/RankingPanelUI.h"
 
 namespace ostras {
@@ -45,6 +46,9 @@ void RankingPanelUI::Close() {}
 void ArenaBattleManager::RecordOpponentDamage(float /*damage*/) {}
 
 // ghost
+GhostPlayerAI* GhostPlayerAI::Create(Vec3 /*position*/, Quat /*rotation*/, Object* /*parent*/) {
+    return nullptr;
+}
 void GhostPlayerAI::Init(const GhostHeroStats& /*stats*/, const std::string& /*displayName*/, int /*level*/) {}
 void GhostPlayerAI::ApplySnapshot(const std::string& /*weaponType*/, const std::string& /*weaponAffinity*/,
                                   const std::string& /*awakeningJson*/) {}
@@ -85,6 +89,12 @@ float GhostPlayerAI::DetonateBleed() {
 }
 
 // ghost-skills
+Result<const GhostSkillLibrary*> GhostSkillLibrary::Load(const std::filesystem::path& /*content*/) {
+    return Failure{std::string("the ghost's skills are not built")};
+}
+const GhostSkillLibrary* GhostSkillLibrary::Current() {
+    return nullptr;
+}
 bool GhostPlayerAI::CastsInstantly(GhostSkillConfig& /*cfg*/) {
     return false;
 }
