@@ -13,6 +13,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Ui.h"
+#include "game/arena/GhostSkillLibrary.h"
 #include "game/frame/BGMManager.h"
 #include "game/frame/GameSettings.h"
 #include "game/frame/SoundSettings.h"
@@ -122,6 +123,7 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     // The weapons' swings name sounds, so they come after them.
     if (auto loaded = WeaponAttackSteps::Load(content); !loaded) return loaded.error;
     if (auto loaded = PassiveSkillTree::Load(content); !loaded) return loaded.error;
+    if (auto loaded = GhostSkillLibrary::Load(content); !loaded) return loaded.error;
     return std::nullopt;
 }
 
