@@ -483,7 +483,9 @@ Routine GhostPlayerAI::PullRoutine(int slot) {
     const std::optional<ghost_reach::Pull> pull =
         ghost_reach::PlanPull(Owner().Position(), hero->Owner().Position(), cfg.range, cfg.pullToDistance);
     if (!pull) co_return;
-    if (pull->distance > 0.0f) hero->ApplyKnockBack(pull->source, pull->distance, cfg.pullDuration);
+    // A knock-back slows to rest as it goes and so carries the hero half its distance: twice the pull brings the
+    // hero to `pullToDistance`.
+    if (pull->distance > 0.0f) hero->ApplyKnockBack(pull->source, 2.0f * pull->distance, cfg.pullDuration);
     co_await WaitSeconds(cfg.pullDuration);
     if (_isDead) co_return;
     AreaHit(Owner().Position(), cfg.aoeRadius, cfg.GetDamageMultiplier(), slot);
