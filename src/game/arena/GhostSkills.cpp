@@ -223,7 +223,7 @@ void GhostPlayerAI::OnSkillHit(int slot) {
             DealDamageToPlayer(m, false);
             SpawnSkillHitVFX(slot, hero->Owner().Position());
             if (_isDead) return;
-            if (skill.knockbackDistance > 0.0f)
+            if (skill.knockbackDistance > 0.0f && !hero->IsDead())
                 hero->ApplyKnockBack(Owner().Position(), skill.knockbackDistance, skill.knockbackDuration);
             if (!skill.detonatesStacks) return;
             const float detonated = _specialOption == GhostWeaponOption::Bleed ? DetonateBleed() : 0.0f;
@@ -554,7 +554,9 @@ void GhostPlayerAI::SpawnSkillCastVFX(int slot) {
 void GhostPlayerAI::SpawnSkillHitVFX(int slot, Vec3 position) {
     const WeaponVFXProfile* profile = _activeVFX.get();
     if (!profile || slot < -1 || slot >= GHOST_SKILL_SLOTS) return;
-    const GhostEffectField field = GHOST_HIT_EFFECTS[GhostWeaponRow(_weaponType)][static_cast<size_t>(slot + 1)];
+    // The basic blow's effect comes first.
+    const auto column = static_cast<size_t>(slot) + 1;
+    const GhostEffectField field = GHOST_HIT_EFFECTS[GhostWeaponRow(_weaponType)][column];
     SpawnGhostEffect(profile->*field, position + GHOST_EFFECT_LIFT, NO_ROTATION, GHOST_HIT_LIFETIME);
 }
 

@@ -17,7 +17,7 @@ TEST(GhostSkillConfig, LevelsRaiseTheMultiplierAndShortenTheCooldownDownToOneSec
     };
     for (auto [base, perLevel, cooldown, cdPerLevel, level, multiplier, seconds] :
          {Case{200, 30, 6, 0.1f, 5, 3.2f, 5.6f},
-          {200, 30, 1.2f, 0.1f, 10, 3.2f + 1.2f, 1.0f},
+          {200, 30, 1.2f, 0.1f, 10, 4.7f, 1.0f},
           {150, 8, 6, 0.1f, 0, 1.5f, 6.0f},
           {5, 5, 10, 0, 3, 0.15f, 10.0f}}) {
         GhostSkillConfig skill;
