@@ -16,6 +16,7 @@
 #include "engine/services/Services.h"
 #include "game/arena/GhostPlayerAI.h"
 #include "game/hero/PlayerController.h"
+#include "game/skills/SkillContract.h"
 #include "rules/arena/GhostSkillReach.h"
 
 namespace ostras {
@@ -97,15 +98,6 @@ bool GhostHitComesFromEvent(const GhostSkillConfig& cfg) {
         case GhostSkillBehavior::DashForward: return cfg.dashOnHitEvent;
         default: return false;
     }
-}
-
-/// An effect at a pose that goes after `lifetime`; nothing for an empty name.
-Object* SpawnGhostEffect(const std::string& effect, Vec3 position, Quat rotation, float lifetime,
-                         Object* parent = nullptr) {
-    if (effect.empty()) return nullptr;
-    Object* spawned = Effects::Spawn(effect, position, rotation, parent);
-    if (spawned) Destroy(*spawned, lifetime);
-    return spawned;
 }
 
 /// A point inside the unit sphere, every point as likely.
@@ -304,7 +296,7 @@ Routine GhostPlayerAI::DashRoutine(int slot) {
             log::Warning("[Ghost] No dash trail VFX on profile '{}' for {}.", ActiveProfileName(),
                          GhostWeaponName(_weaponType));
         else
-            SpawnGhostEffect(trail, Owner().Position(), Owner().Rotation(), GHOST_TRAIL_LIFETIME, &Owner());
+            WeaponSkill::SpawnEffect(trail, Owner().Position(), Owner().Rotation(), GHOST_TRAIL_LIFETIME, &Owner());
     }
     co_await Sweep(direction, speed, cfg.dashDuration, cfg.hitWidth, cfg.GetDamageMultiplier(), 0, slot);
     if (_isDead) co_return;
@@ -317,8 +309,8 @@ Routine GhostPlayerAI::DashLeg(Vec3 direction, float distance, float speed, floa
     if (SquaredLength(along) > GHOST_TURN_THRESHOLD) Owner().SetRotation(LookRotation(along));
     if (const WeaponVFXProfile* profile = _activeVFX.get()) {
         const Vec3 at = Owner().TransformPoint(profile->myriadDashPositionOffset);
-        SpawnGhostEffect(profile->myriadDashVFX, at, Owner().Rotation() * Euler(profile->myriadDashRotationOffset),
-                         GHOST_LEG_LIFETIME);
+        WeaponSkill::SpawnEffect(profile->myriadDashVFX, at,
+                                 Owner().Rotation() * Euler(profile->myriadDashRotationOffset), GHOST_LEG_LIFETIME);
     }
     co_await Sweep(along, speed, distance / std::max(speed, GHOST_SLOWEST_LEG), width, multiplier, 3, -1);
 }
@@ -362,7 +354,7 @@ Routine GhostPlayerAI::MultiDashRoutine(int slot) {
     Owner().SetPosition(start);
     DealDamageInRadius(start, cfg.slamRadius, slamMultiplier, false);
     if (const WeaponVFXProfile* profile = _activeVFX.get())
-        SpawnGhostEffect(profile->myriadSlamVFX, start, NO_ROTATION, GHOST_SLAM_LIFETIME);
+        WeaponSkill::SpawnEffect(profile->myriadSlamVFX, start, NO_ROTATION, GHOST_SLAM_LIFETIME);
     if (_isDead) co_return;
     EndMovementSkill();
 }
@@ -374,8 +366,8 @@ Routine GhostPlayerAI::DelayedBlastRoutine(int slot) {
     const GhostSkillConfig cfg = *found;
     const Vec3 point = hero->Owner().Position();
     if (const WeaponVFXProfile* profile = _activeVFX.get())
-        SpawnGhostEffect(profile->arcaneDetonationVFX, point + GHOST_EFFECT_LIFT, NO_ROTATION,
-                         GHOST_DETONATION_LIFETIME);
+        WeaponSkill::SpawnEffect(profile->arcaneDetonationVFX, point + GHOST_EFFECT_LIFT, NO_ROTATION,
+                                 GHOST_DETONATION_LIFETIME);
     co_await WaitSeconds(cfg.detonationDelay);
     if (_isDead) co_return;
     DealDamageInRadius(point, cfg.aoeRadius, cfg.GetDamageMultiplier(), false);
@@ -408,9 +400,9 @@ Routine GhostPlayerAI::BarrageRoutine(int slot) {
                     "effect.",
                     ActiveProfileName());
             }
-            SpawnGhostEffect(full ? profile->astralBarrageBurstVFX : profile->astralBarrageBurstLiteVFX,
-                             point + GHOST_EFFECT_LIFT, NO_ROTATION,
-                             full ? GHOST_BURST_LIFETIME : GHOST_LITE_BURST_LIFETIME);
+            WeaponSkill::SpawnEffect(full ? profile->astralBarrageBurstVFX : profile->astralBarrageBurstLiteVFX,
+                                     point + GHOST_EFFECT_LIFT, NO_ROTATION,
+                                     full ? GHOST_BURST_LIFETIME : GHOST_LITE_BURST_LIFETIME);
         }
         co_await WaitSeconds(cfg.burstInterval);
     }
@@ -536,17 +528,18 @@ void GhostPlayerAI::SpawnSkillCastVFX(int slot) {
         case GhostSkillBehavior::ShieldThenBurst:
         case GhostSkillBehavior::DrainOverTime:
             // It stays on the ghost while the skill lasts.
-            SpawnGhostEffect(effect, Owner().Position() + GHOST_EFFECT_LIFT, Owner().Rotation(), cfg->effectDuration,
-                             &Owner());
+            WeaponSkill::SpawnEffect(effect, Owner().Position() + GHOST_EFFECT_LIFT, Owner().Rotation(),
+                                     cfg->effectDuration, &Owner());
             return;
         case GhostSkillBehavior::GroundField: {
             const PlayerController* hero = PlayerController::Instance.Get();
-            SpawnGhostEffect(effect, hero ? hero->Owner().Position() : Owner().Position(), NO_ROTATION,
-                             cfg->effectDuration);
+            WeaponSkill::SpawnEffect(effect, hero ? hero->Owner().Position() : Owner().Position(), NO_ROTATION,
+                                     cfg->effectDuration);
             return;
         }
         default:
-            SpawnGhostEffect(effect, Owner().Position() + GHOST_EFFECT_LIFT, Owner().Rotation(), GHOST_CAST_LIFETIME);
+            WeaponSkill::SpawnEffect(effect, Owner().Position() + GHOST_EFFECT_LIFT, Owner().Rotation(),
+                                     GHOST_CAST_LIFETIME);
             return;
     }
 }
@@ -557,7 +550,7 @@ void GhostPlayerAI::SpawnSkillHitVFX(int slot, Vec3 position) {
     // The basic blow's effect comes first.
     const auto column = static_cast<size_t>(slot) + 1;
     const GhostEffectField field = GHOST_HIT_EFFECTS[GhostWeaponRow(_weaponType)][column];
-    SpawnGhostEffect(profile->*field, position + GHOST_EFFECT_LIFT, NO_ROTATION, GHOST_HIT_LIFETIME);
+    WeaponSkill::SpawnEffect(profile->*field, position + GHOST_EFFECT_LIFT, NO_ROTATION, GHOST_HIT_LIFETIME);
 }
 
 } // namespace ostras
