@@ -23,7 +23,7 @@ namespace ostras {
 namespace {
 
 /// Effects rise this far above the point they mark.
-constexpr Vec3 GHOST_EFFECT_LIFT{0.0f, 0.5f, 0.0f};
+constexpr Vec3 GHOST_SKILL_EFFECT_LIFT{0.0f, 0.5f, 0.0f};
 /// The beam leaves from the ghost's chest and aims at the hero's.
 constexpr Vec3 GHOST_BEAM_LIFT{0.0f, 1.0f, 0.0f};
 constexpr float GHOST_DEFAULT_MULTIPLIER = 2.0f;
@@ -366,7 +366,7 @@ Routine GhostPlayerAI::DelayedBlastRoutine(int slot) {
     const GhostSkillConfig cfg = *found;
     const Vec3 point = hero->Owner().Position();
     if (const WeaponVFXProfile* profile = _activeVFX.get())
-        WeaponSkill::SpawnEffect(profile->arcaneDetonationVFX, point + GHOST_EFFECT_LIFT, NO_ROTATION,
+        WeaponSkill::SpawnEffect(profile->arcaneDetonationVFX, point + GHOST_SKILL_EFFECT_LIFT, NO_ROTATION,
                                  GHOST_DETONATION_LIFETIME);
     co_await WaitSeconds(cfg.detonationDelay);
     if (_isDead) co_return;
@@ -401,7 +401,7 @@ Routine GhostPlayerAI::BarrageRoutine(int slot) {
                     ActiveProfileName());
             }
             WeaponSkill::SpawnEffect(full ? profile->astralBarrageBurstVFX : profile->astralBarrageBurstLiteVFX,
-                                     point + GHOST_EFFECT_LIFT, NO_ROTATION,
+                                     point + GHOST_SKILL_EFFECT_LIFT, NO_ROTATION,
                                      full ? GHOST_BURST_LIFETIME : GHOST_LITE_BURST_LIFETIME);
         }
         co_await WaitSeconds(cfg.burstInterval);
@@ -528,7 +528,7 @@ void GhostPlayerAI::SpawnSkillCastVFX(int slot) {
         case GhostSkillBehavior::ShieldThenBurst:
         case GhostSkillBehavior::DrainOverTime:
             // It stays on the ghost while the skill lasts.
-            WeaponSkill::SpawnEffect(effect, Owner().Position() + GHOST_EFFECT_LIFT, Owner().Rotation(),
+            WeaponSkill::SpawnEffect(effect, Owner().Position() + GHOST_SKILL_EFFECT_LIFT, Owner().Rotation(),
                                      cfg->effectDuration, &Owner());
             return;
         case GhostSkillBehavior::GroundField: {
@@ -538,7 +538,7 @@ void GhostPlayerAI::SpawnSkillCastVFX(int slot) {
             return;
         }
         default:
-            WeaponSkill::SpawnEffect(effect, Owner().Position() + GHOST_EFFECT_LIFT, Owner().Rotation(),
+            WeaponSkill::SpawnEffect(effect, Owner().Position() + GHOST_SKILL_EFFECT_LIFT, Owner().Rotation(),
                                      GHOST_CAST_LIFETIME);
             return;
     }
@@ -550,7 +550,7 @@ void GhostPlayerAI::SpawnSkillHitVFX(int slot, Vec3 position) {
     // The basic blow's effect comes first.
     const auto column = static_cast<size_t>(slot) + 1;
     const GhostEffectField field = GHOST_HIT_EFFECTS[GhostWeaponRow(_weaponType)][column];
-    WeaponSkill::SpawnEffect(profile->*field, position + GHOST_EFFECT_LIFT, NO_ROTATION, GHOST_HIT_LIFETIME);
+    WeaponSkill::SpawnEffect(profile->*field, position + GHOST_SKILL_EFFECT_LIFT, NO_ROTATION, GHOST_HIT_LIFETIME);
 }
 
 } // namespace ostras
