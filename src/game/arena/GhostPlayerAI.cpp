@@ -167,8 +167,8 @@ void GhostPlayerAI::ApplySnapshot(const std::string& weaponType, const std::stri
     _weaponDmgTag = staff ? DamageTag::RangedMagic : DamageTag::MeleePhysic;
     SetupWeaponSpecial();
 
-    for (const Ref<Object>* model : {&divineSwordModel, &godslayerSwordModel, &divineStaffModel,
-                                     &godslayerStaffModel, &godslayerScytheModel})
+    for (const Ref<Object>* model :
+         {&divineSwordModel, &godslayerSwordModel, &divineStaffModel, &godslayerStaffModel, &godslayerScytheModel})
         if (*model) (*model)->SetActive(false);
     const Ref<Object>& shown = staff    ? (_isGodslayer ? godslayerStaffModel : divineStaffModel)
                                : scythe ? godslayerScytheModel
@@ -401,7 +401,8 @@ void GhostPlayerAI::CastSkill(int slot) {
         if (_weaponType == WeaponType::Sword) reduction += GetPhantomSlashCDR() / 100.0f;
         if (_weaponType == WeaponType::Scythe) reduction += GetReapingChargeCDR() / 100.0f;
     }
-    _skillCD[static_cast<size_t>(slot)] = cfg.GetCooldown() * (1.0f - std::min(reduction, GHOST_COOLDOWN_REDUCTION_CAP));
+    _skillCD[static_cast<size_t>(slot)] =
+        cfg.GetCooldown() * (1.0f - std::min(reduction, GHOST_COOLDOWN_REDUCTION_CAP));
     if (CastsInstantly(cfg)) {
         RunBehaviorAtCast(slot, cfg);
         SpawnSkillCastVFX(slot);
@@ -490,9 +491,10 @@ void GhostPlayerAI::OnAttackSlashVFX() {
     if (_currentStep < 0 || std::cmp_greater_equal(_currentStep, steps.size())) return;
     const NormalAttackVFX& entry = steps[static_cast<size_t>(_currentStep)];
     const int index = _vfxHitIndex++;
-    const std::string& effect = std::cmp_less(index, entry.hitVFX.size()) && !entry.hitVFX[static_cast<size_t>(index)].empty()
-                                    ? entry.hitVFX[static_cast<size_t>(index)]
-                                    : entry.slashVFX;
+    const std::string& effect =
+        std::cmp_less(index, entry.hitVFX.size()) && !entry.hitVFX[static_cast<size_t>(index)].empty()
+            ? entry.hitVFX[static_cast<size_t>(index)]
+            : entry.slashVFX;
     if (effect.empty()) return;
     const Object& self = Owner();
     const Vec3 at = self.Position() + self.Rotation() * entry.positionOffset;
@@ -581,10 +583,11 @@ void GhostPlayerAI::ShowDamageNumber(float amount, bool isCrit) {
     Ref<DamagePopupConfig> settings = DamagePopupConfig::Instance;
     std::optional<Color> color;
     if (settings) color = settings->ConsumeColorOverride();
-    if (!color) color = isCrit ? (settings ? settings->critHitColor : GHOST_CRIT_COLOR)
-                               : (settings ? settings->normalHitColor : GHOST_HIT_COLOR);
-    DamagePopup::Spawn(Owner().Position() + GHOST_NUMBER_OFFSET,
-                       NumberFormatter::Format(SaturateCast<int64_t>(amount)), *color, isCrit, false);
+    if (!color)
+        color = isCrit ? (settings ? settings->critHitColor : GHOST_CRIT_COLOR)
+                       : (settings ? settings->normalHitColor : GHOST_HIT_COLOR);
+    DamagePopup::Spawn(Owner().Position() + GHOST_NUMBER_OFFSET, NumberFormatter::Format(SaturateCast<int64_t>(amount)),
+                       *color, isCrit, false);
 }
 
 void GhostPlayerAI::SyncBody() {

@@ -1,3 +1,5 @@
+#include "game/arena/GhostPlayerAI.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,11 +12,11 @@
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/Content.h"
+#include "engine/effects/Effects.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/services/Services.h"
-#include "game/arena/GhostPlayerAI.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/EnemyBody.h"
 #include "game/hero/view/AwakeningRewards.h"
@@ -32,6 +34,7 @@ protected:
     void SetUp() override {
         Services::Install({.seed = 7});
         ASSERT_TRUE(Animation::Load(Content::Root()));
+        ASSERT_TRUE(Effects::Load(Content::Root()));
         Object& body = Object::Create("Hero");
         body.tag = "Player";
         body.Add<Animator>();

@@ -15,10 +15,10 @@ class Object;
 
 /// Divine and godslayer sword, divine and godslayer staff, godslayer scythe: the order of every weapon list.
 inline constexpr std::array<const char*, 5> HERO_WEAPON_FIGURES{"weapon_divine_sword", "weapon_godslayer_sword",
-                                                              "weapon_divine_staff", "weapon_godslayer_staff",
-                                                              "weapon_godslayer_scythe"};
+                                                                "weapon_divine_staff", "weapon_godslayer_staff",
+                                                                "weapon_godslayer_scythe"};
 inline constexpr std::array<const char*, 5> HERO_WEAPON_NAMES{"Divine sword", "Godslayer sword", "Divine staff",
-                                                            "Godslayer staff", "Godslayer scythe"};
+                                                              "Godslayer staff", "Godslayer scythe"};
 
 /// A figure without an animator, worn at a point of a body: a weapon or a cosmetic.
 Ref<Object> WearFigure(Figure& body, const char* name, const char* figure, const char* point, float scale);
