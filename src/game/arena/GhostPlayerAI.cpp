@@ -1,6 +1,7 @@
 #include "game/arena/GhostPlayerAI.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -69,12 +70,19 @@ GhostWeaponSettings SettingsOf(WeaponType weapon) {
 }
 
 const char* WeaponName(WeaponType weapon) {
+    static constexpr std::array<const char*, 3> NAMES{"Sword", "Staff", "Scythe"};
+    return NAMES[static_cast<size_t>(weapon)];
+}
+
+/// The one of three things that goes with the weapon.
+template <class T>
+T& OfWeapon(WeaponType weapon, T& sword, T& staff, T& scythe) {
     switch (weapon) {
-        case WeaponType::Staff: return "Staff";
-        case WeaponType::Scythe: return "Scythe";
+        case WeaponType::Staff: return staff;
+        case WeaponType::Scythe: return scythe;
         case WeaponType::Sword: break;
     }
-    return "Sword";
+    return sword;
 }
 
 bool IgnoresRange(GhostSkillBehavior behavior) {
@@ -153,7 +161,7 @@ void GhostPlayerAI::ApplySnapshot(const std::string& weaponType, const std::stri
     _stepMultiplier = std::move(settings.multipliers);
     const bool staff = _weaponType == WeaponType::Staff;
     const bool scythe = _weaponType == WeaponType::Scythe;
-    _activeSkills = staff ? &staffSkills : scythe ? &scytheSkills : &swordSkills;
+    _activeSkills = &OfWeapon(_weaponType, swordSkills, staffSkills, scytheSkills);
     if (_agent) _agent->stoppingDistance = staff ? GHOST_STAFF_STOPPING_DISTANCE : GHOST_STOPPING_SHARE * _attackRange;
 
     std::fill(_skillCD.begin(), _skillCD.end(), 0.0f);
@@ -178,7 +186,7 @@ void GhostPlayerAI::ApplySnapshot(const std::string& weaponType, const std::stri
                  : scythe ? godslayerScytheVFX
                           : (_isGodslayer ? godslayerSwordVFX : divineSwordVFX);
 
-    const std::string& controllerName = scythe ? scytheController : staff ? staffController : swordController;
+    const std::string& controllerName = OfWeapon(_weaponType, swordController, staffController, scytheController);
     if (!controllerName.empty()) {
         const AnimationLibrary* library = Animation::Library();
         if (const AnimatorController* controller = library ? library->FindController(controllerName) : nullptr) {
@@ -216,26 +224,9 @@ void GhostPlayerAI::ApplyEquippedSkills(std::vector<int32_t> sword, std::vector<
     RebuildEquippedMask();
 }
 
-const std::optional<std::vector<int32_t>>& GhostPlayerAI::WeaponLevels() const {
-    switch (_weaponType) {
-        case WeaponType::Staff: return _staffLevels;
-        case WeaponType::Scythe: return _scytheLevels;
-        case WeaponType::Sword: break;
-    }
-    return _swordLevels;
-}
-
-const std::optional<std::vector<int32_t>>& GhostPlayerAI::WeaponEquipped() const {
-    switch (_weaponType) {
-        case WeaponType::Staff: return _staffEquipped;
-        case WeaponType::Scythe: return _scytheEquipped;
-        case WeaponType::Sword: break;
-    }
-    return _swordEquipped;
-}
-
 void GhostPlayerAI::WriteSkillLevels() {
-    const std::optional<std::vector<int32_t>>& levels = WeaponLevels();
+    const std::optional<std::vector<int32_t>>& levels =
+        OfWeapon(_weaponType, _swordLevels, _staffLevels, _scytheLevels);
     if (!levels || !_activeSkills) return;
     // Index 0 of the snapshot's array is the basic attack's mastery; skill i is at i + 1, its level 0-based.
     for (size_t slot = 0; slot < _activeSkills->size(); ++slot) {
@@ -248,7 +239,8 @@ void GhostPlayerAI::WriteSkillLevels() {
 void GhostPlayerAI::RebuildEquippedMask() {
     const size_t slots = _activeSkills ? _activeSkills->size() : static_cast<size_t>(SKILL_SLOTS);
     std::vector<bool> mask(slots, false);
-    const std::optional<std::vector<int32_t>>& equipped = WeaponEquipped();
+    const std::optional<std::vector<int32_t>>& equipped =
+        OfWeapon(_weaponType, _swordEquipped, _staffEquipped, _scytheEquipped);
     if (equipped && !equipped->empty()) {
         for (const int32_t id : *equipped)
             if (id >= 0 && std::cmp_less(id, slots)) mask[static_cast<size_t>(id)] = true;

@@ -208,8 +208,6 @@ private:
     /// Configured, equipped, with a cooldown and off it: usable at any distance.
     bool SlotUsable(int slot) const;
     bool AnySkillReady(float distance) const;
-    const std::optional<std::vector<int32_t>>& WeaponLevels() const;
-    const std::optional<std::vector<int32_t>>& WeaponEquipped() const;
     /// Hands the HP and defences to the numbers the hero's side reads.
     void SyncBody();
 
