@@ -16,29 +16,29 @@
 namespace ostras {
 namespace {
 
-constexpr const char* GHOST_FIGURE = "hero";
+constexpr const char* TEMPLATE_FIGURE = "hero";
 /// The hero's own measure, so that the hero's blows and the ghost's reach meet the same body.
-constexpr float GHOST_BODY_RADIUS = 0.4f;
-constexpr float GHOST_BODY_HEIGHT = 1.8f;
-constexpr float GHOST_ACCELERATION = 40.0f;
+constexpr float TEMPLATE_BODY_RADIUS = 0.4f;
+constexpr float TEMPLATE_BODY_HEIGHT = 1.8f;
+constexpr float TEMPLATE_ACCELERATION = 40.0f;
 
 } // namespace
 
 GhostPlayerAI* GhostPlayerAI::Create(Vec3 position, Quat rotation, Object* parent) {
     const AnimationLibrary* library = Animation::Library();
-    if (!library || !library->FindFigure(GHOST_FIGURE)) {
-        log::Error("[Ghost] The hero's figure \"{}\" is missing from content/figures.", GHOST_FIGURE);
+    if (!library || !library->FindFigure(TEMPLATE_FIGURE)) {
+        log::Error("[Ghost] The hero's figure \"{}\" is missing from content/figures.", TEMPLATE_FIGURE);
         return nullptr;
     }
     EnemyRig rig = EnemyRig::Make("Arena opponent", position,
-                                  {.figure = GHOST_FIGURE,
-                                   .colliderRadius = GHOST_BODY_RADIUS,
-                                   .colliderHeight = GHOST_BODY_HEIGHT,
-                                   .agentRadius = GHOST_BODY_RADIUS},
+                                  {.figure = TEMPLATE_FIGURE,
+                                   .colliderRadius = TEMPLATE_BODY_RADIUS,
+                                   .colliderHeight = TEMPLATE_BODY_HEIGHT,
+                                   .agentRadius = TEMPLATE_BODY_RADIUS},
                                   parent);
     Object& root = rig.root;
     root.SetRotation(rotation);
-    rig.agent.acceleration = GHOST_ACCELERATION;
+    rig.agent.acceleration = TEMPLATE_ACCELERATION;
 
     // The rig tagged the root "Enemy" already, so the cosmetics dress this body and not the hero's.
     const std::array<Ref<Object>, 5> weapons = WearHeroWeapons(rig.figure, 1.0f);

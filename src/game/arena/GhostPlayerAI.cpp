@@ -25,42 +25,42 @@
 namespace ostras {
 namespace {
 
-constexpr float GHOST_MIN_ATTACK_SPEED = 0.5f;
-constexpr float GHOST_DEFAULT_MOVE_SPEED = 5.0f;
+constexpr float BRAIN_MIN_ATTACK_SPEED = 0.5f;
+constexpr float BRAIN_DEFAULT_MOVE_SPEED = 5.0f;
 /// No snapshot of a real build comes near these; they keep another player's numbers from breaking the fight.
-constexpr float GHOST_STAT_CEILING = 1.0e9f;
-constexpr float GHOST_MOVE_SPEED_CEILING = 30.0f;
-constexpr float GHOST_ATTACK_SPEED_CEILING = 10.0f;
-constexpr int32_t GHOST_LEVEL_CEILING = 10000;
-constexpr float GHOST_DAMAGE_REDUCTION_CAP = 0.8f;
-constexpr float GHOST_COOLDOWN_REDUCTION_CAP = 0.8f;
-constexpr float GHOST_MITIGATION_CAP = 0.9f;
-constexpr float GHOST_STAFF_STOPPING_DISTANCE = 5.0f;
-constexpr float GHOST_STOPPING_SHARE = 0.8f;
-constexpr float GHOST_STAFF_BASIC_RADIUS = 3.0f;
-constexpr float GHOST_MELEE_REACH_SHARE = 1.5f;
-constexpr float GHOST_SKILL_END_PAUSE = 0.5f;
-constexpr float GHOST_EFFECT_SECONDS = 1.5f;
-constexpr float GHOST_FACING_THRESHOLD = 0.001f;
-constexpr float GHOST_IMMORTAL_SHARE = 0.1f;
-constexpr Vec3 GHOST_NUMBER_OFFSET{0.0f, 1.2f, 0.0f};
-constexpr Vec3 GHOST_EFFECT_LIFT{0.0f, 0.5f, 0.0f};
-constexpr Color GHOST_CRIT_COLOR{1.0f, 0.1f, 0.1f, 1.0f};
-constexpr Color GHOST_HIT_COLOR{0.9f, 0.35f, 0.1f, 1.0f};
+constexpr float BRAIN_STAT_CEILING = 1.0e9f;
+constexpr float BRAIN_MOVE_SPEED_CEILING = 30.0f;
+constexpr float BRAIN_ATTACK_SPEED_CEILING = 10.0f;
+constexpr int32_t BRAIN_LEVEL_CEILING = 10000;
+constexpr float BRAIN_DAMAGE_REDUCTION_CAP = 0.8f;
+constexpr float BRAIN_COOLDOWN_REDUCTION_CAP = 0.8f;
+constexpr float BRAIN_MITIGATION_CAP = 0.9f;
+constexpr float BRAIN_STAFF_STOPPING_DISTANCE = 5.0f;
+constexpr float BRAIN_STOPPING_SHARE = 0.8f;
+constexpr float BRAIN_STAFF_BASIC_RADIUS = 3.0f;
+constexpr float BRAIN_MELEE_REACH_SHARE = 1.5f;
+constexpr float BRAIN_SKILL_END_PAUSE = 0.5f;
+constexpr float BRAIN_EFFECT_SECONDS = 1.5f;
+constexpr float BRAIN_FACING_THRESHOLD = 0.001f;
+constexpr float BRAIN_IMMORTAL_SHARE = 0.1f;
+constexpr Vec3 BRAIN_NUMBER_OFFSET{0.0f, 1.2f, 0.0f};
+constexpr Vec3 BRAIN_EFFECT_LIFT{0.0f, 0.5f, 0.0f};
+constexpr Color BRAIN_CRIT_COLOR{1.0f, 0.1f, 0.1f, 1.0f};
+constexpr Color BRAIN_HIT_COLOR{0.9f, 0.35f, 0.1f, 1.0f};
 
 /// A number of another player's snapshot: what is not a number counts as 0, and the rest stays within [low, high].
-float GhostStat(float value, float low, float high = GHOST_STAT_CEILING) {
+float BrainStat(float value, float low, float high = BRAIN_STAT_CEILING) {
     if (!std::isfinite(value)) return low;
     return std::clamp(value, low, high);
 }
 
-struct GhostWeaponSettings {
+struct BrainCombo {
     float range;
     std::vector<int> hits;
     std::vector<float> multipliers;
 };
 
-GhostWeaponSettings SettingsOf(WeaponType weapon) {
+BrainCombo BrainComboOf(WeaponType weapon) {
     switch (weapon) {
         case WeaponType::Staff: return {6.0f, {1, 2, 2}, {1.0f, 1.0f, 1.0f}};
         case WeaponType::Scythe: return {3.0f, {1, 1, 1}, {1.0f, 1.0f, 1.0f}};
@@ -69,14 +69,14 @@ GhostWeaponSettings SettingsOf(WeaponType weapon) {
     return {2.6f, {2, 2, 1}, {1.0f, 1.0f, 1.5f}};
 }
 
-const char* WeaponName(WeaponType weapon) {
+const char* BrainWeaponName(WeaponType weapon) {
     static constexpr std::array<const char*, 3> NAMES{"Sword", "Staff", "Scythe"};
     return NAMES[static_cast<size_t>(weapon)];
 }
 
 /// The one of three things that goes with the weapon.
 template <class T>
-T& OfWeapon(WeaponType weapon, T& sword, T& staff, T& scythe) {
+T& BrainOfWeapon(WeaponType weapon, T& sword, T& staff, T& scythe) {
     switch (weapon) {
         case WeaponType::Staff: return staff;
         case WeaponType::Scythe: return scythe;
@@ -85,16 +85,16 @@ T& OfWeapon(WeaponType weapon, T& sword, T& staff, T& scythe) {
     return sword;
 }
 
-bool IgnoresRange(GhostSkillBehavior behavior) {
+bool BrainIgnoresRange(GhostSkillBehavior behavior) {
     return behavior == GhostSkillBehavior::SelfBuff || behavior == GhostSkillBehavior::ShieldThenBurst;
 }
 
-bool IsDash(GhostSkillBehavior behavior) {
+bool BrainIsDash(GhostSkillBehavior behavior) {
     return behavior == GhostSkillBehavior::DashForward || behavior == GhostSkillBehavior::MultiDashAndSlam;
 }
 
 /// The slot an "OnSkillN..." event names (N from 1 to 6), or -1.
-int SlotOfEvent(std::string_view name, std::string_view prefix, std::string_view suffix) {
+int BrainSlotOfEvent(std::string_view name, std::string_view prefix, std::string_view suffix) {
     if (name.size() != prefix.size() + 1 + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
         return -1;
     const char digit = name[prefix.size()];
@@ -113,20 +113,20 @@ void GhostPlayerAI::OnCreate() {
 }
 
 void GhostPlayerAI::Init(const GhostHeroStats& stats, const std::string& displayName, int level) {
-    _maxHP = std::max(GhostStat(stats.maxHP, 0.0f), 1.0f);
+    _maxHP = std::max(BrainStat(stats.maxHP, 0.0f), 1.0f);
     _currentHP = _maxHP;
-    _attack = GhostStat(stats.attack, 0.0f);
-    _defense = GhostStat(stats.defense, 0.0f);
-    _magicResist = GhostStat(stats.magicResist, 0.0f);
-    _critChance = GhostStat(stats.critChance, 0.0f, 1.0f);
-    _critDamage = GhostStat(stats.critDamage, 0.0f);
-    _attackSpeed = std::max(GhostStat(stats.attackSpeed, 0.0f, GHOST_ATTACK_SPEED_CEILING), GHOST_MIN_ATTACK_SPEED);
-    const float moveSpeed = GhostStat(stats.moveSpeed, 0.0f, GHOST_MOVE_SPEED_CEILING);
-    _moveSpeed = moveSpeed > 0.0f ? moveSpeed : GHOST_DEFAULT_MOVE_SPEED;
-    _hpRegen = GhostStat(stats.hpRegen, 0.0f, 1.0f);
-    _damageReduction = GhostStat(stats.damageReduction, 0.0f, 1.0f);
-    _lifesteal = GhostStat(stats.lifesteal, 0.0f, 1.0f);
-    _cooldownReduction = GhostStat(stats.cooldownReduction, 0.0f, 1.0f);
+    _attack = BrainStat(stats.attack, 0.0f);
+    _defense = BrainStat(stats.defense, 0.0f);
+    _magicResist = BrainStat(stats.magicResist, 0.0f);
+    _critChance = BrainStat(stats.critChance, 0.0f, 1.0f);
+    _critDamage = BrainStat(stats.critDamage, 0.0f);
+    _attackSpeed = std::max(BrainStat(stats.attackSpeed, 0.0f, BRAIN_ATTACK_SPEED_CEILING), BRAIN_MIN_ATTACK_SPEED);
+    const float moveSpeed = BrainStat(stats.moveSpeed, 0.0f, BRAIN_MOVE_SPEED_CEILING);
+    _moveSpeed = moveSpeed > 0.0f ? moveSpeed : BRAIN_DEFAULT_MOVE_SPEED;
+    _hpRegen = BrainStat(stats.hpRegen, 0.0f, 1.0f);
+    _damageReduction = BrainStat(stats.damageReduction, 0.0f, 1.0f);
+    _lifesteal = BrainStat(stats.lifesteal, 0.0f, 1.0f);
+    _cooldownReduction = BrainStat(stats.cooldownReduction, 0.0f, 1.0f);
     _displayName = displayName;
     _level = level;
 
@@ -155,14 +155,14 @@ void GhostPlayerAI::ApplySnapshot(const std::string& weaponType, const std::stri
         _weaponType = WeaponType::Staff;
     else
         _weaponType = WeaponType::Sword;
-    GhostWeaponSettings settings = SettingsOf(_weaponType);
+    BrainCombo settings = BrainComboOf(_weaponType);
     _attackRange = settings.range;
     _hitsPerStep = std::move(settings.hits);
     _stepMultiplier = std::move(settings.multipliers);
     const bool staff = _weaponType == WeaponType::Staff;
     const bool scythe = _weaponType == WeaponType::Scythe;
-    _activeSkills = &OfWeapon(_weaponType, swordSkills, staffSkills, scytheSkills);
-    if (_agent) _agent->stoppingDistance = staff ? GHOST_STAFF_STOPPING_DISTANCE : GHOST_STOPPING_SHARE * _attackRange;
+    _activeSkills = &BrainOfWeapon(_weaponType, swordSkills, staffSkills, scytheSkills);
+    if (_agent) _agent->stoppingDistance = staff ? BRAIN_STAFF_STOPPING_DISTANCE : BRAIN_STOPPING_SHARE * _attackRange;
 
     std::fill(_skillCD.begin(), _skillCD.end(), 0.0f);
     RebuildEquippedMask();
@@ -186,7 +186,7 @@ void GhostPlayerAI::ApplySnapshot(const std::string& weaponType, const std::stri
                  : scythe ? godslayerScytheVFX
                           : (_isGodslayer ? godslayerSwordVFX : divineSwordVFX);
 
-    const std::string& controllerName = OfWeapon(_weaponType, swordController, staffController, scytheController);
+    const std::string& controllerName = BrainOfWeapon(_weaponType, swordController, staffController, scytheController);
     if (!controllerName.empty()) {
         const AnimationLibrary* library = Animation::Library();
         if (const AnimatorController* controller = library ? library->FindController(controllerName) : nullptr) {
@@ -198,10 +198,10 @@ void GhostPlayerAI::ApplySnapshot(const std::string& weaponType, const std::stri
     }
 
     if (AwakeningRewards* rewards = Owner().Get<AwakeningRewards>()) {
-        const std::string key = std::string(_isGodslayer ? "Godslayer" : "Divine") + WeaponName(_weaponType);
+        const std::string key = std::string(_isGodslayer ? "Godslayer" : "Divine") + BrainWeaponName(_weaponType);
         rewards->ApplyFromSnapshot(awakeningJson, key);
     }
-    log::Info("[Ghost] Snapshot: weapon={} → {}, range={}", weaponType, WeaponName(_weaponType), _attackRange);
+    log::Info("[Ghost] Snapshot: weapon={} → {}, range={}", weaponType, BrainWeaponName(_weaponType), _attackRange);
 }
 
 void GhostPlayerAI::ApplyPassiveRanks(std::vector<int32_t> ranks) {
@@ -226,12 +226,12 @@ void GhostPlayerAI::ApplyEquippedSkills(std::vector<int32_t> sword, std::vector<
 
 void GhostPlayerAI::WriteSkillLevels() {
     const std::optional<std::vector<int32_t>>& levels =
-        OfWeapon(_weaponType, _swordLevels, _staffLevels, _scytheLevels);
+        BrainOfWeapon(_weaponType, _swordLevels, _staffLevels, _scytheLevels);
     if (!levels || !_activeSkills) return;
     // Index 0 of the snapshot's array is the basic attack's mastery; skill i is at i + 1, its level 0-based.
     for (size_t slot = 0; slot < _activeSkills->size(); ++slot) {
         const size_t index = slot + 1;
-        const int32_t stored = index < levels->size() ? std::clamp((*levels)[index], 0, GHOST_LEVEL_CEILING) : 0;
+        const int32_t stored = index < levels->size() ? std::clamp((*levels)[index], 0, BRAIN_LEVEL_CEILING) : 0;
         (*_activeSkills)[slot].skillLevel = stored + 1;
     }
 }
@@ -240,7 +240,7 @@ void GhostPlayerAI::RebuildEquippedMask() {
     const size_t slots = _activeSkills ? _activeSkills->size() : static_cast<size_t>(SKILL_SLOTS);
     std::vector<bool> mask(slots, false);
     const std::optional<std::vector<int32_t>>& equipped =
-        OfWeapon(_weaponType, _swordEquipped, _staffEquipped, _scytheEquipped);
+        BrainOfWeapon(_weaponType, _swordEquipped, _staffEquipped, _scytheEquipped);
     if (equipped && !equipped->empty()) {
         for (const int32_t id : *equipped)
             if (id >= 0 && std::cmp_less(id, slots)) mask[static_cast<size_t>(id)] = true;
@@ -313,7 +313,7 @@ void GhostPlayerAI::StopMoving() {
 void GhostPlayerAI::FaceTarget() {
     if (!_target) return;
     const Vec3 toward = Flat(_target->Position() - Owner().Position());
-    if (SquaredLength(toward) <= GHOST_FACING_THRESHOLD) return;
+    if (SquaredLength(toward) <= BRAIN_FACING_THRESHOLD) return;
     Owner().SetRotation(LookRotation(Normalized(toward)));
 }
 
@@ -333,7 +333,7 @@ bool GhostPlayerAI::SlotUsable(int slot) const {
 bool GhostPlayerAI::IsSkillReady(int slot, float distance) const {
     if (!SlotUsable(slot)) return false;
     const GhostSkillConfig& cfg = (*_activeSkills)[static_cast<size_t>(slot)];
-    return IsDash(cfg.behavior) || distance <= cfg.range;
+    return BrainIsDash(cfg.behavior) || distance <= cfg.range;
 }
 
 bool GhostPlayerAI::AnySkillReady(float distance) const {
@@ -367,7 +367,7 @@ void GhostPlayerAI::ChooseAction(float distance) {
         if (!SlotUsable(slot)) continue;
         const GhostSkillConfig& cfg = (*_activeSkills)[static_cast<size_t>(slot)];
         float key = 0.0f;
-        if (IgnoresRange(cfg.behavior)) {
+        if (BrainIgnoresRange(cfg.behavior)) {
             key = std::numeric_limits<float>::lowest();
         } else {
             if (!IsSkillReady(slot, distance)) continue;
@@ -394,7 +394,7 @@ void GhostPlayerAI::CastSkill(int slot) {
         if (_weaponType == WeaponType::Scythe) reduction += GetReapingChargeCDR() / 100.0f;
     }
     _skillCD[static_cast<size_t>(slot)] =
-        cfg.GetCooldown() * (1.0f - std::min(reduction, GHOST_COOLDOWN_REDUCTION_CAP));
+        cfg.GetCooldown() * (1.0f - std::min(reduction, BRAIN_COOLDOWN_REDUCTION_CAP));
     if (CastsInstantly(cfg)) {
         RunBehaviorAtCast(slot, cfg);
         SpawnSkillCastVFX(slot);
@@ -431,16 +431,16 @@ void GhostPlayerAI::OnAttackHitFrame() {
     const Vec3 heroAt = _target->Position();
     if (_weaponType == WeaponType::Staff) {
         // The bolt lands where the hero stands.
-        DealDamageInRadius(heroAt, GHOST_STAFF_BASIC_RADIUS, multiplier, true);
+        DealDamageInRadius(heroAt, BRAIN_STAFF_BASIC_RADIUS, multiplier, true);
         if (_activeVFX) {
             for (const std::string* effect : {&_activeVFX->staffBasicVFX, &_activeVFX->staffBasicHitVFX})
                 if (!effect->empty())
-                    if (Object* shown = Effects::Spawn(*effect, heroAt + GHOST_EFFECT_LIFT))
-                        Destroy(*shown, GHOST_EFFECT_SECONDS);
+                    if (Object* shown = Effects::Spawn(*effect, heroAt + BRAIN_EFFECT_LIFT))
+                        Destroy(*shown, BRAIN_EFFECT_SECONDS);
         }
         return;
     }
-    if (Distance(Owner().Position(), heroAt) > GHOST_MELEE_REACH_SHARE * _attackRange) return;
+    if (Distance(Owner().Position(), heroAt) > BRAIN_MELEE_REACH_SHARE * _attackRange) return;
     DealDamageToPlayer(multiplier, true);
     // The blow may have ended the fight.
     if (_isDead || !_target) return;
@@ -473,7 +473,7 @@ void GhostPlayerAI::OnAttackFullEnd() {
 
 void GhostPlayerAI::OnSkillAnimationEnd() {
     _isAttacking = false;
-    _attackTimer = GHOST_SKILL_END_PAUSE;
+    _attackTimer = BRAIN_SKILL_END_PAUSE;
     SetAnimBool("IsAttacking", false);
 }
 
@@ -491,7 +491,7 @@ void GhostPlayerAI::OnAttackSlashVFX() {
     const Object& self = Owner();
     const Vec3 at = self.Position() + self.Rotation() * entry.positionOffset;
     if (Object* shown = Effects::Spawn(effect, at, self.Rotation() * Euler(entry.rotationOffset)))
-        Destroy(*shown, GHOST_EFFECT_SECONDS);
+        Destroy(*shown, BRAIN_EFFECT_SECONDS);
 }
 
 bool GhostPlayerAI::OnMessage(std::string_view name, const MessageArgument& argument) {
@@ -513,11 +513,11 @@ bool GhostPlayerAI::OnMessage(std::string_view name, const MessageArgument& argu
         if (!_isDead) OnSkillHit(3);
     } else if (name == "OnSkillEnd") {
         OnSkillAnimationEnd();
-    } else if (const int hit = SlotOfEvent(name, "OnSkill", "Hit"); hit >= 0) {
+    } else if (const int hit = BrainSlotOfEvent(name, "OnSkill", "Hit"); hit >= 0) {
         if (!_isDead) OnSkillHit(hit);
-    } else if (const int vfx = SlotOfEvent(name, "OnSkill", "VFX"); vfx >= 0) {
+    } else if (const int vfx = BrainSlotOfEvent(name, "OnSkill", "VFX"); vfx >= 0) {
         if (!_isDead) SpawnSkillCastVFX(vfx);
-    } else if (SlotOfEvent(name, "OnSkill", "End") >= 0) {
+    } else if (BrainSlotOfEvent(name, "OnSkill", "End") >= 0) {
         OnSkillAnimationEnd();
     } else {
         return EnemyBody::OnMessage(name, argument);
@@ -536,7 +536,7 @@ void GhostPlayerAI::TakeDamageRaw(float amount, bool isCrit) {
     if (!std::isfinite(amount)) amount = amount > 0.0f ? std::numeric_limits<float>::max() : 0.0f;
     const float window = Time::PreciseNow() < _mitigationUntil ? _mitigationMultiplier : 1.0f;
     float taken = std::max(amount * window, 1.0f);
-    if (_damageReduction > 0.0f) taken *= 1.0f - std::min(_damageReduction, GHOST_DAMAGE_REDUCTION_CAP);
+    if (_damageReduction > 0.0f) taken *= 1.0f - std::min(_damageReduction, BRAIN_DAMAGE_REDUCTION_CAP);
     if (_shieldHP > 0.0f && taken > 0.0f) {
         const float absorbed = std::min(_shieldHP, taken);
         _shieldHP -= absorbed;
@@ -552,7 +552,7 @@ void GhostPlayerAI::TakeDamageRaw(float amount, bool isCrit) {
 
 void GhostPlayerAI::ApplyMitigationWindow(float reduction, float duration) {
     if (!(reduction > 0.0f) || !(duration > 0.0f)) return;
-    const float multiplier = 1.0f - std::min(reduction, GHOST_MITIGATION_CAP);
+    const float multiplier = 1.0f - std::min(reduction, BRAIN_MITIGATION_CAP);
     const double now = Time::PreciseNow();
     const double until = now + static_cast<double>(duration);
     if (now < _mitigationUntil && _mitigationMultiplier < multiplier) {
@@ -576,9 +576,9 @@ void GhostPlayerAI::ShowDamageNumber(float amount, bool isCrit) {
     std::optional<Color> color;
     if (settings) color = settings->ConsumeColorOverride();
     if (!color)
-        color = isCrit ? (settings ? settings->critHitColor : GHOST_CRIT_COLOR)
-                       : (settings ? settings->normalHitColor : GHOST_HIT_COLOR);
-    DamagePopup::Spawn(Owner().Position() + GHOST_NUMBER_OFFSET, NumberFormatter::Format(SaturateCast<int64_t>(amount)),
+        color = isCrit ? (settings ? settings->critHitColor : BRAIN_CRIT_COLOR)
+                       : (settings ? settings->normalHitColor : BRAIN_HIT_COLOR);
+    DamagePopup::Spawn(Owner().Position() + BRAIN_NUMBER_OFFSET, NumberFormatter::Format(SaturateCast<int64_t>(amount)),
                        *color, isCrit, false);
 }
 
@@ -593,7 +593,7 @@ void GhostPlayerAI::SyncBody() {
 
 void GhostPlayerAI::Die() {
     if (TryConsumeImmortalBlade()) {
-        _currentHP = GHOST_IMMORTAL_SHARE * _maxHP;
+        _currentHP = BRAIN_IMMORTAL_SHARE * _maxHP;
         SyncBody();
         log::Info("[Ghost] Immortal Blade triggered!");
         return;

@@ -11,7 +11,7 @@ namespace ostras {
 namespace {
 
 /// A looping effect authored hidden under `parent`.
-Ref<Object> HiddenEffect(const char* effect, const char* name, Object& parent, Vec3 offset) {
+Ref<Object> HiddenWornEffect(const char* effect, const char* name, Object& parent, Vec3 offset) {
     Object* spawned = Effects::Spawn(effect, parent.TransformPoint(offset), parent.Rotation(), &parent);
     if (!spawned) return {};
     spawned->name = name;
@@ -44,10 +44,10 @@ AwakeningRewards& DressAwakening(Object& root, Figure* body, const std::array<Re
     for (size_t i = 0; i < weapons.size(); ++i) {
         if (!weapons[i]) continue;
         const bool godslayer = i == 1 || i == 3 || i == 4;
-        effects[i] = HiddenEffect(godslayer ? "awakening_weapon_glow_godslayer" : "awakening_weapon_glow_divine",
-                                  "Awakening glow", *weapons[i], {0.0f, 0.6f, 0.0f});
-        auras[i] = HiddenEffect(godslayer ? "awakening_aura_godslayer" : "awakening_aura_divine", "Awakening aura",
-                                *weapons[i], ZERO);
+        effects[i] = HiddenWornEffect(godslayer ? "awakening_weapon_glow_godslayer" : "awakening_weapon_glow_divine",
+                                      "Awakening glow", *weapons[i], {0.0f, 0.6f, 0.0f});
+        auras[i] = HiddenWornEffect(godslayer ? "awakening_aura_godslayer" : "awakening_aura_divine", "Awakening aura",
+                                    *weapons[i], ZERO);
     }
     rewards.divineSwordEffect = effects[0];
     rewards.godslayerSwordEffect = effects[1];
