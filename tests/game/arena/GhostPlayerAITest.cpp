@@ -13,6 +13,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/content/Content.h"
 #include "engine/effects/Effects.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
@@ -109,17 +110,18 @@ TEST_F(GhostPlayerAITest, SnapshotChoosesWeaponModelRangeAndClips) {
         WeaponType type;
         bool godslayer;
         float range;
+        float stopping;
         const char* model;
         const char* controller;
     };
     const Case cases[] = {
-        {"", "None", WeaponType::Sword, false, 2.6f, "Divine sword", "ghost_sword"},
-        {"Sword", "Divine", WeaponType::Sword, false, 2.6f, "Divine sword", "ghost_sword"},
-        {"Sword", "Godslayer", WeaponType::Sword, true, 2.6f, "Godslayer sword", "ghost_sword"},
-        {"DivineStaff", "", WeaponType::Staff, false, 6.0f, "Divine staff", "ghost_staff"},
-        {"Staff", "Godslayer", WeaponType::Staff, true, 6.0f, "Godslayer staff", "ghost_staff"},
-        {"GodslayerScythe", "Godslayer", WeaponType::Scythe, true, 3.0f, "Godslayer scythe", "ghost_scythe"},
-        {"Scythe", "None", WeaponType::Scythe, false, 3.0f, "Godslayer scythe", "ghost_scythe"},
+        {"", "None", WeaponType::Sword, false, 2.6f, 2.08f, "Divine sword", "ghost_sword"},
+        {"Sword", "Divine", WeaponType::Sword, false, 2.6f, 2.08f, "Divine sword", "ghost_sword"},
+        {"Sword", "Godslayer", WeaponType::Sword, true, 2.6f, 2.08f, "Godslayer sword", "ghost_sword"},
+        {"DivineStaff", "", WeaponType::Staff, false, 6.0f, 5.0f, "Divine staff", "ghost_staff"},
+        {"Staff", "Godslayer", WeaponType::Staff, true, 6.0f, 5.0f, "Godslayer staff", "ghost_staff"},
+        {"GodslayerScythe", "Godslayer", WeaponType::Scythe, true, 3.0f, 2.4f, "Godslayer scythe", "ghost_scythe"},
+        {"Scythe", "None", WeaponType::Scythe, false, 3.0f, 2.4f, "Godslayer scythe", "ghost_scythe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.weapon) + "/" + c.affinity);
@@ -127,6 +129,7 @@ TEST_F(GhostPlayerAITest, SnapshotChoosesWeaponModelRangeAndClips) {
         EXPECT_EQ(ghost.Weapon(), c.type);
         EXPECT_EQ(ghost.IsGodslayer(), c.godslayer);
         EXPECT_FLOAT_EQ(ghost.AttackRange(), c.range);
+        EXPECT_FLOAT_EQ(ghost.Owner().Get<NavAgent>()->stoppingDistance, c.stopping);
         std::vector<std::string> shown;
         for (const Ref<Object>* model : {&ghost.divineSwordModel, &ghost.godslayerSwordModel, &ghost.divineStaffModel,
                                          &ghost.godslayerStaffModel, &ghost.godslayerScytheModel})
