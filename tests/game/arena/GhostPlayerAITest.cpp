@@ -25,8 +25,6 @@
 namespace ostras {
 namespace {
 
-constexpr float FLOAT_MAX = std::numeric_limits<float>::max();
-
 /// A hero standing at a chosen distance ahead of a ghost made from the real template, on a frame of 1/60 s.
 class GhostPlayerAITest : public testing::Test {
 protected:
@@ -310,8 +308,8 @@ TEST_F(GhostPlayerAITest, RegeneratesWhileFightingAndStopsWhenStopped) {
 }
 
 TEST_F(GhostPlayerAITest, AnySnapshotGivesAFight) {
-    const float wild[] = {std::numeric_limits<float>::quiet_NaN(), FLOAT_MAX, -FLOAT_MAX,
-                          std::numeric_limits<float>::infinity(), -1.0f};
+    const float wild[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::max(),
+                          -std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(), -1.0f};
     for (const float value : wild) {
         SCOPED_TRACE(value);
         GhostHeroStats stats;
