@@ -15,6 +15,8 @@
 #include "engine/effects/Effects.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/services/Services.h"
@@ -93,7 +95,12 @@ TEST_F(GhostPlayerAITest, IsMadeAsAnEnemyBodyTheHerosBlowsFind) {
     Object& root = ghost.Owner();
     EXPECT_EQ(root.tag, "Enemy");
     EXPECT_EQ(EnemyBody::FindOn(root, EnemyBodyKind::Arena), &ghost);
-    EXPECT_NE(root.Get<CapsuleCollider>(), nullptr);
+    // The hero's swings search the enemy layer around them.
+    Engine::Step(FRAME);
+    std::vector<EnemyBody*> found;
+    for (const Collider* collider : Physics::OverlapSphere({0.0f, 0.9f, 1.0f}, 1.0f, Layers::Mask({"Enemy"})))
+        found.push_back(EnemyBody::FindOn(collider->Owner()));
+    EXPECT_EQ(found, std::vector<EnemyBody*>{&ghost});
     EXPECT_NE(root.Get<AwakeningRewards>(), nullptr);
     // The hero's side reads the body's own numbers.
     EXPECT_FLOAT_EQ(ghost.maxHP, 1000.0f);
