@@ -2,18 +2,15 @@
 
 #include <array>
 
+#include "base/Math.h"
 #include "engine/scene/Object.h"
 #include "game/arena/GhostPlayerAI.h"
-#include "scenes/actors/BattleArena.h"
+#include "tools/playtest/GodsCheck.h"
 
 namespace ostras::playtest {
 
 void BuildGhostsCheck() {
-    BattleArena arena = BuildBattleArena(ArenaLook{}, 14.0f);
-    Object& eye = Object::Create("Onlooker");
-    eye.SetPosition({0.0f, 0.0f, 2.0f});
-    arena.camera->SetTarget(&eye);
-    arena.camera->Owner().localPosition = eye.Position() + arena.camera->presets.front().offset;
+    BuildOnlookersArena();
 
     struct Standing {
         const char* name;
