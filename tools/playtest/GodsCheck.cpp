@@ -8,12 +8,16 @@
 
 namespace ostras::playtest {
 
-void BuildGodsCheck() {
+void BuildOnlookersArena() {
     BattleArena arena = BuildBattleArena(ArenaLook{}, 14.0f);
     Object& eye = Object::Create("Onlooker");
     eye.SetPosition({0.0f, 0.0f, 2.0f});
     arena.camera->SetTarget(&eye);
     arena.camera->Owner().localPosition = eye.Position() + arena.camera->presets.front().offset;
+}
+
+void BuildGodsCheck() {
+    BuildOnlookersArena();
 
     struct Standing {
         const char* body;

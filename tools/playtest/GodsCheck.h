@@ -8,4 +8,7 @@ namespace ostras::playtest {
 /// Scripts load "GodsCheck"; the game never does.
 void BuildGodsCheck();
 
+/// An empty battle arena with the camera on a point two metres in, where a row of bodies stands to be looked at.
+void BuildOnlookersArena();
+
 } // namespace ostras::playtest

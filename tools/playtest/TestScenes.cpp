@@ -3,6 +3,7 @@
 #include "engine/scene/World.h"
 #include "tools/playtest/DungeonCheck.h"
 #include "tools/playtest/DungeonScreensCheck.h"
+#include "tools/playtest/GhostsCheck.h"
 #include "tools/playtest/GodFormCheck.h"
 #include "tools/playtest/GodsCheck.h"
 #include "tools/playtest/KitShowcase.h"
@@ -20,6 +21,7 @@ void RegisterTestScenes() {
     World::RegisterScene("PlayScreenCheck", BuildPlayScreenCheck);
     World::RegisterScene("GodFormCheck", BuildGodFormCheck);
     World::RegisterScene("GodsCheck", BuildGodsCheck);
+    World::RegisterScene("GhostsCheck", BuildGhostsCheck);
     World::RegisterScene("DungeonScreensCheck", BuildDungeonScreensCheck);
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);

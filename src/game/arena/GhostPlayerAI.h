@@ -205,6 +205,11 @@ private:
     void SetAnimFloat(std::string_view name, float value);
     void SetAnimTrigger(std::string_view name);
     PlayerController* Hero() const;
+    /// Configured, equipped, with a cooldown and off it: usable at any distance.
+    bool SlotUsable(int slot) const;
+    bool AnySkillReady(float distance) const;
+    /// Hands the HP and defences to the numbers the hero's side reads.
+    void SyncBody();
 
     // ---- GhostHits.cpp
     void SetupWeaponSpecial();

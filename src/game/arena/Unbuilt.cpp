@@ -44,32 +44,6 @@ void RankingPanelUI::Close() {}
 // arena-scene
 void ArenaBattleManager::RecordOpponentDamage(float /*damage*/) {}
 
-// ghost
-GhostPlayerAI* GhostPlayerAI::Create(Vec3 /*position*/, Quat /*rotation*/, Object* /*parent*/) {
-    return nullptr;
-}
-void GhostPlayerAI::Init(const GhostHeroStats& /*stats*/, const std::string& /*displayName*/, int /*level*/) {}
-void GhostPlayerAI::ApplySnapshot(const std::string& /*weaponType*/, const std::string& /*weaponAffinity*/,
-                                  const std::string& /*awakeningJson*/) {}
-void GhostPlayerAI::ApplyPassiveRanks(std::vector<int32_t> /*ranks*/) {}
-void GhostPlayerAI::ApplySkillLevels(std::vector<int32_t> /*sword*/, std::vector<int32_t> /*staff*/,
-                                     std::vector<int32_t> /*scythe*/) {}
-void GhostPlayerAI::ApplyEquippedSkills(std::vector<int32_t> /*sword*/, std::vector<int32_t> /*staff*/,
-                                        std::vector<int32_t> /*scythe*/) {}
-void GhostPlayerAI::StopFighting() {}
-void GhostPlayerAI::TakeDamage(float /*amount*/, bool /*isCrit*/, bool /*silent*/) {}
-void GhostPlayerAI::TakeDamageRaw(float /*amount*/, bool /*isCrit*/) {}
-void GhostPlayerAI::ApplyMitigationWindow(float /*reduction*/, float /*duration*/) {}
-float GhostPlayerAI::Heal(float /*amount*/) {
-    return 0.0f;
-}
-void GhostPlayerAI::OnCreate() {}
-void GhostPlayerAI::Update() {}
-void GhostPlayerAI::OnDestroy() {}
-bool GhostPlayerAI::OnMessage(std::string_view /*name*/, const MessageArgument& /*argument*/) {
-    return false;
-}
-
 // ghost-hits
 float GhostPlayerAI::PSO(int /*branch*/, int /*node*/) const {
     return 0.0f;
@@ -90,6 +64,18 @@ float GhostPlayerAI::DetonateBleed() {
 float GhostPlayerAI::GetPhantomAssassinBonus() const {
     return 0.0f;
 }
+float GhostPlayerAI::GetPhantomSlashCDR() const {
+    return 0.0f;
+}
+float GhostPlayerAI::GetReapingChargeCDR() const {
+    return 0.0f;
+}
+void GhostPlayerAI::SetupWeaponSpecial() {}
+void GhostPlayerAI::TickPassiveTimers(float /*dt*/) {}
+void GhostPlayerAI::TickMomentum(float /*dt*/) {}
+void GhostPlayerAI::TickWeaponSpecial() {}
+void GhostPlayerAI::TickCrisisNova(float /*dt*/) {}
+void GhostPlayerAI::ClearHeroStatusEffects() {}
 float GhostPlayerAI::GetBloodFeastRatio() const {
     return 0.0f;
 }

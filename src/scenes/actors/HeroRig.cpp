@@ -21,6 +21,7 @@
 #include "game/hero/combat/RageSystem.h"
 #include "game/hero/combat/WeaponSpecialOption.h"
 #include "game/hero/view/AwakeningRewards.h"
+#include "game/hero/view/HeroFigure.h"
 #include "game/hero/view/PlayerAuraLight.h"
 #include "game/hero/view/PlayerModelSwapper.h"
 #include "game/hero/view/WeaponVFXSwapper.h"
@@ -96,20 +97,6 @@ struct Body {
 constexpr float GOD_SCALE_NONE = 1.0f;
 /// The god stands a head taller than the knight, and so do its weapons.
 constexpr float GOD_SCALE = 1.1f;
-constexpr std::array<const char*, 5> WEAPON_FIGURES{"weapon_divine_sword", "weapon_godslayer_sword",
-                                                    "weapon_divine_staff", "weapon_godslayer_staff",
-                                                    "weapon_godslayer_scythe"};
-constexpr std::array<const char*, 5> WEAPON_NAMES{"Divine sword", "Godslayer sword", "Divine staff", "Godslayer staff",
-                                                  "Godslayer scythe"};
-
-/// A figure without an animator, worn at a point of a body: a weapon or a cosmetic.
-Ref<Object> Wear(Figure& body, const char* name, const char* figure, const char* point, float scale) {
-    Object& worn = Object::Create(name, &body.Owner());
-    if (Animation::AddFigure(worn, figure)) worn.Add<FigureRenderer>();
-    worn.localScale = Vec3(scale);
-    body.Attach(worn, point);
-    return worn;
-}
 
 Body AddBody(Object& root, const char* name, const char* figureName, float scale) {
     Body body;
@@ -117,61 +104,11 @@ Body AddBody(Object& root, const char* name, const char* figureName, float scale
     body.model = model;
     if (Figure* figure = Animation::AddFigure(model, figureName)) {
         model.Add<FigureRenderer>();
-        for (size_t i = 0; i < WEAPON_FIGURES.size(); ++i)
-            body.weapons[i] = Wear(*figure, WEAPON_NAMES[i], WEAPON_FIGURES[i], "weapon_r", scale);
+        body.weapons = WearHeroWeapons(*figure, scale);
     }
     model.Add<BlobShadow>().radius = 0.75f * scale;
     model.Add<AnimEventRelay>();
     return body;
-}
-
-/// A looping effect authored hidden under `parent`.
-Ref<Object> HiddenEffect(const char* effect, const char* name, Object& parent, Vec3 offset) {
-    Object* spawned = Effects::Spawn(effect, parent.TransformPoint(offset), parent.Rotation(), &parent);
-    if (!spawned) return {};
-    spawned->name = name;
-    spawned->SetActive(false);
-    return spawned;
-}
-
-/// The awakening's cosmetics, every one authored hidden: a glow along each weapon and an aura about it, wings or a
-/// halo on the back and a crown on the head, which follow whichever body shows.
-AwakeningRewards& AddAwakeningRewards(Object& root, const Body& knight, PlayerModelSwapper& swapper) {
-    auto& rewards = root.Add<AwakeningRewards>();
-    std::array<Ref<Object>, 5> effects;
-    std::array<Ref<Object>, 5> auras;
-    for (size_t i = 0; i < knight.weapons.size(); ++i) {
-        if (!knight.weapons[i]) continue;
-        const bool godslayer = i == 1 || i == 3 || i == 4;
-        effects[i] = HiddenEffect(godslayer ? "awakening_weapon_glow_godslayer" : "awakening_weapon_glow_divine",
-                                  "Awakening glow", *knight.weapons[i], {0.0f, 0.6f, 0.0f});
-        auras[i] = HiddenEffect(godslayer ? "awakening_aura_godslayer" : "awakening_aura_divine", "Awakening aura",
-                                *knight.weapons[i], ZERO);
-    }
-    rewards.divineSwordEffect = effects[0];
-    rewards.godslayerSwordEffect = effects[1];
-    rewards.divineStaffEffect = effects[2];
-    rewards.godslayerStaffEffect = effects[3];
-    rewards.godslayerScytheEffect = effects[4];
-    rewards.divineSwordAura = auras[0];
-    rewards.godslayerSwordAura = auras[1];
-    rewards.divineStaffAura = auras[2];
-    rewards.godslayerStaffAura = auras[3];
-    rewards.godslayerScytheAura = auras[4];
-
-    Figure* body = knight.model ? knight.model->Get<Figure>() : nullptr;
-    if (!body) return rewards;
-    const auto cosmetic = [&](const char* name, const char* figure, const char* point) {
-        Ref<Object> worn = Wear(*body, name, figure, point, 1.0f);
-        worn->SetActive(false);
-        swapper.carried.push_back(worn);
-        return worn;
-    };
-    rewards.wingsObject = cosmetic("Wings", "cosmetic_wings", "wings");
-    rewards.haloObject = cosmetic("Halo", "cosmetic_halo", "halo");
-    rewards.holyCrownObject = cosmetic("Holy crown", "cosmetic_holy_crown", "crown");
-    rewards.darkCrownObject = cosmetic("Dark crown", "cosmetic_dark_crown", "crown");
-    return rewards;
 }
 
 } // namespace
@@ -242,7 +179,7 @@ HeroRig BuildHeroRig(Vec3 at, float yaw) {
     swapper.godGodslayerStaff = god.weapons[3];
     swapper.godGodslayerScythe = god.weapons[4];
     if (rig.trail) swapper.carried.emplace_back(&rig.trail->Owner());
-    rig.rewards = AddAwakeningRewards(root, knight, swapper);
+    rig.rewards = DressAwakening(root, knight.model->Get<Figure>(), knight.weapons, &swapper.carried);
     rig.swapper = swapper;
 
     // The warm light that keeps about the hero, so that the road ahead is never wholly dark.
