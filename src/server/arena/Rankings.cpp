@@ -1,11 +1,13 @@
 #include "server/arena/Rankings.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "base/Numbers.h"
 #include "rules/frame/PlayerSaveData.h"
 #include "server/frame/FramePaths.h"
 #include "server/frame/Players.h"
+#include "server/progression/TitlePaths.h"
 #include "server/store/Sql.h"
 
 namespace ostras::server {
@@ -33,6 +35,8 @@ PlayerFace FaceOf(SQLite::Database& db, std::string_view uid) {
     if (!record) return face;
     face.level = record->level;
     face.title = record->activeTitle.value_or("");
+    auto entry = std::ranges::find(TitleCatalog(), face.title, &ServerTitle::titleId);
+    if (entry != TitleCatalog().end()) face.titleColor = entry->color;
     return face;
 }
 

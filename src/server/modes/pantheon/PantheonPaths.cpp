@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "rules/arena/Leaderboards.h"
 #include "rules/modes/pantheon/PantheonRequests.h"
+#include "server/arena/Rankings.h"
 #include "server/store/Sql.h"
 
 namespace ostras::server {
@@ -61,11 +63,37 @@ Answer<ClearFloorResponse> ClearFloor(Call& call, const ClearFloorRequest& reque
     return reply;
 }
 
+/// Ranks players by the highest floor the server paid them; at an equal floor, the one who got there first ranks
+/// higher.
+constexpr const char* PANTHEON_RANKING = R"(
+WITH reached AS (
+    SELECT uid, MAX(floor) AS floor, MAX(at) AS at FROM pantheon_clears GROUP BY uid
+)
+SELECT uid, floor, ROW_NUMBER() OVER (ORDER BY floor DESC, at, uid) AS place FROM reached ORDER BY place
+)";
+
+Answer<PantheonLeaderboardResponse> PantheonLeaderboard(Call& call) {
+    const Ranking board = RankPlayers(call.db, PANTHEON_RANKING, call.uid, LEADERBOARD_ROWS);
+    PantheonLeaderboardResponse reply{.myRank = board.mine.place,
+                                      .myFloor = call.uid.empty() ? 0 : HighestPaidFloor(call.db, call.uid)};
+    for (const RankedPlayer& player : board.top) {
+        PlayerFace face = FaceOf(call.db, player.uid);
+        reply.leaderboard.push_back({.displayName = std::move(face.displayName),
+                                     .level = face.level,
+                                     .floor = static_cast<int32_t>(player.value),
+                                     .actualRank = player.place,
+                                     .title = std::move(face.title),
+                                     .titleColor = std::move(face.titleColor)});
+    }
+    return reply;
+}
+
 } // namespace
 
 void AddPantheonPaths(PathTable& paths) {
     paths.Get("/pantheon/progress", Access::Player, Progress);
     paths.Post("/pantheon/clear-floor", Access::Settlement, ClearFloor);
+    paths.Get("/pantheon/leaderboard", Access::Player, PantheonLeaderboard);
 }
 
 } // namespace ostras::server
