@@ -6,16 +6,36 @@
 
 namespace ostras::server {
 
-const char* const ARENA_RANKING = R"(
-SELECT uid, rating, ROW_NUMBER() OVER (ORDER BY rating DESC, uid) AS place FROM arena_profiles ORDER BY place
-)";
+std::vector<RankedPlayer> ArenaTop(SQLite::Database& db, int32_t rows) {
+    std::vector<RankedPlayer> top;
+    SQLite::Statement query =
+        sql::Query(db, "SELECT uid, rating FROM arena_profiles ORDER BY rating DESC, uid LIMIT ?", rows);
+    while (query.executeStep())
+        top.push_back({.uid = query.getColumn(0).getString(),
+                       .value = query.getColumn(1).getInt64(),
+                       .place = static_cast<int32_t>(top.size()) + 1});
+    return top;
+}
+
+RankedPlayer ArenaPlaceOf(SQLite::Database& db, std::string_view uid) {
+    RankedPlayer mine{.uid = std::string(uid)};
+    std::optional<int64_t> rating = sql::OneInteger(db, "SELECT rating FROM arena_profiles WHERE uid = ?", uid);
+    if (!rating) return mine;
+    mine.value = *rating;
+    const int64_t above =
+        sql::OneInteger(db, "SELECT COUNT(*) FROM arena_profiles WHERE rating > ?", *rating).value_or(0);
+    const int64_t level =
+        sql::OneInteger(db, "SELECT COUNT(*) FROM arena_profiles WHERE rating = ? AND uid < ?", *rating, uid)
+            .value_or(0);
+    mine.place = SaturateCast<int32_t>(above + level + 1);
+    return mine;
+}
 
 namespace {
 
 Answer<ArenaLeaderboardList> ArenaLeaderboard(Call& call) {
-    const Ranking board = RankPlayers(call.db, ARENA_RANKING, call.uid, LEADERBOARD_ROWS);
-    ArenaLeaderboardList reply{.myRank = board.mine.place};
-    for (const RankedPlayer& player : board.top) {
+    ArenaLeaderboardList reply{.myRank = call.uid.empty() ? 0 : ArenaPlaceOf(call.db, call.uid).place};
+    for (const RankedPlayer& player : ArenaTop(call.db, LEADERBOARD_ROWS)) {
         PlayerFace face = FaceOf(call.db, player.uid);
         reply.leaderboard.push_back({.displayName = std::move(face.displayName),
                                      .level = face.level,
@@ -38,16 +58,15 @@ Answer<ArenaHistoryList> ArenaHistory(Call& call) {
                                         "ORDER BY started_at DESC, rowid DESC LIMIT ?",
                                         call.uid, ARENA_HISTORY_ROWS);
     while (rows.executeStep()) {
-        reply.history->push_back(
-            {.opponent_name = rows.getColumn(0).getString(),
-             .result = rows.getColumn(1).getString(),
-             .player_damage = rows.getColumn(2).getInt64(),
-             .opponent_damage = rows.getColumn(3).getInt64(),
-             .rating_before = SaturateCast<int32_t>(rows.getColumn(4).getInt64()),
-             .rating_after = SaturateCast<int32_t>(rows.getColumn(5).getInt64()),
-             .rating_delta = SaturateCast<int32_t>(rows.getColumn(6).getInt64()),
-             .reward_medals = SaturateCast<int32_t>(rows.getColumn(7).getInt64()),
-             .created_at = DateTime::FromUnixSeconds(rows.getColumn(8).getInt64()).ToIso8601()});
+        reply.history->push_back({.opponent_name = rows.getColumn(0).getString(),
+                                  .result = rows.getColumn(1).getString(),
+                                  .player_damage = rows.getColumn(2).getInt64(),
+                                  .opponent_damage = rows.getColumn(3).getInt64(),
+                                  .rating_before = SaturateCast<int32_t>(rows.getColumn(4).getInt64()),
+                                  .rating_after = SaturateCast<int32_t>(rows.getColumn(5).getInt64()),
+                                  .rating_delta = SaturateCast<int32_t>(rows.getColumn(6).getInt64()),
+                                  .reward_medals = SaturateCast<int32_t>(rows.getColumn(7).getInt64()),
+                                  .created_at = DateTime::FromUnixSeconds(rows.getColumn(8).getInt64()).ToIso8601()});
     }
     return reply;
 }

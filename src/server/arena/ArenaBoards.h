@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "server/arena/Rankings.h"
 #include "server/http/Paths.h"
 
@@ -7,9 +10,12 @@
 /// own battle history. Both read rows that the arena's battles write and change nothing.
 namespace ostras::server {
 
-/// Ranks profiles by rating; at an equal rating, by player code, so that a place never wavers between calls.
-/// A query for RankPlayers.
-extern const char* const ARENA_RANKING;
+/// The rating board: profiles by rating and, at an equal rating, by player code, so that a place never wavers
+/// between calls. Both read the board's index, so that neither ranks every player.
+/// The first `rows` places, with their ratings.
+std::vector<RankedPlayer> ArenaTop(SQLite::Database& db, int32_t rows);
+/// The player's place and rating; place 0 without a profile.
+RankedPlayer ArenaPlaceOf(SQLite::Database& db, std::string_view uid);
 
 /// The most battles the history lists.
 inline constexpr int ARENA_HISTORY_ROWS = 20;

@@ -33,8 +33,8 @@ constexpr std::array<HouseWeapon, 5> HOUSE_WEAPONS{{
     {WeaponType::Scythe, WeaponAffinity::Godslayer, RuneType::GodslayerScythe},
 }};
 
-constexpr std::array<const char*, HOUSE_RUNGS> RUNG_NAMES{"House Recruit", "House Squire",   "House Duelist",
-                                                          "House Veteran", "House Knight",   "House Warden",
+constexpr std::array<const char*, HOUSE_RUNGS> RUNG_NAMES{"House Recruit",  "House Squire", "House Duelist",
+                                                          "House Veteran",  "House Knight", "House Warden",
                                                           "House Champion", "House Paragon"};
 
 /// What a house opponent's ladder runs between: a new hero's stats, and the top of what the game's levels, grades,
@@ -103,8 +103,8 @@ GhostHeroStats StatsAt(float fraction) {
 SkillSnapshotData SkillsAt(int rung, float fraction) {
     const std::vector<int32_t> levels(SKILL_LEVELS, Step(SKILL_TOP, fraction));
     // Alternate rungs equip the last four skills, so that the ladder fields all six of each weapon.
-    const std::vector<int32_t> equipped = rung % 2 == 0 ? std::vector<int32_t>{0, 1, 2, 3}
-                                                        : std::vector<int32_t>{2, 3, 4, 5};
+    const std::vector<int32_t> equipped =
+        rung % 2 == 0 ? std::vector<int32_t>{0, 1, 2, 3} : std::vector<int32_t>{2, 3, 4, 5};
     return {.skillSystemLevel = std::max(1, Step(SKILL_SYSTEM_TOP, fraction)),
             .activeSkillLevels = levels,
             .staffSkillLevels = levels,

@@ -20,9 +20,13 @@ namespace {
 struct WeeklyBoard {
     const char* name;
     const char* shown;
-    const char* ranking;
+    std::vector<RankedPlayer> (*top)(SQLite::Database& db, int32_t rows);
     const std::vector<WeeklyRewardTier>& tiers;
 };
+
+std::vector<RankedPlayer> CrucibleTop(SQLite::Database& db, int32_t rows) {
+    return RankPlayers(db, CRUCIBLE_RANKING, {}, rows).top;
+}
 
 std::optional<std::string> TiersProblem(const char* board, const std::vector<WeeklyRewardTier>& tiers) {
     for (size_t i = 0; i < tiers.size(); ++i) {
@@ -54,7 +58,7 @@ int PayBoard(SQLite::Database& db, const WeeklyBoard& board, std::string_view we
     if (board.tiers.empty()) return 0;
     const int32_t last = board.tiers.back().lastRank;
     int paid = 0;
-    for (const RankedPlayer& player : RankPlayers(db, board.ranking, {}, last).top) {
+    for (const RankedPlayer& player : board.top(db, last)) {
         const WeeklyRewardTier* tier = TierOf(board.tiers, player.place);
         if (!tier) continue;
         if (sql::Run(db,
@@ -94,8 +98,8 @@ int PayFinishedWeek(SQLite::Database& db, const WeeklyRewardTable& table, DateTi
         sql::OneText(db, "SELECT value FROM settings WHERE key = ?", setting::WEEKLY_REWARDS_PAID);
     if (paid && *paid >= week) return 0;
     int players = 0;
-    for (const WeeklyBoard& board : {WeeklyBoard{"arena", "arena", ARENA_RANKING, table.arena},
-                                     WeeklyBoard{"crucible", "Crucible", CRUCIBLE_RANKING, table.crucible}})
+    for (const WeeklyBoard& board : {WeeklyBoard{"arena", "arena", ArenaTop, table.arena},
+                                     WeeklyBoard{"crucible", "Crucible", CrucibleTop, table.crucible}})
         players += PayBoard(db, board, week, now);
     WriteSetting(db, setting::WEEKLY_REWARDS_PAID, week);
     return players;

@@ -81,8 +81,7 @@ Answer<ShopBuyResponse> ShopBuy(Call& call, const ShopBuyRequest& request) {
                 }
                 sql::Run(call.db, "UPDATE arena_profiles SET arena_medal = arena_medal - ? WHERE uid = ?", price,
                          call.uid);
-                sql::Run(call.db,
-                         "INSERT INTO arena_medal_spends (uid, medals, settlement, at) VALUES (?, ?, ?, ?)",
+                sql::Run(call.db, "INSERT INTO arena_medal_spends (uid, medals, settlement, at) VALUES (?, ?, ?, ?)",
                          call.uid, price, call.settlement, call.now.UnixSeconds());
                 break;
             }

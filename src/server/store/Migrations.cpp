@@ -433,6 +433,8 @@ BEGIN
 END;
 -- The rating board in its own order, so that placing a player reads the index instead of sorting every profile.
 CREATE INDEX arena_profiles_by_place ON arena_profiles (rating DESC, uid);
+-- The pantheon board's order, for the same reason.
+CREATE INDEX pantheon_clears_by_place ON pantheon_clears (floor DESC, at, uid);
 )";
 
 constexpr std::array MIGRATIONS{

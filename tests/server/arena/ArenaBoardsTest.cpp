@@ -12,11 +12,12 @@ class ArenaBoards : public ArenaHarness {
 protected:
     void Battle(const Player& player, std::string_view id, std::string_view state, int64_t startedAt,
                 std::optional<int64_t> closedAt, int delta = 0) {
-        Exec("INSERT INTO arena_battles (battle_id, uid, opponent_id, opponent_name, ticket, state, day_key, "
-             "player_damage, opponent_damage, rating_before, rating_after, rating_delta, reward_medals, started_at, "
-             "closed_at) VALUES (?, ?, 'house_sword_divine_2', ?, 'daily', ?, '2026-03-02', 1200, 800, 1000, ?, ?, "
-             "30, ?, ?)",
-             id, player.device.uid, fmt::format("Foe {}", id), state, 1000 + delta, delta, startedAt, closedAt);
+        Exec(
+            "INSERT INTO arena_battles (battle_id, uid, opponent_id, opponent_name, ticket, state, day_key, "
+            "player_damage, opponent_damage, rating_before, rating_after, rating_delta, reward_medals, started_at, "
+            "closed_at) VALUES (?, ?, 'house_sword_divine_2', ?, 'daily', ?, '2026-03-02', 1200, 800, 1000, ?, ?, "
+            "30, ?, ?)",
+            id, player.device.uid, fmt::format("Foe {}", id), state, 1000 + delta, delta, startedAt, closedAt);
     }
 };
 
@@ -49,10 +50,12 @@ TEST_F(ArenaBoards, RatingBoardRanksProfilesWithTheCallersPlaceAndTitleColours) 
 TEST_F(ArenaBoards, RatingBoardListsAHundredAndPlacesTheCallerBeyondThem) {
     Player me = NewArenaPlayer();
     GiveProfile(me, 900);
-    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
-         "INSERT INTO players (uid, user_id, created_at) SELECT 'p' || i, 'u' || i, 0 FROM n");
-    Exec("INSERT INTO arena_profiles (uid, rating, updated_at) SELECT uid, 1000 + rowid, 0 FROM players "
-         "WHERE uid LIKE 'p%'");
+    Exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+        "INSERT INTO players (uid, user_id, created_at) SELECT 'p' || i, 'u' || i, 0 FROM n");
+    Exec(
+        "INSERT INTO arena_profiles (uid, rating, updated_at) SELECT uid, 1000 + rowid, 0 FROM players "
+        "WHERE uid LIKE 'p%'");
     auto board = Read<ArenaLeaderboardList>(Get("/arena/leaderboard", me.device.idToken));
     EXPECT_EQ(board.leaderboard.size(), static_cast<size_t>(LEADERBOARD_ROWS));
     EXPECT_EQ(board.myRank, 151);

@@ -48,8 +48,8 @@ protected:
     }
 
     void GiveProfile(const Player& player, int rating, int64_t medals = 0) {
-        Exec("INSERT INTO arena_profiles (uid, rating, arena_medal, updated_at) VALUES (?, ?, ?, 0)",
-             player.device.uid, rating, medals);
+        Exec("INSERT INTO arena_profiles (uid, rating, arena_medal, updated_at) VALUES (?, ?, ?, 0)", player.device.uid,
+             rating, medals);
     }
 };
 

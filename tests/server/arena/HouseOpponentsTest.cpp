@@ -1,3 +1,5 @@
+#include "server/arena/HouseOpponents.h"
+
 #include <map>
 #include <set>
 #include <utility>
@@ -9,7 +11,6 @@
 #include "rules/items/EquipmentSaveData.h"
 #include "rules/items/RuneSaveData.h"
 #include "rules/progression/AwakeningSaveData.h"
-#include "server/arena/HouseOpponents.h"
 #include "tests/server/arena/ArenaHarness.h"
 
 namespace ostras::server {

@@ -1,8 +1,9 @@
+#include "server/arena/WeeklyPayouts.h"
+
 #include <gtest/gtest.h>
 
 #include "rules/liveops/Mail.h"
 #include "rules/progression/TitleList.h"
-#include "server/arena/WeeklyPayouts.h"
 #include "tests/server/arena/ArenaHarness.h"
 
 namespace ostras::server {
@@ -37,7 +38,7 @@ TEST(WeeklyRewardProblem, RefusesRowsThatCouldNotBePaidAsWritten) {
         } else {
             ASSERT_TRUE(found) << problem;
             EXPECT_NE(found->find(problem), std::string::npos) << *found;
-            EXPECT_NE(found->find("arena/weekly_rewards.json: arena[0]"), std::string::npos) << *found;
+            EXPECT_TRUE(found->starts_with("arena/weekly_rewards.json: arena[")) << *found;
         }
     }
 }
@@ -51,13 +52,14 @@ protected:
         ArenaHarness::SetUp();
     }
 
-    std::vector<MailEntry> Inbox(Player& player) {
+    /// The weekly mails, or those of one board.
+    std::vector<MailEntry> Inbox(Player& player, std::string_view title = "Weekly") {
         Renew(player);
         Response reply = Get("/mail/inbox", player.device.idToken);
         EXPECT_EQ(reply.status, 200) << reply.body;
         std::vector<MailEntry> weekly;
         for (MailEntry& mail : Read<MailInboxResponse>(reply).mails)
-            if (mail.title.starts_with("Weekly")) weekly.push_back(std::move(mail));
+            if (mail.title.starts_with(title)) weekly.push_back(std::move(mail));
         return weekly;
     }
 
@@ -100,8 +102,8 @@ TEST_F(WeeklyPayouts, TheTurnOfTheWeekMailsEachPlacedPlayerOnceAndGrantsTitles) 
     EXPECT_EQ(Titles(first), std::vector<std::string>{"arena_champion"});
 
     for (Player* player : {&second, &third}) {
-        mails = Inbox(*player);
-        ASSERT_FALSE(mails.empty());
+        mails = Inbox(*player, "Weekly arena");
+        ASSERT_EQ(mails.size(), 1u);
         EXPECT_EQ(mails[0].reward_item_id, "arena_medal");
         EXPECT_EQ(mails[0].reward_quantity, 40);
         EXPECT_TRUE(Titles(*player).empty());

@@ -4,8 +4,8 @@
 #include "rules/items/PassList.h"
 #include "rules/shop/DivineLadder.h"
 #include "rules/shop/ShopRecords.h"
-#include "tests/rules/shop/ShopEntries.h"
 #include "server/store/Sql.h"
+#include "tests/rules/shop/ShopEntries.h"
 #include "tests/server/ServerHarness.h"
 
 namespace ostras::server {
@@ -133,8 +133,10 @@ TEST_F(ShopServer, PaysMedalsFromTheArenaProfileAndReturnsThemWhenThePurchaseIsL
     };
     {
         Store::Transaction transaction = server->GetStore().Begin();
-        sql::Run(transaction.Db(), "INSERT INTO arena_profiles (uid, rating, arena_medal, updated_at) VALUES (?, 1000, "
-                 "250, 0)", player.uid);
+        sql::Run(transaction.Db(),
+                 "INSERT INTO arena_profiles (uid, rating, arena_medal, updated_at) VALUES (?, 1000, "
+                 "250, 0)",
+                 player.uid);
         transaction.Commit();
     }
     const std::string settlement = Guid::NewV4(ids).ToString();

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "base/Numbers.h"
 #include "rules/arena/Leaderboards.h"
 #include "rules/modes/pantheon/PantheonRequests.h"
 #include "server/arena/Rankings.h"
@@ -63,20 +66,46 @@ Answer<ClearFloorResponse> ClearFloor(Call& call, const ClearFloorRequest& reque
     return reply;
 }
 
-/// Ranks players by the highest floor the server paid them; at an equal floor, the one who got there first ranks
-/// higher.
-constexpr const char* PANTHEON_RANKING = R"(
-WITH reached AS (
-    SELECT uid, MAX(floor) AS floor, MAX(at) AS at FROM pantheon_clears GROUP BY uid
-)
-SELECT uid, floor, ROW_NUMBER() OVER (ORDER BY floor DESC, at, uid) AS place FROM reached ORDER BY place
-)";
+// The board ranks players by the highest floor the server paid them; at an equal floor, the one who got there first
+// ranks higher. A player's row on it is the row of their highest floor, and the index in that order lets both the
+// top and a place be read without ranking everyone.
+constexpr const char* HIGHEST_ROW =
+    "NOT EXISTS (SELECT 1 FROM pantheon_clears AS h WHERE h.uid = c.uid AND h.floor > c.floor)";
+
+std::vector<RankedPlayer> PantheonTop(SQLite::Database& db, int32_t rows) {
+    std::vector<RankedPlayer> top;
+    const std::string text = fmt::format(
+        "SELECT c.uid, c.floor FROM pantheon_clears AS c WHERE {} ORDER BY c.floor DESC, c.at, c.uid LIMIT ?",
+        HIGHEST_ROW);
+    SQLite::Statement query = sql::Query(db, text.c_str(), rows);
+    while (query.executeStep())
+        top.push_back({.uid = query.getColumn(0).getString(),
+                       .value = query.getColumn(1).getInt64(),
+                       .place = static_cast<int32_t>(top.size()) + 1});
+    return top;
+}
+
+/// 0 for a player with no floor paid.
+int32_t PantheonPlaceOf(SQLite::Database& db, std::string_view uid) {
+    SQLite::Statement best =
+        sql::Query(db, "SELECT floor, at FROM pantheon_clears WHERE uid = ? ORDER BY floor DESC LIMIT 1", uid);
+    if (!best.executeStep()) return 0;
+    const int64_t floor = best.getColumn(0).getInt64();
+    const int64_t at = best.getColumn(1).getInt64();
+    const std::string text = fmt::format(
+        "SELECT COUNT(*) FROM pantheon_clears AS c WHERE c.floor >= ?1 AND (c.floor > ?1 OR c.at < ?2 OR "
+        "(c.at = ?2 AND c.uid < ?3)) AND {}",
+        HIGHEST_ROW);
+    return SaturateCast<int32_t>(sql::OneInteger(db, text.c_str(), floor, at, uid).value_or(0) + 1);
+}
 
 Answer<PantheonLeaderboardResponse> PantheonLeaderboard(Call& call) {
-    const Ranking board = RankPlayers(call.db, PANTHEON_RANKING, call.uid, LEADERBOARD_ROWS);
-    PantheonLeaderboardResponse reply{.myRank = board.mine.place,
-                                      .myFloor = call.uid.empty() ? 0 : HighestPaidFloor(call.db, call.uid)};
-    for (const RankedPlayer& player : board.top) {
+    PantheonLeaderboardResponse reply;
+    if (!call.uid.empty()) {
+        reply.myRank = PantheonPlaceOf(call.db, call.uid);
+        reply.myFloor = HighestPaidFloor(call.db, call.uid);
+    }
+    for (const RankedPlayer& player : PantheonTop(call.db, LEADERBOARD_ROWS)) {
         PlayerFace face = FaceOf(call.db, player.uid);
         reply.leaderboard.push_back({.displayName = std::move(face.displayName),
                                      .level = face.level,
