@@ -7,14 +7,9 @@
 namespace ostras::server {
 
 std::vector<RankedPlayer> ArenaTop(SQLite::Database& db, int32_t rows) {
-    std::vector<RankedPlayer> top;
     SQLite::Statement query =
         sql::Query(db, "SELECT uid, rating FROM arena_profiles ORDER BY rating DESC, uid LIMIT ?", rows);
-    while (query.executeStep())
-        top.push_back({.uid = query.getColumn(0).getString(),
-                       .value = query.getColumn(1).getInt64(),
-                       .place = static_cast<int32_t>(top.size()) + 1});
-    return top;
+    return PlacedInOrder(query);
 }
 
 RankedPlayer ArenaPlaceOf(SQLite::Database& db, std::string_view uid) {

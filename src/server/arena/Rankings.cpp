@@ -27,6 +27,15 @@ Ranking RankPlayers(SQLite::Database& db, const char* ranking, std::string_view 
     return board;
 }
 
+std::vector<RankedPlayer> PlacedInOrder(SQLite::Statement& query) {
+    std::vector<RankedPlayer> placed;
+    while (query.executeStep())
+        placed.push_back({.uid = query.getColumn(0).getString(),
+                          .value = query.getColumn(1).getInt64(),
+                          .place = SaturateCast<int32_t>(placed.size() + 1)});
+    return placed;
+}
+
 PlayerFace FaceOf(SQLite::Database& db, std::string_view uid) {
     PlayerFace face{.displayName = CurrentHeroName(db, uid)};
     std::optional<std::string> text = StoredSaveText(db, uid);

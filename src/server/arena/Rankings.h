@@ -25,6 +25,9 @@ struct Ranking {
 };
 Ranking RankPlayers(SQLite::Database& db, const char* ranking, std::string_view uid, int32_t rows);
 
+/// The rows of a query giving uid and value in order of place, placed from 1: a board whose order an index keeps.
+std::vector<RankedPlayer> PlacedInOrder(SQLite::Statement& query);
+
 /// How a player shows on a board: the name they hold, and the level and title of their stored record, with the
 /// title's colour when it is one of the server's titles (hex digits without "#"; empty for any other).
 struct PlayerFace {

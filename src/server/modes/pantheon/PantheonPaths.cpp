@@ -73,16 +73,11 @@ constexpr const char* HIGHEST_ROW =
     "NOT EXISTS (SELECT 1 FROM pantheon_clears AS h WHERE h.uid = c.uid AND h.floor > c.floor)";
 
 std::vector<RankedPlayer> PantheonTop(SQLite::Database& db, int32_t rows) {
-    std::vector<RankedPlayer> top;
     const std::string text = fmt::format(
         "SELECT c.uid, c.floor FROM pantheon_clears AS c WHERE {} ORDER BY c.floor DESC, c.at, c.uid LIMIT ?",
         HIGHEST_ROW);
     SQLite::Statement query = sql::Query(db, text.c_str(), rows);
-    while (query.executeStep())
-        top.push_back({.uid = query.getColumn(0).getString(),
-                       .value = query.getColumn(1).getInt64(),
-                       .place = static_cast<int32_t>(top.size()) + 1});
-    return top;
+    return PlacedInOrder(query);
 }
 
 /// 0 for a player with no floor paid.
