@@ -10,7 +10,7 @@
 namespace ostras {
 namespace {
 
-std::optional<std::string> RowProblem(const WeeklyRewardTier& tier, const ItemDatabase& catalogue) {
+std::optional<std::string> WeeklyRowProblem(const WeeklyRewardTier& tier, const ItemDatabase& catalogue) {
     if (tier.rankLabel.empty()) return std::string("has no label");
     if (tier.rewardId.empty()) return std::nullopt;
     if (!catalogue.Get(tier.rewardId)) return fmt::format("pays \"{}\", which no item is", tier.rewardId);
@@ -30,7 +30,7 @@ Result<WeeklyRewardTable> LoadWeeklyRewards(const std::filesystem::path& content
     };
     for (const Board& board : {Board{"arena", table->arena}, Board{"crucible", table->crucible}}) {
         for (size_t i = 0; i < board.tiers.size(); ++i) {
-            if (std::optional<std::string> problem = RowProblem(board.tiers[i], *catalogue))
+            if (std::optional<std::string> problem = WeeklyRowProblem(board.tiers[i], *catalogue))
                 return Failure{fmt::format("{}: {}[{}] {}", WEEKLY_REWARDS_FILE, board.key, i, *problem)};
         }
     }
