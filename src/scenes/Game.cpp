@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Ui.h"
 #include "game/arena/GhostSkillLibrary.h"
+#include "game/arena/WeeklyRewardsContent.h"
 #include "game/frame/BGMManager.h"
 #include "game/frame/GameSettings.h"
 #include "game/frame/SoundSettings.h"
@@ -153,6 +154,9 @@ Result<ServerTables> ServerTablesOfContent(const std::filesystem::path& content)
     Result<CheckinCalendar> checkin = NewcomerCheckinSystem::ReadCalendar(content);
     if (!checkin) return Failure{std::move(checkin.error)};
     tables.checkin = *std::move(checkin);
+    Result<WeeklyRewardTable> weekly = LoadWeeklyRewards(content);
+    if (!weekly) return Failure{std::move(weekly.error)};
+    tables.weeklyRewards = *std::move(weekly);
     return tables;
 }
 

@@ -5,6 +5,7 @@
 #include "base/Guid.h"
 #include "base/Log.h"
 #include "rules/frame/Settlement.h"
+#include "server/arena/WeeklyPayouts.h"
 #include "server/frame/Players.h"
 #include "server/identity/Users.h"
 #include "server/store/Settlements.h"
@@ -123,6 +124,8 @@ Response Dispatcher::Answer(const Request& request, std::string_view path) {
         if (OnPlayer(entry->access)) {
             if (std::optional<Player> player = FindPlayerOfUser(db, caller.userId)) call.uid = player->uid;
             if (!call.uid.empty()) settlements::DropLost(db, _parts.settledTables, call.uid, lost, now);
+            // Before anything this call does can move a board.
+            PayFinishedWeek(db, _parts.tables.weeklyRewards, now);
         }
         if (entry->access == Access::Settlement) {
             if (call.uid.empty()) return ErrorResponse(403, "this account has no player yet: log in first");

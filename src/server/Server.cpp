@@ -4,6 +4,9 @@
 
 #include <sodium.h>
 
+#include "server/arena/ArenaBoards.h"
+#include "server/arena/HouseOpponents.h"
+#include "server/arena/WeeklyPayouts.h"
 #include "server/frame/FramePaths.h"
 #include "server/identity/IdentityPaths.h"
 #include "server/items/ItemPaths.h"
@@ -65,6 +68,15 @@ Result<std::unique_ptr<Server>> Server::Open(ServerOptions options) {
     if (!lock) return Failure{std::move(lock.error)};
     Result<std::unique_ptr<Store>> store = Store::Open(DatabaseFile(folder));
     if (!store) return Failure{std::move(store.error)};
+    if (std::optional<std::string> problem = WeeklyRewardProblem(options.tables.weeklyRewards))
+        return Failure{*std::move(problem)};
+    try {
+        Store::Transaction seeding = (*store)->Begin();
+        SeedHouseOpponents(seeding.Db(), options.clock ? options.clock() : SystemNow());
+        seeding.Commit();
+    } catch (const SQLite::Exception& failure) {
+        return Failure{fmt::format("cannot seed the arena's house opponents: {}", failure.what())};
+    }
     Result<TokenSigner> signer = TokenSigner::LoadOrMake(folder / "token.key");
     if (!signer) return Failure{std::move(signer.error)};
     return std::unique_ptr<Server>(
@@ -100,6 +112,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddBattlePassPaths(_paths);
     AddDivinePaths(_paths);
     AddSigilPaths(_paths);
+    AddArenaBoardPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),

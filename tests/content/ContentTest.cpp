@@ -23,6 +23,7 @@
 #include "engine/effects/Effects.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
+#include "game/arena/WeeklyRewardsContent.h"
 #include "game/hero/PlayerStats.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentVisualConfig.h"
@@ -42,6 +43,7 @@
 #include "rules/shop/DivineLadder.h"
 #include "scenes/Game.h"
 #include "scenes/actors/AttackSteps.h"
+#include "server/arena/WeeklyPayouts.h"
 #include "tests/host/services/TemporaryFolder.h"
 
 namespace ostras {
@@ -315,6 +317,27 @@ TEST_F(ContentTest, TheDailyMailGiftsAreItemsOfTheCatalogue) {
     Result<MailGifts> refused = LoadMailGifts(folder.Path());
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error, "liveops/mail.json: everyone[0] attaches experience, which mail cannot deliver");
+}
+
+// The weekly board rewards that the server mails and the leaderboard window lists are items of the catalogue, in
+// places and titles the server can pay; a reward no item is stops the load.
+TEST_F(ContentTest, TheWeeklyBoardRewardsAreItemsAndTitlesTheServerCanPay) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    Result<WeeklyRewardTable> table = LoadWeeklyRewards(Content::Root());
+    ASSERT_TRUE(table) << table.error;
+    EXPECT_FALSE(table->arena.empty());
+    EXPECT_FALSE(table->crucible.empty());
+    EXPECT_EQ(server::WeeklyRewardProblem(*table), std::nullopt);
+    EXPECT_TRUE(std::ranges::any_of(table->arena, [](const WeeklyRewardTier& tier) { return !tier.titleId.empty(); }));
+
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "arena");
+    std::ofstream(folder / "arena" / "weekly_rewards.json")
+        << R"({"arena":[{"rankLabel":"#1","firstRank":1,"lastRank":1,"rewardId":"diamonds","quantity":5}],)"
+           R"("crucible":[]})";
+    Result<WeeklyRewardTable> refused = LoadWeeklyRewards(folder.Path());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error, "arena/weekly_rewards.json: arena[0] pays \"diamonds\", which no item is");
 }
 
 // The membership ladder's ten packages are sold as its window shows them: once each, for the crystals it names, each

@@ -50,10 +50,11 @@ TEST(Store, MigratesOnceInWalModeAndKeepsWhatItCommitted) {
     EXPECT_EQ(
         (*again)->SettledTables(),
         (std::vector<std::string>{
-            "battlepass_checkins", "battlepass_claims", "battlepass_premium", "boss_clears",    "checkin_claims",
-            "crucible_milestones", "crucible_scores",   "divine_claims",      "dungeon_runs",   "gacha_summons",
-            "hero_names",          "idle_claims",       "mail_claims",        "monthly_passes", "pantheon_clears",
-            "quest_claims",        "shop_purchases",    "sigil_pulls",        "soul_converts",  "tutorial_claims"}));
+            "arena_medal_spends", "battlepass_checkins", "battlepass_claims", "battlepass_premium", "boss_clears",
+            "checkin_claims",     "crucible_milestones", "crucible_scores",   "divine_claims",      "dungeon_runs",
+            "gacha_summons",      "hero_names",          "idle_claims",       "mail_claims",        "monthly_passes",
+            "pantheon_clears",    "quest_claims",        "shop_purchases",    "sigil_pulls",        "soul_converts",
+            "tutorial_claims"}));
 }
 
 TEST(Store, RefusesAFileThatANewerServerMigrated) {

@@ -1,11 +1,13 @@
 #include "server/arena/Rankings.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "base/Numbers.h"
 #include "rules/frame/PlayerSaveData.h"
 #include "server/frame/FramePaths.h"
 #include "server/frame/Players.h"
+#include "server/progression/TitlePaths.h"
 #include "server/store/Sql.h"
 
 namespace ostras::server {
@@ -25,6 +27,15 @@ Ranking RankPlayers(SQLite::Database& db, const char* ranking, std::string_view 
     return board;
 }
 
+std::vector<RankedPlayer> PlacedInOrder(SQLite::Statement& query) {
+    std::vector<RankedPlayer> placed;
+    while (query.executeStep())
+        placed.push_back({.uid = query.getColumn(0).getString(),
+                          .value = query.getColumn(1).getInt64(),
+                          .place = SaturateCast<int32_t>(placed.size() + 1)});
+    return placed;
+}
+
 PlayerFace FaceOf(SQLite::Database& db, std::string_view uid) {
     PlayerFace face{.displayName = CurrentHeroName(db, uid)};
     std::optional<std::string> text = StoredSaveText(db, uid);
@@ -33,6 +44,8 @@ PlayerFace FaceOf(SQLite::Database& db, std::string_view uid) {
     if (!record) return face;
     face.level = record->level;
     face.title = record->activeTitle.value_or("");
+    auto entry = std::ranges::find(TitleCatalog(), face.title, &ServerTitle::titleId);
+    if (entry != TitleCatalog().end()) face.titleColor = entry->color;
     return face;
 }
 

@@ -25,11 +25,16 @@ struct Ranking {
 };
 Ranking RankPlayers(SQLite::Database& db, const char* ranking, std::string_view uid, int32_t rows);
 
-/// How a player shows on a board: the name they hold, and the level and title of their stored record.
+/// The rows of a query giving uid and value in order of place, placed from 1: a board whose order an index keeps.
+std::vector<RankedPlayer> PlacedInOrder(SQLite::Statement& query);
+
+/// How a player shows on a board: the name they hold, and the level and title of their stored record, with the
+/// title's colour when it is one of the server's titles (hex digits without "#"; empty for any other).
 struct PlayerFace {
     std::string displayName;
     int32_t level = 1;
     std::string title;
+    std::string titleColor;
 };
 PlayerFace FaceOf(SQLite::Database& db, std::string_view uid);
 

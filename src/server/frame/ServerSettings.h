@@ -30,6 +30,8 @@ inline constexpr const char* MAINTENANCE_MESSAGE = "maintenance_message";
 inline constexpr const char* MAINTENANCE_ENDS_AT = "maintenance_ends_at";
 inline constexpr const char* MIN_VERSION = "min_version";
 inline constexpr const char* ANNOUNCEMENT = "announcement";
+/// Kept by the server itself: the last game week whose weekly board rewards were paid.
+inline constexpr const char* WEEKLY_REWARDS_PAID = "weekly_rewards_paid";
 } // namespace setting
 
 } // namespace ostras::server

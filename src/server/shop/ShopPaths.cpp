@@ -39,6 +39,11 @@ std::optional<Refusal> SaleProblem(Call& call, const ShopItemSO& entry, int32_t 
     return std::nullopt;
 }
 
+/// The arena profile's medal balance; 0 without a profile.
+int64_t ArenaMedals(Call& call) {
+    return sql::OneInteger(call.db, "SELECT arena_medal FROM arena_profiles WHERE uid = ?", call.uid).value_or(0);
+}
+
 Answer<ShopBuyResponse> ShopBuy(Call& call, const ShopBuyRequest& request) {
     const ShopItemSO* entry = call.server.tables.shop.Find(request.shopEntryId);
     if (!entry) return Refusal::Error(404, "No such shop entry");
@@ -66,10 +71,20 @@ Answer<ShopBuyResponse> ShopBuy(Call& call, const ShopBuyRequest& request) {
                 if (std::max<int64_t>(StoredItemCount(record, entry->costItemId), 0) < price)
                     problem = Refusal::Error(400, "Not enough " + entry->costItemId);
                 break;
-            default:
-                // The medal balance is the arena profile's, which this server does not keep yet.
-                problem = Refusal::Error(400, "Not enough medals");
+            default: {
+                // Medals are the arena profile's. The spend is a row of this purchase as well: should the
+                // purchase be lost, dropping the row gives the medals back.
+                const int64_t medals = ArenaMedals(call);
+                if (medals < price) {
+                    problem = Refusal::Error(400, "Not enough medals");
+                    break;
+                }
+                sql::Run(call.db, "UPDATE arena_profiles SET arena_medal = arena_medal - ? WHERE uid = ?", price,
+                         call.uid);
+                sql::Run(call.db, "INSERT INTO arena_medal_spends (uid, medals, settlement, at) VALUES (?, ?, ?, ?)",
+                         call.uid, price, call.settlement, call.now.UnixSeconds());
                 break;
+            }
         }
         if (problem) return *std::move(problem);
     }
@@ -79,6 +94,7 @@ Answer<ShopBuyResponse> ShopBuy(Call& call, const ShopBuyRequest& request) {
         "INSERT INTO shop_purchases (uid, entry_id, purchase_key, units, settlement, at) VALUES (?, ?, ?, ?, ?, ?)",
         call.uid, entry->name, key, request.units, call.settlement, call.now.UnixSeconds());
     reply.packageItems = PackageTotals(*entry, request.units);
+    reply.arenaMedal = ArenaMedals(call);
 
     // Monthly passes bought start to run now: the client asks after its passes as soon as it holds one.
     auto addPasses = [&call](std::string_view itemId, int64_t count) {

@@ -417,6 +417,26 @@ CREATE TABLE arena_weekly_payouts (
 );
 )";
 
+constexpr const char* ARENA_SEASON = R"(
+-- Each medal price the shop took from an arena profile's balance. The row belongs to its purchase: when a lost
+-- purchase is dropped the row goes and the medals return to the profile.
+CREATE TABLE arena_medal_spends (
+    id INTEGER PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    medals INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+CREATE TRIGGER arena_medal_spends_returned AFTER DELETE ON arena_medal_spends
+BEGIN
+    UPDATE arena_profiles SET arena_medal = arena_medal + OLD.medals WHERE uid = OLD.uid;
+END;
+-- The rating board in its own order, so that placing a player reads the index instead of sorting every profile.
+CREATE INDEX arena_profiles_by_place ON arena_profiles (rating DESC, uid);
+-- The pantheon board's order, for the same reason.
+CREATE INDEX pantheon_clears_by_place ON pantheon_clears (floor DESC, at, uid);
+)";
+
 constexpr std::array MIGRATIONS{
     Migration{.version = 1, .name = "sign-in service", .sql = SIGN_IN_SERVICE},
     Migration{.version = 2, .name = "players, sessions, saves and settlements", .sql = GAME_SERVER},
@@ -433,6 +453,7 @@ constexpr std::array MIGRATIONS{
     Migration{.version = 13, .name = "dungeon runs and Crucible scores", .sql = DUNGEONS},
     Migration{.version = 14, .name = "shop, summons, battle passes and membership", .sql = SHOP},
     Migration{.version = 15, .name = "arena", .sql = ARENA},
+    Migration{.version = 16, .name = "arena season", .sql = ARENA_SEASON},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "rules/items/PassList.h"
 #include "rules/shop/DivineLadder.h"
 #include "rules/shop/ShopRecords.h"
+#include "server/store/Sql.h"
 #include "tests/rules/shop/ShopEntries.h"
 #include "tests/server/ServerHarness.h"
 
@@ -123,6 +124,39 @@ TEST_F(ShopServer, RefusesWhatCannotBeSoldAndStoresNothingForIt) {
     }
     EXPECT_TRUE(Counts().empty());
     EXPECT_TRUE(Read<PassListResponse>(Get("/shop/passes", player.idToken)).passes->empty());
+}
+
+TEST_F(ShopServer, PaysMedalsFromTheArenaProfileAndReturnsThemWhenThePurchaseIsLost) {
+    auto medals = [this] {
+        Store::Transaction transaction = server->GetStore().Begin();
+        return sql::OneInteger(transaction.Db(), "SELECT arena_medal FROM arena_profiles WHERE uid = ?", player.uid);
+    };
+    {
+        Store::Transaction transaction = server->GetStore().Begin();
+        sql::Run(transaction.Db(),
+                 "INSERT INTO arena_profiles (uid, rating, arena_medal, updated_at) VALUES (?, 1000, "
+                 "250, 0)",
+                 player.uid);
+        transaction.Commit();
+    }
+    const std::string settlement = Guid::NewV4(ids).ToString();
+    Response bought = Post("/shop/buy", R"({"shopEntryId":"Medal_Tickets","units":2})", player.idToken,
+                           {{SETTLEMENT_HEADER, settlement}});
+    ASSERT_EQ(bought.status, 200) << bought.body;
+    auto reply = Read<ShopBuyResponse>(bought);
+    EXPECT_EQ(reply.arenaMedal, 50);
+    // The stored wallet is not what paid.
+    EXPECT_EQ(reply.diamond, 1'000);
+    EXPECT_EQ(medals(), 50);
+    Response refused = Buy("Medal_Tickets");
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_NE(refused.body.find("Not enough medals"), std::string::npos) << refused.body;
+    EXPECT_EQ(medals(), 50);
+
+    // The client never applied the purchase: naming it lost gives the medals back and uncounts it.
+    ASSERT_EQ(Save(player, "{}", {{LOST_SETTLEMENTS_HEADER, settlement}}).status, 200);
+    EXPECT_EQ(medals(), 250);
+    EXPECT_TRUE(Counts().empty());
 }
 
 TEST_F(ShopServer, CountsEachPeriodUnderItsOwnKeyAndStartsAgainWhenTheGameDayTurns) {

@@ -178,8 +178,9 @@ Answer<BestResponse> BestScore(Call& call) {
     return reply;
 }
 
-/// Ranks players by their best score above 0; at equal damage, the one who reached it first ranks higher.
-constexpr const char* CRUCIBLE_RANKING = R"(
+} // namespace
+
+const char* const CRUCIBLE_RANKING = R"(
 WITH best AS (
     SELECT uid, MAX(damage) AS damage FROM crucible_scores WHERE damage > 0 GROUP BY uid
 ), reached AS (
@@ -189,6 +190,8 @@ WITH best AS (
 )
 SELECT uid, damage, ROW_NUMBER() OVER (ORDER BY damage DESC, first) AS place FROM reached ORDER BY place
 )";
+
+namespace {
 
 Answer<LeaderboardResponse> Leaderboard(Call& call) {
     const Ranking board = RankPlayers(call.db, CRUCIBLE_RANKING, call.uid, LEADERBOARD_ROWS);

@@ -29,4 +29,8 @@ inline constexpr std::array<CrucibleMilestone, 8> CRUCIBLE_MILESTONES{{
     {.idx = 7, .damage = 1'000'000'000'000, .diamond = 1000},
 }};
 
+/// Ranks players by their best Crucible score above 0; at equal damage, the one who reached it first ranks higher.
+/// A query for RankPlayers, which the Crucible's board and its weekly rewards share.
+extern const char* const CRUCIBLE_RANKING;
+
 } // namespace ostras::server

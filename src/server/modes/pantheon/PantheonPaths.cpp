@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "base/Numbers.h"
+#include "rules/arena/Leaderboards.h"
 #include "rules/modes/pantheon/PantheonRequests.h"
+#include "server/arena/Rankings.h"
 #include "server/store/Sql.h"
 
 namespace ostras::server {
@@ -61,11 +66,58 @@ Answer<ClearFloorResponse> ClearFloor(Call& call, const ClearFloorRequest& reque
     return reply;
 }
 
+// The board ranks players by the highest floor the server paid them; at an equal floor, the one who got there first
+// ranks higher. A player's row on it is the row of their highest floor, and the index in that order lets both the
+// top and a place be read without ranking everyone.
+constexpr const char* HIGHEST_ROW =
+    "NOT EXISTS (SELECT 1 FROM pantheon_clears AS h WHERE h.uid = c.uid AND h.floor > c.floor)";
+
+std::vector<RankedPlayer> PantheonTop(SQLite::Database& db, int32_t rows) {
+    const std::string text = fmt::format(
+        "SELECT c.uid, c.floor FROM pantheon_clears AS c WHERE {} ORDER BY c.floor DESC, c.at, c.uid LIMIT ?",
+        HIGHEST_ROW);
+    SQLite::Statement query = sql::Query(db, text.c_str(), rows);
+    return PlacedInOrder(query);
+}
+
+/// 0 for a player with no floor paid.
+int32_t PantheonPlaceOf(SQLite::Database& db, std::string_view uid) {
+    SQLite::Statement best =
+        sql::Query(db, "SELECT floor, at FROM pantheon_clears WHERE uid = ? ORDER BY floor DESC LIMIT 1", uid);
+    if (!best.executeStep()) return 0;
+    const int64_t floor = best.getColumn(0).getInt64();
+    const int64_t at = best.getColumn(1).getInt64();
+    const std::string text = fmt::format(
+        "SELECT COUNT(*) FROM pantheon_clears AS c WHERE c.floor >= ?1 AND (c.floor > ?1 OR c.at < ?2 OR "
+        "(c.at = ?2 AND c.uid < ?3)) AND {}",
+        HIGHEST_ROW);
+    return SaturateCast<int32_t>(sql::OneInteger(db, text.c_str(), floor, at, uid).value_or(0) + 1);
+}
+
+Answer<PantheonLeaderboardResponse> PantheonLeaderboard(Call& call) {
+    PantheonLeaderboardResponse reply;
+    if (!call.uid.empty()) {
+        reply.myRank = PantheonPlaceOf(call.db, call.uid);
+        reply.myFloor = HighestPaidFloor(call.db, call.uid);
+    }
+    for (const RankedPlayer& player : PantheonTop(call.db, LEADERBOARD_ROWS)) {
+        PlayerFace face = FaceOf(call.db, player.uid);
+        reply.leaderboard.push_back({.displayName = std::move(face.displayName),
+                                     .level = face.level,
+                                     .floor = static_cast<int32_t>(player.value),
+                                     .actualRank = player.place,
+                                     .title = std::move(face.title),
+                                     .titleColor = std::move(face.titleColor)});
+    }
+    return reply;
+}
+
 } // namespace
 
 void AddPantheonPaths(PathTable& paths) {
     paths.Get("/pantheon/progress", Access::Player, Progress);
     paths.Post("/pantheon/clear-floor", Access::Settlement, ClearFloor);
+    paths.Get("/pantheon/leaderboard", Access::Player, PantheonLeaderboard);
 }
 
 } // namespace ostras::server

@@ -7,7 +7,8 @@
 /// takes its row with it. What each floor pays is the tower's own reward list (ServerOptions::pantheonPay).
 namespace ostras::server {
 
-/// GET "/pantheon/progress", POST "/pantheon/clear-floor".
+/// GET "/pantheon/progress" and "/pantheon/leaderboard" (players by the highest floor paid), POST
+/// "/pantheon/clear-floor".
 void AddPantheonPaths(PathTable& paths);
 
 } // namespace ostras::server
