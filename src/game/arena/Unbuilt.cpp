@@ -10,6 +10,7 @@
 #include "game/arena/GhostPlayerAI.h"
 #include "game/arena/GhostSkillLibrary.h"
 #include "game/arena/RankingPanelUI.h"
+#include "game/hero/PlayerController.h"
 
 namespace ostras {
 
@@ -70,22 +71,8 @@ void GhostPlayerAI::OnDestroy() {}
 bool GhostPlayerAI::OnMessage(std::string_view /*name*/, const MessageArgument& /*argument*/) {
     return false;
 }
-
-// ghost-hits
-float GhostPlayerAI::PSO(int /*branch*/, int /*node*/) const {
-    return 0.0f;
-}
-bool GhostPlayerAI::TryConsumeImmortalBlade() {
-    return false;
-}
-void GhostPlayerAI::DealDamageToPlayer(float /*multiplier*/, bool /*isBasicAttack*/) {}
-void GhostPlayerAI::DealDamageInRadius(Vec3 /*center*/, float /*radius*/, float /*multiplier*/,
-                                       bool /*isBasicAttack*/) {}
-bool GhostPlayerAI::TryExecutePlayer(const GhostSkillConfig* /*cfg*/) {
-    return false;
-}
-float GhostPlayerAI::DetonateBleed() {
-    return 0.0f;
+PlayerController* GhostPlayerAI::Hero() const {
+    return _target ? _target->Get<PlayerController>() : nullptr;
 }
 
 // ghost-skills
