@@ -196,7 +196,7 @@ void GhostPlayerAI::DealDamageToPlayer(float multiplier, bool isBasicAttack) {
     if (_isDead || !_target) return;
     const float raw = _attack * multiplier * PassiveHitFactor(isBasicAttack);
     PlayerController* hero = Hero();
-    if (!hero) return;
+    if (!hero || !std::isfinite(raw)) return;
 
     float armorPen = 0.0f;
     if (_weaponType == WeaponType::Scythe && _soulRendStacks > 0)
@@ -259,7 +259,7 @@ float GhostPlayerAI::DetonateBleed() {
                                      BLEED_DETONATION_SCALE
                                : 0.0f;
     EndBleed();
-    if (amount <= 0.0f) return 0.0f;
+    if (amount <= 0.0f || !std::isfinite(amount)) return 0.0f;
     amount = AfterArmour(amount, hero->stats.defense);
     DealExtraDamage(amount);
     return amount;
@@ -426,7 +426,8 @@ void GhostPlayerAI::TickWeaponSpecial() {
 
 void GhostPlayerAI::DealExtraDamage(float amount) {
     PlayerController* hero = Hero();
-    if (!hero) return;
+    // A snapshot's broken numbers reach no one's HP.
+    if (!hero || !std::isfinite(amount)) return;
     hero->stats.TakeDamage(amount);
     // The ghost's own colours: a one-shot override when one is set, else its plain hit colour; never a crit.
     std::optional<Color> color;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/Object.h"
 #include "game/arena/ArenaBattleManager.h"
 #include "game/arena/ArenaManager.h"
 #include "game/arena/ArenaPanelUI.h"

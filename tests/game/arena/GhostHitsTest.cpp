@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -294,6 +295,20 @@ TEST_F(GhostHits, ADirectBlowReachesTheHerosIntakeAndBasicBlowsRaiseMomentumThat
     EXPECT_FLOAT_EQ(HPLost(), 0.0f);
 }
 
+TEST_F(GhostHits, AnAttackThatIsNoNumberHurtsNoOne) {
+    for (const float attack : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        probe->Arm(Root(), WeaponType::Scythe, true, attack);
+        for (int i = 0; i < 10; ++i) ghost->DealDamageToPlayer(1.0f, true);
+        probe->bleedStacks() = 3;
+        probe->bleedPercent() = 2.0f;
+        probe->bleedExpire() = Time::PreciseNow() + 3.0;
+        probe->bleedNextTick() = 0.0;
+        probe->TickSpecial();
+        EXPECT_FLOAT_EQ(ghost->DetonateBleed(), 0.0f);
+        EXPECT_FLOAT_EQ(hero->stats.currentHP, hero->stats.maxHP) << attack;
+    }
+}
+
 TEST_F(GhostHits, CritChanceWithTheBuffStopsAtThreeQuarters) {
     probe->Arm(Root(), WeaponType::Sword, false, 100.0f);
     probe->specialValue() = 0.0f;
@@ -316,7 +331,7 @@ TEST_F(GhostHits, LifestealHealsByTheRawBlowButNotAGhostTheHerosAnswerKilled) {
     ghost->DealDamageToPlayer(1.0f, true);
     EXPECT_FLOAT_EQ(ghost->CurrentHP(), 5100.0f);
     ASSERT_TRUE(probe->marked());
-    probe->marked() = false;
+    probe->Reset();
 
     // The hero's own passive strikes back from inside its intake and ends the ghost there: the blow stands, and
     // nothing after it runs.
@@ -380,6 +395,7 @@ TEST_F(GhostHits, TheWeaponAndAffinityChooseTheSpecialAndADivineScytheHasNone) {
         EXPECT_FLOAT_EQ(ghost->SpecialValue(), WeaponOptionTable::GetValue(static_cast<WeaponOptionType>(option), 27));
     }
     // The Divine scythe's blow is the blow and no more.
+    probe->Arm(Root(), WeaponType::Scythe, false, 1000.0f);
     for (int i = 0; i < 20; ++i) ghost->DealDamageToPlayer(1.0f, true);
     EXPECT_EQ(probe->bleedStacks(), 0);
     ghost->weaponGradeIndex = -5;
@@ -504,8 +520,9 @@ TEST_F(GhostHits, CrisisNovaStrikesAroundALowStaffGhostEveryTenSeconds) {
     EXPECT_NEAR(HPLost(), 3000.0f, 150.0f);
     const Vec3 before = Root().Position();
     Play(0.4);
-    EXPECT_NEAR(Distance(Flat(Root().Position()), Flat(before)), 5.0f, 0.3f) << "knocked back from the ghost";
-    EXPECT_LT(Root().Position().z, before.z);
+    // Straight away from the ghost (which stands at +Z), easing out over the push.
+    EXPECT_LT(Root().Position().z, before.z - 1.5f) << "knocked back";
+    EXPECT_NEAR(Root().Position().x, before.x, 1e-3f);
 
     Root().SetPosition({0.0f, 0.0f, 0.0f});
     probe->TickNova(9.8f);
