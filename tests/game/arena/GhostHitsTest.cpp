@@ -21,52 +21,57 @@ namespace ostras {
 /// Reaches the ghost's fighting state as its own set-up and step would leave it.
 class GhostHitsProbe {
 public:
-    explicit GhostHitsProbe(GhostPlayerAI& ghost) : g(ghost) {}
+    explicit GhostHitsProbe(GhostPlayerAI& ghost) : _g(ghost) {}
 
     void Arm(Object& hero, WeaponType weapon, bool godslayer, float attack, float maxHP = 10000.0f) {
-        g._target = &hero;
-        g._weaponType = weapon;
-        g._isGodslayer = godslayer;
-        g._weaponDmgTag = weapon == WeaponType::Staff ? DamageTag::RangedMagic : DamageTag::MeleePhysic;
-        g._attack = attack;
-        g._maxHP = maxHP;
-        g._currentHP = maxHP;
-        g.SetupWeaponSpecial();
+        _g._target = &hero;
+        _g._weaponType = weapon;
+        _g._isGodslayer = godslayer;
+        _g._weaponDmgTag = weapon == WeaponType::Staff ? DamageTag::RangedMagic : DamageTag::MeleePhysic;
+        _g._attack = attack;
+        _g._maxHP = maxHP;
+        _g._currentHP = maxHP;
+        _g.SetupWeaponSpecial();
     }
-    void Ranks(std::vector<int32_t> ranks) { g._passiveRanks = std::move(ranks); }
-    void NoRanks() { g._passiveRanks.reset(); }
+    void Ranks(std::vector<int32_t> ranks) { _g._passiveRanks = std::move(ranks); }
+    void NoRanks() { _g._passiveRanks.reset(); }
 
-    float HitFactor(bool basic) { return g.PassiveHitFactor(basic); }
-    void TickPassives(float dt) { g.TickPassiveTimers(dt); }
-    void TickMomentum(float dt) { g.TickMomentum(dt); }
-    void TickSpecial() { g.TickWeaponSpecial(); }
-    void TickNova(float dt) { g.TickCrisisNova(dt); }
-    void Reset() { g.ResetWeaponSpecial(); }
+    float HitFactor(bool basic) { return _g.PassiveHitFactor(basic); }
+    void TickPassives(float dt) { _g.TickPassiveTimers(dt); }
+    void TickMomentum(float dt) { _g.TickMomentum(dt); }
+    void TickSpecial() { _g.TickWeaponSpecial(); }
+    void TickNova(float dt) { _g.TickCrisisNova(dt); }
+    void Reset() { _g.ResetWeaponSpecial(); }
+    /// A bleed on the hero of `stacks` at `percent` with `left` seconds to run, its tick due now.
+    void Bleed(int stacks, float percent, double left) {
+        _g._bleedStacks = stacks;
+        _g._bleedDpsPercent = percent;
+        _g._bleedExpire = Time::PreciseNow() + left;
+        _g._bleedNextTick = Time::PreciseNow();
+    }
 
-    float& hp() { return g._currentHP; }
-    float& critChance() { return g._critChance; }
-    float& tempCrit() { return g._tempCritChance; }
-    float& critDamage() { return g._critDamage; }
-    float& lifesteal() { return g._lifesteal; }
-    bool& dead() { return g._isDead; }
-    int& bladeStacks() { return g._bladeMomentumStacks; }
-    int& reaperStacks() { return g._reaperMomentumStacks; }
-    int& soulRend() { return g._soulRendStacks; }
-    bool& phantomReady() { return g._phantomAssassinReady; }
-    float& immortalCooldown() { return g._immortalBladeCooldown; }
-    int& bleedStacks() { return g._bleedStacks; }
-    float& bleedPercent() { return g._bleedDpsPercent; }
-    double& bleedExpire() { return g._bleedExpire; }
-    double& bleedNextTick() { return g._bleedNextTick; }
-    bool& marked() { return g._hasJudgmentMark; }
-    int& curseStacks() { return g._curseStacks; }
-    float& specialValue() { return g._specialValue; }
-    Ref<Object>& bleedShown() { return g._bleedVFXInstance; }
-    Ref<Object>& markShown() { return g._judgmentVFXInstance; }
-    GhostSkillTable& skills() { return *g._activeSkills; }
+    float& HP() { return _g._currentHP; }
+    float& CritChance() { return _g._critChance; }
+    float& TempCrit() { return _g._tempCritChance; }
+    float& CritDamage() { return _g._critDamage; }
+    float& Lifesteal() { return _g._lifesteal; }
+    bool& Dead() { return _g._isDead; }
+    int& BladeStacks() { return _g._bladeMomentumStacks; }
+    int& ReaperStacks() { return _g._reaperMomentumStacks; }
+    int& SoulRend() { return _g._soulRendStacks; }
+    bool& PhantomReady() { return _g._phantomAssassinReady; }
+    float& ImmortalCooldown() { return _g._immortalBladeCooldown; }
+    int& BleedStacks() { return _g._bleedStacks; }
+    double& BleedExpire() { return _g._bleedExpire; }
+    bool& Marked() { return _g._hasJudgmentMark; }
+    int& CurseStacks() { return _g._curseStacks; }
+    float& SpecialValue() { return _g._specialValue; }
+    Ref<Object>& BleedShown() { return _g._bleedVFXInstance; }
+    Ref<Object>& MarkShown() { return _g._judgmentVFXInstance; }
+    GhostSkillTable& Skills() { return *_g._activeSkills; }
 
 private:
-    GhostPlayerAI& g;
+    GhostPlayerAI& _g;
 };
 
 namespace test {
@@ -74,7 +79,7 @@ namespace {
 
 /// Branch × 4 + node, as a snapshot stores the opponent's ranks.
 constexpr size_t At(int branch, int node) {
-    return static_cast<size_t>(branch * 4 + node);
+    return static_cast<size_t>(branch) * 4 + static_cast<size_t>(node);
 }
 
 struct GhostHits : HeroFixture {
@@ -212,17 +217,17 @@ TEST_F(GhostHits, ImmortalBladeSavesOnlyARankedSwordAndThenWaitsOutItsCooldown) 
     Rank({{2, 3}});
     Worth(2, 3, 0.0f);
     ASSERT_TRUE(ghost->TryConsumeImmortalBlade());
-    EXPECT_FLOAT_EQ(probe->immortalCooldown(), 45.0f) << "a node worth nothing waits 45 s";
+    EXPECT_FLOAT_EQ(probe->ImmortalCooldown(), 45.0f) << "a node worth nothing waits 45 s";
     EXPECT_FALSE(ghost->TryConsumeImmortalBlade());
     Worth(2, 3, 30.0f);
     probe->TickPassives(44.9f);
     EXPECT_FALSE(ghost->TryConsumeImmortalBlade());
     probe->TickPassives(0.2f);
     ASSERT_TRUE(ghost->TryConsumeImmortalBlade());
-    EXPECT_FLOAT_EQ(probe->immortalCooldown(), 30.0f);
+    EXPECT_FLOAT_EQ(probe->ImmortalCooldown(), 30.0f);
 
     probe->Arm(Root(), WeaponType::Scythe, true, 100.0f);
-    probe->immortalCooldown() = 0.0f;
+    probe->ImmortalCooldown() = 0.0f;
     EXPECT_FALSE(ghost->TryConsumeImmortalBlade()) << "a sword's passive";
 }
 
@@ -233,11 +238,11 @@ TEST_F(GhostHits, EachWeaponBringsItsOwnPassivesToItsBlows) {
     Worth(0, 0, 5.0f);
     Worth(0, 3, 10.0f);
     Worth(1, 3, 50.0f);
-    probe->bladeStacks() = 3;
+    probe->BladeStacks() = 3;
     EXPECT_FLOAT_EQ(probe->HitFactor(false), 1.15f * 1.1f);
-    probe->phantomReady() = true;
+    probe->PhantomReady() = true;
     EXPECT_FLOAT_EQ(probe->HitFactor(false), 1.15f * 1.1f * 1.5f);
-    EXPECT_FALSE(probe->phantomReady()) << "spent on the one blow";
+    EXPECT_FALSE(probe->PhantomReady()) << "spent on the one blow";
     EXPECT_FLOAT_EQ(probe->HitFactor(true), 1.15f * 1.1f);
 
     // Staff: Focused Blast only on basic blows; no stacks, no momentum.
@@ -256,22 +261,22 @@ TEST_F(GhostHits, EachWeaponBringsItsOwnPassivesToItsBlows) {
     };
     for (auto [hp, factor] :
          {Case{1000.0f, 1.0f}, {700.0f, 1.3f}, {650.0f, 1.3f}, {0.0f, 2.0f}, {-50.0f, 2.0f}, {5000.0f, 1.0f}}) {
-        probe->hp() = hp;
+        probe->HP() = hp;
         EXPECT_FLOAT_EQ(probe->HitFactor(false), factor) << hp;
     }
 }
 
 TEST_F(GhostHits, ADirectBlowReachesTheHerosIntakeAndBasicBlowsRaiseMomentumThatFadesAfterThreeSeconds) {
     probe->Arm(Root(), WeaponType::Sword, false, 1000.0f);
-    probe->specialValue() = 0.0f; // the sword's piercing aside
+    probe->SpecialValue() = 0.0f; // the sword's piercing aside
     Rank({{0, 0}});
     Worth(0, 0, 5.0f);
 
     ghost->DealDamageToPlayer(1.0f, false);
-    EXPECT_EQ(probe->bladeStacks(), 0) << "a skill blow raises nothing";
+    EXPECT_EQ(probe->BladeStacks(), 0) << "a skill blow raises nothing";
     EXPECT_NEAR(HPLost(), 1000.0f, 50.0f) << "the hero's variance is 5 %";
     for (int i = 0; i < 4; ++i) ghost->DealDamageToPlayer(1.0f, true);
-    EXPECT_EQ(probe->bladeStacks(), 3) << "at most three";
+    EXPECT_EQ(probe->BladeStacks(), 3) << "at most three";
     HPLost();
     ghost->DealDamageToPlayer(1.0f, false);
     const float lost = HPLost();
@@ -279,9 +284,9 @@ TEST_F(GhostHits, ADirectBlowReachesTheHerosIntakeAndBasicBlowsRaiseMomentumThat
     EXPECT_LT(lost, 1150.0f * 1.05f);
 
     probe->TickMomentum(2.9f);
-    EXPECT_EQ(probe->bladeStacks(), 3);
+    EXPECT_EQ(probe->BladeStacks(), 3);
     probe->TickMomentum(0.1f);
-    EXPECT_EQ(probe->bladeStacks(), 0);
+    EXPECT_EQ(probe->BladeStacks(), 0);
 
     // Within reach of an area only.
     ghost->DealDamageInRadius(Root().Position() + Vec3{0.0f, 0.0f, 3.1f}, 3.0f, 1.0f, false);
@@ -290,19 +295,38 @@ TEST_F(GhostHits, ADirectBlowReachesTheHerosIntakeAndBasicBlowsRaiseMomentumThat
     EXPECT_GT(HPLost(), 900.0f);
 
     // A dead ghost deals nothing.
-    probe->dead() = true;
+    probe->Dead() = true;
     ghost->DealDamageToPlayer(1.0f, true);
     EXPECT_FLOAT_EQ(HPLost(), 0.0f);
+}
+
+TEST_F(GhostHits, SoulRendFromBasicBlowsPiercesTheHerosArmourUntilItFades) {
+    probe->Arm(Root(), WeaponType::Scythe, false, 1000.0f);
+    Rank({{6, 2}});
+    Worth(6, 2, 50.0f);
+    hero->stats.defense = 1000.0f;
+    ghost->DealDamageToPlayer(1.0f, false);
+    EXPECT_NEAR(HPLost(), 500.0f, 25.0f) << "half through 1000 armour";
+    for (int i = 0; i < 4; ++i) ghost->DealDamageToPlayer(0.0f, true);
+    EXPECT_EQ(probe->SoulRend(), 3);
+    EXPECT_EQ(probe->ReaperStacks(), 3);
+    HPLost();
+    ghost->DealDamageToPlayer(1.0f, false);
+    EXPECT_NEAR(HPLost(), 1000.0f, 50.0f) << "1000 × 50 × 3 / 100 pierces it all";
+
+    probe->TickPassives(3.0f);
+    EXPECT_EQ(probe->ReaperStacks(), 0);
+    EXPECT_EQ(probe->SoulRend(), 3) << "five seconds";
+    Play(5.05);
+    probe->TickPassives(0.0f);
+    EXPECT_EQ(probe->SoulRend(), 0);
 }
 
 TEST_F(GhostHits, AnAttackThatIsNoNumberHurtsNoOne) {
     for (const float attack : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         probe->Arm(Root(), WeaponType::Scythe, true, attack);
         for (int i = 0; i < 10; ++i) ghost->DealDamageToPlayer(1.0f, true);
-        probe->bleedStacks() = 3;
-        probe->bleedPercent() = 2.0f;
-        probe->bleedExpire() = Time::PreciseNow() + 3.0;
-        probe->bleedNextTick() = 0.0;
+        probe->Bleed(3, 2.0f, 3.0);
         probe->TickSpecial();
         EXPECT_FLOAT_EQ(ghost->DetonateBleed(), 0.0f);
         EXPECT_FLOAT_EQ(hero->stats.currentHP, hero->stats.maxHP) << attack;
@@ -311,10 +335,10 @@ TEST_F(GhostHits, AnAttackThatIsNoNumberHurtsNoOne) {
 
 TEST_F(GhostHits, CritChanceWithTheBuffStopsAtThreeQuarters) {
     probe->Arm(Root(), WeaponType::Sword, false, 100.0f);
-    probe->specialValue() = 0.0f;
-    probe->critChance() = 0.6f;
-    probe->tempCrit() = 0.4f;
-    probe->critDamage() = 10.0f;
+    probe->SpecialValue() = 0.0f;
+    probe->CritChance() = 0.6f;
+    probe->TempCrit() = 0.4f;
+    probe->CritDamage() = 10.0f;
     int crits = 0;
     constexpr int BLOWS = 800;
     for (int i = 0; i < BLOWS; ++i) {
@@ -326,26 +350,26 @@ TEST_F(GhostHits, CritChanceWithTheBuffStopsAtThreeQuarters) {
 
 TEST_F(GhostHits, LifestealHealsByTheRawBlowButNotAGhostTheHerosAnswerKilled) {
     probe->Arm(Root(), WeaponType::Staff, false, 1000.0f);
-    probe->lifesteal() = 0.1f;
-    probe->hp() = 5000.0f;
+    probe->Lifesteal() = 0.1f;
+    probe->HP() = 5000.0f;
     ghost->DealDamageToPlayer(1.0f, true);
     EXPECT_FLOAT_EQ(ghost->CurrentHP(), 5100.0f);
-    ASSERT_TRUE(probe->marked());
+    ASSERT_TRUE(probe->Marked());
     probe->Reset();
 
     // The hero's own passive strikes back from inside its intake and ends the ghost there: the blow stands, and
     // nothing after it runs.
-    hero->OnHealthChanged.SubscribeForever([this](float, float) { probe->dead() = true; });
+    hero->OnHealthChanged.SubscribeForever([this](float, float) { probe->Dead() = true; });
     ghost->DealDamageToPlayer(1.0f, true);
     EXPECT_GT(HPLost(), 0.0f);
     EXPECT_FLOAT_EQ(ghost->CurrentHP(), 5100.0f) << "no heal";
-    EXPECT_FALSE(probe->marked()) << "no mark";
-    EXPECT_FALSE(probe->markShown());
+    EXPECT_FALSE(probe->Marked()) << "no mark";
+    EXPECT_FALSE(probe->MarkShown());
 }
 
 TEST_F(GhostHits, AnExecutionTakesAHeroUnderItsThresholdAndSoulTitheHealsUpToTenAttacks) {
     probe->Arm(Root(), WeaponType::Scythe, true, 800.0f, 100000.0f);
-    probe->hp() = 50000.0f;
+    probe->HP() = 50000.0f;
     Rank({{7, 2}, {7, 3}});
     Worth(7, 2, 3.0f);
     Worth(7, 3, 20.0f);
@@ -372,7 +396,7 @@ TEST_F(GhostHits, AnExecutionTakesAHeroUnderItsThresholdAndSoulTitheHealsUpToTen
     // A hero of 50 000 HP in a tougher tree: the heal stops at attack × 10.
     hero->stats.maxHP = 1e6f;
     hero->stats.currentHP = 50000.0f;
-    probe->hp() = 50000.0f;
+    probe->HP() = 50000.0f;
     ASSERT_TRUE(ghost->TryExecutePlayer(&dash));
     EXPECT_FLOAT_EQ(ghost->CurrentHP(), 58000.0f);
 }
@@ -397,7 +421,7 @@ TEST_F(GhostHits, TheWeaponAndAffinityChooseTheSpecialAndADivineScytheHasNone) {
     // The Divine scythe's blow is the blow and no more.
     probe->Arm(Root(), WeaponType::Scythe, false, 1000.0f);
     for (int i = 0; i < 20; ++i) ghost->DealDamageToPlayer(1.0f, true);
-    EXPECT_EQ(probe->bleedStacks(), 0);
+    EXPECT_EQ(probe->BleedStacks(), 0);
     ghost->weaponGradeIndex = -5;
     probe->Arm(Root(), WeaponType::Sword, false, 1000.0f);
     EXPECT_FLOAT_EQ(ghost->SpecialValue(), WeaponOptionTable::GetValue(WeaponOptionType::DivinePiercing, 0));
@@ -405,7 +429,7 @@ TEST_F(GhostHits, TheWeaponAndAffinityChooseTheSpecialAndADivineScytheHasNone) {
 
 TEST_F(GhostHits, PiercingTakesItsShareStraightFromTheHeroWithItsReductionForTheTag) {
     probe->Arm(Root(), WeaponType::Sword, false, 1000.0f);
-    probe->specialValue() = 20.0f;
+    probe->SpecialValue() = 20.0f;
     hero->stats.meleeDmgTakenReduction = 0.25f;
     hero->stats.evasionChance = 1.0f; // the blow itself is dodged
     ghost->DealDamageToPlayer(1.0f, false);
@@ -417,17 +441,13 @@ TEST_F(GhostHits, PiercingTakesItsShareStraightFromTheHeroWithItsReductionForThe
 
 TEST_F(GhostHits, BleedTicksOnTheHeroAndADetonationPaysWhatIsLeftAtOnce) {
     probe->Arm(Root(), WeaponType::Scythe, true, 1000.0f);
-    for (int i = 0; i < 200 && probe->bleedStacks() < 6; ++i) ghost->DealDamageToPlayer(0.0f, false);
-    EXPECT_EQ(probe->bleedStacks(), 5) << "at most five";
-    EXPECT_TRUE(probe->bleedShown()) << "the status stands on the hero";
-    EXPECT_EQ(probe->bleedShown()->Parent(), &Root());
+    for (int i = 0; i < 200 && probe->BleedStacks() < 6; ++i) ghost->DealDamageToPlayer(0.0f, false);
+    EXPECT_EQ(probe->BleedStacks(), 5) << "at most five";
+    EXPECT_TRUE(probe->BleedShown()) << "the status stands on the hero";
+    EXPECT_EQ(probe->BleedShown()->Parent(), &Root());
     HPLost();
 
-    const double now = Time::PreciseNow();
-    probe->bleedStacks() = 3;
-    probe->bleedPercent() = 2.0f;
-    probe->bleedExpire() = now + 2.5;
-    probe->bleedNextTick() = now;
+    probe->Bleed(3, 2.0f, 2.5);
     probe->TickSpecial();
     EXPECT_FLOAT_EQ(HPLost(), 60.0f);
     probe->TickSpecial();
@@ -435,36 +455,33 @@ TEST_F(GhostHits, BleedTicksOnTheHeroAndADetonationPaysWhatIsLeftAtOnce) {
 
     EXPECT_NEAR(ghost->DetonateBleed(), 270.0f, 0.01f);
     EXPECT_NEAR(HPLost(), 270.0f, 0.01f);
-    EXPECT_EQ(probe->bleedStacks(), 0);
-    EXPECT_FALSE(probe->bleedShown());
+    EXPECT_EQ(probe->BleedStacks(), 0);
+    EXPECT_FALSE(probe->BleedShown());
     EXPECT_FLOAT_EQ(ghost->DetonateBleed(), 0.0f) << "nothing left";
 
     // The hero's defence blunts both; an expired bleed simply ends.
     hero->stats.defense = 1000.0f;
-    probe->bleedStacks() = 3;
-    probe->bleedPercent() = 2.0f;
-    probe->bleedExpire() = now + 2.5;
-    probe->bleedNextTick() = now;
+    probe->Bleed(3, 2.0f, 2.5);
     probe->TickSpecial();
     EXPECT_FLOAT_EQ(HPLost(), 30.0f);
-    probe->bleedExpire() = now;
+    probe->BleedExpire() = Time::PreciseNow();
     probe->TickSpecial();
-    EXPECT_EQ(probe->bleedStacks(), 0);
+    EXPECT_EQ(probe->BleedStacks(), 0);
 }
 
 TEST_F(GhostHits, JudgmentMarksOnABasicBlowAndTheNextSkillBlowBurstsItOnce) {
     probe->Arm(Root(), WeaponType::Staff, false, 1000.0f);
-    probe->specialValue() = 50.0f;
+    probe->SpecialValue() = 50.0f;
     hero->stats.evasionChance = 1.0f; // only the burst lands
     ghost->DealDamageToPlayer(1.0f, false);
     EXPECT_FLOAT_EQ(HPLost(), 0.0f) << "no mark yet";
     ghost->DealDamageToPlayer(1.0f, true);
-    EXPECT_TRUE(probe->marked());
-    EXPECT_TRUE(probe->markShown());
+    EXPECT_TRUE(probe->Marked());
+    EXPECT_TRUE(probe->MarkShown());
     ghost->DealDamageToPlayer(1.0f, false);
     EXPECT_FLOAT_EQ(HPLost(), 500.0f);
-    EXPECT_FALSE(probe->marked());
-    EXPECT_FALSE(probe->markShown());
+    EXPECT_FALSE(probe->Marked());
+    EXPECT_FALSE(probe->MarkShown());
     ghost->DealDamageToPlayer(1.0f, false);
     EXPECT_FLOAT_EQ(HPLost(), 0.0f) << "spent";
 
@@ -480,42 +497,42 @@ TEST_F(GhostHits, JudgmentMarksOnABasicBlowAndTheNextSkillBlowBurstsItOnce) {
     ghost->DealDamageToPlayer(1.0f, true);
     Play(5.05);
     probe->TickSpecial();
-    EXPECT_FALSE(probe->marked());
+    EXPECT_FALSE(probe->Marked());
     ghost->DealDamageToPlayer(1.0f, false);
     EXPECT_FLOAT_EQ(HPLost(), 0.0f);
 }
 
 TEST_F(GhostHits, TheCurseBurstsAtFiveStacksAndFadesWhenLeftAlone) {
     probe->Arm(Root(), WeaponType::Sword, true, 1000.0f);
-    probe->specialValue() = 200.0f;
+    probe->SpecialValue() = 200.0f;
     hero->stats.evasionChance = 1.0f;
     float burst = 0.0f;
     int blows = 0;
     for (; blows < 300 && burst == 0.0f; ++blows) {
         ghost->DealDamageToPlayer(1.0f, false);
         burst = HPLost();
-        if (burst == 0.0f) ASSERT_LT(probe->curseStacks(), 5);
+        if (burst == 0.0f) ASSERT_LT(probe->CurseStacks(), 5);
     }
     EXPECT_FLOAT_EQ(burst, 2000.0f);
-    EXPECT_EQ(probe->curseStacks(), 0);
+    EXPECT_EQ(probe->CurseStacks(), 0);
 
-    for (int i = 0; i < 100 && probe->curseStacks() == 0; ++i) ghost->DealDamageToPlayer(1.0f, false);
-    ASSERT_GT(probe->curseStacks(), 0);
+    for (int i = 0; i < 100 && probe->CurseStacks() == 0; ++i) ghost->DealDamageToPlayer(1.0f, false);
+    ASSERT_GT(probe->CurseStacks(), 0);
     Play(5.05);
     probe->TickSpecial();
-    EXPECT_EQ(probe->curseStacks(), 0);
+    EXPECT_EQ(probe->CurseStacks(), 0);
 }
 
 TEST_F(GhostHits, CrisisNovaStrikesAroundALowStaffGhostEveryTenSeconds) {
     probe->Arm(Root(), WeaponType::Staff, false, 1000.0f, 10000.0f);
-    probe->specialValue() = 0.0f;
-    probe->skills()[2].baseDamagePercent = 300.0f;
+    probe->SpecialValue() = 0.0f;
+    probe->Skills()[2].baseDamagePercent = 300.0f;
     Rank({{3, 3}});
     Worth(3, 3, 30.0f);
     probe->TickNova(0.1f);
     EXPECT_FLOAT_EQ(HPLost(), 0.0f) << "full HP";
 
-    probe->hp() = 2900.0f;
+    probe->HP() = 2900.0f;
     probe->TickNova(0.1f);
     EXPECT_NEAR(HPLost(), 3000.0f, 150.0f);
     const Vec3 before = Root().Position();
@@ -534,11 +551,11 @@ TEST_F(GhostHits, CrisisNovaStrikesAroundALowStaffGhostEveryTenSeconds) {
 TEST_F(GhostHits, ResettingTheSpecialClearsItsStateAndWhatItShowsOnTheHero) {
     probe->Arm(Root(), WeaponType::Staff, false, 1000.0f);
     ghost->DealDamageToPlayer(1.0f, true);
-    ASSERT_TRUE(probe->markShown());
+    ASSERT_TRUE(probe->MarkShown());
     probe->Reset();
-    EXPECT_FALSE(probe->marked());
+    EXPECT_FALSE(probe->Marked());
     Step();
-    EXPECT_FALSE(probe->markShown());
+    EXPECT_FALSE(probe->MarkShown());
 }
 
 } // namespace
