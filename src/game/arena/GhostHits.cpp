@@ -41,19 +41,19 @@ constexpr float CRISIS_NOVA_KNOCKBACK = 5.0f;
 constexpr float CRISIS_NOVA_KNOCKBACK_TIME = 0.3f;
 constexpr float BLEED_TICK = 1.0f;
 constexpr float BLEED_DETONATION_SCALE = 1.8f;
-constexpr float STATUS_HEIGHT = 1.0f;
-constexpr float TRIGGER_HEIGHT = 0.5f;
-constexpr float TRIGGER_LIFETIME = 2.0f;
-constexpr float NUMBER_HEIGHT = 1.2f;
-constexpr float TEXT_HEIGHT = 1.4f;
-constexpr Color EXECUTE_COLOR{0.75f, 0.1f, 0.9f, 1.0f};
-constexpr Color IMMORTAL_COLOR{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+constexpr float HERO_STATUS_HEIGHT = 1.0f;
+constexpr float HERO_BURST_HEIGHT = 0.5f;
+constexpr float HERO_BURST_LIFETIME = 2.0f;
+constexpr float HERO_NUMBER_HEIGHT = 1.2f;
+constexpr float HERO_TEXT_HEIGHT = 1.4f;
+constexpr Color GHOST_EXECUTE_COLOR{0.75f, 0.1f, 0.9f, 1.0f};
+constexpr Color GHOST_IMMORTAL_COLOR{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 constexpr Color GHOST_HIT_WITHOUT_SETTINGS{0.9f, 0.35f, 0.1f, 1.0f};
 /// The counter holds 64-bit whole numbers; anything beyond this is a broken snapshot's number, not a blow.
 constexpr float MAX_COUNTED = 9.0e18f;
 
 /// Runs a momentum counter down; all its stacks go when the timer runs out.
-void RunDown(int& stacks, float& timer, float dt) {
+void RunMomentumDown(int& stacks, float& timer, float dt) {
     if (stacks <= 0) return;
     timer -= dt;
     if (timer <= 0.0f) {
@@ -62,7 +62,7 @@ void RunDown(int& stacks, float& timer, float dt) {
     }
 }
 
-void Raise(int& stacks, float& timer, float duration, int max) {
+void RaiseMomentum(int& stacks, float& timer, float duration, int max) {
     timer = duration;
     stacks = std::min(stacks + 1, max);
 }
@@ -77,7 +77,7 @@ float AfterMagicDefence(float amount, const PlayerStats& stats) {
     return AfterArmour(amount, stats.magicResist) * (1.0f - stats.GetIncomingReduction(DamageTag::RangedMagic));
 }
 
-void DestroyShown(Ref<Object>& instance) {
+void DestroyHeroStatus(Ref<Object>& instance) {
     if (Object* shown = instance.Get()) Destroy(*shown);
     instance.Reset();
 }
@@ -242,7 +242,7 @@ bool GhostPlayerAI::TryExecutePlayer(const GhostSkillConfig* cfg) {
                          .silent = true});
     hero = Hero();
     const bool killed = !hero || hero->IsDead();
-    ShowStatusText(killed ? "EXECUTE" : "IMMORTAL", killed ? EXECUTE_COLOR : IMMORTAL_COLOR);
+    ShowStatusText(killed ? "EXECUTE" : "IMMORTAL", killed ? GHOST_EXECUTE_COLOR : GHOST_IMMORTAL_COLOR);
     CountOpponentDamage(killed ? before : std::max(0.0f, before - hero->stats.currentHP));
     if (!killed) return false;
     const float ratio = GetSoulTitheRatio();
@@ -285,29 +285,29 @@ void GhostPlayerAI::TickCrisisNova(float dt) {
 
 void GhostPlayerAI::TickPassiveTimers(float dt) {
     _immortalBladeCooldown -= dt;
-    RunDown(_reaperMomentumStacks, _reaperMomentumTimer, dt);
+    RunMomentumDown(_reaperMomentumStacks, _reaperMomentumTimer, dt);
     const double now = Time::PreciseNow();
     if (_soulRendStacks > 0 && now >= _soulRendExpiry) _soulRendStacks = 0;
     if (_tempCritChance != 0.0f && now >= _tempCritExpiry) _tempCritChance = 0.0f;
 }
 
 void GhostPlayerAI::TickMomentum(float dt) {
-    RunDown(_bladeMomentumStacks, _bladeMomentumTimer, dt);
-    RunDown(_arcaneMomentumStacks, _arcaneMomentumTimer, dt);
+    RunMomentumDown(_bladeMomentumStacks, _bladeMomentumTimer, dt);
+    RunMomentumDown(_arcaneMomentumStacks, _arcaneMomentumTimer, dt);
 }
 
 void GhostPlayerAI::RaiseBasicStacks() {
     switch (_weaponType) {
         case WeaponType::Scythe:
-            Raise(_reaperMomentumStacks, _reaperMomentumTimer, REAPER_MOMENTUM_DURATION, REAPER_MOMENTUM_MAX);
+            RaiseMomentum(_reaperMomentumStacks, _reaperMomentumTimer, REAPER_MOMENTUM_DURATION, REAPER_MOMENTUM_MAX);
             _soulRendStacks = std::min(_soulRendStacks + 1, SOUL_REND_MAX);
             _soulRendExpiry = Time::PreciseNow() + SOUL_REND_DURATION;
             break;
         case WeaponType::Staff:
-            Raise(_arcaneMomentumStacks, _arcaneMomentumTimer, ARCANE_MOMENTUM_DURATION, ARCANE_MOMENTUM_MAX);
+            RaiseMomentum(_arcaneMomentumStacks, _arcaneMomentumTimer, ARCANE_MOMENTUM_DURATION, ARCANE_MOMENTUM_MAX);
             break;
         case WeaponType::Sword:
-            Raise(_bladeMomentumStacks, _bladeMomentumTimer, BLADE_MOMENTUM_DURATION, BLADE_MOMENTUM_MAX);
+            RaiseMomentum(_bladeMomentumStacks, _bladeMomentumTimer, BLADE_MOMENTUM_DURATION, BLADE_MOMENTUM_MAX);
             break;
     }
 }
@@ -339,7 +339,7 @@ void GhostPlayerAI::EndBleed() {
     _bleedStacks = 0;
     _bleedDpsPercent = 0.0f;
     _bleedExpire = 0.0;
-    DestroyShown(_bleedVFXInstance);
+    DestroyHeroStatus(_bleedVFXInstance);
 }
 
 void GhostPlayerAI::ApplyWeaponSpecial(bool isBasicAttack) {
@@ -373,7 +373,7 @@ void GhostPlayerAI::ApplyWeaponSpecial(bool isBasicAttack) {
             }
             if (!_hasJudgmentMark) return;
             _hasJudgmentMark = false;
-            DestroyShown(_judgmentVFXInstance);
+            DestroyHeroStatus(_judgmentVFXInstance);
             BurstOnHero(AfterMagicDefence(extra, hero->stats), judgmentTriggerVFX);
             return;
         case GhostWeaponOption::AbyssalCurse:
@@ -383,7 +383,7 @@ void GhostPlayerAI::ApplyWeaponSpecial(bool isBasicAttack) {
             _curseExpiry = now + CURSE_DURATION;
             if (_curseStacks < CURSE_MAX_STACKS) return;
             _curseStacks = 0;
-            DestroyShown(_curseVFXInstance);
+            DestroyHeroStatus(_curseVFXInstance);
             BurstOnHero(AfterMagicDefence(extra, hero->stats), curseTriggerVFX);
             return;
     }
@@ -393,8 +393,8 @@ void GhostPlayerAI::BurstOnHero(float amount, const std::string& effect) {
     if (amount > 0.0f) DealExtraDamage(amount);
     const PlayerController* hero = Hero();
     if (effect.empty() || !hero) return;
-    if (Object* burst = Effects::Spawn(effect, hero->Owner().Position() + Vec3{0.0f, TRIGGER_HEIGHT, 0.0f}))
-        Destroy(*burst, TRIGGER_LIFETIME);
+    if (Object* burst = Effects::Spawn(effect, hero->Owner().Position() + Vec3{0.0f, HERO_BURST_HEIGHT, 0.0f}))
+        Destroy(*burst, HERO_BURST_LIFETIME);
 }
 
 void GhostPlayerAI::TickWeaponSpecial() {
@@ -414,11 +414,11 @@ void GhostPlayerAI::TickWeaponSpecial() {
     }
     if (_hasJudgmentMark && now >= _judgmentExpiry) {
         _hasJudgmentMark = false;
-        DestroyShown(_judgmentVFXInstance);
+        DestroyHeroStatus(_judgmentVFXInstance);
     }
     if (_curseStacks > 0 && now >= _curseExpiry) {
         _curseStacks = 0;
-        DestroyShown(_curseVFXInstance);
+        DestroyHeroStatus(_curseVFXInstance);
     }
 }
 
@@ -434,29 +434,29 @@ void GhostPlayerAI::DealExtraDamage(float amount) {
     DamagePopupConfig* config = DamagePopupConfig::Instance.Get();
     if (config) color = config->ConsumeColorOverride();
     if (!color) color = config ? config->normalHitColor : GHOST_HIT_WITHOUT_SETTINGS;
-    DamagePopup::Spawn(hero->Owner().Position() + Vec3{0.0f, NUMBER_HEIGHT, 0.0f},
+    DamagePopup::Spawn(hero->Owner().Position() + Vec3{0.0f, HERO_NUMBER_HEIGHT, 0.0f},
                        NumberFormatter::Format(static_cast<int64_t>(std::clamp(amount, 0.0f, MAX_COUNTED))), *color,
                        false, false);
     CountOpponentDamage(amount);
 }
 
 void GhostPlayerAI::ShowStatusEffect(Ref<Object>& instance, const std::string& effect) {
-    DestroyShown(instance);
+    DestroyHeroStatus(instance);
     PlayerController* hero = Hero();
     if (effect.empty() || !hero) return;
-    instance =
-        Effects::Spawn(effect, hero->Owner().Position() + Vec3{0.0f, STATUS_HEIGHT, 0.0f}, NO_ROTATION, &hero->Owner());
+    instance = Effects::Spawn(effect, hero->Owner().Position() + Vec3{0.0f, HERO_STATUS_HEIGHT, 0.0f}, NO_ROTATION,
+                              &hero->Owner());
 }
 
 void GhostPlayerAI::ClearHeroStatusEffects() {
-    DestroyShown(_bleedVFXInstance);
-    DestroyShown(_judgmentVFXInstance);
-    DestroyShown(_curseVFXInstance);
+    DestroyHeroStatus(_bleedVFXInstance);
+    DestroyHeroStatus(_judgmentVFXInstance);
+    DestroyHeroStatus(_curseVFXInstance);
 }
 
 void GhostPlayerAI::ShowStatusText(std::string_view text, Color color) {
     if (const PlayerController* hero = Hero())
-        DamagePopup::Spawn(hero->Owner().Position() + Vec3{0.0f, TEXT_HEIGHT, 0.0f}, text, color, true, false);
+        DamagePopup::Spawn(hero->Owner().Position() + Vec3{0.0f, HERO_TEXT_HEIGHT, 0.0f}, text, color, true, false);
 }
 
 void GhostPlayerAI::CountOpponentDamage(float amount) {

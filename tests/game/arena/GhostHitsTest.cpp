@@ -78,7 +78,7 @@ namespace test {
 namespace {
 
 /// Branch × 4 + node, as a snapshot stores the opponent's ranks.
-constexpr size_t At(int branch, int node) {
+constexpr size_t OpponentRankIndex(int branch, int node) {
     return static_cast<size_t>(branch) * 4 + static_cast<size_t>(node);
 }
 
@@ -125,7 +125,7 @@ struct GhostHits : HeroFixture {
     /// Gives the opponent rank `rank` at those nodes and none elsewhere.
     void Rank(std::initializer_list<std::pair<int, int>> nodes, int rank = 1) {
         std::vector<int32_t> ranks(36, 0);
-        for (auto [b, n] : nodes) ranks[At(b, n)] = rank;
+        for (auto [b, n] : nodes) ranks[OpponentRankIndex(b, n)] = rank;
         probe->Ranks(ranks);
     }
     /// Makes the node's value `value` at every rank.
