@@ -269,7 +269,9 @@ void GhostPlayerAI::TickCrisisNova(float dt) {
     if (_weaponType != WeaponType::Staff) return;
     _crisisNovaCooldown -= dt;
     const float threshold = GetCrisisNovaThreshold() / 100.0f;
-    if (_crisisNovaCooldown > 0.0f || threshold <= 0.0f || _maxHP <= 0.0f || _currentHP / _maxHP >= threshold) return;
+    if (_crisisNovaCooldown > 0.0f || threshold <= 0.0f || _maxHP <= 0.0f || _currentHP / _maxHP >= threshold ||
+        !Hero())
+        return;
     _crisisNovaCooldown = CRISIS_NOVA_CD;
     const GhostSkillTable& skills = *_activeSkills;
     const float multiplier = skills.size() > CRISIS_NOVA_SLOT ? skills[CRISIS_NOVA_SLOT].GetDamageMultiplier()

@@ -545,7 +545,13 @@ TEST_F(GhostHits, CrisisNovaStrikesAroundALowStaffGhostEveryTenSeconds) {
     probe->TickNova(9.8f);
     EXPECT_FLOAT_EQ(HPLost(), 0.0f) << "cooling down";
     probe->TickNova(0.25f);
-    EXPECT_GT(HPLost(), 0.0f) << "again after ten seconds";
+    EXPECT_NEAR(HPLost(), 3000.0f, 150.0f) << "again after ten seconds";
+
+    // A table without a third slot strikes at four times the attack.
+    probe->Skills().resize(2);
+    Root().SetPosition({0.0f, 0.0f, 0.0f});
+    probe->TickNova(10.0f);
+    EXPECT_NEAR(HPLost(), 4000.0f, 200.0f);
 }
 
 TEST_F(GhostHits, ResettingTheSpecialClearsItsStateAndWhatItShowsOnTheHero) {
