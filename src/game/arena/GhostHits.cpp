@@ -67,6 +67,11 @@ void RaiseMomentum(int& stacks, float& timer, float duration, int max) {
     stacks = std::min(stacks + 1, max);
 }
 
+/// A ghost is Godslayer or else Divine; it never fights without an affinity.
+WeaponAffinity GhostAffinity(bool godslayer) {
+    return godslayer ? WeaponAffinity::Godslayer : WeaponAffinity::Divine;
+}
+
 /// What armour (or magic resist) of `defense` leaves of a blow.
 float AfterArmour(float amount, float defense) {
     return defense > 0.0f ? amount * (1.0f - CombatCalculator::Mitigation(defense)) : amount;
@@ -207,7 +212,7 @@ void GhostPlayerAI::DealDamageToPlayer(float multiplier, bool isBasicAttack) {
                          .tag = _weaponDmgTag,
                          .armorPen = armorPen,
                          .magicPen = 0.0f,
-                         .affinity = _isGodslayer ? WeaponAffinity::Godslayer : WeaponAffinity::Divine});
+                         .affinity = GhostAffinity(_isGodslayer)});
     // Dodged, blocked or not, the blow was dealt.
     CountOpponentDamage(raw);
     // The hero's answer to the blow (its own Crisis Nova) may have ended the ghost.
@@ -238,7 +243,7 @@ bool GhostPlayerAI::TryExecutePlayer(const GhostSkillConfig* cfg) {
                          .critChance = 0.0f,
                          .critDamage = 1.0f,
                          .tag = _weaponDmgTag,
-                         .affinity = _isGodslayer ? WeaponAffinity::Godslayer : WeaponAffinity::Divine,
+                         .affinity = GhostAffinity(_isGodslayer),
                          .silent = true});
     hero = Hero();
     const bool killed = !hero || hero->IsDead();
@@ -318,8 +323,7 @@ void GhostPlayerAI::RaiseBasicStacks() {
 
 void GhostPlayerAI::SetupWeaponSpecial() {
     ResetWeaponSpecial();
-    const WeaponOptionType type = WeaponOptionTable::GetOptionType(
-        _isGodslayer ? WeaponAffinity::Godslayer : WeaponAffinity::Divine, _weaponType);
+    const WeaponOptionType type = WeaponOptionTable::GetOptionType(GhostAffinity(_isGodslayer), _weaponType);
     _specialOption = static_cast<GhostWeaponOption>(static_cast<int32_t>(type));
     _specialValue =
         WeaponOptionTable::GetValue(type, std::clamp(weaponGradeIndex, 0, WeaponOptionTable::GRADE_COUNT - 1));
