@@ -228,6 +228,15 @@ private:
     void ShowStatusText(std::string_view text, Color color);
     /// Adds what the ghost dealt to the battle's counter, when a battle runs.
     static void CountOpponentDamage(float amount);
+    /// The opponent's saved rank at (branch, node); 0 when it has none.
+    int32_t PassiveRank(int branch, int node) const;
+    /// The passives' factor on one blow of the ghost's weapon; spends a Phantom Assassin that is armed.
+    float PassiveHitFactor(bool isBasicAttack);
+    /// Ends the bleed on the hero and removes its effect.
+    void EndBleed();
+    /// A judgment or curse burst: the damage when above 0, then its effect over the hero.
+    void BurstOnHero(float amount, const std::string& effect);
+    friend class GhostHitsProbe;
 
     // ---- GhostSkills.cpp
     Routine DashRoutine(int slot);

@@ -7,7 +7,6 @@
 #include "game/arena/ArenaBattleManager.h"
 #include "game/arena/ArenaManager.h"
 #include "game/arena/ArenaPanelUI.h"
-#include "game/arena/GhostPlayerAI.h"
 #include "game/arena/RankingPanelUI.h"
 
 namespace ostras {
@@ -43,41 +42,5 @@ void RankingPanelUI::Close() {}
 
 // arena-scene
 void ArenaBattleManager::RecordOpponentDamage(float /*damage*/) {}
-
-// ghost-hits
-float GhostPlayerAI::PSO(int /*branch*/, int /*node*/) const {
-    return 0.0f;
-}
-bool GhostPlayerAI::TryConsumeImmortalBlade() {
-    return false;
-}
-void GhostPlayerAI::DealDamageToPlayer(float /*multiplier*/, bool /*isBasicAttack*/) {}
-void GhostPlayerAI::DealDamageInRadius(Vec3 /*center*/, float /*radius*/, float /*multiplier*/,
-                                       bool /*isBasicAttack*/) {}
-bool GhostPlayerAI::TryExecutePlayer(const GhostSkillConfig* /*cfg*/) {
-    return false;
-}
-float GhostPlayerAI::DetonateBleed() {
-    return 0.0f;
-}
-// ghost-hits: the passive values the skill behaviours read
-float GhostPlayerAI::GetPhantomAssassinBonus() const {
-    return 0.0f;
-}
-float GhostPlayerAI::GetPhantomSlashCDR() const {
-    return 0.0f;
-}
-float GhostPlayerAI::GetReapingChargeCDR() const {
-    return 0.0f;
-}
-void GhostPlayerAI::SetupWeaponSpecial() {}
-void GhostPlayerAI::TickPassiveTimers(float /*dt*/) {}
-void GhostPlayerAI::TickMomentum(float /*dt*/) {}
-void GhostPlayerAI::TickWeaponSpecial() {}
-void GhostPlayerAI::TickCrisisNova(float /*dt*/) {}
-void GhostPlayerAI::ClearHeroStatusEffects() {}
-float GhostPlayerAI::GetBloodFeastRatio() const {
-    return 0.0f;
-}
 
 } // namespace ostras
