@@ -22,8 +22,6 @@ public:
 
 private:
     bool _battleActive = false;
-    int64_t _playerDamageDealt = 0;
-    int64_t _opponentDamageDealt = 0;
 };
 
 } // namespace ostras

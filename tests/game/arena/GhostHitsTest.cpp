@@ -541,8 +541,9 @@ TEST_F(GhostHits, CrisisNovaStrikesAroundALowStaffGhostEveryTenSeconds) {
     EXPECT_LT(Root().Position().z, before.z - 1.5f) << "knocked back";
     EXPECT_NEAR(Root().Position().x, before.x, 1e-3f);
 
+    // The ghost's own step ran its cooldown down through those 0.4 s too.
     Root().SetPosition({0.0f, 0.0f, 0.0f});
-    probe->TickNova(9.8f);
+    probe->TickNova(9.4f);
     EXPECT_FLOAT_EQ(HPLost(), 0.0f) << "cooling down";
     probe->TickNova(0.25f);
     EXPECT_NEAR(HPLost(), 3000.0f, 150.0f) << "again after ten seconds";
