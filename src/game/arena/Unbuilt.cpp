@@ -9,7 +9,6 @@
 #include "game/arena/ArenaPanelUI.h"
 #include "game/arena/GhostPlayerAI.h"
 #include "game/arena/GhostSkillLibrary.h"
-#include "game/arena/RankingPanelUI.h"
 
 namespace ostras {
 
@@ -36,11 +35,6 @@ std::optional<std::string> ArenaManager::ParseError(std::string_view /*text*/) {
 // arena-ui
 void ArenaPanelUI::OpenPanel() {}
 void ArenaPanelUI::ClosePanel() {}
-
-// ranking
-void RankingPanelUI::Open() {}
-void RankingPanelUI::SwitchToCrucible() {}
-void RankingPanelUI::Close() {}
 
 // arena-scene
 void ArenaBattleManager::RecordOpponentDamage(float /*damage*/) {}
