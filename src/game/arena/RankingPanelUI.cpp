@@ -94,8 +94,7 @@ void RankingPanelUI::Wire() {
     };
     on(closeButton1, [this] { Close(); });
     on(closeButton2, [this] { Close(); });
-    on(arenaWeeklyRewardButton,
-       [this] { ShowRewards(arenaRewardPopup, arenaRewardListContainer, arenaRewardTiers); });
+    on(arenaWeeklyRewardButton, [this] { ShowRewards(arenaRewardPopup, arenaRewardListContainer, arenaRewardTiers); });
     on(crucibleWeeklyRewardButton,
        [this] { ShowRewards(crucibleRewardPopup, crucibleRewardListContainer, crucibleRewardTiers); });
     on(closeArenaRewardButton, [this] { SetShown(arenaRewardPopup, false); });
@@ -128,24 +127,24 @@ void RankingPanelUI::Close() {
 void RankingPanelUI::SwitchTab(RankTab tab) {
     _tab = tab;
     const std::pair<RankTab, Ref<Object>> contents[] = {
-        {RankTab::Arena, arenaTabContent},       {RankTab::Crucible, crucibleTabContent},
-        {RankTab::Stage, stageTabContent},       {RankTab::Pantheon, pantheonTabContent},
+        {RankTab::Arena, arenaTabContent},         {RankTab::Crucible, crucibleTabContent},
+        {RankTab::Stage, stageTabContent},         {RankTab::Pantheon, pantheonTabContent},
         {RankTab::GuildRaid, guildRaidTabContent},
     };
     for (const auto& [which, content] : contents) SetShown(content, which == tab);
     const std::pair<RankTab, Ref<Toggle>> tabs[] = {
-        {RankTab::Arena, arenaTabButton},       {RankTab::Crucible, crucibleTabButton},
-        {RankTab::Stage, stageTabButton},       {RankTab::Pantheon, pantheonTabButton},
+        {RankTab::Arena, arenaTabButton},         {RankTab::Crucible, crucibleTabButton},
+        {RankTab::Stage, stageTabButton},         {RankTab::Pantheon, pantheonTabButton},
         {RankTab::GuildRaid, guildRaidTabButton},
     };
     for (const auto& [which, toggle] : tabs)
         if (toggle) toggle->SetIsOnWithoutNotify(which == tab);
     switch (tab) {
-    case RankTab::Arena: LoadArenaRanking(); break;
-    case RankTab::Crucible: LoadCrucibleRanking(); break;
-    case RankTab::Stage: LoadStageRanking(); break;
-    case RankTab::Pantheon: LoadPantheonRanking(); break;
-    case RankTab::GuildRaid: LoadGuildRaidRanking(); break;
+        case RankTab::Arena: LoadArenaRanking(); break;
+        case RankTab::Crucible: LoadCrucibleRanking(); break;
+        case RankTab::Stage: LoadStageRanking(); break;
+        case RankTab::Pantheon: LoadPantheonRanking(); break;
+        case RankTab::GuildRaid: LoadGuildRaidRanking(); break;
     }
 }
 
@@ -202,6 +201,7 @@ Routine RankingPanelUI::PantheonRoutine() {
     Result<PantheonLeaderboardResponse> board = json::Read<PantheonLeaderboardResponse>(*text);
     ClearList(pantheonListContainer);
     if (board) ShowPantheonBoard(*board);
+    NoteEmpty(pantheonListContainer, pantheonEmptyNote);
 }
 
 Routine RankingPanelUI::GuildRaidRoutine() {
@@ -210,6 +210,7 @@ Routine RankingPanelUI::GuildRaidRoutine() {
     Result<GuildRaidLeaderboardResponse> board = json::Read<GuildRaidLeaderboardResponse>(*text);
     ClearList(guildRaidListContainer);
     if (board) ShowGuildRaidBoard(*board);
+    NoteEmpty(guildRaidListContainer, guildRaidEmptyNote);
 }
 
 Task<std::optional<std::string>> RankingPanelUI::GetJson(std::string path) {
@@ -227,12 +228,14 @@ void RankingPanelUI::ShowArenaBoard(const std::optional<std::vector<ArenaLeaderb
     ClearList(arenaListContainer);
     const ArenaManager* arena = ArenaManager::Instance.Get();
     WriteText(arenaMyRankText, RankText(arena ? arena->MyLeaderboardRank() : 0));
-    if (!entries) return;
-    std::vector<PlayerRow> rows;
-    for (const ArenaLeaderboardEntry& entry : *entries)
-        rows.push_back({entry.displayName, entry.level, entry.actualRank, fmt::format("{}", entry.rating), entry.title,
-                        entry.titleColor});
-    FillPlayers(arenaListContainer, arenaScrollRect, arenaScoreIcon, rows);
+    if (entries) {
+        std::vector<PlayerRow> rows;
+        for (const ArenaLeaderboardEntry& entry : *entries)
+            rows.push_back({entry.displayName, entry.level, entry.actualRank, fmt::format("{}", entry.rating),
+                            entry.title, entry.titleColor});
+        FillPlayers(arenaListContainer, arenaScrollRect, arenaScoreIcon, rows);
+    }
+    NoteEmpty(arenaListContainer, arenaEmptyNote);
 }
 
 void RankingPanelUI::ShowCrucibleBoard(const CrucibleLeaderboardResponse& board) {
@@ -244,6 +247,7 @@ void RankingPanelUI::ShowCrucibleBoard(const CrucibleLeaderboardResponse& board)
         rows.push_back({entry.displayName, entry.level, entry.actualRank, NumberFormatter::Format(entry.bestDamage),
                         entry.title, ""});
     FillPlayers(crucibleListContainer, crucibleScrollRect, crucibleScoreIcon, rows);
+    NoteEmpty(crucibleListContainer, crucibleEmptyNote);
 }
 
 void RankingPanelUI::ShowStageBoard(const StageLeaderboardResponse& board) {
@@ -255,6 +259,7 @@ void RankingPanelUI::ShowStageBoard(const StageLeaderboardResponse& board) {
         rows.push_back(
             {entry.displayName, entry.level, entry.actualRank, fmt::format("{}", entry.stage), entry.title, ""});
     FillPlayers(stageListContainer, stageScrollRect, stageScoreIcon, rows);
+    NoteEmpty(stageListContainer, stageEmptyNote);
 }
 
 void RankingPanelUI::ShowPantheonBoard(const PantheonLeaderboardResponse& board) {
@@ -300,10 +305,10 @@ void RankingPanelUI::FillPlayers(const Ref<Object>& container, const Ref<ScrollV
 
 Color RankingPanelUI::PlaceColor(int32_t place) const {
     switch (place) {
-    case 1: return rank1Color;
-    case 2: return rank2Color;
-    case 3: return rank3Color;
-    default: return normalColor;
+        case 1: return rank1Color;
+        case 2: return rank2Color;
+        case 3: return rank3Color;
+        default: return normalColor;
     }
 }
 
@@ -376,6 +381,14 @@ void RankingPanelUI::ClearList(const Ref<Object>& container) {
         row.SetActive(false);
         Destroy(row);
     }
+}
+
+void RankingPanelUI::NoteEmpty(const Ref<Object>& container, const Ref<Object>& note) {
+    const Object* list = container.Get();
+    if (!list) return;
+    bool empty = true;
+    for (int i = 0; i < list->ChildCount() && empty; ++i) empty = list->Child(i).IsDoomed();
+    SetShown(note, empty);
 }
 
 void RankingPanelUI::Reveal(const Ref<Object>& container, const Ref<ScrollView>& scroll) {

@@ -96,6 +96,13 @@ public:
     Ref<ScrollView> guildRaidScrollRect;
     std::string guildRaidScoreIcon;
 
+    /// Each board's word that it ranks no one yet, shown while a reply has left its list empty.
+    Ref<Object> arenaEmptyNote;
+    Ref<Object> crucibleEmptyNote;
+    Ref<Object> stageEmptyNote;
+    Ref<Object> pantheonEmptyNote;
+    Ref<Object> guildRaidEmptyNote;
+
     RowTemplate playerRowTemplate;
     RowTemplate guildRowTemplate;
     RowTemplate rewardRowTemplate;
@@ -163,6 +170,8 @@ private:
 
     void FillPlayers(const Ref<Object>& container, const Ref<ScrollView>& scroll, const std::string& scoreIcon,
                      const std::vector<PlayerRow>& rows);
+    /// Shows the note exactly when the list holds no row.
+    static void NoteEmpty(const Ref<Object>& container, const Ref<Object>& note);
     void DrawPlayerRow(Object& row, const PlayerRow& entry, const std::string& scoreIcon) const;
     void DrawGuildRow(Object& row, const GuildRaidLeaderboardEntry& entry) const;
     void DrawPlace(Object& row, int32_t place) const;

@@ -34,11 +34,8 @@ TEST(RankingTexts, RanksOnlyTheFirstThousandAndReadsDamageAsWholeNumbers) {
                               {0, "My Rank: Unranked"},
                               {-1, "My Rank: Unranked"}})
         EXPECT_EQ(RankingPanelUI::RankText(rank), text) << rank;
-    for (auto [decimal, value] : {std::pair{"", int64_t{0}},
-                                  {"abc", 0},
-                                  {"12abc", 0},
-                                  {"1500", 1500},
-                                  {"9000000000123", 9000000000123}})
+    for (auto [decimal, value] :
+         {std::pair{"", int64_t{0}}, {"abc", 0}, {"12abc", 0}, {"1500", 1500}, {"9000000000123", 9000000000123}})
         EXPECT_EQ(RankingPanelUI::DamageText(decimal), NumberFormatter::Format(value)) << '"' << decimal << '"';
 }
 
@@ -121,9 +118,8 @@ TEST_F(RankingWindow, OpensAtTheArenaAndShowsOneTabAtATimeLoadingItAfreshEachTim
         PlayUntil([&] { return server.Count(path) > before; }, 15);
         EXPECT_EQ(server.Count(path), before + 1) << path;
         int shown = 0;
-        for (const Ref<Object>& content : {window->arenaTabContent, window->crucibleTabContent,
-                                           window->stageTabContent, window->pantheonTabContent,
-                                           window->guildRaidTabContent})
+        for (const Ref<Object>& content : {window->arenaTabContent, window->crucibleTabContent, window->stageTabContent,
+                                           window->pantheonTabContent, window->guildRaidTabContent})
             shown += content->ActiveSelf() ? 1 : 0;
         EXPECT_EQ(shown, 1);
     }
@@ -138,12 +134,13 @@ TEST_F(RankingWindow, OpensAtTheArenaAndShowsOneTabAtATimeLoadingItAfreshEachTim
 }
 
 TEST_F(RankingWindow, DrawsTheCrucibleBoardInReplyOrderWithPlacesTitlesAndLiteralNames) {
-    server.Answer(std::string(RankingPanelUI::CRUCIBLE_PATH), 200,
-                  R"({"myRank":1001,"myBest":1234567,"leaderboard":[)"
-                  R"({"displayName":"<b>Ana</b>","level":70,"bestDamage":9000000000,"actualRank":1,"title":"awakened"},)"
-                  R"({"displayName":"Bo","level":5,"bestDamage":10,"actualRank":2,"title":""},)"
-                  R"({"displayName":"Cy","level":6,"bestDamage":9,"actualRank":3,"title":"Slayer of Kings"},)"
-                  R"({"displayName":"Di","level":7,"bestDamage":8,"actualRank":4,"title":"demigod"}]})");
+    server.Answer(
+        std::string(RankingPanelUI::CRUCIBLE_PATH), 200,
+        R"({"myRank":1001,"myBest":1234567,"leaderboard":[)"
+        R"({"displayName":"<b>Ana</b>","level":70,"bestDamage":9000000000,"actualRank":1,"title":"awakened"},)"
+        R"({"displayName":"Bo","level":5,"bestDamage":10,"actualRank":2,"title":""},)"
+        R"({"displayName":"Cy","level":6,"bestDamage":9,"actualRank":3,"title":"Slayer of Kings"},)"
+        R"({"displayName":"Di","level":7,"bestDamage":8,"actualRank":4,"title":"demigod"}]})");
     Show(Tab::Crucible, RankingPanelUI::CRUCIBLE_PATH);
     EXPECT_EQ(window->crucibleMyRankText->Get(), "My Rank: Unranked");
     EXPECT_EQ(window->crucibleMyBestText->Get(), "Best Damage: " + NumberFormatter::Format(int64_t{1234567}));
@@ -175,6 +172,7 @@ TEST_F(RankingWindow, DrawsTheCrucibleBoardInReplyOrderWithPlacesTitlesAndLitera
     EXPECT_EQ(Part(*rows[2], "TitleText").color, WHITE);
     EXPECT_EQ(Part(*rows[3], "TitleText").Get(), "Demigod");
 
+    EXPECT_FALSE(window->crucibleEmptyNote->ActiveSelf());
     // The rows show once laid out, scrolled to the top.
     EXPECT_EQ(window->crucibleListContainer->Get<OpacityGroup>()->opacity, 1.0f);
 
@@ -186,15 +184,17 @@ TEST_F(RankingWindow, DrawsTheCrucibleBoardInReplyOrderWithPlacesTitlesAndLitera
     server.Answer(std::string(RankingPanelUI::CRUCIBLE_PATH), 200, R"({"myRank":1000,"leaderboard":[]})");
     Show(Tab::Crucible, RankingPanelUI::CRUCIBLE_PATH);
     EXPECT_TRUE(Rows(window->crucibleListContainer).empty());
+    EXPECT_TRUE(window->crucibleEmptyNote->ActiveSelf()) << "an empty board says so";
     EXPECT_EQ(window->crucibleMyRankText->Get(), "My Rank: #1000");
 }
 
 TEST_F(RankingWindow, ThePantheonRanksEveryPlaceAndTakesTheTitlesColourAsSent) {
-    server.Answer(std::string(RankingPanelUI::PANTHEON_PATH), 200,
-                  R"({"myRank":1001,"myFloor":0,"leaderboard":[)"
-                  R"({"displayName":"A","level":1,"floor":40,"actualRank":1,"title":"Tower Lord","titleColor":"FF0000"},)"
-                  R"({"displayName":"B","level":1,"floor":39,"actualRank":2,"title":"awakened","titleColor":"##ff0000"},)"
-                  R"({"displayName":"C","level":1,"floor":38,"actualRank":3,"title":"awakened","titleColor":"nope"}]})");
+    server.Answer(
+        std::string(RankingPanelUI::PANTHEON_PATH), 200,
+        R"({"myRank":1001,"myFloor":0,"leaderboard":[)"
+        R"({"displayName":"A","level":1,"floor":40,"actualRank":1,"title":"Tower Lord","titleColor":"FF0000"},)"
+        R"({"displayName":"B","level":1,"floor":39,"actualRank":2,"title":"awakened","titleColor":"##ff0000"},)"
+        R"({"displayName":"C","level":1,"floor":38,"actualRank":3,"title":"awakened","titleColor":"nope"}]})");
     Show(Tab::Pantheon, RankingPanelUI::PANTHEON_PATH);
     EXPECT_EQ(window->pantheonMyRankText->Get(), "My Rank: #1001");
     EXPECT_EQ(window->pantheonMyBestText->Get(), "My Floor: —");
@@ -219,6 +219,7 @@ TEST_F(RankingWindow, TheGuildRaidBoardDrawsGuildsAndFailsQuietly) {
     // Until the raid is served, the board's failure leaves it empty and says nothing to the player.
     Show(Tab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
     EXPECT_TRUE(Rows(window->guildRaidListContainer).empty());
+    EXPECT_FALSE(window->guildRaidEmptyNote->ActiveSelf());
 
     server.Answer(std::string(RankingPanelUI::GUILD_RAID_PATH), 200,
                   R"({"myGuildId":"g1","myRank":0,"myDamage":"abc","leaderboard":[)"

@@ -60,9 +60,8 @@ Widget RankRow(Widget avatar, Widget middle, Widget score, std::string name) {
 
 /// A player of any board: the place, a helm for the face, the name over the title, the level and the score.
 Object& PlayerRow(Object& container) {
-    Widget who = Column(Label("", theme::STRONG).Named("HeroName"), Label("", theme::SMALL).Named("TitleText"))
-                     .Gap(0.0f)
-                     .Grow();
+    Widget who =
+        Column(Label("", theme::STRONG).Named("HeroName"), Label("", theme::SMALL).Named("TitleText")).Gap(0.0f).Grow();
     return AddTo(container, RankRow(Icon("visored-helm", RANKING_AVATAR, theme::MUTED).Named("Avatar"), who,
                                     RankScore(), "PlayerRow"));
 }
@@ -70,17 +69,17 @@ Object& PlayerRow(Object& container) {
 /// A guild of the raid board: the place, its banner, its name over its members, a tick once it felled the boss,
 /// its level and its damage.
 Object& GuildRow(Object& container) {
-    Widget who = Column(Label("", theme::STRONG).Named("HeroName"),
-                        Row(Icon("three-friends", theme::ICON, theme::MUTED),
-                            Label("", theme::SMALL).Width(RANKING_MEMBERS_WIDTH).Named("MembersText"),
-                            Row(Icon("check-mark", theme::ICON, theme::GOOD),
-                                Label("Felled", theme::SMALL).Tint(theme::GOOD))
-                                .Gap(theme::GAP / 2)
-                                .Named("ClearedBadge")
-                                .Hidden())
-                            .Gap(theme::GAP / 2))
-                     .Gap(0.0f)
-                     .Grow();
+    Widget who =
+        Column(Label("", theme::STRONG).Named("HeroName"),
+               Row(Icon("three-friends", theme::ICON, theme::MUTED),
+                   Label("", theme::SMALL).Width(RANKING_MEMBERS_WIDTH).Named("MembersText"),
+                   Row(Icon("check-mark", theme::ICON, theme::GOOD), Label("Felled", theme::SMALL).Tint(theme::GOOD))
+                       .Gap(theme::GAP / 2)
+                       .Named("ClearedBadge")
+                       .Hidden())
+                   .Gap(theme::GAP / 2))
+            .Gap(0.0f)
+            .Grow();
     return AddTo(container, RankRow(Icon("knight-banner", RANKING_AVATAR, theme::GOLD).Named("Avatar"), who,
                                     RankScore(), "GuildRow"));
 }
@@ -104,6 +103,8 @@ struct BoardRefs {
     Ref<Object>& list;
     Ref<ScrollView>& scroll;
     Ref<ostras::Button>* rewards;
+    Ref<Object>& empty;
+    std::string_view nobody;
 };
 
 /// A tab's body: the player's own place (and best) over the board's list.
@@ -115,7 +116,8 @@ Widget Board(std::string name, std::string_view icon, BoardRefs refs) {
         AddTo(head.Get(), SecondaryButton(*refs.rewards, "Weekly rewards", "present").Named("WeeklyRewards"));
     Widget list = Scroll(refs.list).Grow().Named("Board");
     refs.scroll = list.Get().Get<ScrollView>();
-    return Column(Card(head), list).Gap(theme::GAP_WIDE).Grow().Named(std::move(name)).Into(refs.content);
+    Widget empty = EmptyNote(refs.empty, refs.nobody, icon).Hidden();
+    return Column(Card(head), list, empty).Gap(theme::GAP_WIDE).Grow().Named(std::move(name)).Into(refs.content);
 }
 
 void RewardPopup(Ref<Object>& popup, Ref<Object>& list, Ref<ostras::Button>& close, std::string_view title,
@@ -155,28 +157,33 @@ void BuildRankingPanel(RankingPanelUI& panel) {
     panel.stageTabButton = tabs->Tab(2);
     panel.pantheonTabButton = tabs->Tab(3);
     panel.guildRaidTabButton = tabs->Tab(4);
-    Widget boards = Row(
-        Column(side, Spacer(), SecondaryButton(panel.closeButton2, "Close", "return-arrow").Named("Close"))
-            .Width(RANKING_TAB_WIDTH),
-        Board("Arena board", "crossed-swords",
-              {"My Rank: Unranked", panel.arenaTabContent, panel.arenaMyRankText, nullptr, panel.arenaListContainer, panel.arenaScrollRect,
-               &panel.arenaWeeklyRewardButton}),
-        Board("Crucible board", "arena",
-              {"My Rank: Unranked", panel.crucibleTabContent, panel.crucibleMyRankText, &panel.crucibleMyBestText,
-               panel.crucibleListContainer, panel.crucibleScrollRect, &panel.crucibleWeeklyRewardButton})
-            .Hidden(),
-        Board("Stage board", "castle",
-              {"My Rank: Unranked", panel.stageTabContent, panel.stageMyRankText, &panel.stageMyBestText, panel.stageListContainer,
-               panel.stageScrollRect, nullptr})
-            .Hidden(),
-        Board("Pantheon board", "greek-temple",
-              {"My Rank: Unranked", panel.pantheonTabContent, panel.pantheonMyRankText, &panel.pantheonMyBestText,
-               panel.pantheonListContainer, panel.pantheonScrollRect, nullptr})
-            .Hidden(),
-        Board("Guild raid board", "knight-banner",
-              {"My Guild: Unranked", panel.guildRaidTabContent, panel.guildRaidMyRankText, &panel.guildRaidMyBestText,
-               panel.guildRaidListContainer, panel.guildRaidScrollRect, nullptr})
-            .Hidden());
+    Widget boards =
+        Row(Column(side, Spacer(), SecondaryButton(panel.closeButton2, "Close", "return-arrow").Named("Close"))
+                .Width(RANKING_TAB_WIDTH),
+            Board("Arena board", "crossed-swords",
+                  {"My Rank: Unranked", panel.arenaTabContent, panel.arenaMyRankText, nullptr, panel.arenaListContainer,
+                   panel.arenaScrollRect, &panel.arenaWeeklyRewardButton, panel.arenaEmptyNote,
+                   "No one holds an arena rating yet."}),
+            Board("Crucible board", "arena",
+                  {"My Rank: Unranked", panel.crucibleTabContent, panel.crucibleMyRankText, &panel.crucibleMyBestText,
+                   panel.crucibleListContainer, panel.crucibleScrollRect, &panel.crucibleWeeklyRewardButton,
+                   panel.crucibleEmptyNote, "No one has a Crucible score yet."})
+                .Hidden(),
+            Board("Stage board", "castle",
+                  {"My Rank: Unranked", panel.stageTabContent, panel.stageMyRankText, &panel.stageMyBestText,
+                   panel.stageListContainer, panel.stageScrollRect, nullptr, panel.stageEmptyNote,
+                   "No one has felled a stage boss yet."})
+                .Hidden(),
+            Board("Pantheon board", "greek-temple",
+                  {"My Rank: Unranked", panel.pantheonTabContent, panel.pantheonMyRankText, &panel.pantheonMyBestText,
+                   panel.pantheonListContainer, panel.pantheonScrollRect, nullptr, panel.pantheonEmptyNote,
+                   "No one has climbed the pantheon yet."})
+                .Hidden(),
+            Board("Guild raid board", "knight-banner",
+                  {"My Guild: Unranked", panel.guildRaidTabContent, panel.guildRaidMyRankText,
+                   &panel.guildRaidMyBestText, panel.guildRaidListContainer, panel.guildRaidScrollRect, nullptr,
+                   panel.guildRaidEmptyNote, "No guild has fought the raid boss yet."})
+                .Hidden());
     Window(panel.panel, "Leaderboards", "laurels-trophy", panel.closeButton1,
            boards.Gap(theme::GAP_WIDE).AlignItems(Align::Stretch).Grow())
         .Place({0.5f, 0.5f}, RANKING_WINDOW);

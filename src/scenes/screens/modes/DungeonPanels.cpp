@@ -81,7 +81,8 @@ Widget CruciblePanels(DungeonDetailUI& panel) {
                            .Named("Milestones")
                            .Into(panel.crucibleMilestoneGroup);
     // The full board, in the leaderboard window at the Crucible's tab.
-    Widget board = SecondaryButton(panel.crucibleLeaderboardButton, "Leaderboard", "laurels-trophy").Named("Leaderboard");
+    Widget board =
+        SecondaryButton(panel.crucibleLeaderboardButton, "Leaderboard", "laurels-trophy").Named("Leaderboard");
     Widget rank = Card(Row(Icon("trophy", theme::ICON, theme::GOLD),
                            Label(panel.crucibleMyRankText, "", theme::STRONG).Grow().Named("My rank"))
                            .Gap(theme::GAP),
