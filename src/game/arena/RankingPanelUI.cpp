@@ -158,59 +158,46 @@ void RankingPanelUI::LoadArenaRanking() {
 }
 
 void RankingPanelUI::LoadCrucibleRanking() {
-    StartRoutine(CrucibleRoutine());
+    StartRoutine(BoardRoutine<CrucibleLeaderboardResponse>(std::string(CRUCIBLE_PATH), "Crucible",
+                                                           &RankingPanelUI::ShowCrucibleBoard));
 }
 
 void RankingPanelUI::LoadStageRanking() {
-    StartRoutine(StageRoutine());
+    StartRoutine(
+        BoardRoutine<StageLeaderboardResponse>(std::string(STAGE_PATH), "Stage", &RankingPanelUI::ShowStageBoard));
 }
 
 void RankingPanelUI::LoadPantheonRanking() {
-    StartRoutine(PantheonRoutine());
+    StartRoutine(CheckedBoardRoutine<PantheonLeaderboardResponse>(
+        std::string(PANTHEON_PATH), pantheonListContainer, pantheonEmptyNote, &RankingPanelUI::ShowPantheonBoard));
 }
 
 void RankingPanelUI::LoadGuildRaidRanking() {
-    StartRoutine(GuildRaidRoutine());
+    StartRoutine(CheckedBoardRoutine<GuildRaidLeaderboardResponse>(
+        std::string(GUILD_RAID_PATH), guildRaidListContainer, guildRaidEmptyNote, &RankingPanelUI::ShowGuildRaidBoard));
 }
 
-Routine RankingPanelUI::CrucibleRoutine() {
+template <class Board>
+Routine RankingPanelUI::BoardRoutine(std::string path, std::string name, BoardShow<Board> show) {
     if (!CirrelAuthManager::Instance) co_return;
-    auto board = co_await ServerManager::Fetch<CrucibleLeaderboardResponse>(
-        {.method = HttpMethod::Get, .path = std::string(CRUCIBLE_PATH), .token = TokenUse::Current});
+    auto board = co_await ServerManager::Fetch<Board>(
+        {.method = HttpMethod::Get, .path = std::move(path), .token = TokenUse::Current});
     if (!board) {
-        log::Warning("[Ranking] Crucible load failed: {}", board.error);
+        log::Warning("[Ranking] {} load failed: {}", name, board.error);
         co_return;
     }
-    ShowCrucibleBoard(*board);
+    (this->*show)(*board);
 }
 
-Routine RankingPanelUI::StageRoutine() {
-    if (!CirrelAuthManager::Instance) co_return;
-    auto board = co_await ServerManager::Fetch<StageLeaderboardResponse>(
-        {.method = HttpMethod::Get, .path = std::string(STAGE_PATH), .token = TokenUse::Current});
-    if (!board) {
-        log::Warning("[Ranking] Stage load failed: {}", board.error);
-        co_return;
-    }
-    ShowStageBoard(*board);
-}
-
-Routine RankingPanelUI::PantheonRoutine() {
-    std::optional<std::string> text = co_await GetJson(std::string(PANTHEON_PATH));
+template <class Board>
+Routine RankingPanelUI::CheckedBoardRoutine(std::string path, Ref<Object> container, Ref<Object> note,
+                                            BoardShow<Board> show) {
+    std::optional<std::string> text = co_await GetJson(std::move(path));
     if (!text) co_return;
-    Result<PantheonLeaderboardResponse> board = json::Read<PantheonLeaderboardResponse>(*text);
-    ClearList(pantheonListContainer);
-    if (board) ShowPantheonBoard(*board);
-    NoteEmpty(pantheonListContainer, pantheonEmptyNote);
-}
-
-Routine RankingPanelUI::GuildRaidRoutine() {
-    std::optional<std::string> text = co_await GetJson(std::string(GUILD_RAID_PATH));
-    if (!text) co_return;
-    Result<GuildRaidLeaderboardResponse> board = json::Read<GuildRaidLeaderboardResponse>(*text);
-    ClearList(guildRaidListContainer);
-    if (board) ShowGuildRaidBoard(*board);
-    NoteEmpty(guildRaidListContainer, guildRaidEmptyNote);
+    Result<Board> board = json::Read<Board>(*text);
+    ClearList(container);
+    if (board) (this->*show)(*board);
+    NoteEmpty(container, note);
 }
 
 Task<std::optional<std::string>> RankingPanelUI::GetJson(std::string path) {

@@ -180,10 +180,14 @@ private:
     /// the top.
     void Reveal(const Ref<Object>& container, const Ref<ScrollView>& scroll);
 
-    Routine CrucibleRoutine();
-    Routine StageRoutine();
-    Routine PantheonRoutine();
-    Routine GuildRaidRoutine();
+    template <class Board>
+    using BoardShow = void (RankingPanelUI::*)(const Board&);
+    /// A board read with the token as it is, and no limit; a failure leaves the list as it was.
+    template <class Board>
+    Routine BoardRoutine(std::string path, std::string name, BoardShow<Board> show);
+    /// A board read with a token made valid first; a reply that cannot be read clears the list and shows nothing.
+    template <class Board>
+    Routine CheckedBoardRoutine(std::string path, Ref<Object> container, Ref<Object> note, BoardShow<Board> show);
     Routine RevealRoutine(Ref<Object> container, Ref<ScrollView> scroll);
     /// The reply text of a GET with a freshly checked token, or none (after a warning) when it failed or there is
     /// no account.

@@ -4,7 +4,6 @@
 
 #include "base/Log.h"
 #include "engine/content/Content.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "game/arena/RankingPanelUI.h"
 #include "rules/arena/WeeklyRewards.h"
@@ -26,16 +25,6 @@ constexpr float RANKING_AVATAR = 36.0f;
 constexpr float RANKING_REWARD_WIDTH = 56 * theme::GRID;
 constexpr float RANKING_REWARD_ICON = 28.0f;
 
-/// A row's face: the panel washes the podium's rows in their medal's colour through it.
-void RankRowFace(Widget& widget) {
-    Image& face = widget.Get().Add<Image>();
-    face.color = theme::CARD;
-    face.radius = theme::CONTROL_RADIUS;
-    face.borderWidth = theme::BORDER;
-    face.borderColor = theme::LINE;
-    face.touchable = false;
-}
-
 Widget RankPlace() {
     return Label("", theme::HEADING).AlignText(TextAlign::Center).Width(RANKING_PLACE_WIDTH).Named("RankText");
 }
@@ -48,14 +37,14 @@ Widget RankScore() {
         .Width(RANKING_SCORE_WIDTH);
 }
 
+/// A row's card is its face, which the panel washes in the podium's colours.
 Widget RankRow(Widget avatar, Widget middle, Widget score, std::string name) {
-    Widget row = Row(RankPlace(), std::move(avatar), std::move(middle),
-                     Label("", theme::MUTED_TEXT).Width(RANKING_LEVEL_WIDTH).Named("LevelText"), std::move(score))
-                     .Gap(theme::GAP_WIDE)
-                     .Pad({theme::CARD_PADDING, theme::GAP, theme::CARD_PADDING, theme::GAP})
-                     .Named(std::move(name));
-    RankRowFace(row);
-    return row;
+    return CardOf(Stack::Direction::Row,
+                  {RankPlace(), std::move(avatar), std::move(middle),
+                   Label("", theme::MUTED_TEXT).Width(RANKING_LEVEL_WIDTH).Named("LevelText"), std::move(score)})
+        .Gap(theme::GAP_WIDE)
+        .Pad({theme::CARD_PADDING, theme::GAP, theme::CARD_PADDING, theme::GAP})
+        .Named(std::move(name));
 }
 
 /// A player of any board: the place, a helm for the face, the name over the title, the level and the score.
