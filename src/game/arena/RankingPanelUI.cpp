@@ -28,16 +28,16 @@ namespace {
 constexpr float PODIUM_TINT = 0.1f;
 
 template <class T>
-T* RowPart(Object& row, std::string_view name) {
+T* BoardPart(Object& row, std::string_view name) {
     return row.FindChild<T>(name);
 }
 
-void PutRowText(Object& row, std::string_view name, std::string_view words) {
-    if (Text* text = RowPart<Text>(row, name)) text->SetText(words);
+void PutBoardText(Object& row, std::string_view name, std::string_view words) {
+    if (Text* text = BoardPart<Text>(row, name)) text->SetText(words);
 }
 
-void PutRowIcon(Object& row, std::string_view name, std::string_view icon) {
-    Image* image = RowPart<Image>(row, name);
+void PutBoardIcon(Object& row, std::string_view name, std::string_view icon) {
+    Image* image = BoardPart<Image>(row, name);
     if (!image || icon.empty()) return;
     image->SetIcon(icon);
     image->SetEnabled(true);
@@ -300,7 +300,7 @@ Color RankingPanelUI::PlaceColor(int32_t place) const {
 }
 
 void RankingPanelUI::DrawPlace(Object& row, int32_t place) const {
-    if (Text* rank = RowPart<Text>(row, "RankText")) {
+    if (Text* rank = BoardPart<Text>(row, "RankText")) {
         rank->SetText(fmt::format("#{}", place));
         rank->color = PlaceColor(place);
     }
@@ -314,11 +314,11 @@ void RankingPanelUI::DrawPlace(Object& row, int32_t place) const {
 
 void RankingPanelUI::DrawPlayerRow(Object& row, const PlayerRow& entry, const std::string& scoreIcon) const {
     DrawPlace(row, entry.place);
-    PutRowText(row, "HeroName", entry.displayName);
-    PutRowText(row, "LevelText", fmt::format("Lv.{}", entry.level));
-    PutRowText(row, "ScoreText", entry.score);
-    PutRowIcon(row, "ScoreIcon", scoreIcon);
-    if (Text* title = RowPart<Text>(row, "TitleText")) {
+    PutBoardText(row, "HeroName", entry.displayName);
+    PutBoardText(row, "LevelText", fmt::format("Lv.{}", entry.level));
+    PutBoardText(row, "ScoreText", entry.score);
+    PutBoardIcon(row, "ScoreIcon", scoreIcon);
+    if (Text* title = BoardPart<Text>(row, "TitleText")) {
         const std::string& shown = entry.title.empty() ? std::string("Mortal") : entry.title;
         if (std::optional<Color> color = BoardTitleColor(entry.titleColor)) {
             title->SetText(shown);
@@ -336,11 +336,11 @@ void RankingPanelUI::DrawPlayerRow(Object& row, const PlayerRow& entry, const st
 
 void RankingPanelUI::DrawGuildRow(Object& row, const GuildRaidLeaderboardEntry& entry) const {
     DrawPlace(row, entry.actualRank);
-    PutRowText(row, "HeroName", entry.name);
-    PutRowText(row, "LevelText", fmt::format("Lv.{}", entry.level));
-    PutRowText(row, "ScoreText", DamageText(entry.totalDamage));
-    PutRowIcon(row, "ScoreIcon", guildRaidScoreIcon);
-    PutRowText(row, "MembersText", fmt::format("{}/{}", entry.members, entry.memberCap));
+    PutBoardText(row, "HeroName", entry.name);
+    PutBoardText(row, "LevelText", fmt::format("Lv.{}", entry.level));
+    PutBoardText(row, "ScoreText", DamageText(entry.totalDamage));
+    PutBoardIcon(row, "ScoreIcon", guildRaidScoreIcon);
+    PutBoardText(row, "MembersText", fmt::format("{}/{}", entry.members, entry.memberCap));
     if (Object* badge = row.FindDeep("ClearedBadge")) badge->SetActive(entry.killed);
 }
 
@@ -353,9 +353,9 @@ void RankingPanelUI::ShowRewards(const Ref<Object>& popup, const Ref<Object>& co
     ClearList(container);
     for (const RewardTier& tier : tiers) {
         Object& row = rewardRowTemplate(*list);
-        PutRowText(row, "RankText", tier.rankLabel);
-        PutRowIcon(row, "RewardIcon", tier.rewardIcon);
-        PutRowText(row, "QuantityText", fmt::format("x{}", tier.quantity));
+        PutBoardText(row, "RankText", tier.rankLabel);
+        PutBoardIcon(row, "RewardIcon", tier.rewardIcon);
+        PutBoardText(row, "QuantityText", fmt::format("x{}", tier.quantity));
     }
     Reveal(container, {});
 }

@@ -48,7 +48,7 @@ Widget RankRow(Widget avatar, Widget middle, Widget score, std::string name) {
 }
 
 /// A player of any board: the place, a helm for the face, the name over the title, the level and the score.
-Object& PlayerRow(Object& container) {
+Object& RankPlayerRow(Object& container) {
     Widget who =
         Column(Label("", theme::STRONG).Named("HeroName"), Label("", theme::SMALL).Named("TitleText")).Gap(0.0f).Grow();
     return AddTo(container, RankRow(Icon("visored-helm", RANKING_AVATAR, theme::MUTED).Named("Avatar"), who,
@@ -57,7 +57,7 @@ Object& PlayerRow(Object& container) {
 
 /// A guild of the raid board: the place, its banner, its name over its members, a tick once it felled the boss,
 /// its level and its damage.
-Object& GuildRow(Object& container) {
+Object& RankGuildRow(Object& container) {
     Widget who =
         Column(Label("", theme::STRONG).Named("HeroName"),
                Row(Icon("three-friends", theme::ICON, theme::MUTED),
@@ -74,7 +74,7 @@ Object& GuildRow(Object& container) {
 }
 
 /// One line of a weekly reward popup: the places, and what each of them is paid.
-Object& RewardRow(Object& container) {
+Object& RankRewardRow(Object& container) {
     Widget row = Card(Row(Label("", theme::STRONG).Grow().Named("RankText"),
                           Icon("present", RANKING_REWARD_ICON, theme::GOLD).Named("RewardIcon"),
                           Label("", theme::NUMBER).Tint(theme::GOLD).Named("QuantityText"))
@@ -83,7 +83,7 @@ Object& RewardRow(Object& container) {
     return AddTo(container, row);
 }
 
-struct BoardRefs {
+struct RankBoardRefs {
     /// What the own place says until the board arrives.
     std::string_view unranked;
     Ref<Object>& content;
@@ -97,7 +97,7 @@ struct BoardRefs {
 };
 
 /// A tab's body: the player's own place (and best) over the board's list.
-Widget Board(std::string name, std::string_view icon, BoardRefs refs) {
+Widget RankBoard(std::string name, std::string_view icon, RankBoardRefs refs) {
     Widget own = Column(Label(refs.myRank, refs.unranked, theme::HEADING).Named("MyRank")).Gap(theme::GRID / 2);
     if (refs.myBest) AddTo(own.Get(), Label(*refs.myBest, "", theme::BODY).Tint(theme::GOLD).Named("MyBest"));
     Widget head = Row(Icon(icon, theme::TITLE_ICON, theme::GOLD), own.Grow()).Gap(theme::GAP_WIDE);
@@ -109,8 +109,8 @@ Widget Board(std::string name, std::string_view icon, BoardRefs refs) {
     return Column(Card(head), list, empty).Gap(theme::GAP_WIDE).Grow().Named(std::move(name)).Into(refs.content);
 }
 
-void RewardPopup(Ref<Object>& popup, Ref<Object>& list, Ref<ostras::Button>& close, std::string_view title,
-                 std::string name) {
+void RankRewardPopup(Ref<Object>& popup, Ref<Object>& list, Ref<ostras::Button>& close, std::string_view title,
+                     std::string name) {
     Popup(popup, RANKING_REWARD_WIDTH, Label(title, theme::POPUP_TITLE).AlignText(TextAlign::Center),
           Paragraph("Paid by mail at the turn of each week, to every ranked player.").AlignText(TextAlign::Center),
           Column().Gap(theme::GAP).Named("Rewards").Into(list),
@@ -121,7 +121,7 @@ void RewardPopup(Ref<Object>& popup, Ref<Object>& list, Ref<ostras::Button>& clo
 }
 
 /// The weekly rows, as the server pays them; a table that cannot be read leaves the popups empty.
-void LoadRewardTiers(RankingPanelUI& panel) {
+void LoadWeeklyRewardTiers(RankingPanelUI& panel) {
     Result<WeeklyRewardTable> table = Content::ReadJson<WeeklyRewardTable>(Content::Root(), WEEKLY_REWARDS_FILE);
     if (!table) {
         log::Warning("[Ranking] The weekly rewards could not be read: {}", table.error);
@@ -149,48 +149,48 @@ void BuildRankingPanel(RankingPanelUI& panel) {
     Widget boards =
         Row(Column(side, Spacer(), SecondaryButton(panel.closeButton2, "Close", "return-arrow").Named("Close"))
                 .Width(RANKING_TAB_WIDTH),
-            Board("Arena board", "crossed-swords",
-                  {"My Rank: Unranked", panel.arenaTabContent, panel.arenaMyRankText, nullptr, panel.arenaListContainer,
-                   panel.arenaScrollRect, &panel.arenaWeeklyRewardButton, panel.arenaEmptyNote,
-                   "No one holds an arena rating yet."}),
-            Board("Crucible board", "arena",
-                  {"My Rank: Unranked", panel.crucibleTabContent, panel.crucibleMyRankText, &panel.crucibleMyBestText,
-                   panel.crucibleListContainer, panel.crucibleScrollRect, &panel.crucibleWeeklyRewardButton,
-                   panel.crucibleEmptyNote, "No one has a Crucible score yet."})
+            RankBoard("Arena board", "crossed-swords",
+                      {"My Rank: Unranked", panel.arenaTabContent, panel.arenaMyRankText, nullptr,
+                       panel.arenaListContainer, panel.arenaScrollRect, &panel.arenaWeeklyRewardButton,
+                       panel.arenaEmptyNote, "No one holds an arena rating yet."}),
+            RankBoard("Crucible board", "arena",
+                      {"My Rank: Unranked", panel.crucibleTabContent, panel.crucibleMyRankText,
+                       &panel.crucibleMyBestText, panel.crucibleListContainer, panel.crucibleScrollRect,
+                       &panel.crucibleWeeklyRewardButton, panel.crucibleEmptyNote, "No one has a Crucible score yet."})
                 .Hidden(),
-            Board("Stage board", "castle",
-                  {"My Rank: Unranked", panel.stageTabContent, panel.stageMyRankText, &panel.stageMyBestText,
-                   panel.stageListContainer, panel.stageScrollRect, nullptr, panel.stageEmptyNote,
-                   "No one has felled a stage boss yet."})
+            RankBoard("Stage board", "castle",
+                      {"My Rank: Unranked", panel.stageTabContent, panel.stageMyRankText, &panel.stageMyBestText,
+                       panel.stageListContainer, panel.stageScrollRect, nullptr, panel.stageEmptyNote,
+                       "No one has felled a stage boss yet."})
                 .Hidden(),
-            Board("Pantheon board", "greek-temple",
-                  {"My Rank: Unranked", panel.pantheonTabContent, panel.pantheonMyRankText, &panel.pantheonMyBestText,
-                   panel.pantheonListContainer, panel.pantheonScrollRect, nullptr, panel.pantheonEmptyNote,
-                   "No one has climbed the pantheon yet."})
+            RankBoard("Pantheon board", "greek-temple",
+                      {"My Rank: Unranked", panel.pantheonTabContent, panel.pantheonMyRankText,
+                       &panel.pantheonMyBestText, panel.pantheonListContainer, panel.pantheonScrollRect, nullptr,
+                       panel.pantheonEmptyNote, "No one has climbed the pantheon yet."})
                 .Hidden(),
-            Board("Guild raid board", "knight-banner",
-                  {"My Guild: Unranked", panel.guildRaidTabContent, panel.guildRaidMyRankText,
-                   &panel.guildRaidMyBestText, panel.guildRaidListContainer, panel.guildRaidScrollRect, nullptr,
-                   panel.guildRaidEmptyNote, "No guild has fought the raid boss yet."})
+            RankBoard("Guild raid board", "knight-banner",
+                      {"My Guild: Unranked", panel.guildRaidTabContent, panel.guildRaidMyRankText,
+                       &panel.guildRaidMyBestText, panel.guildRaidListContainer, panel.guildRaidScrollRect, nullptr,
+                       panel.guildRaidEmptyNote, "No guild has fought the raid boss yet."})
                 .Hidden());
     Window(panel.panel, "Leaderboards", "laurels-trophy", panel.closeButton1,
            boards.Gap(theme::GAP_WIDE).AlignItems(Align::Stretch).Grow())
         .Place({0.5f, 0.5f}, RANKING_WINDOW);
     panel.panel->name = "Leaderboard window";
     panel.panel->SetActive(false);
-    RewardPopup(panel.arenaRewardPopup, panel.arenaRewardListContainer, panel.closeArenaRewardButton,
-                "Arena weekly rewards", "Arena rewards");
-    RewardPopup(panel.crucibleRewardPopup, panel.crucibleRewardListContainer, panel.closeCrucibleRewardButton,
-                "Crucible weekly rewards", "Crucible rewards");
+    RankRewardPopup(panel.arenaRewardPopup, panel.arenaRewardListContainer, panel.closeArenaRewardButton,
+                    "Arena weekly rewards", "Arena rewards");
+    RankRewardPopup(panel.crucibleRewardPopup, panel.crucibleRewardListContainer, panel.closeCrucibleRewardButton,
+                    "Crucible weekly rewards", "Crucible rewards");
     panel.arenaScoreIcon = "trophy";
     panel.crucibleScoreIcon = "sword-brandish";
     panel.stageScoreIcon = "castle";
     panel.pantheonScoreIcon = "greek-temple";
     panel.guildRaidScoreIcon = "crowned-skull";
-    panel.playerRowTemplate = PlayerRow;
-    panel.guildRowTemplate = GuildRow;
-    panel.rewardRowTemplate = RewardRow;
-    LoadRewardTiers(panel);
+    panel.playerRowTemplate = RankPlayerRow;
+    panel.guildRowTemplate = RankGuildRow;
+    panel.rewardRowTemplate = RankRewardRow;
+    LoadWeeklyRewardTiers(panel);
 }
 
 } // namespace ostras::screens
