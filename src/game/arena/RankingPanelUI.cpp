@@ -71,7 +71,8 @@ std::vector<RankingPanelUI::RewardTier> RankingPanelUI::RewardTiersOf(const std:
     return tiers;
 }
 
-void RankingPanelUI::OnCreate() {
+void RankingPanelUI::OnStart() {
+    // By the first frame the layout has handed over every reference, however it was added.
     Wire();
 }
 

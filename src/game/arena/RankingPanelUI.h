@@ -158,7 +158,7 @@ private:
         std::string titleColor;
     };
 
-    void OnCreate() override;
+    void OnStart() override;
     void Wire();
     void ShowRewards(const Ref<Object>& popup, const Ref<Object>& container, const std::vector<RewardTier>& tiers);
 

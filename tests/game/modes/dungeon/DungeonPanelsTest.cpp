@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/arena/RankingPanelUI.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/frame/net/Settlement.h"
@@ -242,6 +243,8 @@ TEST_F(DungeonPanels, TheCrucibleNeedsNoTicketAndShowsItsBestAndPlace) {
     EXPECT_EQ(boards.CurrentTab(), RankingPanelUI::RankTab::Crucible);
     PlayUntil([this] { return server.Count("/dungeon/leaderboard") == 2; }, 5);
     EXPECT_EQ(server.Count("/dungeon/leaderboard"), 2);
+    boards.stageTabButton->SetIsOn(true);
+    EXPECT_EQ(boards.CurrentTab(), RankingPanelUI::RankTab::Stage) << "its tabs work, though it was built awake";
     boards.Close();
 
     TutorialQuestManager& tutorial = VaultQuest();
