@@ -22,10 +22,10 @@
 namespace ostras {
 namespace {
 
-using Tab = RankingPanelUI::RankTab;
+using BoardTab = RankingPanelUI::RankTab;
 
-constexpr Color RED{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr Color AWAKENED{0.2f, 0.8f, 0.2f, 1.0f};
+constexpr Color TITLE_RED{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color AWAKENED_GREEN{0.2f, 0.8f, 0.2f, 1.0f};
 
 TEST(RankingTexts, RanksOnlyTheFirstThousandAndReadsDamageAsWholeNumbers) {
     for (auto [rank, text] : {std::pair{1, "My Rank: #1"},
@@ -70,7 +70,7 @@ protected:
     }
 
     /// Switches to a tab and plays until its request has been answered and its rows shown.
-    void Show(Tab tab, std::string_view path) {
+    void Show(BoardTab tab, std::string_view path) {
         const int before = server.Count(path);
         window->SwitchTab(tab);
         PlayUntil([&] { return server.Count(path) > before; }, 5);
@@ -97,21 +97,21 @@ protected:
 TEST_F(RankingWindow, OpensAtTheArenaAndShowsOneTabAtATimeLoadingItAfreshEachTime) {
     window->Open();
     EXPECT_TRUE(window->IsOpen());
-    EXPECT_EQ(window->CurrentTab(), Tab::Arena);
+    EXPECT_EQ(window->CurrentTab(), BoardTab::Arena);
     EXPECT_TRUE(window->arenaTabContent->ActiveSelf());
     EXPECT_TRUE(window->arenaTabButton->IsOn());
 
     window->crucibleTabButton->SetIsOn(true);
-    EXPECT_EQ(window->CurrentTab(), Tab::Crucible);
+    EXPECT_EQ(window->CurrentTab(), BoardTab::Crucible);
     EXPECT_FALSE(window->arenaTabContent->ActiveSelf());
     EXPECT_TRUE(window->crucibleTabContent->ActiveSelf());
     PlayUntil([&] { return server.Count(RankingPanelUI::CRUCIBLE_PATH) == 1; }, 5);
     EXPECT_EQ(server.Count(RankingPanelUI::CRUCIBLE_PATH), 1);
 
-    const std::pair<Tab, std::string_view> loads[] = {{Tab::Stage, RankingPanelUI::STAGE_PATH},
-                                                      {Tab::Pantheon, RankingPanelUI::PANTHEON_PATH},
-                                                      {Tab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH},
-                                                      {Tab::Crucible, RankingPanelUI::CRUCIBLE_PATH}};
+    const std::pair<BoardTab, std::string_view> loads[] = {{BoardTab::Stage, RankingPanelUI::STAGE_PATH},
+                                                           {BoardTab::Pantheon, RankingPanelUI::PANTHEON_PATH},
+                                                           {BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH},
+                                                           {BoardTab::Crucible, RankingPanelUI::CRUCIBLE_PATH}};
     for (auto [tab, path] : loads) {
         const int before = server.Count(path);
         window->SwitchTab(tab);
@@ -141,7 +141,7 @@ TEST_F(RankingWindow, DrawsTheCrucibleBoardInReplyOrderWithPlacesTitlesAndLitera
         R"({"displayName":"Bo","level":5,"bestDamage":10,"actualRank":2,"title":""},)"
         R"({"displayName":"Cy","level":6,"bestDamage":9,"actualRank":3,"title":"Slayer of Kings"},)"
         R"({"displayName":"Di","level":7,"bestDamage":8,"actualRank":4,"title":"demigod"}]})");
-    Show(Tab::Crucible, RankingPanelUI::CRUCIBLE_PATH);
+    Show(BoardTab::Crucible, RankingPanelUI::CRUCIBLE_PATH);
     EXPECT_EQ(window->crucibleMyRankText->Get(), "My Rank: Unranked");
     EXPECT_EQ(window->crucibleMyBestText->Get(), "Best Damage: " + NumberFormatter::Format(int64_t{1234567}));
     std::vector<Object*> rows = Rows(window->crucibleListContainer);
@@ -166,7 +166,7 @@ TEST_F(RankingWindow, DrawsTheCrucibleBoardInReplyOrderWithPlacesTitlesAndLitera
 
     // A title of the catalogue in its own colour, none as the catalogue's "Mortal", a text as it stands in white.
     EXPECT_EQ(Part(*rows[0], "TitleText").Get(), "Awakened");
-    EXPECT_EQ(Part(*rows[0], "TitleText").color, AWAKENED);
+    EXPECT_EQ(Part(*rows[0], "TitleText").color, AWAKENED_GREEN);
     EXPECT_EQ(Part(*rows[1], "TitleText").Get(), "Mortal");
     EXPECT_EQ(Part(*rows[2], "TitleText").Get(), "Slayer of Kings");
     EXPECT_EQ(Part(*rows[2], "TitleText").color, WHITE);
@@ -178,11 +178,11 @@ TEST_F(RankingWindow, DrawsTheCrucibleBoardInReplyOrderWithPlacesTitlesAndLitera
 
     // A failed load leaves the board as it was; an empty one clears it.
     server.Answer(std::string(RankingPanelUI::CRUCIBLE_PATH), 500, R"({"error":"down"})");
-    Show(Tab::Crucible, RankingPanelUI::CRUCIBLE_PATH);
+    Show(BoardTab::Crucible, RankingPanelUI::CRUCIBLE_PATH);
     EXPECT_EQ(Rows(window->crucibleListContainer).size(), 4U);
     EXPECT_EQ(window->crucibleMyBestText->Get(), "Best Damage: " + NumberFormatter::Format(int64_t{1234567}));
     server.Answer(std::string(RankingPanelUI::CRUCIBLE_PATH), 200, R"({"myRank":1000,"leaderboard":[]})");
-    Show(Tab::Crucible, RankingPanelUI::CRUCIBLE_PATH);
+    Show(BoardTab::Crucible, RankingPanelUI::CRUCIBLE_PATH);
     EXPECT_TRUE(Rows(window->crucibleListContainer).empty());
     EXPECT_TRUE(window->crucibleEmptyNote->ActiveSelf()) << "an empty board says so";
     EXPECT_EQ(window->crucibleMyRankText->Get(), "My Rank: #1000");
@@ -195,21 +195,21 @@ TEST_F(RankingWindow, ThePantheonRanksEveryPlaceAndTakesTheTitlesColourAsSent) {
         R"({"displayName":"A","level":1,"floor":40,"actualRank":1,"title":"Tower Lord","titleColor":"FF0000"},)"
         R"({"displayName":"B","level":1,"floor":39,"actualRank":2,"title":"awakened","titleColor":"##ff0000"},)"
         R"({"displayName":"C","level":1,"floor":38,"actualRank":3,"title":"awakened","titleColor":"nope"}]})");
-    Show(Tab::Pantheon, RankingPanelUI::PANTHEON_PATH);
+    Show(BoardTab::Pantheon, RankingPanelUI::PANTHEON_PATH);
     EXPECT_EQ(window->pantheonMyRankText->Get(), "My Rank: #1001");
     EXPECT_EQ(window->pantheonMyBestText->Get(), "My Floor: —");
     std::vector<Object*> rows = Rows(window->pantheonListContainer);
     ASSERT_EQ(rows.size(), 3U);
     EXPECT_EQ(Part(*rows[0], "ScoreText").Get(), "Floor 40");
     EXPECT_EQ(Part(*rows[0], "TitleText").Get(), "Tower Lord");
-    EXPECT_EQ(Part(*rows[0], "TitleText").color, RED);
+    EXPECT_EQ(Part(*rows[0], "TitleText").color, TITLE_RED);
     EXPECT_EQ(Part(*rows[1], "TitleText").Get(), "awakened") << "a colour that reads is no look-up";
-    EXPECT_EQ(Part(*rows[1], "TitleText").color, RED);
+    EXPECT_EQ(Part(*rows[1], "TitleText").color, TITLE_RED);
     EXPECT_EQ(Part(*rows[2], "TitleText").Get(), "Awakened");
-    EXPECT_EQ(Part(*rows[2], "TitleText").color, AWAKENED);
+    EXPECT_EQ(Part(*rows[2], "TitleText").color, AWAKENED_GREEN);
 
     server.Answer(std::string(RankingPanelUI::PANTHEON_PATH), 200, R"({"myRank":0,"myFloor":12})");
-    Show(Tab::Pantheon, RankingPanelUI::PANTHEON_PATH);
+    Show(BoardTab::Pantheon, RankingPanelUI::PANTHEON_PATH);
     EXPECT_EQ(window->pantheonMyRankText->Get(), "My Rank: Unranked");
     EXPECT_EQ(window->pantheonMyBestText->Get(), "My Floor: 12");
     EXPECT_TRUE(Rows(window->pantheonListContainer).empty()) << "a reply without a board is an empty one";
@@ -217,7 +217,7 @@ TEST_F(RankingWindow, ThePantheonRanksEveryPlaceAndTakesTheTitlesColourAsSent) {
 
 TEST_F(RankingWindow, TheGuildRaidBoardDrawsGuildsAndFailsQuietly) {
     // Until the raid is served, the board's failure leaves it empty and says nothing to the player.
-    Show(Tab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
+    Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
     EXPECT_TRUE(Rows(window->guildRaidListContainer).empty());
     EXPECT_FALSE(window->guildRaidEmptyNote->ActiveSelf());
 
@@ -227,7 +227,7 @@ TEST_F(RankingWindow, TheGuildRaidBoardDrawsGuildsAndFailsQuietly) {
                   R"("totalDamage":"98765432109876","killed":true,"actualRank":1},)"
                   R"({"name":"Ash","level":3,"iconId":99,"members":1,"memberCap":20,)"
                   R"("totalDamage":"","killed":false,"actualRank":2}]})");
-    Show(Tab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
+    Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
     EXPECT_EQ(window->guildRaidMyRankText->Get(), "My Guild: Unranked");
     EXPECT_EQ(window->guildRaidMyBestText->Get(), "My Guild Damage: " + NumberFormatter::Format(int64_t{0}));
     std::vector<Object*> rows = Rows(window->guildRaidListContainer);
@@ -241,19 +241,19 @@ TEST_F(RankingWindow, TheGuildRaidBoardDrawsGuildsAndFailsQuietly) {
     EXPECT_EQ(Part(*rows[1], "ScoreText").Get(), NumberFormatter::Format(int64_t{0}));
 
     // A failure now keeps the rows it showed.
-    Show(Tab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
+    Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
     EXPECT_EQ(Rows(window->guildRaidListContainer).size(), 2U);
 
     server.Answer(std::string(RankingPanelUI::GUILD_RAID_PATH), 200, R"({"myGuildId":"","myRank":0,"myDamage":"5"})");
-    Show(Tab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
+    Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
     EXPECT_EQ(window->guildRaidMyRankText->Get(), "No Guild");
     server.Answer(std::string(RankingPanelUI::GUILD_RAID_PATH), 200, R"({"myGuildId":"g1","myRank":4,"myDamage":"5"})");
-    Show(Tab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
+    Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
     EXPECT_EQ(window->guildRaidMyRankText->Get(), "My Guild: #4");
 }
 
 TEST_F(RankingWindow, TheStageBoardComesFromTheServer) {
-    Show(Tab::Stage, RankingPanelUI::STAGE_PATH);
+    Show(BoardTab::Stage, RankingPanelUI::STAGE_PATH);
     EXPECT_TRUE(window->stageMyBestText->Get().starts_with("My Stage: ")) << window->stageMyBestText->Get();
     EXPECT_TRUE(window->stageMyRankText->Get().starts_with("My Rank: ")) << window->stageMyRankText->Get();
     for (Object* row : Rows(window->stageListContainer)) {
