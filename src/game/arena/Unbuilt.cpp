@@ -7,7 +7,6 @@
 #include "game/arena/ArenaBattleManager.h"
 #include "game/arena/ArenaManager.h"
 #include "game/arena/ArenaPanelUI.h"
-#include "game/arena/RankingPanelUI.h"
 
 namespace ostras {
 
@@ -34,11 +33,6 @@ std::optional<std::string> ArenaManager::ParseError(std::string_view /*text*/) {
 // arena-ui
 void ArenaPanelUI::OpenPanel() {}
 void ArenaPanelUI::ClosePanel() {}
-
-// ranking
-void RankingPanelUI::Open() {}
-void RankingPanelUI::SwitchToCrucible() {}
-void RankingPanelUI::Close() {}
 
 // arena-scene
 void ArenaBattleManager::RecordOpponentDamage(float /*damage*/) {}

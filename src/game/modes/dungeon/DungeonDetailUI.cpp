@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/arena/RankingPanelUI.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/account/CirrelAuthManager.h"
@@ -96,6 +97,11 @@ void DungeonDetailUI::Wire() {
     on(sweepCancelButton, [this] { SetShown(sweepPanel, false); });
     on(sweepResultCloseButton, [this] { SetShown(sweepResultPanel, false); });
     on(enterButton, [this] { OnEnter(); });
+    on(crucibleLeaderboardButton, [this] {
+        if (!rankingPanelUI) return;
+        rankingPanelUI->Open();
+        rankingPanelUI->SwitchToCrucible();
+    });
     // The stock may still be on its way from the record when the panel opens (just back from a run): its tickets
     // and what they allow follow it.
     if (ItemManager* items = ItemManager::Instance.Get())

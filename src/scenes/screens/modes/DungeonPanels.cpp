@@ -80,9 +80,9 @@ Widget CruciblePanels(DungeonDetailUI& panel) {
                            .Gap(theme::GAP)
                            .Named("Milestones")
                            .Into(panel.crucibleMilestoneGroup);
-    // The full board is another window's; the button shows once the play scene has one.
+    // The full board, in the leaderboard window at the Crucible's tab.
     Widget board =
-        SecondaryButton(panel.crucibleLeaderboardButton, "Leaderboard", "laurels-trophy").Named("Leaderboard").Hidden();
+        SecondaryButton(panel.crucibleLeaderboardButton, "Leaderboard", "laurels-trophy").Named("Leaderboard");
     Widget rank = Card(Row(Icon("trophy", theme::ICON, theme::GOLD),
                            Label(panel.crucibleMyRankText, "", theme::STRONG).Grow().Named("My rank"))
                            .Gap(theme::GAP),

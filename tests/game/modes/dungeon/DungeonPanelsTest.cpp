@@ -14,6 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/arena/RankingPanelUI.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/frame/net/Settlement.h"
 #include "game/liveops/TutorialQuestManager.h"
@@ -25,6 +27,7 @@
 #include "game/stage/HUDManager.h"
 #include "rules/frame/PlayerSaveData.h"
 #include "scenes/Game.h"
+#include "scenes/screens/arena/RankingPanel.h"
 #include "tests/game/liveops/LiveOpsFixture.h"
 
 namespace ostras {
@@ -220,7 +223,7 @@ TEST_F(DungeonPanels, TheCrucibleNeedsNoTicketAndShowsItsBestAndPlace) {
     EXPECT_FALSE(Shows(detail->rewardParent));
     EXPECT_TRUE(Shows(detail->crucibleMilestoneGroup));
     EXPECT_TRUE(Shows(detail->crucibleRankGroup));
-    EXPECT_FALSE(Shows(detail->crucibleLeaderboardButton)) << "no board to open";
+    EXPECT_TRUE(Shows(detail->crucibleLeaderboardButton));
     EXPECT_EQ(detail->crucibleMyRankText->Get(), "My Rank: ...");
     EXPECT_EQ(detail->crucibleMilestoneText->Get(), "Next: —");
     server.Release();
@@ -230,6 +233,19 @@ TEST_F(DungeonPanels, TheCrucibleNeedsNoTicketAndShowsItsBestAndPlace) {
     EXPECT_EQ(detail->crucibleMyBestText->Get(), "Best Damage: 0");
     EXPECT_TRUE(detail->crucibleMilestoneText->Get().starts_with("Next: ")) << detail->crucibleMilestoneText->Get();
     EXPECT_TRUE(detail->crucibleMilestoneProgressText->Get().starts_with("0 / "));
+
+    // The button opens the whole board, at the Crucible's tab, over the detail.
+    auto& boards = Object::Create("Boards").Add<RankingPanelUI>();
+    screens::BuildRankingPanel(boards);
+    detail->rankingPanelUI = boards;
+    detail->crucibleLeaderboardButton->Click();
+    EXPECT_TRUE(boards.IsOpen());
+    EXPECT_EQ(boards.CurrentTab(), RankingPanelUI::RankTab::Crucible);
+    PlayUntil([this] { return server.Count("/dungeon/leaderboard") == 2; }, 5);
+    EXPECT_EQ(server.Count("/dungeon/leaderboard"), 2);
+    boards.stageTabButton->SetIsOn(true);
+    EXPECT_EQ(boards.CurrentTab(), RankingPanelUI::RankTab::Stage) << "its tabs work, though it was built awake";
+    boards.Close();
 
     TutorialQuestManager& tutorial = VaultQuest();
     tutorial.quests[0].eventParam = "crucible";
