@@ -4,6 +4,7 @@
 
 #include <sodium.h>
 
+#include "server/arena/ArenaPaths.h"
 #include "server/frame/FramePaths.h"
 #include "server/identity/IdentityPaths.h"
 #include "server/items/ItemPaths.h"
@@ -100,6 +101,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddBattlePassPaths(_paths);
     AddDivinePaths(_paths);
     AddSigilPaths(_paths);
+    AddArenaPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),

@@ -417,6 +417,38 @@ CREATE TABLE arena_weekly_payouts (
 );
 )";
 
+constexpr const char* ARENA_SERVICE = R"(
+-- Each opponent refresh, a settlement that may cost diamonds: the day's refreshes are counted from these rows, so
+-- that a refresh whose reply was lost is dropped with its settlement and neither counts nor charges.
+CREATE TABLE arena_refreshes (
+    id INTEGER PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    day_key TEXT NOT NULL,
+    diamonds INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+CREATE INDEX arena_refreshes_by_day ON arena_refreshes (uid, day_key);
+-- The tickets and medals the item stock handed over. A profile's balances are its own columns plus these rows, so
+-- that a hand-over whose reply was lost is dropped with its settlement while the stock still holds the items.
+CREATE TABLE arena_item_syncs (
+    id INTEGER PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    tickets INTEGER NOT NULL,
+    medals INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+CREATE INDEX arena_item_syncs_by_player ON arena_item_syncs (uid);
+-- The opponents a player is offered, in their order, until a refresh replaces them.
+CREATE TABLE arena_offers (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    slot INTEGER NOT NULL,
+    opponent_id TEXT NOT NULL,
+    PRIMARY KEY (uid, slot)
+);
+)";
+
 constexpr std::array MIGRATIONS{
     Migration{.version = 1, .name = "sign-in service", .sql = SIGN_IN_SERVICE},
     Migration{.version = 2, .name = "players, sessions, saves and settlements", .sql = GAME_SERVER},
@@ -433,6 +465,7 @@ constexpr std::array MIGRATIONS{
     Migration{.version = 13, .name = "dungeon runs and Crucible scores", .sql = DUNGEONS},
     Migration{.version = 14, .name = "shop, summons, battle passes and membership", .sql = SHOP},
     Migration{.version = 15, .name = "arena", .sql = ARENA},
+    Migration{.version = 16, .name = "arena service", .sql = ARENA_SERVICE},
 };
 
 } // namespace
