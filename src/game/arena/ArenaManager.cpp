@@ -27,15 +27,6 @@ constexpr const char* ARENA_MEDAL_ITEM = "arena_medal";
 /// The battle scene saves nothing, so a hand-over made there could not be kept.
 constexpr std::string_view ARENA_SCENE_NAME = "ArenaScene";
 
-std::string_view MethodName(HttpMethod method) {
-    return method == HttpMethod::Get ? "GET" : "POST";
-}
-
-/// What the transport says of a failure, or its status when it says nothing.
-std::string TransportError(const HttpReply& reply) {
-    return reply.Error().empty() ? fmt::format("HTTP {}", reply.Status()) : reply.Error();
-}
-
 GhostHeroStats GhostStatsOf(const PlayerStats& stats) {
     return {.maxHP = stats.maxHP,
             .attack = stats.attack,
@@ -124,13 +115,18 @@ Task<ArenaManager::Exchanged> ArenaManager::Exchange(HttpMethod method, std::str
     const HttpReply reply = co_await ServerManager::Send(
         {.method = method, .path = path, .body = std::move(body), .token = TokenUse::Current, .attempts = 1});
     if (reply.Succeeded()) co_return Exchanged{.text = reply.Text(), .error = {}};
-    std::string message = ParseError(reply.Text()).value_or(TransportError(reply));
+    std::string message = ParseError(reply.Text()).value_or(reply.Error());
     Failed(method, path, message, silent);
     co_return Exchanged{.text = std::nullopt, .error = std::move(message)};
 }
 
 void ArenaManager::Failed(HttpMethod method, std::string_view path, const std::string& message, bool silent) {
-    if (!silent) log::Warning("[Arena] {} {} failed: {}", MethodName(method), path, message);
+    if (!silent) {
+        if (method == HttpMethod::Get)
+            log::Warning("[Arena] GET {} failed: {}", path, message);
+        else
+            log::Warning("[Arena] POST {} failed: {}", path, message);
+    }
     OnError.Raise(message);
 }
 
@@ -182,9 +178,9 @@ void ArenaManager::RefreshOpponents(std::function<void()> onDone) {
 Routine ArenaManager::RefreshRoutine(std::function<void()> onDone) {
     // A paid refresh is charged from the stored wallet, so it is a settlement: the diamonds leave the hero's
     // wallet too, or the next upload would give them back.
-    ServerReply<ArenaRefreshResponse> reply = co_await Settlement::Settle<ArenaRefreshResponse>(
+    ServerReply<RefreshResponse> reply = co_await Settlement::Settle<RefreshResponse>(
         {.method = HttpMethod::Post, .path = std::string(REFRESH_PATH), .body = "{}", .label = "Arena refresh"},
-        [](const ArenaRefreshResponse& refreshed) {
+        [](const RefreshResponse& refreshed) {
             if (refreshed.diamondSpent <= 0) return;
             if (auto hero = PlayerController::Instance)
                 hero->stats.diamond = std::max<int64_t>(hero->stats.diamond - refreshed.diamondSpent, 0);
@@ -207,8 +203,7 @@ void ArenaManager::StartBattle(std::string opponentId, std::function<void(const 
     StartRoutine(BattleStartRoutine(std::move(opponentId), std::move(onSuccess), std::move(onError)));
 }
 
-Routine ArenaManager::BattleStartRoutine(std::string opponentId,
-                                         std::function<void(const ArenaBattleStart&)> onSuccess,
+Routine ArenaManager::BattleStartRoutine(std::string opponentId, std::function<void(const ArenaBattleStart&)> onSuccess,
                                          std::function<void(const std::string&)> onError) {
     Result<std::string> body = json::Write(ArenaStartBattleRequest{std::move(opponentId)});
     const Exchanged reply = co_await Exchange(HttpMethod::Post, std::string(START_PATH), body ? *body : "{}");
@@ -231,9 +226,8 @@ Routine ArenaManager::BattleStartRoutine(std::string opponentId,
     if (onSuccess) onSuccess(*start);
 }
 
-void ArenaManager::SubmitResult(std::string battleId, std::string result, int64_t playerDamage,
-                                int64_t opponentDamage, float duration,
-                                std::function<void(const ArenaBattleResult&)> onSuccess) {
+void ArenaManager::SubmitResult(std::string battleId, std::string result, int64_t playerDamage, int64_t opponentDamage,
+                                float duration, std::function<void(const ArenaBattleResult&)> onSuccess) {
     // One decimal, as the server keeps it.
     const double tenths = static_cast<double>(RoundToLong(static_cast<double>(duration) * 10.0)) / 10.0;
     StartRoutine(SubmitRoutine({.battleId = std::move(battleId),
@@ -277,8 +271,7 @@ Routine ArenaManager::CancelRoutine(std::function<void()> onDone) {
 
 // History and the board
 
-void ArenaManager::LoadHistory(
-    std::function<void(const std::optional<std::vector<ArenaHistoryEntry>>&)> onSuccess) {
+void ArenaManager::LoadHistory(std::function<void(const std::optional<std::vector<ArenaHistoryEntry>>&)> onSuccess) {
     StartRoutine(HistoryRoutine(std::move(onSuccess)));
 }
 

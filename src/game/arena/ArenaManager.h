@@ -24,6 +24,8 @@ class ArenaManager : public Component {
 public:
     static inline Ref<ArenaManager> Instance;
 
+    using RefreshResponse = ArenaRefreshResponse;
+
     static constexpr std::string_view PROFILE_PATH = "/arena/profile";
     static constexpr std::string_view OPPONENTS_PATH = "/arena/opponents";
     static constexpr std::string_view REFRESH_PATH = "/arena/refresh";
@@ -91,8 +93,7 @@ private:
     Routine SubmitRoutine(ArenaSubmitRequest request, std::function<void(const ArenaBattleResult&)> onSuccess);
     Routine CancelRoutine(std::function<void()> onDone);
     Routine HistoryRoutine(std::function<void(const std::optional<std::vector<ArenaHistoryEntry>>&)> onSuccess);
-    Routine LeaderboardRoutine(
-        std::function<void(const std::optional<std::vector<ArenaLeaderboardEntry>>&)> onSuccess);
+    Routine LeaderboardRoutine(std::function<void(const std::optional<std::vector<ArenaLeaderboardEntry>>&)> onSuccess);
     Routine SnapshotRoutine(std::string body);
     /// Counts of none are read from the stock when the turn comes.
     Routine SyncRoutine(std::optional<ArenaSyncItemsRequest> counts, std::function<void()> onDone);

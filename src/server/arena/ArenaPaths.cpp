@@ -1,12 +1,14 @@
 #include "server/arena/ArenaPaths.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "base/Guid.h"
 #include "base/Numbers.h"
@@ -145,7 +147,8 @@ ArenaCandidate ArenaCandidateOf(SQLite::Statement& row) {
 }
 
 template <class... Values>
-void CollectArenaCandidates(Call& call, std::vector<ArenaCandidate>& into, const std::string& text, const Values&... values) {
+void CollectArenaCandidates(Call& call, std::vector<ArenaCandidate>& into, const std::string& text,
+                            const Values&... values) {
     SQLite::Statement rows = sql::Query(call.db, text.c_str(), values...);
     while (rows.executeStep()) {
         ArenaCandidate candidate = ArenaCandidateOf(rows);
@@ -164,15 +167,16 @@ std::optional<double> OwnArenaPower(Call& call) {
 /// rating; never the player's own.
 std::vector<ArenaCandidate> NearArenaCandidates(Call& call, int32_t rating, std::optional<double> power) {
     std::vector<ArenaCandidate> found;
-    const std::string from = fmt::format("SELECT {} FROM arena_opponents WHERE (uid IS NULL OR uid != ?)", ARENA_CANDIDATE_COLUMNS);
+    const std::string from =
+        fmt::format("SELECT {} FROM arena_opponents WHERE (uid IS NULL OR uid != ?)", ARENA_CANDIDATE_COLUMNS);
     if (power) {
         CollectArenaCandidates(call, found, from + " AND power <= ? ORDER BY power DESC LIMIT ?", call.uid, *power,
-                          ARENA_SEARCH_SIDE);
+                               ARENA_SEARCH_SIDE);
         CollectArenaCandidates(call, found, from + " AND power > ? ORDER BY power ASC LIMIT ?", call.uid, *power,
-                          ARENA_SEARCH_SIDE);
+                               ARENA_SEARCH_SIDE);
     } else {
         CollectArenaCandidates(call, found, from + " ORDER BY abs(rating - ?) LIMIT ?", call.uid, rating,
-                          2 * ARENA_SEARCH_SIDE);
+                               2 * ARENA_SEARCH_SIDE);
     }
     const auto distance = [&](const ArenaCandidate& candidate) {
         double far = std::abs(candidate.rating - rating) / ARENA_RATING_SCALE;
@@ -220,10 +224,10 @@ std::vector<ArenaCandidate> DrawArenaOffer(Call& call, const std::vector<std::st
 std::vector<ArenaCandidate> StoredArenaOffer(Call& call) {
     std::vector<ArenaCandidate> offer;
     CollectArenaCandidates(call, offer,
-                      "SELECT o.opponent_id, o.display_name, o.level, o.rating, o.power, o.weapon_type, o.house"
-                      " FROM arena_offers AS f JOIN arena_opponents AS o ON o.opponent_id = f.opponent_id"
-                      " WHERE f.uid = ? ORDER BY f.slot",
-                      call.uid);
+                           "SELECT o.opponent_id, o.display_name, o.level, o.rating, o.power, o.weapon_type, o.house"
+                           " FROM arena_offers AS f JOIN arena_opponents AS o ON o.opponent_id = f.opponent_id"
+                           " WHERE f.uid = ? ORDER BY f.slot",
+                           call.uid);
     return offer;
 }
 
@@ -279,15 +283,16 @@ ArenaBattleResult CloseArenaBattle(Call& call, const ArenaOpenBattle& battle, co
             .value_or(0);
     const bool capped = outcome.won && ratedWins >= ARENA_RATED_WIN_CAP;
     const int32_t delta =
-        capped ? 0 : ArenaRatingDelta(before, ArenaOpponentRating(call, battle.opponentId).value_or(before), outcome.won);
+        capped ? 0
+               : ArenaRatingDelta(before, ArenaOpponentRating(call, battle.opponentId).value_or(before), outcome.won);
     const int32_t after = std::max(SaturatingAdd(before, delta), 0);
     const int32_t medals = outcome.won ? ARENA_WIN_MEDALS : ARENA_LOSS_MEDALS;
     sql::Run(call.db,
              "UPDATE arena_battles SET state = ?, day_key = ?, player_damage = ?, opponent_damage = ?,"
              " rating_before = ?, rating_after = ?, rating_delta = ?, reward_medals = ?, rated = ?, closed_at = ?"
              " WHERE battle_id = ?",
-             outcome.won ? "win" : "lose", MailGameDayOf(call.now), outcome.playerDamage, outcome.opponentDamage, before,
-             after, after - before, medals, !capped, call.now.UnixSeconds(), battle.battleId);
+             outcome.won ? "win" : "lose", MailGameDayOf(call.now), outcome.playerDamage, outcome.opponentDamage,
+             before, after, after - before, medals, !capped, call.now.UnixSeconds(), battle.battleId);
     SetArenaRating(call, after);
     AddArenaMedals(call.db, call.uid, medals, call.now.UnixSeconds());
     return {.result = outcome.won ? "win" : "lose",
@@ -342,7 +347,8 @@ void BoundArenaEquipped(std::vector<int32_t>& equipped) {
 
 SkillSnapshotData BoundedArenaSkills(SkillSnapshotData skills) {
     skills.skillSystemLevel = std::clamp(skills.skillSystemLevel, 0, ARENA_MAX_SKILL_LEVEL);
-    for (std::vector<int32_t>* levels : {&skills.activeSkillLevels, &skills.staffSkillLevels, &skills.scytheSkillLevels})
+    for (std::vector<int32_t>* levels :
+         {&skills.activeSkillLevels, &skills.staffSkillLevels, &skills.scytheSkillLevels})
         BoundArenaArray(*levels, ARENA_SKILL_LEVELS, ARENA_MAX_SKILL_LEVEL, 0);
     if (skills.passiveRanks.size() > ARENA_MAX_PASSIVES) skills.passiveRanks.resize(ARENA_MAX_PASSIVES);
     for (int32_t& rank : skills.passiveRanks) rank = std::clamp(rank, 0, ARENA_MAX_SKILL_LEVEL);
@@ -390,23 +396,24 @@ Answer<ArenaOpponentList> ArenaGetOpponents(Call& call) {
 Answer<ArenaRefreshResponse> ArenaRefresh(Call& call, const EmptyBody& /*body*/) {
     const int32_t used = ArenaRefreshesToday(call);
     if (used >= ARENA_REFRESH_MAX) return Refusal::Error(400, "No refreshes left today");
-    const int32_t cost = used < ARENA_FREE_REFRESHES ? 0 : ARENA_REFRESH_COSTS[used - ARENA_FREE_REFRESHES];
+    const int32_t cost =
+        used < ARENA_FREE_REFRESHES ? 0 : ARENA_REFRESH_COSTS[static_cast<size_t>(used - ARENA_FREE_REFRESHES)];
     if (cost > 0 && StoredWalletOf(StoredSaveValue(call.db, call.uid)).diamond < cost)
         return Refusal::Error(400, "Not enough Diamond");
-    sql::Run(call.db,
-             "INSERT INTO arena_refreshes (uid, day_key, diamonds, settlement, at) VALUES (?, ?, ?, ?, ?)", call.uid,
-             MailGameDayOf(call.now), cost, call.settlement, call.now.UnixSeconds());
+    sql::Run(call.db, "INSERT INTO arena_refreshes (uid, day_key, diamonds, settlement, at) VALUES (?, ?, ?, ?, ?)",
+             call.uid, MailGameDayOf(call.now), cost, call.settlement, call.now.UnixSeconds());
     std::vector<std::string> shown;
     for (const ArenaCandidate& candidate : StoredArenaOffer(call)) shown.push_back(candidate.id);
-    return ArenaRefreshResponse{
-        .opponents = ArenaOpponentsOf(call, DrawArenaOffer(call, shown)), .refreshCount = used + 1, .diamondSpent = cost};
+    return ArenaRefreshResponse{.opponents = ArenaOpponentsOf(call, DrawArenaOffer(call, shown)),
+                                .refreshCount = used + 1,
+                                .diamondSpent = cost};
 }
 
 Answer<ArenaBattleStart> ArenaStartBattle(Call& call, const ArenaStartBattleRequest& request) {
     if (call.uid.empty()) return ArenaNoPlayer();
     if (FindOpenArenaBattle(call)) return Refusal::Error(409, "You already have an active battle");
-    SQLite::Statement row = sql::Query(call.db, "SELECT uid, display_name, snapshot FROM arena_opponents WHERE opponent_id = ?",
-                                       request.opponentId);
+    SQLite::Statement row = sql::Query(
+        call.db, "SELECT uid, display_name, snapshot FROM arena_opponents WHERE opponent_id = ?", request.opponentId);
     if (!row.executeStep()) return Refusal::Error(404, "No such opponent");
     if (!row.getColumn(0).isNull() && row.getColumn(0).getString() == call.uid)
         return Refusal::Error(400, "You cannot fight your own build");
@@ -417,10 +424,11 @@ Answer<ArenaBattleStart> ArenaStartBattle(Call& call, const ArenaStartBattleRequ
     const std::optional<std::string> ticket = SpendArenaTicket(call);
     if (!ticket) return Refusal::Error(400, "Not enough Arena Tickets");
     const std::string battleId = NewArenaBattleId(call);
-    sql::Run(call.db,
-             "INSERT INTO arena_battles (battle_id, uid, opponent_id, opponent_name, ticket, state, day_key, started_at)"
-             " VALUES (?, ?, ?, ?, ?, 'open', ?, ?)",
-             battleId, call.uid, request.opponentId, name, *ticket, MailGameDayOf(call.now), call.now.UnixSeconds());
+    sql::Run(
+        call.db,
+        "INSERT INTO arena_battles (battle_id, uid, opponent_id, opponent_name, ticket, state, day_key, started_at)"
+        " VALUES (?, ?, ?, ?, ?, 'open', ?, ?)",
+        battleId, call.uid, request.opponentId, name, *ticket, MailGameDayOf(call.now), call.now.UnixSeconds());
     return ArenaBattleStart{.battleId = battleId,
                             .opponent = *std::move(snapshot),
                             .ticketSpent = true,
@@ -433,15 +441,16 @@ Answer<ArenaBattleResult> ArenaSubmitResult(Call& call, const ArenaSubmitRequest
     const std::optional<ArenaOpenBattle> open = FindOpenArenaBattle(call);
     if (!open || open->battleId != request.battleId) return Refusal::Error(404, "No open battle of that id");
     return CloseArenaBattle(call, *open,
-                       {.won = request.result == "win",
-                        .playerDamage = std::max<int64_t>(request.playerDamage, 0),
-                        .opponentDamage = std::max<int64_t>(request.opponentDamage, 0)});
+                            {.won = request.result == "win",
+                             .playerDamage = std::max<int64_t>(request.playerDamage, 0),
+                             .opponentDamage = std::max<int64_t>(request.opponentDamage, 0)});
 }
 
 /// An open battle left behind counts as a defeat; without one there is nothing to do, and that is no failure.
 Answer<EmptyBody> ArenaCancelBattle(Call& call, const EmptyBody& /*body*/) {
     if (call.uid.empty()) return EmptyBody{};
-    if (const std::optional<ArenaOpenBattle> open = FindOpenArenaBattle(call)) CloseArenaBattle(call, *open, {.won = false});
+    if (const std::optional<ArenaOpenBattle> open = FindOpenArenaBattle(call))
+        CloseArenaBattle(call, *open, {.won = false});
     return EmptyBody{};
 }
 
@@ -453,7 +462,8 @@ std::optional<ArenaCandidate> QuickArenaOpponent(Call& call) {
     if (power)
         CollectArenaCandidates(call, house, from + " ORDER BY abs(power - ?) LIMIT 1", *power);
     else
-        CollectArenaCandidates(call, house, from + " ORDER BY abs(rating - ?) LIMIT 1", ReadArenaProfileRow(call).rating);
+        CollectArenaCandidates(call, house, from + " ORDER BY abs(rating - ?) LIMIT 1",
+                               ReadArenaProfileRow(call).rating);
     if (house.empty()) return std::nullopt;
     return house.front();
 }
@@ -511,7 +521,8 @@ Answer<EmptyBody> ArenaUpdateSnapshot(Call& call, const SnapshotUpload& upload) 
     if (!stats) return Refusal::Error(400, fmt::format("heroStats does not read: {}", stats.error));
     const GhostHeroStats bounded = BoundedArenaStats(*stats);
     Result<std::string> heroStats = json::Write(bounded);
-    Result<std::string> skills = RereadArenaMember<SkillSnapshotData>(upload.skillSnapshot, "skillSnapshot", BoundedArenaSkills);
+    Result<std::string> skills =
+        RereadArenaMember<SkillSnapshotData>(upload.skillSnapshot, "skillSnapshot", BoundedArenaSkills);
     Result<std::string> equipment = RereadArenaMember<EquipmentSaveData>(upload.equipmentSnapshot, "equipmentSnapshot");
     Result<std::string> awakening = RereadArenaMember<AwakeningSaveData>(upload.awakeningSnapshot, "awakeningSnapshot");
     Result<std::string> sigils = RereadArenaMember<RuneSaveData>(upload.sigilSnapshot, "sigilSnapshot");
@@ -546,12 +557,13 @@ Answer<EmptyBody> ArenaUpdateSnapshot(Call& call, const SnapshotUpload& upload) 
 } // namespace
 
 ArenaPurse ArenaPurseOf(SQLite::Database& db, std::string_view uid) {
-    SQLite::Statement row = sql::Query(db,
-                                       "SELECT p.arena_ticket + COALESCE(s.tickets, 0), p.arena_medal + COALESCE(s.medals, 0)"
-                                       " FROM arena_profiles AS p LEFT JOIN (SELECT uid, SUM(tickets) AS tickets,"
-                                       " SUM(medals) AS medals FROM arena_item_syncs WHERE uid = ?1) AS s ON s.uid = p.uid"
-                                       " WHERE p.uid = ?1",
-                                       uid);
+    SQLite::Statement row =
+        sql::Query(db,
+                   "SELECT p.arena_ticket + COALESCE(s.tickets, 0), p.arena_medal + COALESCE(s.medals, 0)"
+                   " FROM arena_profiles AS p LEFT JOIN (SELECT uid, SUM(tickets) AS tickets,"
+                   " SUM(medals) AS medals FROM arena_item_syncs WHERE uid = ?1) AS s ON s.uid = p.uid"
+                   " WHERE p.uid = ?1",
+                   uid);
     if (!row.executeStep()) return {};
     return {.tickets = std::max<int64_t>(row.getColumn(0).getInt64(), 0),
             .medals = std::max<int64_t>(row.getColumn(1).getInt64(), 0)};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -18,8 +19,8 @@ inline constexpr int32_t ARENA_START_RATING = 1000;
 inline constexpr int32_t ARENA_DAILY_TICKETS = 5;
 inline constexpr int32_t ARENA_FREE_REFRESHES = 3;
 /// The refreshes of a game day after the free ones, by their price in diamonds.
-inline constexpr int32_t ARENA_REFRESH_COSTS[] = {50, 100, 200, 400};
-inline constexpr int32_t ARENA_REFRESH_MAX = ARENA_FREE_REFRESHES + 4;
+inline constexpr std::array<int32_t, 4> ARENA_REFRESH_COSTS{50, 100, 200, 400};
+inline constexpr int32_t ARENA_REFRESH_MAX = ARENA_FREE_REFRESHES + static_cast<int32_t>(ARENA_REFRESH_COSTS.size());
 inline constexpr int32_t ARENA_OFFER_SIZE = 5;
 /// Wins a day against one opponent that move the rating; later ones only pay medals.
 inline constexpr int32_t ARENA_RATED_WIN_CAP = 3;

@@ -110,8 +110,9 @@ TEST_F(ArenaService, RefusalsReachTheErrorCompletionAndStopTheChain) {
     std::string heard;
     arena->OnError.Subscribe(arena.Get(), [&heard](const std::string& message) { heard = message; });
     std::string refused;
-    arena->StartBattle("nobody", [](const ArenaBattleStart&) { ADD_FAILURE() << "no battle to start"; },
-                       [&refused](const std::string& message) { refused = message; });
+    arena->StartBattle(
+        "nobody", [](const ArenaBattleStart&) { ADD_FAILURE() << "no battle to start"; },
+        [&refused](const std::string& message) { refused = message; });
     PlayUntil([&] { return !refused.empty(); }, 15);
     EXPECT_EQ(refused, "No such opponent");
     EXPECT_EQ(heard, "No such opponent");
@@ -130,8 +131,7 @@ TEST_F(ArenaService, RefusalsReachTheErrorCompletionAndStopTheChain) {
     PlayUntil([&] { return !heard.empty(); }, 15);
     EXPECT_FALSE(*cancelled);
     EXPECT_TRUE(arena->ActiveBattleId());
-    EXPECT_EQ(heard.find("bad gateway"), std::string::npos) << heard;
-    EXPECT_FALSE(heard.empty());
+    EXPECT_EQ(heard, "HTTP 502");
 }
 
 TEST_F(ArenaService, APaidRefreshLeavesTheWalletToo) {

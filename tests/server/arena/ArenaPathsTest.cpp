@@ -139,8 +139,8 @@ TEST_F(ArenaServer, OffersTheNearestBuildsOfHouseAndPlayersButNeverThePlayersOwn
     for (int i = 0; i < 12; ++i) House(fmt::format("far{:02}", i), 3000 + 100 * i, 90000.0 * (i + 1));
     Device third = NewPlayer("device-c");
     ASSERT_EQ(Snapshot(third, Build(125, "Third")).status, 200);
-    std::vector<std::string> nearest{"near0", "near1", "near2", rival.uid, player.uid, "far00", "far01", "far02",
-                                     "far03", "far04"};
+    std::vector<std::string> nearest{"near0", "near1", "near2", rival.uid, player.uid,
+                                     "far00", "far01", "far02", "far03",   "far04"};
     const std::vector<std::string> drawn = idsOf(Opponents(third));
     EXPECT_EQ(drawn.size(), 5U);
     for (const std::string& id : drawn) EXPECT_EQ(std::ranges::count(nearest, id), 1) << id;
@@ -216,8 +216,8 @@ TEST_F(ArenaServer, StoredTicketsComeOnlyThroughTheStocksHandOver) {
     Device player = NewPlayer();
     Record(player, 0, 2, 300);
     // More than the stored stock holds, or out of range, is refused; so is a hand-over outside the door.
-    for (const char* body : {R"({"tickets":3,"medals":0})", R"({"tickets":-1,"medals":0})",
-                             R"({"tickets":0,"medals":200000000})"})
+    for (const char* body :
+         {R"({"tickets":3,"medals":0})", R"({"tickets":-1,"medals":0})", R"({"tickets":0,"medals":200000000})"})
         EXPECT_EQ(Settling(player, "/arena/sync-items", body).status, 400) << body;
     EXPECT_NE(Post("/arena/sync-items", R"({"tickets":2,"medals":300})", player.idToken).status, 200);
     Response synced = Settling(player, "/arena/sync-items", R"({"tickets":2,"medals":300})");
@@ -240,8 +240,7 @@ TEST_F(ArenaServer, ALostHandOverIsDroppedSoTheStockCanSendItAgain) {
     Record(player, 0, 4, 0);
     const std::string lost = Guid::NewV4(ids).ToString();
     ASSERT_EQ(Settling(player, "/arena/sync-items", R"({"tickets":4,"medals":0})", lost).status, 200);
-    Response named =
-        Send("GET", "/arena/profile", {}, player.idToken, {{LOST_SETTLEMENTS_HEADER, lost}});
+    Response named = Send("GET", "/arena/profile", {}, player.idToken, {{LOST_SETTLEMENTS_HEADER, lost}});
     ASSERT_EQ(named.status, 200) << named.body;
     EXPECT_EQ(Read<ArenaProfile>(named).arenaTicket, 0);
 }
@@ -275,9 +274,12 @@ TEST(ArenaRating, GainsMoreForAnUpsetAndNeverGainsOnALoss) {
         bool won;
         int32_t delta;
     };
-    for (auto [rating, opponent, won, delta] : {Case{1000, 1000, true, 16}, {1000, 1000, false, -16},
-                                                {1000, 1400, true, 29}, {1400, 1000, false, -29},
-                                                {1000, 3000, false, 0}, {3000, 1000, true, 1}})
+    for (auto [rating, opponent, won, delta] : {Case{1000, 1000, true, 16},
+                                                {1000, 1000, false, -16},
+                                                {1000, 1400, true, 29},
+                                                {1400, 1000, false, -29},
+                                                {1000, 3000, false, 0},
+                                                {3000, 1000, true, 1}})
         EXPECT_EQ(ArenaRatingDelta(rating, opponent, won), delta) << rating << " against " << opponent;
 }
 
@@ -313,9 +315,9 @@ TEST_F(ArenaServer, QuickBattlesSpendTicketsForMedalsAndNoRating) {
     EXPECT_EQ(profile.arenaTicket, 1);
     EXPECT_EQ(profile.rating, 1000);
     EXPECT_EQ(profile.arenaMedal, 7 * ARENA_QUICK_MEDALS);
-    EXPECT_EQ(Count("SELECT count(*) FROM arena_battles WHERE uid = ? AND quick = 1 AND opponent_id = 'match'",
-                    player.uid),
-              7);
+    EXPECT_EQ(
+        Count("SELECT count(*) FROM arena_battles WHERE uid = ? AND quick = 1 AND opponent_id = 'match'", player.uid),
+        7);
 }
 
 TEST_F(ArenaServer, ASnapshotIsCheckedBroughtInRangeAndFoughtByOthers) {

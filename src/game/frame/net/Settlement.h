@@ -56,23 +56,26 @@ public:
         const std::string label = request.label.empty() ? request.path : request.label;
         std::optional<Reply> applied;
         std::string unreadable;
-        HttpReply http = co_await Run(std::move(request), [&applied, &unreadable, &apply](const std::string& text) {
-            Result<Reply> reply = json::Read<Reply>(text);
-            if (!reply) {
-                unreadable = reply.error;
-                return false;
-            }
-            // A reply of absolute balances that leaves one out would read it as 0 and empty the wallet.
-            if constexpr (requires { reply->HasBalances(); }) {
-                if (!reply->HasBalances()) {
-                    unreadable = "the reply lacks one of its balances";
+        HttpReply http = co_await Run(
+            std::move(request),
+            [&applied, &unreadable, &apply](const std::string& text) {
+                Result<Reply> reply = json::Read<Reply>(text);
+                if (!reply) {
+                    unreadable = reply.error;
                     return false;
                 }
-            }
-            if (apply) apply(*reply);
-            applied = *std::move(reply);
-            return true;
-        }, {}, std::move(bodyAtTurn));
+                // A reply of absolute balances that leaves one out would read it as 0 and empty the wallet.
+                if constexpr (requires { reply->HasBalances(); }) {
+                    if (!reply->HasBalances()) {
+                        unreadable = "the reply lacks one of its balances";
+                        return false;
+                    }
+                }
+                if (apply) apply(*reply);
+                applied = *std::move(reply);
+                return true;
+            },
+            {}, std::move(bodyAtTurn));
         std::string error;
         if (!applied) error = unreadable.empty() ? ServerManager::Describe(http, label) : unreadable;
         co_return ServerReply<Reply>{.http = http, .value = std::move(applied), .error = std::move(error)};
