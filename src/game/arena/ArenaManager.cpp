@@ -1,9 +1,8 @@
 #include "game/arena/ArenaManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "base/Log.h"
 #include "base/Numbers.h"
@@ -141,7 +140,7 @@ Routine ArenaManager::ProfileRoutine(std::function<void()> onDone) {
     if (!reply.text) co_return;
     Result<ArenaProfile> profile = json::Read<ArenaProfile>(*reply.text);
     if (!profile) {
-        Failed(HttpMethod::Get, PROFILE_PATH, fmt::format("the profile does not read: {}", profile.error), false);
+        Failed(HttpMethod::Get, PROFILE_PATH, "the profile does not read: " + profile.error, false);
         co_return;
     }
     _profile = *std::move(profile);
@@ -249,7 +248,7 @@ Routine ArenaManager::SubmitRoutine(ArenaSubmitRequest request,
     _activeBattleId.reset();
     Result<ArenaBattleResult> result = json::Read<ArenaBattleResult>(*reply.text);
     if (!result) {
-        Failed(HttpMethod::Post, SUBMIT_PATH, fmt::format("the result does not read: {}", result.error), false);
+        Failed(HttpMethod::Post, SUBMIT_PATH, "the result does not read: " + result.error, false);
         co_return;
     }
     log::Info("[Arena] Result: {}, rating {}→{}", result->result, result->ratingBefore, result->ratingAfter);

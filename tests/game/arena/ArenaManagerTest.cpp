@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
+#include "engine/scene/World.h"
 #include "game/liveops/TutorialQuestManager.h"
 #include "rules/arena/ArenaRecords.h"
 #include "rules/frame/PlayerSaveData.h"

@@ -148,6 +148,8 @@ TEST_F(ArenaServer, OffersTheNearestBuildsOfHouseAndPlayersButNeverThePlayersOwn
 }
 
 TEST_F(ArenaServer, RefreshesAreFreeThriceADayThenCostTheStoredDiamonds) {
+    // Ten minutes before a game day ends at 09:00 UTC.
+    now = DateTime::FromCalendar(2026, 3, 2, 8)->AddSeconds(50 * 60);
     Device player = NewPlayer();
     for (int i = 0; i < 12; ++i) House(fmt::format("h{:02}", i), 1000 + 20 * i, 100.0 * i);
     Record(player, 120);
@@ -172,7 +174,7 @@ TEST_F(ArenaServer, RefreshesAreFreeThriceADayThenCostTheStoredDiamonds) {
     EXPECT_EQ(Profile(player).refreshCount, 7);
     // A refresh outside the settlement door is refused, and a new game day starts free again.
     EXPECT_NE(Post("/arena/refresh", "{}", player.idToken).status, 200);
-    Advance(24 * 3600);
+    Advance(20 * 60);
     EXPECT_EQ(Profile(player).refreshCount, 0);
 }
 
