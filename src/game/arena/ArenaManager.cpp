@@ -21,12 +21,12 @@
 namespace ostras {
 namespace {
 
-constexpr const char* ARENA_TICKET_ITEM = "arena_ticket";
-constexpr const char* ARENA_MEDAL_ITEM = "arena_medal";
+constexpr const char* STOCK_TICKET_ID = "arena_ticket";
+constexpr const char* STOCK_MEDAL_ID = "arena_medal";
 /// The battle scene saves nothing, so a hand-over made there could not be kept.
-constexpr std::string_view ARENA_SCENE_NAME = "ArenaScene";
+constexpr std::string_view NO_HAND_OVER_SCENE = "ArenaScene";
 
-GhostHeroStats GhostStatsOf(const PlayerStats& stats) {
+GhostHeroStats SnapshotStatsOf(const PlayerStats& stats) {
     return {.maxHP = stats.maxHP,
             .attack = stats.attack,
             .defense = stats.defense,
@@ -43,13 +43,13 @@ GhostHeroStats GhostStatsOf(const PlayerStats& stats) {
 }
 
 template <class Record>
-std::string JsonTextOr(const std::optional<Record>& record) {
+std::string SnapshotMemberText(const std::optional<Record>& record) {
     if (!record) return "{}";
     Result<std::string> text = json::Write(*record);
     return text ? *std::move(text) : "{}";
 }
 
-SkillSnapshotData SkillSnapshotOf(const PlayerSaveData& save) {
+SkillSnapshotData SnapshotSkillsOf(const PlayerSaveData& save) {
     SkillSnapshotData skills;
     skills.skillSystemLevel = save.skillSystemLevel;
     skills.activeSkillLevels = save.activeSkillLevels.value_or(std::vector<int32_t>{});
@@ -63,9 +63,9 @@ SkillSnapshotData SkillSnapshotOf(const PlayerSaveData& save) {
 }
 
 /// The build as the server keeps it for others to fight.
-SnapshotUpload BuildSnapshot(const PlayerController& hero) {
+SnapshotUpload BuildArenaSnapshot(const PlayerController& hero) {
     SnapshotUpload upload{.displayName = hero.stats.heroName, .level = hero.stats.level};
-    Result<std::string> stats = json::Write(GhostStatsOf(hero.stats));
+    Result<std::string> stats = json::Write(SnapshotStatsOf(hero.stats));
     upload.heroStats = stats ? *std::move(stats) : "{}";
     upload.weaponType = "Sword";
     upload.weaponAffinity = "Divine";
@@ -79,15 +79,15 @@ SnapshotUpload BuildSnapshot(const PlayerController& hero) {
             upload.weaponType = std::string(EnumName(weapon->weaponType));
             upload.weaponAffinity = std::string(EnumName(weapon->affinity));
         }
-    upload.equipmentSnapshot = JsonTextOr(save->equippedData);
-    upload.awakeningSnapshot = JsonTextOr(save->awakeningData);
-    upload.sigilSnapshot = JsonTextOr(save->runeData);
-    upload.skillSnapshot = JsonTextOr(std::optional(SkillSnapshotOf(*save)));
+    upload.equipmentSnapshot = SnapshotMemberText(save->equippedData);
+    upload.awakeningSnapshot = SnapshotMemberText(save->awakeningData);
+    upload.sigilSnapshot = SnapshotMemberText(save->runeData);
+    upload.skillSnapshot = SnapshotMemberText(std::optional(SnapshotSkillsOf(*save)));
     return upload;
 }
 
 /// What the stock holds of an arena item, as a hand-over may carry it.
-int32_t HeldForHandOver(const ItemManager& items, const char* itemId) {
+int32_t HandOverCount(const ItemManager& items, const char* itemId) {
     return SaturateCast<int32_t>(std::max<int64_t>(items.GetQuantity(itemId), 0));
 }
 
@@ -307,7 +307,7 @@ void ArenaManager::UpdateSnapshot() {
     if (!tutorial || !tutorial->IsLoaded() || !tutorial->IsFeatureUnlocked(TutorialFeature::Arena)) return;
     const PlayerController* hero = PlayerController::Instance.Get();
     if (!hero) return;
-    Result<std::string> body = json::Write(BuildSnapshot(*hero));
+    Result<std::string> body = json::Write(BuildArenaSnapshot(*hero));
     if (!body) return;
     StartRoutine(SnapshotRoutine(*std::move(body)));
 }
@@ -325,9 +325,9 @@ void ArenaManager::SyncArenaItems(int32_t tickets, int32_t medals, std::function
 }
 
 void ArenaManager::HandOverStock() {
-    if (_handOverWaiting || World::CurrentScene() == ARENA_SCENE_NAME) return;
+    if (_handOverWaiting || World::CurrentScene() == NO_HAND_OVER_SCENE) return;
     const ItemManager* items = ItemManager::Instance.Get();
-    if (!items || (items->GetQuantity(ARENA_TICKET_ITEM) <= 0 && items->GetQuantity(ARENA_MEDAL_ITEM) <= 0)) return;
+    if (!items || (items->GetQuantity(STOCK_TICKET_ID) <= 0 && items->GetQuantity(STOCK_MEDAL_ID) <= 0)) return;
     _handOverWaiting = true;
     StartRoutine(SyncRoutine(std::nullopt, {}));
 }
@@ -342,16 +342,16 @@ Routine ArenaManager::SyncRoutine(std::optional<ArenaSyncItemsRequest> counts, s
         [sent](const ArenaProfile& /*profile*/) {
             Ref<ItemManager> items = ItemManager::Instance;
             if (!items) return;
-            items->SpendItem(ARENA_TICKET_ITEM, sent->tickets);
-            items->SpendItem(ARENA_MEDAL_ITEM, sent->medals);
+            items->SpendItem(STOCK_TICKET_ID, sent->tickets);
+            items->SpendItem(STOCK_MEDAL_ID, sent->medals);
         },
         [this, sent, fromStock]() -> std::optional<std::string> {
             if (fromStock) {
                 _handOverWaiting = false;
                 const ItemManager* items = ItemManager::Instance.Get();
                 if (!items) return std::nullopt;
-                sent->tickets = HeldForHandOver(*items, ARENA_TICKET_ITEM);
-                sent->medals = HeldForHandOver(*items, ARENA_MEDAL_ITEM);
+                sent->tickets = HandOverCount(*items, STOCK_TICKET_ID);
+                sent->medals = HandOverCount(*items, STOCK_MEDAL_ID);
                 if (sent->tickets <= 0 && sent->medals <= 0) return std::nullopt;
             }
             Result<std::string> body = json::Write(*sent);

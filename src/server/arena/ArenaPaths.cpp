@@ -29,22 +29,22 @@
 namespace ostras::server {
 namespace {
 
-constexpr const char* ARENA_TICKET_ITEM = "arena_ticket";
-constexpr const char* ARENA_MEDAL_ITEM = "arena_medal";
+constexpr const char* HANDED_TICKET_ID = "arena_ticket";
+constexpr const char* HANDED_MEDAL_ID = "arena_medal";
 /// How many of the nearest builds an offer is drawn from.
-constexpr size_t ARENA_POOL_SIZE = 10;
+constexpr size_t OFFER_POOL_SIZE = 10;
 /// How many builds on each side of the player's power are weighed for an offer.
-constexpr int ARENA_SEARCH_SIDE = 30;
+constexpr int OFFER_SEARCH_SIDE = 30;
 /// Rating points that weigh as much as twice or half the power.
-constexpr double ARENA_RATING_SCALE = 200.0;
-constexpr int32_t ARENA_ELO_K = 32;
-constexpr double ARENA_BATTLE_MINUTES = 10.0;
-constexpr int32_t ARENA_MAX_LEVEL = 9999;
-constexpr int32_t ARENA_MAX_SKILL_LEVEL = 999;
-constexpr int32_t ARENA_SKILL_LEVELS = 7;
-constexpr int32_t ARENA_EQUIP_SLOTS = 4;
-constexpr int32_t ARENA_SKILL_IDS = 6;
-constexpr size_t ARENA_MAX_PASSIVES = 256;
+constexpr double OFFER_RATING_SCALE = 200.0;
+constexpr int32_t RATING_ELO_K = 32;
+constexpr double OPEN_BATTLE_MINUTES = 10.0;
+constexpr int32_t SNAPSHOT_MAX_LEVEL = 9999;
+constexpr int32_t SNAPSHOT_MAX_SKILL_LEVEL = 999;
+constexpr int32_t SNAPSHOT_SKILL_LEVELS = 7;
+constexpr int32_t SNAPSHOT_EQUIP_SLOTS = 4;
+constexpr int32_t SNAPSHOT_SKILL_IDS = 6;
+constexpr size_t SNAPSHOT_MAX_PASSIVES = 256;
 
 // The profile
 
@@ -134,7 +134,7 @@ struct ArenaCandidate {
     bool house = false;
 };
 
-constexpr const char* ARENA_CANDIDATE_COLUMNS = "opponent_id, display_name, level, rating, power, weapon_type, house";
+constexpr const char* OFFER_CANDIDATE_COLUMNS = "opponent_id, display_name, level, rating, power, weapon_type, house";
 
 ArenaCandidate ArenaCandidateOf(SQLite::Statement& row) {
     return {.id = row.getColumn(0).getString(),
@@ -168,18 +168,18 @@ std::optional<double> OwnArenaPower(Call& call) {
 std::vector<ArenaCandidate> NearArenaCandidates(Call& call, int32_t rating, std::optional<double> power) {
     std::vector<ArenaCandidate> found;
     const std::string from =
-        fmt::format("SELECT {} FROM arena_opponents WHERE (uid IS NULL OR uid != ?)", ARENA_CANDIDATE_COLUMNS);
+        fmt::format("SELECT {} FROM arena_opponents WHERE (uid IS NULL OR uid != ?)", OFFER_CANDIDATE_COLUMNS);
     if (power) {
         CollectArenaCandidates(call, found, from + " AND power <= ? ORDER BY power DESC LIMIT ?", call.uid, *power,
-                               ARENA_SEARCH_SIDE);
+                               OFFER_SEARCH_SIDE);
         CollectArenaCandidates(call, found, from + " AND power > ? ORDER BY power ASC LIMIT ?", call.uid, *power,
-                               ARENA_SEARCH_SIDE);
+                               OFFER_SEARCH_SIDE);
     } else {
         CollectArenaCandidates(call, found, from + " ORDER BY abs(rating - ?) LIMIT ?", call.uid, rating,
-                               2 * ARENA_SEARCH_SIDE);
+                               2 * OFFER_SEARCH_SIDE);
     }
     const auto distance = [&](const ArenaCandidate& candidate) {
-        double far = std::abs(candidate.rating - rating) / ARENA_RATING_SCALE;
+        double far = std::abs(candidate.rating - rating) / OFFER_RATING_SCALE;
         if (power) far += std::abs(std::log2((candidate.power + 1.0) / (*power + 1.0)));
         return far;
     };
@@ -205,7 +205,7 @@ std::vector<ArenaCandidate> DrawArenaOffer(Call& call, const std::vector<std::st
     std::ranges::move(shown, std::back_inserter(near));
     // Enough others: draw among the nearest of them. Too few: they all come, the nearest shown before make up five.
     const auto offerSize = static_cast<size_t>(ARENA_OFFER_SIZE);
-    near.resize(freshCount >= offerSize ? std::min(freshCount, ARENA_POOL_SIZE) : std::min(near.size(), offerSize));
+    near.resize(freshCount >= offerSize ? std::min(freshCount, OFFER_POOL_SIZE) : std::min(near.size(), offerSize));
     for (size_t index = 0; index + 1 < near.size(); ++index) {
         const auto pick = static_cast<size_t>(call.random.Int(static_cast<int>(index), static_cast<int>(near.size())));
         std::swap(near[index], near[pick]);
@@ -340,18 +340,18 @@ void BoundArenaArray(std::vector<int32_t>& values, size_t length, int32_t most, 
 
 void BoundArenaEquipped(std::vector<int32_t>& equipped) {
     const std::vector<int32_t> fresh{0, 1, 2, 3};
-    equipped.resize(ARENA_EQUIP_SLOTS, 0);
+    equipped.resize(SNAPSHOT_EQUIP_SLOTS, 0);
     for (size_t slot = 0; slot < equipped.size(); ++slot)
-        if (equipped[slot] < 0 || equipped[slot] >= ARENA_SKILL_IDS) equipped[slot] = fresh[slot];
+        if (equipped[slot] < 0 || equipped[slot] >= SNAPSHOT_SKILL_IDS) equipped[slot] = fresh[slot];
 }
 
 SkillSnapshotData BoundedArenaSkills(SkillSnapshotData skills) {
-    skills.skillSystemLevel = std::clamp(skills.skillSystemLevel, 0, ARENA_MAX_SKILL_LEVEL);
+    skills.skillSystemLevel = std::clamp(skills.skillSystemLevel, 0, SNAPSHOT_MAX_SKILL_LEVEL);
     for (std::vector<int32_t>* levels :
          {&skills.activeSkillLevels, &skills.staffSkillLevels, &skills.scytheSkillLevels})
-        BoundArenaArray(*levels, ARENA_SKILL_LEVELS, ARENA_MAX_SKILL_LEVEL, 0);
-    if (skills.passiveRanks.size() > ARENA_MAX_PASSIVES) skills.passiveRanks.resize(ARENA_MAX_PASSIVES);
-    for (int32_t& rank : skills.passiveRanks) rank = std::clamp(rank, 0, ARENA_MAX_SKILL_LEVEL);
+        BoundArenaArray(*levels, SNAPSHOT_SKILL_LEVELS, SNAPSHOT_MAX_SKILL_LEVEL, 0);
+    if (skills.passiveRanks.size() > SNAPSHOT_MAX_PASSIVES) skills.passiveRanks.resize(SNAPSHOT_MAX_PASSIVES);
+    for (int32_t& rank : skills.passiveRanks) rank = std::clamp(rank, 0, SNAPSHOT_MAX_SKILL_LEVEL);
     for (std::vector<int32_t>* equipped :
          {&skills.swordEquippedSkills, &skills.staffEquippedSkills, &skills.scytheEquippedSkills})
         BoundArenaEquipped(*equipped);
@@ -432,7 +432,7 @@ Answer<ArenaBattleStart> ArenaStartBattle(Call& call, const ArenaStartBattleRequ
     return ArenaBattleStart{.battleId = battleId,
                             .opponent = *std::move(snapshot),
                             .ticketSpent = true,
-                            .expireAt = call.now.AddSeconds(ARENA_BATTLE_MINUTES * 60.0).ToIso8601()};
+                            .expireAt = call.now.AddSeconds(OPEN_BATTLE_MINUTES * 60.0).ToIso8601()};
 }
 
 Answer<ArenaBattleResult> ArenaSubmitResult(Call& call, const ArenaSubmitRequest& request) {
@@ -458,7 +458,7 @@ Answer<EmptyBody> ArenaCancelBattle(Call& call, const EmptyBody& /*body*/) {
 std::optional<ArenaCandidate> QuickArenaOpponent(Call& call) {
     std::vector<ArenaCandidate> house;
     const std::optional<double> power = OwnArenaPower(call);
-    const std::string from = fmt::format("SELECT {} FROM arena_opponents WHERE house = 1", ARENA_CANDIDATE_COLUMNS);
+    const std::string from = fmt::format("SELECT {} FROM arena_opponents WHERE house = 1", OFFER_CANDIDATE_COLUMNS);
     if (power)
         CollectArenaCandidates(call, house, from + " ORDER BY abs(power - ?) LIMIT 1", *power);
     else
@@ -501,8 +501,8 @@ Answer<ArenaProfile> ArenaSyncItems(Call& call, const ArenaSyncItemsRequest& req
         request.medals > ARENA_SYNC_MEDAL_CAP)
         return Refusal::Error(400, "The counts are out of range");
     const json::Value record = StoredSaveValue(call.db, call.uid);
-    if (request.tickets > StoredItemCount(record, ARENA_TICKET_ITEM) ||
-        request.medals > StoredItemCount(record, ARENA_MEDAL_ITEM))
+    if (request.tickets > StoredItemCount(record, HANDED_TICKET_ID) ||
+        request.medals > StoredItemCount(record, HANDED_MEDAL_ID))
         return Refusal::Error(400, "The stock holds fewer than that");
     EnsureArenaProfile(call.db, call.uid, call.now.UnixSeconds());
     if (request.tickets > 0 || request.medals > 0)
@@ -528,7 +528,7 @@ Answer<EmptyBody> ArenaUpdateSnapshot(Call& call, const SnapshotUpload& upload) 
     Result<std::string> sigils = RereadArenaMember<RuneSaveData>(upload.sigilSnapshot, "sigilSnapshot");
     for (const Result<std::string>* member : {&heroStats, &skills, &equipment, &awakening, &sigils})
         if (!*member) return Refusal::Error(400, member->error);
-    const int32_t level = std::clamp(upload.level, 1, ARENA_MAX_LEVEL);
+    const int32_t level = std::clamp(upload.level, 1, SNAPSHOT_MAX_LEVEL);
     const GhostSnapshot snapshot{.playerId = call.uid,
                                  .displayName = upload.displayName,
                                  .level = level,
@@ -577,7 +577,7 @@ void AddArenaMedals(SQLite::Database& db, std::string_view uid, int64_t medals, 
 
 int32_t ArenaRatingDelta(int32_t rating, int32_t opponentRating, bool won) {
     const double expected = 1.0 / (1.0 + std::pow(10.0, (opponentRating - rating) / 400.0));
-    const int32_t delta = RoundToInt(ARENA_ELO_K * ((won ? 1.0 : 0.0) - expected));
+    const int32_t delta = RoundToInt(RATING_ELO_K * ((won ? 1.0 : 0.0) - expected));
     return won ? std::max(delta, 1) : std::min(delta, 0);
 }
 
