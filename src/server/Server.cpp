@@ -7,6 +7,7 @@
 #include "server/arena/ArenaBoards.h"
 #include "server/arena/HouseOpponents.h"
 #include "server/arena/WeeklyPayouts.h"
+#include "server/arena/ArenaPaths.h"
 #include "server/frame/FramePaths.h"
 #include "server/identity/IdentityPaths.h"
 #include "server/items/ItemPaths.h"
@@ -113,6 +114,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddDivinePaths(_paths);
     AddSigilPaths(_paths);
     AddArenaBoardPaths(_paths);
+    AddArenaPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),

@@ -11,6 +11,7 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
+#include "engine/services/Http.h"
 #include "rules/arena/ArenaRecords.h"
 
 /// The client of the game server's arena and the uploader of the player's build. After each save upload the hero's
@@ -22,6 +23,8 @@ namespace ostras {
 class ArenaManager : public Component {
 public:
     static inline Ref<ArenaManager> Instance;
+
+    using RefreshResponse = ArenaRefreshResponse;
 
     static constexpr std::string_view PROFILE_PATH = "/arena/profile";
     static constexpr std::string_view OPPONENTS_PATH = "/arena/opponents";
@@ -59,17 +62,47 @@ public:
     void LoadLeaderboard(std::function<void(const std::optional<std::vector<ArenaLeaderboardEntry>>&)> onSuccess);
     /// Uploads the hero's build, once the tutorial has opened the arena and a hero exists; silent.
     void UpdateSnapshot();
-    /// Moves tickets and medals from the item stock onto the arena profile.
+    /// Moves tickets and medals from the item stock onto the arena profile. The stock keeps them until the reply
+    /// is applied, so that a hand-over that fails loses nothing.
     void SyncArenaItems(int32_t tickets, int32_t medals, std::function<void()> onDone = {});
+    /// Hands over whatever tickets and medals the stock holds when the hand-over's turn comes; one at a time is
+    /// waiting, and none starts in the arena's battle scene, where nothing can be saved.
+    void HandOverStock();
+    /// The medal balance a medal purchase's reply carries.
+    void SetMedalBalance(int64_t medals);
 
     /// The `error` of a refusal's body; none for an empty text or one that is no refusal.
     static std::optional<std::string> ParseError(std::string_view text);
 
 private:
+    /// A request's reply text on success; on a failure the message, after the warning (unless silent) and OnError.
+    struct Exchanged {
+        std::optional<std::string> text;
+        std::string error;
+    };
+
+    void OnCreate() override;
+    Task<Exchanged> Exchange(HttpMethod method, std::string path, std::string body, bool silent = false);
+    void Failed(HttpMethod method, std::string_view path, const std::string& message, bool silent);
+
+    Routine ProfileRoutine(std::function<void()> onDone);
+    Routine OpponentsRoutine(std::function<void()> onDone);
+    Routine RefreshRoutine(std::function<void()> onDone);
+    Routine BattleStartRoutine(std::string opponentId, std::function<void(const ArenaBattleStart&)> onSuccess,
+                               std::function<void(const std::string&)> onError);
+    Routine SubmitRoutine(ArenaSubmitRequest request, std::function<void(const ArenaBattleResult&)> onSuccess);
+    Routine CancelRoutine(std::function<void()> onDone);
+    Routine HistoryRoutine(std::function<void(const std::optional<std::vector<ArenaHistoryEntry>>&)> onSuccess);
+    Routine LeaderboardRoutine(std::function<void(const std::optional<std::vector<ArenaLeaderboardEntry>>&)> onSuccess);
+    Routine SnapshotRoutine(std::string body);
+    /// Counts of none are read from the stock when the turn comes.
+    Routine SyncRoutine(std::optional<ArenaSyncItemsRequest> counts, std::function<void()> onDone);
+
     std::optional<ArenaProfile> _profile;
     std::optional<std::vector<ArenaOpponent>> _opponents;
     std::optional<std::string> _activeBattleId;
     int32_t _myLeaderboardRank = -1;
+    bool _handOverWaiting = false;
 };
 
 } // namespace ostras

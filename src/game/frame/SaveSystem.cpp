@@ -10,6 +10,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/services/Services.h"
+#include "game/arena/ArenaManager.h"
 #include "game/frame/SavedHero.h"
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/ServerManager.h"
@@ -345,6 +346,8 @@ SaveSystem::UploadEnd SaveSystem::Conclude(const HttpReply& reply, uint64_t chan
         // A memory save made while the request was out is not on the server yet.
         if (_changes == changes) _dirty = false;
         if (logSaves) log::Info("[Save] Server sync OK");
+        // Others fight the build as it now stands.
+        if (auto arena = ArenaManager::Instance) arena->UpdateSnapshot();
         return UploadEnd::Stored;
     }
     if (reply.Result() != HttpResult::HttpError || !IsVerdict(reply.Status())) return UploadEnd::Failed;

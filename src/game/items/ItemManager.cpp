@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "base/Numbers.h"
 #include "engine/services/Services.h"
+#include "game/arena/ArenaManager.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/ServerTimeManager.h"
 #include "game/frame/account/CirrelAuthManager.h"
@@ -177,7 +178,11 @@ void ItemManager::SyncToSystem(const std::string& itemId) {
 void ItemManager::SyncArenaCurrency(const std::string& itemId) {
     const int64_t held = GetQuantity(itemId);
     if (held < 1) return;
-    // They stay in the stock until the arena profile can take them.
+    // They stay in the stock until the arena profile has taken them.
+    if (auto arena = ArenaManager::Instance) {
+        arena->HandOverStock();
+        return;
+    }
     log::Warning("[Item] {} x{} held — ArenaManager not ready", itemId, held);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/arena/ArenaManager.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/hero/PlayerController.h"
 #include "game/items/ItemManager.h"
@@ -92,6 +93,11 @@ void ShopPanelUI::OpenPanel() {
     if (!Owner().ActiveSelf()) Owner().SetActive(true);
     EnsureInit();
     FetchPurchaseCounts();
+    // The medals are the arena profile's: load one when none is held, and show it once it came.
+    if (auto arena = ArenaManager::Instance; arena && !arena->Profile())
+        arena->LoadProfile([panel = Ref<ShopPanelUI>(this)] {
+            if (panel) panel->RefreshCurrency();
+        });
     SetShown(shopPanel, true);
     BuildTabs();
     SelectTab(ShopUnlocked() ? 0 : GACHA_TAB_INDEX);
@@ -297,8 +303,11 @@ void ShopPanelUI::RefreshCurrency() {
     WriteText(crystalText, NumberFormatter::Format(hero->stats.crystal));
     const ItemManager* items = ItemManager::Instance.Get();
     WriteText(itemCurrencyText, NumberFormatter::Format(items ? items->GetQuantity(topBarItemCurrencyId) : 0));
-    // Medals are the arena profile's, and the game has no arena to load one from yet.
-    WriteText(arenaMedalText, SHOP_NO_MEDALS);
+    const ArenaManager* arena = ArenaManager::Instance.Get();
+    if (arena && arena->Profile())
+        WriteText(arenaMedalText, NumberFormatter::Format(arena->Profile()->arenaMedal));
+    else
+        WriteText(arenaMedalText, SHOP_NO_MEDALS);
 }
 
 // The red dots and locks.

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Numbers.h"
 #include "engine/ui/Button.h"
+#include "game/arena/ArenaManager.h"
 #include "game/frame/GameTime.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/account/CirrelAuthManager.h"
@@ -88,7 +89,10 @@ int64_t ShopPanelUI::GetCurrencyAmount(CurrencyType currency) const {
         case CurrencyType::Gold: return hero->stats.gold;
         case CurrencyType::Diamond: return hero->stats.diamond;
         case CurrencyType::Crystal: return hero->stats.crystal;
-        // Medals are the arena profile's, which the game has no arena to load yet.
+        case CurrencyType::ArenaMedal: {
+            const ArenaManager* arena = ArenaManager::Instance.Get();
+            return arena && arena->Profile() ? arena->Profile()->arenaMedal : 0;
+        }
         default: return 0;
     }
 }
@@ -181,6 +185,8 @@ Routine ShopPanelUI::BuyRoutine(ShopItemSO entry, int32_t index, int32_t units, 
          .label = "Shop buy"},
         [this, &entry, units](const ShopBuyResponse& bought) {
             Settlement::ApplyBalances(*bought.gold, *bought.diamond, *bought.crystal, "Shop buy");
+            if (entry.currency == CurrencyType::ArenaMedal)
+                if (auto arena = ArenaManager::Instance) arena->SetMedalBalance(bought.arenaMedal);
             if (entry.currency == CurrencyType::Item && !entry.costItemId.empty())
                 if (auto items = ItemManager::Instance) items->SpendItem(entry.costItemId, TotalPrice(entry, units));
             GrantItem(entry, units);

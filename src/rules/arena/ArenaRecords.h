@@ -236,7 +236,13 @@ struct ArenaLeaderboardList {
     JSON_FIELDS(leaderboard, myRank)
 };
 
-/// POST "/arena/quick-battle", whose body is {"count": N}: battles the server settles without a fight.
+/// POST "/arena/quick-battle": battles the server settles without a fight, each spending a ticket.
+struct QuickBattleRequest {
+    int32_t count = 0;
+
+    JSON_FIELDS(count)
+};
+
 struct QuickBattleResponse {
     int32_t count = 0;
     int32_t totalMedals = 0;

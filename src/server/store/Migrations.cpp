@@ -352,8 +352,8 @@ CREATE INDEX crystal_packs_by_player ON crystal_packs (uid);
 )";
 
 constexpr const char* ARENA = R"(
--- Each player's arena standing. Daily tickets and paid refreshes count per game day: `day_key` names the day
--- `daily_used` and `refresh_count` belong to, and a new day starts both at 0.
+-- Each player's arena standing. Daily tickets count per game day: `day_key` names the day `daily_used` belongs
+-- to, and a new day starts it at 0.
 CREATE TABLE arena_profiles (
     uid TEXT PRIMARY KEY REFERENCES players (uid) ON DELETE CASCADE,
     rating INTEGER NOT NULL,
@@ -361,10 +361,8 @@ CREATE TABLE arena_profiles (
     arena_ticket INTEGER NOT NULL DEFAULT 0,
     day_key TEXT NOT NULL DEFAULT '',
     daily_used INTEGER NOT NULL DEFAULT 0,
-    refresh_count INTEGER NOT NULL DEFAULT 0,
     updated_at INTEGER NOT NULL
 );
-CREATE INDEX arena_profiles_by_rating ON arena_profiles (rating DESC);
 -- The builds offered as opponents: each player's last uploaded snapshot (`uid` set, `opponent_id` the uid) and the
 -- house opponents the server seeds (`uid` null, `house` 1, with a rating of their own). `snapshot` is the
 -- GhostSnapshot as the server hands it out; `power` orders builds by strength.
@@ -415,9 +413,35 @@ CREATE TABLE arena_weekly_payouts (
     at INTEGER NOT NULL,
     PRIMARY KEY (week_key, board, uid)
 );
-)";
-
-constexpr const char* ARENA_SEASON = R"(
+-- Each opponent refresh, a settlement that may cost diamonds: the day's refreshes are counted from these rows, so
+-- that a refresh whose reply was lost is dropped with its settlement and neither counts nor charges.
+CREATE TABLE arena_refreshes (
+    id INTEGER PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    day_key TEXT NOT NULL,
+    diamonds INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+CREATE INDEX arena_refreshes_by_day ON arena_refreshes (uid, day_key);
+-- The tickets and medals the item stock handed over. A profile's balances are its own columns plus these rows, so
+-- that a hand-over whose reply was lost is dropped with its settlement while the stock still holds the items.
+CREATE TABLE arena_item_syncs (
+    id INTEGER PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    tickets INTEGER NOT NULL,
+    medals INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+CREATE INDEX arena_item_syncs_by_player ON arena_item_syncs (uid);
+-- The opponents a player is offered, in their order, until a refresh replaces them.
+CREATE TABLE arena_offers (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    slot INTEGER NOT NULL,
+    opponent_id TEXT NOT NULL,
+    PRIMARY KEY (uid, slot)
+);
 -- Each medal price the shop took from an arena profile's balance. The row belongs to its purchase: when a lost
 -- purchase is dropped the row goes and the medals return to the profile.
 CREATE TABLE arena_medal_spends (
@@ -453,7 +477,6 @@ constexpr std::array MIGRATIONS{
     Migration{.version = 13, .name = "dungeon runs and Crucible scores", .sql = DUNGEONS},
     Migration{.version = 14, .name = "shop, summons, battle passes and membership", .sql = SHOP},
     Migration{.version = 15, .name = "arena", .sql = ARENA},
-    Migration{.version = 16, .name = "arena season", .sql = ARENA_SEASON},
 };
 
 } // namespace

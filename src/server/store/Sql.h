@@ -18,6 +18,9 @@ inline void BindAt(SQLite::Statement& statement, int index, int64_t value) {
 inline void BindAt(SQLite::Statement& statement, int index, int value) {
     statement.bind(index, value);
 }
+inline void BindAt(SQLite::Statement& statement, int index, double value) {
+    statement.bind(index, value);
+}
 inline void BindAt(SQLite::Statement& statement, int index, bool value) {
     statement.bind(index, value ? 1 : 0);
 }

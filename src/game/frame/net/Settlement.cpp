@@ -106,7 +106,7 @@ void Settlement::MarkLost(const std::string& id) {
 }
 
 Task<HttpReply> Settlement::Run(ServerRequest request, std::function<bool(const std::string& text)> apply,
-                                std::function<std::future<void>(std::string text)> readAside) {
+                                std::function<std::future<void>(std::string text)> readAside, BodyAtTurn bodyAtTurn) {
     const std::string id = Guid::NewV4(Services::Random()).ToString();
     const uint64_t ticket = ++TheLedger().lastTicket;
     TheLedger().queue.push_back(ticket);
@@ -136,6 +136,11 @@ Task<HttpReply> Settlement::Run(ServerRequest request, std::function<bool(const 
 
     std::optional<std::string> body = saves->PrepareUpload();
     if (!body) co_return Refused("There is no record to settle against");
+    if (bodyAtTurn) {
+        std::optional<std::string> written = bodyAtTurn();
+        if (!written) co_return Refused("Nothing to settle");
+        request.body = *std::move(written);
+    }
     const std::optional<Wallet> uploaded = WalletOf(*body);
     HttpReply upload = co_await ServerManager::Send({.method = HttpMethod::Post,
                                                      .path = std::string(UPLOAD_PATH),

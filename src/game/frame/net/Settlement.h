@@ -44,30 +44,38 @@ public:
     /// An upload's own limit.
     static constexpr double UPLOAD_TIMEOUT = 10.0;
 
+    /// Writes a request's body when its turn comes, from the record just prepared for the settlement's upload, so
+    /// that the body says what that record holds; none sends nothing, and the settlement fails without a status.
+    using BodyAtTurn = std::function<std::optional<std::string>()>;
+
     /// Settles `request` and hands its reply to `apply` before the record is saved and uploaded. The request's token
     /// is brought up to date before the lock is taken; its time-out and retries are the settlement's.
     template <class Reply>
-    static Task<ServerReply<Reply>> Settle(ServerRequest request, std::function<void(const Reply&)> apply) {
+    static Task<ServerReply<Reply>> Settle(ServerRequest request, std::function<void(const Reply&)> apply,
+                                           BodyAtTurn bodyAtTurn = {}) {
         const std::string label = request.label.empty() ? request.path : request.label;
         std::optional<Reply> applied;
         std::string unreadable;
-        HttpReply http = co_await Run(std::move(request), [&applied, &unreadable, &apply](const std::string& text) {
-            Result<Reply> reply = json::Read<Reply>(text);
-            if (!reply) {
-                unreadable = reply.error;
-                return false;
-            }
-            // A reply of absolute balances that leaves one out would read it as 0 and empty the wallet.
-            if constexpr (requires { reply->HasBalances(); }) {
-                if (!reply->HasBalances()) {
-                    unreadable = "the reply lacks one of its balances";
+        HttpReply http = co_await Run(
+            std::move(request),
+            [&applied, &unreadable, &apply](const std::string& text) {
+                Result<Reply> reply = json::Read<Reply>(text);
+                if (!reply) {
+                    unreadable = reply.error;
                     return false;
                 }
-            }
-            if (apply) apply(*reply);
-            applied = *std::move(reply);
-            return true;
-        });
+                // A reply of absolute balances that leaves one out would read it as 0 and empty the wallet.
+                if constexpr (requires { reply->HasBalances(); }) {
+                    if (!reply->HasBalances()) {
+                        unreadable = "the reply lacks one of its balances";
+                        return false;
+                    }
+                }
+                if (apply) apply(*reply);
+                applied = *std::move(reply);
+                return true;
+            },
+            {}, std::move(bodyAtTurn));
         std::string error;
         if (!applied) error = unreadable.empty() ? ServerManager::Describe(http, label) : unreadable;
         co_return ServerReply<Reply>{.http = http, .value = std::move(applied), .error = std::move(error)};
@@ -81,7 +89,8 @@ public:
     /// the text and starts the reading off the game thread, the frames going on meanwhile, and `apply` is called
     /// once it has ended, still under the lock: should the lock's time run out first, the last frame waits for it.
     static Task<HttpReply> Run(ServerRequest request, std::function<bool(const std::string& text)> apply,
-                               std::function<std::future<void>(std::string text)> readAside = {});
+                               std::function<std::future<void>(std::string text)> readAside = {},
+                               BodyAtTurn bodyAtTurn = {});
 
     /// The wallet that the settlement's own upload carried, while its reply is being applied; none outside that, or
     /// when the upload held no wallet.
