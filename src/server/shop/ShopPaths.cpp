@@ -10,6 +10,7 @@
 #include "rules/items/PassList.h"
 #include "rules/shop/DivineLadder.h"
 #include "rules/shop/ShopSale.h"
+#include "server/arena/ArenaPaths.h"
 #include "server/frame/FramePaths.h"
 #include "server/items/ItemPaths.h"
 #include "server/shop/Membership.h"
@@ -37,11 +38,6 @@ std::optional<Refusal> SaleProblem(Call& call, const ShopItemSO& entry, int32_t 
     if (limit > 0 && SaturatingAdd(UnitsBought(call.db, call.uid, key), units) > limit)
         return Refusal::Error(409, "Purchase limit reached");
     return std::nullopt;
-}
-
-/// The arena profile's medal balance; 0 without a profile.
-int64_t ArenaMedals(Call& call) {
-    return sql::OneInteger(call.db, "SELECT arena_medal FROM arena_profiles WHERE uid = ?", call.uid).value_or(0);
 }
 
 Answer<ShopBuyResponse> ShopBuy(Call& call, const ShopBuyRequest& request) {
@@ -74,13 +70,11 @@ Answer<ShopBuyResponse> ShopBuy(Call& call, const ShopBuyRequest& request) {
             default: {
                 // Medals are the arena profile's. The spend is a row of this purchase as well: should the
                 // purchase be lost, dropping the row gives the medals back.
-                const int64_t medals = ArenaMedals(call);
-                if (medals < price) {
+                if (ArenaPurseOf(call.db, call.uid).medals < price) {
                     problem = Refusal::Error(400, "Not enough medals");
                     break;
                 }
-                sql::Run(call.db, "UPDATE arena_profiles SET arena_medal = arena_medal - ? WHERE uid = ?", price,
-                         call.uid);
+                AddArenaMedals(call.db, call.uid, -price, call.now.UnixSeconds());
                 sql::Run(call.db, "INSERT INTO arena_medal_spends (uid, medals, settlement, at) VALUES (?, ?, ?, ?)",
                          call.uid, price, call.settlement, call.now.UnixSeconds());
                 break;
@@ -94,7 +88,7 @@ Answer<ShopBuyResponse> ShopBuy(Call& call, const ShopBuyRequest& request) {
         "INSERT INTO shop_purchases (uid, entry_id, purchase_key, units, settlement, at) VALUES (?, ?, ?, ?, ?, ?)",
         call.uid, entry->name, key, request.units, call.settlement, call.now.UnixSeconds());
     reply.packageItems = PackageTotals(*entry, request.units);
-    reply.arenaMedal = ArenaMedals(call);
+    reply.arenaMedal = ArenaPurseOf(call.db, call.uid).medals;
 
     // Monthly passes bought start to run now: the client asks after its passes as soon as it holds one.
     auto addPasses = [&call](std::string_view itemId, int64_t count) {
