@@ -6,7 +6,6 @@
 
 #include "game/arena/ArenaBattleManager.h"
 #include "game/arena/ArenaManager.h"
-#include "game/arena/ArenaPanelUI.h"
 #include "game/arena/GhostPlayerAI.h"
 #include "game/arena/GhostSkillLibrary.h"
 #include "game/arena/RankingPanelUI.h"
@@ -32,10 +31,6 @@ void ArenaManager::SyncArenaItems(int32_t /*tickets*/, int32_t /*medals*/, std::
 std::optional<std::string> ArenaManager::ParseError(std::string_view /*text*/) {
     return std::nullopt;
 }
-
-// arena-ui
-void ArenaPanelUI::OpenPanel() {}
-void ArenaPanelUI::ClosePanel() {}
 
 // ranking
 void RankingPanelUI::Open() {}
