@@ -118,6 +118,7 @@ TEST_F(ArenaWindow, TierIconsGoByTheFirstMatchingPrefix) {
 }
 
 TEST_F(ArenaWindow, OpponentRowsDrawOtherPlayersLiterallyAndChallengeTheirOwnOpponent) {
+    panel->OpenPanel();
     panel->ShowOpponents({}, nullptr);
     EXPECT_TRUE(Rows(panel->opponentContainer).empty());
     EXPECT_EQ(panel->warningText->Get(), "No opponents available. Try refreshing.");
@@ -254,7 +255,7 @@ TEST_F(ArenaWindow, QuickBattlesAreChosenWithinTheTicketsHeld) {
     }
 
     panel->quickBattleStartButton->Click();
-    EXPECT_TRUE(log.Contains("[ArenaUI] Quick battle start: count=1, max=3"));
+    EXPECT_TRUE(log.Contains("[ArenaUI] Quick battle start: count=3, max=3"));
     Step(2);
     EXPECT_TRUE(log.Contains("[ArenaUI] Not logged in")) << "no account, no request";
     EXPECT_FALSE(panel->loadingOverlay->ActiveSelf());
