@@ -297,9 +297,11 @@ void ArenaPanelUI::ShowProfile(const ArenaProfile& profile) {
 }
 
 void ArenaPanelUI::DrawOpponents() {
-    static const std::vector<ArenaOpponent> NONE;
     const ArenaProfile* profile = _arena && _arena->Profile() ? &*_arena->Profile() : nullptr;
-    ShowOpponents(_arena && _arena->Opponents() ? *_arena->Opponents() : NONE, profile);
+    if (_arena && _arena->Opponents())
+        ShowOpponents(*_arena->Opponents(), profile);
+    else
+        ShowOpponents({}, profile);
 }
 
 void ArenaPanelUI::ShowOpponents(const std::vector<ArenaOpponent>& opponents, const ArenaProfile* profile) {
@@ -360,10 +362,7 @@ void ArenaPanelUI::StartChallenge(std::string opponentId, bool retryAllowed) {
             if (!self) return;
             self->_challengeInFlight = false;
             SetShown(self->loadingOverlay, false);
-            self->ClosePanel();
-            ArenaBattleContext::Current = ArenaBattleContext{
-                .battleId = start.battleId, .opponent = start.opponent, .ticketSpent = start.ticketSpent};
-            self->StartRoutine(self->EnterArenaRoutine());
+            self->EnterArena(start);
         },
         [self, opponentId, retryAllowed](const std::string& message) {
             if (!self) return;
@@ -389,19 +388,25 @@ void ArenaPanelUI::EndChallenge() {
     SetShown(loadingOverlay, false);
 }
 
+void ArenaPanelUI::EnterArena(const ArenaBattleStart& start) {
+    ClosePanel();
+    ArenaBattleContext::Current =
+        ArenaBattleContext{.battleId = start.battleId, .opponent = start.opponent, .ticketSpent = start.ticketSpent};
+    StartRoutine(EnterArenaRoutine());
+}
+
+bool ArenaPanelUI::SaveStillUploading() {
+    Ref<SaveSystem> saves = SaveSystem::Instance;
+    return saves && saves->UploadInFlight();
+}
+
 Routine ArenaPanelUI::EnterArenaRoutine() {
     if (auto overlay = LoadingPanel::Instance) overlay->Show("Entering Arena...");
     // The arena scene saves nothing, so whatever the hero gained since the last save is stored and sent first.
     PlayerInitHelper::SaveBeforeTransition();
-    if (Ref<SaveSystem> saves = SaveSystem::Instance; saves && saves->IsDirty() && !saves->IsArenaLocked()) {
-        saves->SaveAndSync();
-        const double giveUpAt = Time::PreciseRealNow() + ENTRY_UPLOAD_WAIT;
-        while (Time::PreciseRealNow() < giveUpAt) {
-            Ref<SaveSystem> current = SaveSystem::Instance;
-            if (!current || (!current->UploadInFlight() && !current->IsDirty())) break;
-            co_await WaitFrame();
-        }
-    }
+    if (Ref<SaveSystem> saves = SaveSystem::Instance) saves->SaveAndSync();
+    const double giveUpAt = Time::PreciseRealNow() + ENTRY_UPLOAD_WAIT;
+    while (SaveStillUploading() && Time::PreciseRealNow() < giveUpAt) co_await WaitFrame();
     World::LoadScene(std::string(SCENE));
 }
 

@@ -166,6 +166,8 @@ public:
     void ShowOpponents(const std::vector<ArenaOpponent>& opponents, const ArenaProfile* profile);
 
     void Challenge(const ArenaOpponent& opponent);
+    /// Hands the started battle to the arena scene and goes there, once the record is saved and its upload ended.
+    void EnterArena(const ArenaBattleStart& start);
     bool ChallengeInFlight() const { return _challengeInFlight; }
     void OpenQuickBattle();
     /// Opens the dialog with as many battles to choose as `profile` holds tickets; nothing without a ticket.
@@ -197,6 +199,8 @@ private:
     void DrawQuickBattle();
     Routine ReopenRoutine();
     Routine EnterArenaRoutine();
+    /// Whether the way into the arena still waits for the record to reach the server.
+    static bool SaveStillUploading();
     Routine QuickBattleRoutine(int32_t count);
 
     Ref<ArenaManager> _arena;

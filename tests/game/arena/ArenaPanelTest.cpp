@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
@@ -14,7 +18,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
+#include "game/arena/ArenaBattleContext.h"
 #include "game/arena/ArenaPanelUI.h"
+#include "game/frame/PlayerInitHelper.h"
+#include "game/frame/SaveSystem.h"
+#include "game/hero/PlayerController.h"
+#include "tests/game/liveops/LiveOpsFixture.h"
 
 namespace ostras {
 namespace {
@@ -285,6 +294,59 @@ TEST_F(ArenaWindow, OneWindowIsRegisteredAndReopensAfterABattle) {
     EXPECT_TRUE(panel->arenaTabContent->ActiveSelf());
     panel->closeButton2->Click();
     EXPECT_FALSE(panel->IsOpen());
+}
+
+/// The way into the arena from the play scene, with the save system signed in to the real local server.
+class ArenaEntry : public LiveOpsFixture {
+protected:
+    void SetUp() override {
+        LiveOpsFixture::SetUp();
+        LaunchOnScreen();
+        Object& panels = Object::Create("Panels");
+        panels.SetActive(false);
+        saves = &Object::Create("SaveSystem", &panels).Add<SaveSystem>();
+        window = &panels.Add<ArenaPanelUI>();
+        screens::BuildArenaPanel(*window);
+        panels.SetActive(true);
+        World::RegisterScene(std::string(ArenaPanelUI::SCENE), [this] { arrived = true; });
+        Step();
+    }
+    void TearDown() override {
+        ArenaBattleContext::Current.reset();
+        LiveOpsFixture::TearDown();
+    }
+
+    SaveSystem* saves = nullptr;
+    ArenaPanelUI* window = nullptr;
+    bool arrived = false;
+};
+
+TEST_F(ArenaEntry, GoldEarnedJustBeforeReachesTheServerBeforeTheArenaLoads) {
+    SignInGuest();
+    PlayerSaveData& record = saves->CreateNewSave("Hero");
+    PlayerInitHelper::InitFromSave(&record);
+    PlayUntil([&] { return !saves->UploadInFlight(); }, 10);
+    const int uploads = server.Count(SaveSystem::UPLOAD_PATH);
+    const int64_t gold = record.gold;
+    hero->AddGold(500);
+
+    server.Hold(std::string(SaveSystem::UPLOAD_PATH));
+    window->EnterArena(
+        {.battleId = "b-7", .opponent = {.playerId = "p-2", .displayName = "Mira"}, .ticketSpent = true});
+    ASSERT_TRUE(ArenaBattleContext::Current);
+    EXPECT_EQ(ArenaBattleContext::Current->battleId, "b-7");
+    EXPECT_EQ(ArenaBattleContext::Current->opponent.displayName, "Mira");
+    EXPECT_TRUE(ArenaBattleContext::Current->ticketSpent);
+    EXPECT_FALSE(window->IsOpen());
+    Play(2);
+    ASSERT_EQ(server.Count(SaveSystem::UPLOAD_PATH), uploads + 1);
+    EXPECT_NE(server.RequestsTo(SaveSystem::UPLOAD_PATH).back().body.find(fmt::format("\"gold\":{}", gold + 500)),
+              std::string::npos)
+        << "the upload carries the gold just earned";
+    EXPECT_FALSE(arrived) << "not while the record is on its way";
+    server.Release();
+    PlayUntil([&] { return arrived; }, 2);
+    EXPECT_TRUE(arrived);
 }
 
 } // namespace
