@@ -22,7 +22,9 @@
 #include "game/arena/ArenaPanelUI.h"
 #include "game/frame/PlayerInitHelper.h"
 #include "game/frame/SaveSystem.h"
+#include "game/frame/account/CirrelAuthManager.h"
 #include "game/hero/PlayerController.h"
+#include "game/liveops/TutorialQuestManager.h"
 #include "tests/game/liveops/LiveOpsFixture.h"
 
 namespace ostras {
@@ -347,6 +349,43 @@ TEST_F(ArenaEntry, GoldEarnedJustBeforeReachesTheServerBeforeTheArenaLoads) {
     server.Release();
     PlayUntil([&] { return arrived; }, 2);
     EXPECT_TRUE(arrived);
+}
+
+TEST_F(ArenaEntry, AQuickBattleIsSettledByTheServerAndCountsForTheTutorial) {
+    Object& holder = Object::Create("Tutorial");
+    holder.SetActive(false);
+    auto& tutorial = holder.Add<TutorialQuestManager>();
+    tutorial.quests = {TutorialQuestManager::CounterQuest(1, "Fight in the arena", 5, TutorialEvent::ArenaBattle,
+                                                          TutorialQuestManager::GuideAction::ArenaPanel)};
+    holder.SetActive(true);
+    PlayerSaveData progress;
+    tutorial.FromSaveData(&progress);
+    SignInGuest();
+    log::Recording logged;
+    const std::string path(ArenaPanelUI::QUICK_BATTLE_PATH);
+
+    window->OpenQuickBattle(ArenaProfile{.arenaTicket = 1, .dailyTicket = 2});
+    window->SetQuickBattleCount(2);
+    server.Answer(path, 400, R"({"error":"Not enough tickets"})");
+    window->quickBattleStartButton->Click();
+    EXPECT_TRUE(window->loadingOverlay->ActiveSelf()) << "a wait on the server shows";
+    PlayUntil([&] { return server.Count(path) == 1 && !window->loadingOverlay->ActiveSelf(); }, 5);
+    EXPECT_TRUE(logged.Contains(R"([ArenaUI] Quick battle failed: {"error":"Not enough tickets"})"));
+    EXPECT_TRUE(window->quickBattlePanel->ActiveSelf()) << "the dialog stays open after a refusal";
+    EXPECT_EQ(tutorial.Counter(), 0);
+
+    server.Answer(path, 200, R"({"count":2,"totalMedals":120})");
+    window->quickBattleStartButton->Click();
+    PlayUntil([&] { return window->quickBattleResultPanel->ActiveSelf(); }, 5);
+    const LocalServer::Seen sent = server.RequestsTo(path).back();
+    EXPECT_EQ(sent.body, R"({"count":2})");
+    EXPECT_EQ(sent.Header("Authorization"), "Bearer " + CirrelAuthManager::Instance->IdToken());
+    EXPECT_FALSE(window->quickBattlePanel->ActiveSelf());
+    EXPECT_EQ(window->quickBattleResultText->Get(), "Quick Battle x2\n+120 Arena Medals");
+    EXPECT_TRUE(logged.Contains("[Arena] Quick battle x2 = +120 medals"));
+    EXPECT_EQ(tutorial.Counter(), 2) << "the battles the server fought";
+    window->quickBattleConfirmButton->Click();
+    EXPECT_FALSE(window->quickBattleResultPanel->ActiveSelf());
 }
 
 } // namespace
