@@ -30,18 +30,18 @@
 namespace ostras {
 namespace {
 
-constexpr Color WIN_COLOR{0.3f, 1.0f, 0.3f, 1.0f};
-constexpr Color LOSE_COLOR{1.0f, 0.3f, 0.3f, 1.0f};
-constexpr std::string_view BATTLE_TIME = "MMM dd HH:mm";
+constexpr Color ARENA_WIN_COLOR{0.3f, 1.0f, 0.3f, 1.0f};
+constexpr Color ARENA_LOSE_COLOR{1.0f, 0.3f, 0.3f, 1.0f};
+constexpr std::string_view ARENA_BATTLE_TIME = "MMM dd HH:mm";
 
 /// Text from another player, as they wrote it.
-void WriteLiteral(const Ref<Text>& text, std::string_view words) {
+void WriteArenaLiteral(const Ref<Text>& text, std::string_view words) {
     if (!text) return;
     text->style.markup = false;
     text->SetText(words);
 }
 
-void WireButton(const Ref<Button>& button, ArenaPanelUI* panel, std::function<void()> action) {
+void WireArenaButton(const Ref<Button>& button, ArenaPanelUI* panel, std::function<void()> action) {
     if (button) button->OnClick.Subscribe(panel, std::move(action));
 }
 
@@ -50,12 +50,12 @@ int32_t TicketsHeld(const ArenaProfile& profile) {
 }
 
 /// A part of a history row, by name, depth first.
-Text* RowPart(Object& row, std::string_view name) {
+Text* HistoryRowPart(Object& row, std::string_view name) {
     return row.FindChild<Text>(name);
 }
 
-void FillPart(Object& row, std::string_view name, std::string_view words, std::optional<Color> color = {}) {
-    Text* text = RowPart(row, name);
+void FillHistoryPart(Object& row, std::string_view name, std::string_view words, std::optional<Color> color = {}) {
+    Text* text = HistoryRowPart(row, name);
     if (!text) return;
     text->style.markup = false;
     text->SetText(words);
@@ -70,10 +70,10 @@ void ArenaOpponentRowUI::Setup(const ArenaOpponent& opponent, const ArenaProfile
                                std::function<void(const ArenaOpponent&)> onChallenge) {
     _opponent = opponent;
     _onChallenge = std::move(onChallenge);
-    WriteLiteral(nameText, opponent.displayName);
+    WriteArenaLiteral(nameText, opponent.displayName);
     WriteText(levelText, fmt::format("Lv.{}", opponent.level));
     WriteText(ratingText, std::to_string(opponent.rating));
-    WriteLiteral(rankText, opponent.rankTier);
+    WriteArenaLiteral(rankText, opponent.rankTier);
     if (rankText) rankText->color = ArenaRankData::GetTierColor(opponent.rankTier);
     if (Ref<ArenaPanelUI> owner = ArenaPanelUI::Instance; owner && rankIcon) {
         const std::string_view icon = owner->GetTierIcon(opponent.rankTier);
@@ -123,19 +123,20 @@ std::string ArenaHistoryUI::RatingChange(const ArenaHistoryEntry& entry) {
 
 std::string ArenaHistoryUI::BattleTime(const std::string& createdAt, int offsetMinutes) {
     std::optional<DateTime> at = DateTime::ParseIso8601(createdAt);
-    return at ? format::Date(*at, BATTLE_TIME, offsetMinutes) : createdAt;
+    return at ? format::Date(*at, ARENA_BATTLE_TIME, offsetMinutes) : createdAt;
 }
 
 void ArenaHistoryUI::FillRow(Object& row, const ArenaHistoryEntry& entry, int offsetMinutes) {
     const bool won = entry.result == "win";
-    FillPart(row, "ResultText", won ? "WIN" : "LOSE", won ? WIN_COLOR : LOSE_COLOR);
-    FillPart(row, "OpponentName", entry.opponent_name);
-    FillPart(row, "DamageText",
-             fmt::format("DMG: {} vs {}", format::Number(entry.player_damage, "N0"),
-                         format::Number(entry.opponent_damage, "N0")));
-    FillPart(row, "RatingText", RatingChange(entry), entry.rating_delta < 0 ? LOSE_COLOR : WIN_COLOR);
-    FillPart(row, "RewardText", fmt::format("+{} Medal", entry.reward_medals));
-    if (!entry.created_at.empty()) FillPart(row, "TimeText", BattleTime(entry.created_at, offsetMinutes));
+    FillHistoryPart(row, "ResultText", won ? "WIN" : "LOSE", won ? ARENA_WIN_COLOR : ARENA_LOSE_COLOR);
+    FillHistoryPart(row, "OpponentName", entry.opponent_name);
+    FillHistoryPart(row, "DamageText",
+                    fmt::format("DMG: {} vs {}", format::Number(entry.player_damage, "N0"),
+                                format::Number(entry.opponent_damage, "N0")));
+    FillHistoryPart(row, "RatingText", RatingChange(entry),
+                    entry.rating_delta < 0 ? ARENA_LOSE_COLOR : ARENA_WIN_COLOR);
+    FillHistoryPart(row, "RewardText", fmt::format("+{} Medal", entry.reward_medals));
+    if (!entry.created_at.empty()) FillHistoryPart(row, "TimeText", BattleTime(entry.created_at, offsetMinutes));
 }
 
 // The window
@@ -183,22 +184,22 @@ void ArenaPanelUI::Initialise() {
         historyTabButton->OnValueChanged.Subscribe(this, [this](bool on) {
             if (on) SwitchTab(false);
         });
-    WireButton(refreshButton, this, [this] { RefreshFlow(); });
-    WireButton(closeButton, this, [this] { ClosePanel(); });
-    WireButton(closeButton2, this, [this] { ClosePanel(); });
-    WireButton(leaderboardButton, this, [this] {
+    WireArenaButton(refreshButton, this, [this] { RefreshFlow(); });
+    WireArenaButton(closeButton, this, [this] { ClosePanel(); });
+    WireArenaButton(closeButton2, this, [this] { ClosePanel(); });
+    WireArenaButton(leaderboardButton, this, [this] {
         if (rankingPanelUI) rankingPanelUI->Open();
     });
-    WireButton(quickBattleButton, this, [this] { OpenQuickBattle(); });
-    WireButton(quickBattleMinButton, this, [this] { SetQuickBattleCount(1); });
-    WireButton(quickBattleMaxButton, this, [this] { SetQuickBattleCount(std::max(1, _quickBattleMax)); });
-    WireButton(quickBattlePlusButton, this, [this] { SetQuickBattleCount(_quickBattleCount + 1); });
-    WireButton(quickBattleMinusButton, this, [this] { SetQuickBattleCount(_quickBattleCount - 1); });
-    WireButton(quickBattleStartButton, this, [this] { StartQuickBattle(); });
-    WireButton(quickBattleCloseButton, this, [this] { SetShown(quickBattlePanel, false); });
-    WireButton(quickBattleCancelButton, this, [this] { SetShown(quickBattlePanel, false); });
-    WireButton(quickBattleConfirmButton, this, [this] { SetShown(quickBattleResultPanel, false); });
-    WireButton(openArenaButton, this, [this] { OpenPanel(); });
+    WireArenaButton(quickBattleButton, this, [this] { OpenQuickBattle(); });
+    WireArenaButton(quickBattleMinButton, this, [this] { SetQuickBattleCount(1); });
+    WireArenaButton(quickBattleMaxButton, this, [this] { SetQuickBattleCount(std::max(1, _quickBattleMax)); });
+    WireArenaButton(quickBattlePlusButton, this, [this] { SetQuickBattleCount(_quickBattleCount + 1); });
+    WireArenaButton(quickBattleMinusButton, this, [this] { SetQuickBattleCount(_quickBattleCount - 1); });
+    WireArenaButton(quickBattleStartButton, this, [this] { StartQuickBattle(); });
+    WireArenaButton(quickBattleCloseButton, this, [this] { SetShown(quickBattlePanel, false); });
+    WireArenaButton(quickBattleCancelButton, this, [this] { SetShown(quickBattlePanel, false); });
+    WireArenaButton(quickBattleConfirmButton, this, [this] { SetShown(quickBattleResultPanel, false); });
+    WireArenaButton(openArenaButton, this, [this] { OpenPanel(); });
     if (quickBattleCountInput) {
         quickBattleCountInput->contentType = InputField::ContentType::Integer;
         quickBattleCountInput->OnEndEdit.Subscribe(this, [this](const std::string& text) {
@@ -283,7 +284,7 @@ void ArenaPanelUI::ShowProfile(const ArenaProfile& profile) {
     WriteText(medalText, format::Number(profile.arenaMedal, "N0"));
     WriteText(arenaTicketText, std::to_string(profile.arenaTicket));
     WriteText(dailyTicketText, fmt::format("{}/{}", profile.dailyTicket, DAILY_TICKET_MAX));
-    WriteLiteral(rankTierText, profile.rankTier);
+    WriteArenaLiteral(rankTierText, profile.rankTier);
     if (rankTierText) rankTierText->color = ArenaRankData::GetTierColor(profile.rankTier);
     if (const std::string_view icon = GetTierIcon(profile.rankTier); rankTierIcon && !icon.empty())
         rankTierIcon->SetIcon(icon);

@@ -10,7 +10,7 @@ namespace ostras {
 namespace {
 
 /// In this order, so that "Grandmaster" is not taken for "Master".
-constexpr std::array<std::pair<std::string_view, Color>, 9> TIER_COLORS{{
+constexpr std::array<std::pair<std::string_view, Color>, 9> ARENA_TIER_COLORS{{
     {"Champion", {1.0f, 0.2f, 0.2f, 1.0f}},
     {"Grandmaster", {1.0f, 0.5f, 0.1f, 1.0f}},
     {"Master", {0.9f, 0.3f, 0.9f, 1.0f}},
@@ -21,14 +21,14 @@ constexpr std::array<std::pair<std::string_view, Color>, 9> TIER_COLORS{{
     {"Silver", {0.8f, 0.8f, 0.85f, 1.0f}},
     {"Bronze", {0.8f, 0.5f, 0.2f, 1.0f}},
 }};
-constexpr Color OTHER_TIER_COLOR{0.6f, 0.6f, 0.6f, 1.0f};
+constexpr Color OTHER_ARENA_TIER_COLOR{0.6f, 0.6f, 0.6f, 1.0f};
 
 } // namespace
 
 Color ArenaRankData::GetTierColor(std::string_view tier) {
-    for (const auto& [prefix, color] : TIER_COLORS)
+    for (const auto& [prefix, color] : ARENA_TIER_COLORS)
         if (tier.starts_with(prefix)) return color;
-    return OTHER_TIER_COLOR;
+    return OTHER_ARENA_TIER_COLOR;
 }
 
 int32_t ArenaRankData::GetTierMin(int32_t rating) {

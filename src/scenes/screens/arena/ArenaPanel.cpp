@@ -13,18 +13,18 @@ using namespace kit;
 namespace {
 
 constexpr Vec2 ARENA_WINDOW{140 * theme::GRID, 80 * theme::GRID};
-constexpr float PROFILE_WIDTH = 40 * theme::GRID;
-constexpr float TIER_ICON = 8 * theme::GRID;
-constexpr float ROW_TIER_ICON = 5 * theme::GRID;
-constexpr float ROW_RATING = 10 * theme::GRID;
-constexpr float ROW_COST = 9 * theme::GRID;
-constexpr float HISTORY_RESULT = 9 * theme::GRID;
-constexpr float HISTORY_RATING = 26 * theme::GRID;
-constexpr float HISTORY_TIME = 16 * theme::GRID;
-constexpr float REFRESH_NOTE = 16 * theme::GRID;
+constexpr float ARENA_PROFILE_WIDTH = 40 * theme::GRID;
+constexpr float ARENA_TIER_ICON = 8 * theme::GRID;
+constexpr float ARENA_ROW_TIER_ICON = 5 * theme::GRID;
+constexpr float ARENA_ROW_RATING = 10 * theme::GRID;
+constexpr float ARENA_ROW_COST = 9 * theme::GRID;
+constexpr float ARENA_HISTORY_RESULT = 9 * theme::GRID;
+constexpr float ARENA_HISTORY_RATING = 26 * theme::GRID;
+constexpr float ARENA_HISTORY_TIME = 16 * theme::GRID;
+constexpr float ARENA_REFRESH_NOTE = 16 * theme::GRID;
 
 /// One opponent: tier, name and level, rating, what a challenge costs and the challenge itself.
-Object& OpponentRow(Object& container) {
+Object& ArenaOpponentRow(Object& container) {
     Ref<Image> icon;
     Ref<Text> name;
     Ref<Text> level;
@@ -34,7 +34,7 @@ Object& OpponentRow(Object& container) {
     Ref<ostras::Button> challenge;
     Widget row =
         CardOf(Stack::Direction::Row,
-               {Icon(icon, "broken-shield", ROW_TIER_ICON, theme::GOLD),
+               {Icon(icon, "broken-shield", ARENA_ROW_TIER_ICON, theme::GOLD),
                 Column(Label(name, "", theme::STRONG).Named("OpponentName"),
                        Row(Label(level, "", theme::SMALL).Named("OpponentLevel"),
                            Label(tier, "", theme::SMALL).Named("OpponentTier"))
@@ -43,10 +43,10 @@ Object& OpponentRow(Object& container) {
                     .Grow(),
                 Column(Label("Rating", theme::SMALL), Label(rating, "", theme::NUMBER).Named("OpponentRating"))
                     .Gap(2.0f)
-                    .Width(ROW_RATING),
+                    .Width(ARENA_ROW_RATING),
                 Row(Icon("ticket", theme::ICON, theme::INFO), Label(cost, "", theme::NUMBER).Named("TicketCost"))
                     .Gap(theme::GAP / 2)
-                    .Width(ROW_COST),
+                    .Width(ARENA_ROW_COST),
                 SecondaryButton(challenge, "Challenge", "crossed-swords").Named("Challenge")})
             .Gap(theme::GAP_WIDE)
             .Named("Opponent row");
@@ -62,26 +62,26 @@ Object& OpponentRow(Object& container) {
 }
 
 /// One past battle, its parts named as the history fills them.
-Object& HistoryRow(Object& container) {
+Object& ArenaHistoryRow(Object& container) {
     Widget row =
         CardOf(Stack::Direction::Row,
-               {Label("", theme::STRONG).Named("ResultText").Width(HISTORY_RESULT),
+               {Label("", theme::STRONG).Named("ResultText").Width(ARENA_HISTORY_RESULT),
                 Column(Label("", theme::STRONG).Named("OpponentName"), Label("", theme::SMALL).Named("DamageText"))
                     .Gap(2.0f)
                     .Grow(),
                 Column(Label("", theme::NUMBER).Named("RatingText"),
                        Label("", theme::SMALL).Tint(theme::GOLD).Named("RewardText"))
                     .Gap(2.0f)
-                    .Width(HISTORY_RATING),
-                Label("", theme::SMALL).Named("TimeText").Width(HISTORY_TIME)})
+                    .Width(ARENA_HISTORY_RATING),
+                Label("", theme::SMALL).Named("TimeText").Width(ARENA_HISTORY_TIME)})
             .Gap(theme::GAP_WIDE)
             .Named("History row");
     return AddTo(container, row);
 }
 
 /// The player's standing: tier, place, rating and the way to the next tier, the daily tickets and quick battles.
-Widget ProfileCard(ArenaPanelUI& panel) {
-    Widget tier = Row(Icon(panel.rankTierIcon, "broken-shield", TIER_ICON, theme::GOLD),
+Widget ArenaProfileCard(ArenaPanelUI& panel) {
+    Widget tier = Row(Icon(panel.rankTierIcon, "broken-shield", ARENA_TIER_ICON, theme::GOLD),
                       Column(Label(panel.rankTierText, "", theme::HEADING).Named("RankTier"),
                              Label(panel.actualRankText, "No Rank", theme::MUTED_TEXT).Named("ActualRank"))
                           .Gap(2.0f)
@@ -96,17 +96,17 @@ Widget ProfileCard(ArenaPanelUI& panel) {
                 SecondaryButton(panel.quickBattleButton, "Quick battle", "lightning-helix").Named("QuickBattle"),
                 SecondaryButton(panel.leaderboardButton, "Leaderboard", "laurels-trophy").Named("Leaderboard"))
         .Gap(theme::GAP)
-        .Width(PROFILE_WIDTH)
+        .Width(ARENA_PROFILE_WIDTH)
         .Named("Profile");
 }
 
 /// The opponents on offer, their refresh, and the word of warning under them.
-Widget Opponents(ArenaPanelUI& panel) {
-    panel.opponentRowTemplate = OpponentRow;
+Widget OpponentColumn(ArenaPanelUI& panel) {
+    panel.opponentRowTemplate = ArenaOpponentRow;
     Widget refresh = Row(Column(Label(panel.refreshCostText, "Free", theme::NUMBER).Named("RefreshCost"),
                                 Label(panel.refreshCountText, "0/7", theme::SMALL).Named("RefreshCount"))
                              .Gap(2.0f)
-                             .Width(REFRESH_NOTE),
+                             .Width(ARENA_REFRESH_NOTE),
                          SecondaryButton(panel.refreshButton, "Refresh", "clockwise-rotation").Named("Refresh"))
                          .Gap(theme::GAP);
     return Column(Row(Label("Opponents", theme::LABEL).Grow(), refresh).Gap(theme::GAP),
@@ -118,7 +118,7 @@ Widget Opponents(ArenaPanelUI& panel) {
         .Named("Opponents");
 }
 
-Widget History(ArenaPanelUI& panel) {
+Widget ArenaHistoryTab(ArenaPanelUI& panel) {
     Ref<Object> content;
     Ref<Object> rows;
     Ref<Object> empty;
@@ -130,14 +130,14 @@ Widget History(ArenaPanelUI& panel) {
                      .Into(content);
     auto& history = tab.Get().Add<ArenaHistoryUI>();
     history.rowContainer = rows;
-    history.historyRowTemplate = HistoryRow;
+    history.historyRowTemplate = ArenaHistoryRow;
     history.emptyNote = empty;
     if (Text* words = empty->GetInChildren<Text>(true)) history.emptyText = words;
     panel.historyTabContent = content;
     return tab;
 }
 
-void QuickBattlePopups(ArenaPanelUI& panel) {
+void ArenaQuickBattlePopups(ArenaPanelUI& panel) {
     Popup(panel.quickBattlePanel, theme::DIALOG_WIDTH,
           Row(Label("Quick battle", theme::POPUP_TITLE).Grow(), CloseButton(panel.quickBattleCloseButton)),
           Paragraph("Each battle spends one ticket, daily tickets first, and the server settles it at once, without a "
@@ -177,17 +177,17 @@ void BuildArenaPanel(ArenaPanelUI& panel) {
            Header(WalletChip(panel.medalText, "medal", "0").Named("Medals"),
                   WalletChip(panel.arenaTicketText, "ticket", "0", theme::INFO).Named("Tickets")),
            strip,
-           Row(ProfileCard(panel), Opponents(panel))
+           Row(ArenaProfileCard(panel), OpponentColumn(panel))
                .Gap(theme::GAP_WIDE)
                .AlignItems(Align::Stretch)
                .Grow()
                .Named("ArenaTab")
                .Into(panel.arenaTabContent),
-           History(panel).Hidden(), Busy(panel.loadingOverlay))
+           ArenaHistoryTab(panel).Hidden(), Busy(panel.loadingOverlay))
         .Place({0.5f, 0.5f}, ARENA_WINDOW);
     panel.panel->name = "Arena window";
     panel.panel->SetActive(false);
-    QuickBattlePopups(panel);
+    ArenaQuickBattlePopups(panel);
 }
 
 } // namespace ostras::screens
