@@ -30,7 +30,7 @@
 namespace ostras {
 namespace {
 
-constexpr double FRAME = 1.0 / 60.0;
+constexpr double ARENA_FRAME = 1.0 / 60.0;
 
 /// The arena window as the play scene lays it out, without the arena service.
 struct ArenaWindow : testing::Test {
@@ -55,7 +55,7 @@ struct ArenaWindow : testing::Test {
         return &built;
     }
     static void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) Engine::Step(FRAME);
+        for (int i = 0; i < frames; ++i) Engine::Step(ARENA_FRAME);
     }
 
     std::vector<Object*> Rows(const Ref<Object>& container) const {
