@@ -369,6 +369,8 @@ void ArenaPanelUI::StartChallenge(std::string opponentId, bool retryAllowed) {
             if (!self) return;
             if (retryAllowed && message.find("active battle") != std::string::npos && self->_arena) {
                 log::Info("[ArenaUI] Stale active battle — cancelling and retrying");
+                // The service's error handler has just taken the veil down; the challenge still runs.
+                SetShown(self->loadingOverlay, true);
                 self->_cancellingForRetry = true;
                 self->_arena->CancelActiveBattle([self, opponentId] {
                     if (!self) return;
