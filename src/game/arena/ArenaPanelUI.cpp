@@ -290,7 +290,7 @@ void ArenaPanelUI::ShowProfile(const ArenaProfile& profile) {
         rankTierIcon->SetIcon(icon);
     WriteText(actualRankText, PlaceLabel(profile.actualRank));
     WriteText(ratingText, std::to_string(profile.rating));
-    if (rankProgressBar) rankProgressBar->fillAmount = ArenaRankData::GetTierProgress(profile.rating);
+    if (rankProgressBar) rankProgressBar->fillAmount = ArenaRankData::TierFraction(profile.rating);
     WriteText(rankProgressText, fmt::format("{}/{}", profile.rating, ArenaRankData::GetNextTierMin(profile.rating)));
     SetUsable(refreshButton, profile.refreshCount < profile.refreshMax);
     WriteText(refreshCostText, RefreshCostLabel(profile.refreshCount, profile.refreshMax));

@@ -39,7 +39,7 @@ int32_t ArenaRankData::GetNextTierMin(int32_t rating) {
     return NextTierMin(rating);
 }
 
-float ArenaRankData::GetTierProgress(int32_t rating) {
+float ArenaRankData::TierFraction(int32_t rating) {
     const int32_t low = GetTierMin(rating);
     const int32_t high = GetNextTierMin(rating);
     if (high <= low) return 1.0f;

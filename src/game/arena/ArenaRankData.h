@@ -19,7 +19,7 @@ public:
     /// The minimum of the tier above; the ladder's top above "Master I", its foot below the ladder.
     static int32_t GetNextTierMin(int32_t rating);
     /// How far `rating` is through its tier, 0..1; 1 when the tier has no room above.
-    static float GetTierProgress(int32_t rating);
+    static float TierFraction(int32_t rating);
 };
 
 } // namespace ostras
