@@ -208,6 +208,7 @@ void BuildPlayScene() {
     dungeonDetail.rankingPanelUI = ranking;
     auto& arenaPanel = panels.Add<ArenaPanelUI>();
     arenaPanel.openArenaButton = screen.arenaButton;
+    arenaPanel.rankingPanelUI = ranking;
     screens::BuildArenaPanel(arenaPanel);
     // Every way out of the scene goes while a boss fight runs.
     for (const Ref<Button>& way :

@@ -15,7 +15,10 @@ struct ArenaBattleContext {
     bool ticketSpent = false;
 
     /// None when no battle is handed over.
-    static inline std::optional<ArenaBattleContext> Current;
+    static std::optional<ArenaBattleContext> Current;
 };
+
+// Defined outside the record, which is complete only here.
+inline std::optional<ArenaBattleContext> ArenaBattleContext::Current;
 
 } // namespace ostras

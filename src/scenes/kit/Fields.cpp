@@ -124,4 +124,18 @@ Widget TextField(Ref<InputField>& out, std::string_view placeholder, std::string
     return Widget(object);
 }
 
+Widget CountPicker(Ref<ostras::Button>& min, Ref<ostras::Button>& minus, Ref<InputField>& field,
+                   Ref<ostras::Button>& plus, Ref<ostras::Button>& max, std::string_view name) {
+    constexpr float STEP_BUTTON = 8 * theme::GRID;
+    constexpr float COUNT_FIELD = 11 * theme::GRID;
+    return Row(SecondaryButton(min, "Min").Width(STEP_BUTTON).Named("Min"),
+               SecondaryButton(minus, "−").Width(STEP_BUTTON).Named("Minus"),
+               TextField(field, "1", "1").Width(COUNT_FIELD).Named("CountField"),
+               SecondaryButton(plus, "+").Width(STEP_BUTTON).Named("Plus"),
+               SecondaryButton(max, "Max").Width(STEP_BUTTON).Named("Max"))
+        .Gap(theme::GAP / 2)
+        .Justify(Align::Center)
+        .Named(std::string(name));
+}
+
 } // namespace ostras::kit

@@ -25,8 +25,6 @@ constexpr float RUNE_ROW_ICON = 4.5f * theme::GRID;
 constexpr float RUNE_DETAIL_FRAME = 11 * theme::GRID;
 constexpr float RUNE_DETAIL_ICON = 7 * theme::GRID;
 constexpr float RUNE_SIDE_WIDTH = 50 * theme::GRID;
-constexpr float RUNE_STEP_BUTTON = 8 * theme::GRID;
-constexpr float RUNE_COUNT_FIELD = 11 * theme::GRID;
 
 /// By rune type − 1.
 constexpr std::array<std::string_view, RuneTable::RUNE_TYPE_COUNT> RUNE_ICONS{
@@ -121,18 +119,6 @@ Object& RuneEffectEntry(Object& container) {
 }
 
 /// Min, minus, the count, plus and max: the picker of how many levels or units.
-Widget CountPicker(Ref<ostras::Button>& min, Ref<ostras::Button>& minus, Ref<InputField>& field,
-                   Ref<ostras::Button>& plus, Ref<ostras::Button>& max, std::string_view name) {
-    return Row(SecondaryButton(min, "Min").Width(RUNE_STEP_BUTTON).Named("Min"),
-               SecondaryButton(minus, "−").Width(RUNE_STEP_BUTTON).Named("Minus"),
-               TextField(field, "1", "1").Width(RUNE_COUNT_FIELD).Named("CountField"),
-               SecondaryButton(plus, "+").Width(RUNE_STEP_BUTTON).Named("Plus"),
-               SecondaryButton(max, "Max").Width(RUNE_STEP_BUTTON).Named("Max"))
-        .Gap(theme::GAP / 2)
-        .Justify(Align::Center)
-        .Named(std::string(name));
-}
-
 Widget RuneSlots(RunePanelUI& panel) {
     Widget slots = Row(RuneSlot(0), RuneSlot(1), RuneSlot(2), RuneSlot(3), RuneSlot(4), RuneSlot(5))
                        .Gap(theme::GAP)
