@@ -18,6 +18,14 @@ namespace {
 
 class ArenaServer : public ServerHarness {
 protected:
+    /// Without the house opponents the server seeds, so that each test offers only the builds it stores.
+    void SetUp() override {
+        ServerHarness::SetUp();
+        Store::Transaction transaction = server->GetStore().Begin();
+        sql::Run(transaction.Db(), "DELETE FROM arena_opponents WHERE house = 1");
+        transaction.Commit();
+    }
+
     /// A house opponent as the server seeds them.
     void House(const std::string& id, int32_t rating, double power, const std::string& weapon = "Sword") {
         const GhostSnapshot snapshot{.playerId = id,
