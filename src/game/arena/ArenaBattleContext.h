@@ -15,7 +15,10 @@ struct ArenaBattleContext {
     bool ticketSpent = false;
 
     /// None when no battle is handed over.
-    static inline std::optional<ArenaBattleContext> Current;
+    static std::optional<ArenaBattleContext> Current;
 };
+
+// Defined after the record, which must be complete to be held.
+inline std::optional<ArenaBattleContext> ArenaBattleContext::Current;
 
 } // namespace ostras

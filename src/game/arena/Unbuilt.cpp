@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "game/arena/ArenaBattleManager.h"
 #include "game/arena/ArenaManager.h"
 #include "game/arena/ArenaPanelUI.h"
 #include "game/arena/GhostPlayerAI.h"
@@ -41,9 +40,6 @@ void ArenaPanelUI::ClosePanel() {}
 void RankingPanelUI::Open() {}
 void RankingPanelUI::SwitchToCrucible() {}
 void RankingPanelUI::Close() {}
-
-// arena-scene
-void ArenaBattleManager::RecordOpponentDamage(float /*damage*/) {}
 
 // ghost
 GhostPlayerAI* GhostPlayerAI::Create(Vec3 /*position*/, Quat /*rotation*/, Object* /*parent*/) {
