@@ -1,6 +1,7 @@
 #include "tools/playtest/TestScenes.h"
 
 #include "engine/scene/World.h"
+#include "tools/playtest/ArenaCheck.h"
 #include "tools/playtest/DungeonCheck.h"
 #include "tools/playtest/DungeonScreensCheck.h"
 #include "tools/playtest/GodFormCheck.h"
@@ -21,6 +22,7 @@ void RegisterTestScenes() {
     World::RegisterScene("GodFormCheck", BuildGodFormCheck);
     World::RegisterScene("GodsCheck", BuildGodsCheck);
     World::RegisterScene("DungeonScreensCheck", BuildDungeonScreensCheck);
+    World::RegisterScene("ArenaCheck", BuildArenaCheck);
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
     RegisterMapChecks();

@@ -173,7 +173,8 @@ void ArenaBattleManager::SpawnGhost() {
     const Quat facing = opponentSpawnPoint ? opponentSpawnPoint->Rotation() : NO_ROTATION;
     GhostPlayerAI* ghost = GhostPlayerAI::Create(at, facing);
     if (!ghost) {
-        log::Error("[ArenaBattle] The opponent could not be made: the ghost's figure is missing from the content");
+        // The clock still decides a battle without an opponent, and the player leaves through the result.
+        log::Warning("[ArenaBattle] The opponent could not be made: the ghost's figure is missing from the content");
         return;
     }
     const GhostSnapshot& opponent = *_opponent;
@@ -257,7 +258,7 @@ void ArenaBattleManager::Update() {
         ShowHPShare(opponentHPBar, 0.0f, 0.0f);
     }
     if (!hero || hero->IsDead()) {
-        log::Info("[ArenaBattle] Player defeated — RESULT_LOSE");
+        log::Info("[ArenaBattle] Player defeated — LOSE");
         EndBattle(RESULT_LOSE);
     } else if (_timer <= 0.0f) {
         OnTimeUp();
@@ -272,10 +273,10 @@ void ArenaBattleManager::OnTimeUp() {
 
 void ArenaBattleManager::OnGhostDied() {
     if (_battleActive) {
-        log::Info("[ArenaBattle] Ghost defeated — RESULT_WIN");
+        log::Info("[ArenaBattle] Ghost defeated — WIN");
         EndBattle(RESULT_WIN);
     } else if (!_outcome) {
-        log::Info("[ArenaBattle] Ghost died before FIGHT — result queued: RESULT_WIN");
+        log::Info("[ArenaBattle] Ghost died before FIGHT — result queued: WIN");
         _queuedResult = std::string(RESULT_WIN);
     }
 }
