@@ -8,7 +8,6 @@
 #include "base/Json.h"
 #include "base/Log.h"
 #include "base/Numbers.h"
-#include "engine/physics/CharacterMover.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -137,14 +136,7 @@ Routine ArenaBattleManager::StartUpRoutine() {
     _savedHP = hero->stats.currentHP;
     _savedAutoAttack = hero->autoAttack;
     hero->ForceIdle();
-    if (playerSpawnPoint) {
-        Object& body = hero->Owner();
-        CharacterMover* mover = body.Get<CharacterMover>();
-        if (mover) mover->SetEnabled(false);
-        body.SetPosition(playerSpawnPoint->Position());
-        body.SetRotation(playerSpawnPoint->Rotation());
-        if (mover) mover->SetEnabled(true);
-    }
+    if (playerSpawnPoint) PlaceArenaHero(*hero, *playerSpawnPoint);
     hero->FullHeal();
     ShowPlayerText(playerNameText, hero->stats.heroName);
 
