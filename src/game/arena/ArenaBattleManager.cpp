@@ -161,6 +161,9 @@ void ArenaBattleManager::SetArmorConstantFromRecord() {
 
 void ArenaBattleManager::SpawnGhost() {
     if (!_opponent) return;
+    const GhostSnapshot& opponent = *_opponent;
+    // The overlay names the opponent even when its ghost cannot be made.
+    ShowPlayerText(opponentNameText, fmt::format("{} Lv.{}", opponent.displayName, opponent.level));
     const Vec3 at = opponentSpawnPoint ? opponentSpawnPoint->Position() : ZERO;
     const Quat facing = opponentSpawnPoint ? opponentSpawnPoint->Rotation() : NO_ROTATION;
     GhostPlayerAI* ghost = GhostPlayerAI::Create(at, facing);
@@ -169,7 +172,6 @@ void ArenaBattleManager::SpawnGhost() {
         log::Warning("[ArenaBattle] The opponent could not be made: the ghost's figure is missing from the content");
         return;
     }
-    const GhostSnapshot& opponent = *_opponent;
     ghost->Init(GhostStatsOf(opponent), opponent.displayName, opponent.level);
     ghost->ApplySnapshot(opponent.weaponType, opponent.weaponAffinity, opponent.awakeningSnapshot);
     if (!opponent.skillSnapshot.empty()) {
@@ -187,7 +189,6 @@ void ArenaBattleManager::SpawnGhost() {
         _playerDamageDealt = SaturatingAdd(_playerDamageDealt, SaturateCast<int64_t>(amount));
     });
     _ghostDeath = ghost->OnDeath.Subscribe(this, [this] { OnGhostDied(); });
-    ShowPlayerText(opponentNameText, fmt::format("{} Lv.{}", opponent.displayName, opponent.level));
     BindGhostPlate(*ghost);
 }
 

@@ -83,8 +83,8 @@ protected:
         saves = &Object::Create("SaveSystem", &holder).Add<SaveSystem>();
         Object::Create("LoadingPanel", &holder).Add<LoadingPanel>();
         quests = &Object::Create("QuestSystem", &holder).Add<QuestSystem>();
-        Object::Create("ArenaManager", &holder).Add<ArenaManager>();
-        World::RegisterScene("Arena", [this] {
+        ArenaManager::Instance = &Object::Create("ArenaManager", &holder).Add<ArenaManager>();
+        World::RegisterScene("Arena", [] {
             Object& root = Object::Create("Hero");
             root.Add<CharacterMover>();
             root.Add<Animator>();
@@ -141,6 +141,13 @@ protected:
         ASSERT_TRUE(Battle().IsBattleActive());
     }
 
+    /// What was logged, for a failure's message.
+    std::string Logged() const {
+        std::string lines;
+        for (const log::Line& line : logged.Lines()) lines += log::Describe(line) + "\n";
+        return lines;
+    }
+
     static ArenaBattleManager& Battle() { return *ArenaBattleManager::Instance; }
     static PlayerController& Hero() { return *PlayerController::Instance; }
     static ArenaResultUI& Result() { return *ArenaResultUI::Instance; }
@@ -170,12 +177,14 @@ TEST_F(ArenaBattleScene, TimeUpWithTheGhostAheadLosesShowsTheFallbackAndKeepsThe
     Battle().RecordOpponentDamage(100.5f);
     Battle().RecordOpponentDamage(20.4f);
     Hero().stats.currentHP = healthBefore / 2;
-    PlayUntil([] { return Battle().TimeRemaining() <= 4.5f; }, 20.0);
+    PlayUntil([] { return !ArenaBattleManager::Instance || Battle().TimeRemaining() <= 4.5f; }, 20.0);
+    ASSERT_TRUE(ArenaBattleManager::Instance) << Logged();
     EXPECT_EQ(Battle().timerText->Get(), "5s");
     EXPECT_EQ(Battle().timerText->color, ArenaBattleManager::TIMER_WARNING_COLOR);
     EXPECT_FLOAT_EQ(Battle().playerHPBar->fillAmount, 0.5f);
 
-    PlayUntil([] { return Battle().Outcome().has_value(); }, 10.0);
+    PlayUntil([] { return !ArenaBattleManager::Instance || Battle().Outcome().has_value(); }, 10.0);
+    ASSERT_TRUE(ArenaBattleManager::Instance) << Logged();
     EXPECT_EQ(Battle().Outcome(), "lose");
     EXPECT_EQ(Battle().OpponentDamageDealt(), 100 + 20) << "each amount truncated";
     EXPECT_FALSE(Battle().IsBattleActive());
@@ -234,13 +243,17 @@ TEST_F(ArenaBattleScene, TheHerosDeathEndsTheFightAtOnceWithoutRespawnOrFlinch) 
     Hand();
     Fight();
     const float healthBefore = Hero().stats.currentHP;
+    int respawns = 0;
+    Hero().OnPlayerRespawned.SubscribeForever([&respawns] { ++respawns; });
     Hero().ReceiveDamage({.attack = 1e9f, .critChance = 0.0f, .critDamage = 1.0f, .trueDamage = true});
     ASSERT_TRUE(Hero().IsDead());
     Step();
     EXPECT_EQ(Battle().Outcome(), "lose");
     EXPECT_TRUE(logged.Contains("[ArenaBattle] Player defeated — LOSE"));
-    Step(int(Hero().respawnDelay / FRAME) + 10);
-    EXPECT_FALSE(Hero().respawnPopup->ActiveSelf()) << "no respawn in the arena";
+    Step(int(Hero().respawnDelay / 2 / FRAME));
+    EXPECT_FALSE(Hero().respawnPopup->ActiveSelf()) << "no respawn countdown in the arena";
+    Step(int(Hero().respawnDelay / FRAME));
+    EXPECT_EQ(respawns, 0);
     EXPECT_FLOAT_EQ(Hero().stats.currentHP, healthBefore);
 }
 
