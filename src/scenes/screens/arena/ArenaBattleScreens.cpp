@@ -13,7 +13,7 @@ using namespace kit;
 namespace {
 
 constexpr float FIGHTER_CARD_WIDTH = 46 * theme::GRID;
-constexpr float FIGHTER_CARD_HEIGHT = 11 * theme::GRID;
+constexpr float FIGHTER_CARD_HEIGHT = 9 * theme::GRID;
 constexpr float ARENA_CLOCK_WIDTH = 14 * theme::GRID;
 constexpr float ARENA_RESULT_WIDTH = 60 * theme::GRID;
 constexpr float CLOCK_TEXT_SIZE = 28.0f;
