@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
+#include <string>
 
 #include "base/Json.h"
 #include "base/Log.h"
@@ -81,7 +80,7 @@ void ShowHPShare(const Ref<Image>& bar, float current, float max) {
 std::string ArenaBattleManager::TimerText(float remaining) {
     // The ceiling of a value just under zero is -0, which must not print as such.
     const int seconds = remaining > 0.0f ? SaturateCast<int>(std::ceil(remaining)) : 0;
-    return fmt::format("{}s", seconds);
+    return std::to_string(seconds) + "s";
 }
 
 std::string_view ArenaBattleManager::TimeUpResult(int64_t playerDamage, int64_t opponentDamage) {
@@ -163,7 +162,7 @@ void ArenaBattleManager::SpawnGhost() {
     if (!_opponent) return;
     const GhostSnapshot& opponent = *_opponent;
     // The overlay names the opponent even when its ghost cannot be made.
-    ShowPlayerText(opponentNameText, fmt::format("{} Lv.{}", opponent.displayName, opponent.level));
+    ShowPlayerText(opponentNameText, opponent.displayName + " Lv." + std::to_string(opponent.level));
     const Vec3 at = opponentSpawnPoint ? opponentSpawnPoint->Position() : ZERO;
     const Quat facing = opponentSpawnPoint ? opponentSpawnPoint->Rotation() : NO_ROTATION;
     GhostPlayerAI* ghost = GhostPlayerAI::Create(at, facing);

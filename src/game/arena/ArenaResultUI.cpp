@@ -1,8 +1,7 @@
 #include "game/arena/ArenaResultUI.h"
 
 #include <cmath>
-
-#include <fmt/format.h>
+#include <string>
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
@@ -32,11 +31,11 @@ bool ArenaResultUI::IsShown() const {
 }
 
 std::string ArenaResultUI::RatingChange(const ArenaBattleResult& result) {
-    std::string text = fmt::format("{} >> {} ({}{})", result.ratingBefore, result.ratingAfter,
-                                   result.ratingDelta >= 0 ? "+" : "", result.ratingDelta);
+    std::string text = std::to_string(result.ratingBefore) + " >> " + std::to_string(result.ratingAfter) + " (" +
+                       (result.ratingDelta >= 0 ? "+" : "") + std::to_string(result.ratingDelta) + ")";
     if (result.ratingCapped)
-        text +=
-            fmt::format("\n<color=#FFB500>No rating: already beat this opponent {}x today</color>", result.ratedWinCap);
+        text += "\n<color=#FFB500>No rating: already beat this opponent " + std::to_string(result.ratedWinCap) +
+                "x today</color>";
     return text;
 }
 
@@ -52,7 +51,7 @@ void ArenaResultUI::Show(const ArenaBattleResult& result, int64_t playerDamage, 
         ratingChangeText->style.markup = true;
         ratingChangeText->SetText(RatingChange(result));
     }
-    if (medalRewardText) medalRewardText->SetText(fmt::format("+{} Arena Medal", result.rewardMedals));
+    if (medalRewardText) medalRewardText->SetText("+" + std::to_string(result.rewardMedals) + " Arena Medal");
     if (playerDamageText) playerDamageText->SetText("Your damage: " + NumberFormatter::FormatComma(playerDamage));
     if (opponentDamageText)
         opponentDamageText->SetText("Opponent damage: " + NumberFormatter::FormatComma(opponentDamage));
@@ -64,7 +63,8 @@ Routine ArenaResultUI::ExitCountdown() {
     _exitRemaining = AUTO_EXIT_TIME;
     while (_exitRemaining > 0.0f) {
         if (exitTimerText)
-            exitTimerText->SetText(fmt::format("Returning in {}s...", static_cast<int>(std::ceil(_exitRemaining))));
+            exitTimerText->SetText("Returning in " + std::to_string(static_cast<int>(std::ceil(_exitRemaining))) +
+                                   "s...");
         co_await WaitFrame();
         _exitRemaining -= Time::RealDelta();
     }
