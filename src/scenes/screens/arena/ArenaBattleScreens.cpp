@@ -19,7 +19,7 @@ constexpr float ARENA_RESULT_WIDTH = 60 * theme::GRID;
 constexpr float CLOCK_TEXT_SIZE = 28.0f;
 
 /// The hero's side at the top left: its name over its health.
-Widget HeroCard(ArenaBattleManager& battle) {
+Widget DuelHeroCard(ArenaBattleManager& battle) {
     return Card(Column(Row(Icon("crossed-swords", theme::ICON, theme::GOOD),
                            Label(battle.playerNameText, "", theme::STRONG).Named("Hero name").Grow())
                            .Gap(theme::GAP),
@@ -68,7 +68,7 @@ Widget HeroGauge(ArenaBattleOverlay& screen) {
 
 ArenaBattleOverlay BuildArenaBattleOverlay(ArenaBattleManager& battle) {
     ArenaBattleOverlay screen;
-    Layer(screen.root, theme::LAYER_SCREEN, HeroCard(battle), BattleClock(battle), OpponentCard(battle),
+    Layer(screen.root, theme::LAYER_SCREEN, DuelHeroCard(battle), BattleClock(battle), OpponentCard(battle),
           HeroGauge(screen), MovementStick(screen.stick), CombatButtons(screen.combat))
         .Named("Arena screen");
     battle.godTransformButton = screen.godFormButton;
