@@ -339,10 +339,9 @@ void ArenaBattleManager::ReturnToPlayScene() {
     World::LoadScene(std::string(PLAY_SCENE));
 }
 
-void ArenaBattleManager::KeepCountersInRecord() {
+void ArenaBattleManager::KeepTutorialInRecord() {
     PlayerSaveData* record = BattleRecord();
     if (!record) return;
-    if (Ref<QuestSystem> quests = QuestSystem::Instance) record->questData = quests->ToSaveData();
     if (Ref<TutorialQuestManager> tutorial = TutorialQuestManager::Instance) tutorial->WriteToSave(record);
 }
 
@@ -353,8 +352,8 @@ void ArenaBattleManager::OnDestroy() {
         ghost->OnDeath.Unsubscribe(_ghostDeath);
     }
     if (PlayerNamePlate* plate = _ghostPlate.Get()) Destroy(plate->Owner());
-    // The play scene restores the counters from the record, and nothing could be saved here.
-    KeepCountersInRecord();
+    // The tutorial's save of its count was refused under the lock; the play scene restores from the record.
+    KeepTutorialInRecord();
     if (Instance.Get() == this) Instance.Reset();
 }
 

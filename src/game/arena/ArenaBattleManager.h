@@ -16,8 +16,7 @@
 /// The arena scene's one battle: the hero rebuilt from the record against the ghost of the opponent the arena
 /// window chose, a countdown, a timed fight, its outcome sent to the server and the result screen, then back to
 /// the play scene. Saving stays locked from the rebuild until the play scene has restored itself, so the battle's
-/// quest and tutorial counts are written into the record in memory on the way out, where the play scene's restore
-/// finds them.
+/// tutorial count is written into the record in memory on the way out, where the play scene's restore finds it.
 namespace ostras {
 
 class ArenaResultUI;
@@ -109,8 +108,9 @@ private:
     void Submit();
     Routine FallbackRoutine();
     void ShowResult(const ArenaBattleResult& result);
-    /// The quest and tutorial counters into the record in memory, which nothing else may save from here.
-    static void KeepCountersInRecord();
+    /// The tutorial's counters into the record in memory: its own save is refused while the arena lock holds. The
+    /// quest counters write the record themselves.
+    static void KeepTutorialInRecord();
 
     std::string _battleId;
     std::optional<GhostSnapshot> _opponent;
