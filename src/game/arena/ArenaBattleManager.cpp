@@ -314,6 +314,7 @@ void ArenaBattleManager::Submit() {
                         _opponentDamageDealt, duration, [self](const ArenaBattleResult& reply) {
                             if (self) self->ShowResult(reply);
                         });
+    if (resultWait && !_resultShown) resultWait->SetActive(true);
     StartRoutine(FallbackRoutine());
 }
 
@@ -328,12 +329,17 @@ void ArenaBattleManager::ShowResult(const ArenaBattleResult& result) {
     Ref<ArenaResultUI> screen = resultUI;
     if (_resultShown || !screen) return;
     _resultShown = true;
+    if (resultWait) resultWait->SetActive(false);
     screen->Show(result, _playerDamageDealt, _opponentDamageDealt);
 }
 
 void ArenaBattleManager::ReturnToPlayScene() {
     if (_leaving) return;
     _leaving = true;
+    LoadPlayScene();
+}
+
+void ArenaBattleManager::LoadPlayScene() {
     ArenaPanelUI::OpenOnPlaySceneLoad = true;
     if (Ref<LoadingPanel> loading = LoadingPanel::Instance) loading->Show("Returning...");
     World::LoadScene(std::string(PLAY_SCENE));

@@ -59,6 +59,8 @@ public:
     PlateTemplate ghostNamePlateTemplate;
     Ref<Object> godTransformButton;
     Ref<ArenaResultUI> resultUI;
+    /// Shown from the submission until a result fills the screen.
+    Ref<Object> resultWait;
 
     /// True from the start of the fight until the battle ends; the hero then shows no hit on itself, plays no
     /// "GetHit" and does not respawn.
@@ -79,8 +81,10 @@ public:
     const std::optional<std::string>& Outcome() const { return _outcome; }
     bool HasSubmitted() const { return _submitted; }
 
-    /// Back to the map, where the arena window opens again.
+    /// Back to the map, where the arena window opens again; once.
     void ReturnToPlayScene();
+    /// The way back itself, for a screen that outlives the battle's controller.
+    static void LoadPlayScene();
 
     /// The timer as shown: whole seconds rounded up, "5s".
     static std::string TimerText(float remaining);

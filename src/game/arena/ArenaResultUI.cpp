@@ -75,7 +75,10 @@ void ArenaResultUI::ExitToPlayScene() {
     StopRoutine(_countdown);
     if (panel) panel->SetActive(false);
     if (exitButton) exitButton->interactable = false;
-    if (Ref<ArenaBattleManager> battle = ArenaBattleManager::Instance) battle->ReturnToPlayScene();
+    if (Ref<ArenaBattleManager> battle = ArenaBattleManager::Instance)
+        battle->ReturnToPlayScene();
+    else
+        ArenaBattleManager::LoadPlayScene();
 }
 
 } // namespace ostras

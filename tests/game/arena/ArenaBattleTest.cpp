@@ -194,8 +194,10 @@ TEST_F(ArenaBattleScene, TimeUpWithTheGhostAheadLosesShowsTheFallbackAndKeepsThe
     EXPECT_FALSE(Battle().godTransformButton->ActiveSelf());
 
     EXPECT_FALSE(Result().IsShown()) << "the server is given its five seconds";
+    EXPECT_TRUE(Battle().resultWait->ActiveSelf());
     PlayUntil([] { return Result().IsShown(); }, 6.0);
     ASSERT_TRUE(Result().IsShown());
+    EXPECT_FALSE(Battle().resultWait->ActiveSelf());
     EXPECT_EQ(Result().resultTitle->Get(), "DEFEAT");
     EXPECT_EQ(Result().resultTitle->color, ArenaResultUI::DEFEAT_COLOR);
     EXPECT_EQ(Result().ratingChangeText->Get(), "0 >> 0 (-5)");

@@ -64,12 +64,23 @@ Widget HeroGauge(ArenaBattleOverlay& screen) {
         .Fit({0.0f, 0.0f}, {0.0f, 0.0f}, {theme::GAP_WIDE, FIGHTER_CARD_HEIGHT + 2 * theme::GAP_WIDE});
 }
 
+/// The wait for the server's verdict, in the middle once the fight is over.
+Widget VerdictWait(ArenaBattleManager& battle) {
+    return Card(Row(WaitIndicator(), Label("Waiting for the result…", theme::BODY))
+                    .Gap(theme::GAP)
+                    .AlignItems(Align::Center))
+        .Named("Result wait")
+        .Into(battle.resultWait)
+        .Hidden()
+        .Fit({0.5f, 0.5f}, {0.5f, 0.5f});
+}
+
 } // namespace
 
 ArenaBattleOverlay BuildArenaBattleOverlay(ArenaBattleManager& battle) {
     ArenaBattleOverlay screen;
     Layer(screen.root, theme::LAYER_SCREEN, DuelHeroCard(battle), BattleClock(battle), OpponentCard(battle),
-          HeroGauge(screen), MovementStick(screen.stick), CombatButtons(screen.combat))
+          HeroGauge(screen), MovementStick(screen.stick), CombatButtons(screen.combat), VerdictWait(battle))
         .Named("Arena screen");
     battle.godTransformButton = screen.godFormButton;
     return screen;
