@@ -72,7 +72,7 @@ Widget VerdictWait(ArenaBattleManager& battle) {
         .Named("Result wait")
         .Into(battle.resultWait)
         .Hidden()
-        .Fit({0.5f, 0.5f}, {0.5f, 0.5f});
+        .Fit({0.5f, 0.28f}, {0.5f, 0.5f});
 }
 
 } // namespace
