@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/Format.h"
 #include "base/Json.h"
 #include "base/Log.h"
 #include "base/Numbers.h"
@@ -154,8 +155,8 @@ void ArenaBattleManager::SetArmorConstantFromRecord() {
     const int stage = std::clamp(record->stage, 0, ARMOR_LAST_STAGE);
     const float armor = StageScaling::GetArmorConstant(tier, chapter % CHAPTERS_PER_TIER, stage);
     CombatCalculator::SetArmorConstant(armor);
-    log::Info("[ArenaBattle] ArmorConstant = {} (from Ch.{}-{})",
-              NumberFormatter::FormatComma(SaturateCast<int64_t>(armor)), SaturatingAdd(record->chapter, 1), stage + 1);
+    log::Info("[ArenaBattle] ArmorConstant = {} (from Ch.{}-{})", format::Number(armor, "N0"),
+              SaturatingAdd(record->chapter, 1), stage + 1);
 }
 
 void ArenaBattleManager::SpawnGhost() {
