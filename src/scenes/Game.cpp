@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Ui.h"
 #include "game/arena/ArenaBattleManager.h"
+#include "game/arena/GhostSkillLibrary.h"
 #include "game/frame/BGMManager.h"
 #include "game/frame/GameSettings.h"
 #include "game/frame/SoundSettings.h"
@@ -124,6 +125,7 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     // The weapons' swings name sounds, so they come after them.
     if (auto loaded = WeaponAttackSteps::Load(content); !loaded) return loaded.error;
     if (auto loaded = PassiveSkillTree::Load(content); !loaded) return loaded.error;
+    if (auto loaded = GhostSkillLibrary::Load(content); !loaded) return loaded.error;
     return std::nullopt;
 }
 

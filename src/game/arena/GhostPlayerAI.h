@@ -236,6 +236,21 @@ private:
     Routine PullRoutine(int slot);
     void ApplyCritBuff(const GhostSkillConfig& cfg);
     void DefaultSkillHit();
+    /// The active weapon's record of `slot`; null beyond the table.
+    const GhostSkillConfig* SkillAt(int slot) const;
+    /// The ghost moves itself rather than walking: its step pauses and its agent lets go, until the end puts the
+    /// agent back where the ghost stands.
+    void BeginMovementSkill();
+    void EndMovementSkill();
+    /// Moves the ghost along `direction` for `seconds`, striking the hero once when it comes within `width`: a
+    /// direct hit (after an execution, when the record of `executeSlot` may execute) with the hit effect of
+    /// `hitSlot`.
+    Routine Sweep(Vec3 direction, float speed, float seconds, float width, float multiplier, int hitSlot,
+                  int executeSlot);
+    /// An area hit that shows the hit effect of `hitSlot` on the hero when it lands.
+    void AreaHit(Vec3 center, float radius, float multiplier, int hitSlot);
+    /// The name of the effect profile in use, for warnings; "null" without one.
+    std::string_view ActiveProfileName() const;
 
     // Copied stats.
     float _maxHP = 0.0f;

@@ -7,7 +7,6 @@
 #include "game/arena/ArenaManager.h"
 #include "game/arena/ArenaPanelUI.h"
 #include "game/arena/GhostPlayerAI.h"
-#include "game/arena/GhostSkillLibrary.h"
 #include "game/arena/RankingPanelUI.h"
 
 namespace ostras {
@@ -83,20 +82,12 @@ bool GhostPlayerAI::TryExecutePlayer(const GhostSkillConfig* /*cfg*/) {
 float GhostPlayerAI::DetonateBleed() {
     return 0.0f;
 }
-
-// ghost-skills
-Result<const GhostSkillLibrary*> GhostSkillLibrary::Load(const std::filesystem::path& /*content*/) {
-    return Failure{std::string("the ghost's skills are not built")};
+// ghost-hits: the passive values the skill behaviours read
+float GhostPlayerAI::GetPhantomAssassinBonus() const {
+    return 0.0f;
 }
-const GhostSkillLibrary* GhostSkillLibrary::Current() {
-    return nullptr;
+float GhostPlayerAI::GetBloodFeastRatio() const {
+    return 0.0f;
 }
-bool GhostPlayerAI::CastsInstantly(GhostSkillConfig& /*cfg*/) {
-    return false;
-}
-void GhostPlayerAI::RunBehaviorAtCast(int /*slot*/, GhostSkillConfig& /*cfg*/) {}
-void GhostPlayerAI::OnSkillHit(int /*slot*/) {}
-void GhostPlayerAI::SpawnSkillCastVFX(int /*slot*/) {}
-void GhostPlayerAI::SpawnSkillHitVFX(int /*slot*/, Vec3 /*position*/) {}
 
 } // namespace ostras

@@ -174,6 +174,9 @@ public:
     double CastDeadline() const { return _castDeadline; }
     /// The clip trigger a cast sets: "Skill1".."Skill6" by the skill's id, unless the skill names its own.
     virtual std::string TriggerName() const;
+    /// An effect by name, destroyed after `lifetime`; null for an empty name.
+    static Object* SpawnEffect(std::string_view effect, Vec3 position, Quat rotation, float lifetime,
+                               Object* parent = nullptr);
 
 protected:
     void OnStart() override;
@@ -221,9 +224,6 @@ protected:
     void StealLife(float damage);
     /// A one-shot on the hero's audio source; nothing without a clip or a source.
     void PlaySound(const std::shared_ptr<const AudioClip>& clip, float volume) const;
-    /// An effect by name, destroyed after `lifetime`; null for an empty name.
-    static Object* SpawnEffect(std::string_view effect, Vec3 position, Quat rotation, float lifetime,
-                               Object* parent = nullptr);
     void Shake(float magnitude);
     /// Drives the hero through a dash: each frame for `seconds` of game time it moves along the flat `direction` at
     /// `speed` metres a second, pressed `downward` metres a second to keep to the ground, and `sweep` deals that
