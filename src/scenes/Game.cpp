@@ -13,6 +13,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Ui.h"
+#include "game/arena/ArenaBattleManager.h"
 #include "game/arena/GhostSkillLibrary.h"
 #include "game/arena/WeeklyRewardsContent.h"
 #include "game/frame/BGMManager.h"
@@ -34,6 +35,7 @@
 #include "game/stage/DungeonEnemyLibrary.h"
 #include "game/stage/StageLibrary.h"
 #include "rules/stage/BossPayTables.h"
+#include "scenes/ArenaScene.h"
 #include "scenes/BootScene.h"
 #include "scenes/DungeonScene.h"
 #include "scenes/Holder.h"
@@ -193,6 +195,7 @@ std::optional<std::string> LaunchGame(GameSetup setup) {
     RegisterScene(LOGIN_SCENE, BuildLoginScene);
     RegisterScene(PLAY_SCENE, BuildPlayScene);
     RegisterScene(PANTHEON_SCENE, BuildPantheonScene);
+    RegisterScene(ArenaBattleManager::SCENE, BuildArenaScene);
     RegisterScene(DungeonGameManager::SCENE, BuildDungeonScene);
     World::LoadScene(std::string(BOOT_SCENE));
     return std::nullopt;

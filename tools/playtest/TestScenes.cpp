@@ -1,6 +1,7 @@
 #include "tools/playtest/TestScenes.h"
 
 #include "engine/scene/World.h"
+#include "tools/playtest/ArenaCheck.h"
 #include "tools/playtest/DungeonCheck.h"
 #include "tools/playtest/DungeonScreensCheck.h"
 #include "tools/playtest/GhostsCheck.h"
@@ -23,6 +24,7 @@ void RegisterTestScenes() {
     World::RegisterScene("GodsCheck", BuildGodsCheck);
     World::RegisterScene("GhostsCheck", BuildGhostsCheck);
     World::RegisterScene("DungeonScreensCheck", BuildDungeonScreensCheck);
+    World::RegisterScene("ArenaCheck", BuildArenaCheck);
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
     RegisterMapChecks();

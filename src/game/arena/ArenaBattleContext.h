@@ -18,7 +18,7 @@ struct ArenaBattleContext {
     static std::optional<ArenaBattleContext> Current;
 };
 
-// Defined outside the record, which is complete only here.
+// Defined after the record, which must be complete to be held.
 inline std::optional<ArenaBattleContext> ArenaBattleContext::Current;
 
 } // namespace ostras

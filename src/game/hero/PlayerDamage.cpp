@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Text.h"
+#include "game/arena/ArenaBattleManager.h"
 #include "game/frame/NumberFormatter.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/combat/CombatCalculator.h"
@@ -43,6 +44,12 @@ constexpr Color SHIELD_WITHOUT_SETTINGS{0.35f, 0.75f, 1.0f, 1.0f};
 constexpr Color CRIT_WITHOUT_SETTINGS{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color HIT_WITHOUT_SETTINGS{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr std::string_view SHIELD_FORMAT = "({0})";
+
+/// An arena battle runs: the duel keeps the hero's own flinches and its way back out of it.
+bool InArenaBattle() {
+    const ArenaBattleManager* battle = ArenaBattleManager::Instance.Get();
+    return battle && battle->IsBattleActive();
+}
 
 std::string WholeAmount(float amount) {
     return NumberFormatter::Format(SaturateCast<int64_t>(amount));
@@ -93,7 +100,7 @@ void PlayerController::ReceiveDamage(const EnemyHit& hit) {
     if (intake.hpLost > 0.0f)
         if (IPlayerDamageDealer* dealer = hit.dealer.Get()) dealer->OnDamageDealtToPlayer(intake.hpLost);
 
-    if (hit.tag.IsMelee() && !playerHitVFXTemplate.empty())
+    if (hit.tag.IsMelee() && !playerHitVFXTemplate.empty() && !InArenaBattle())
         if (Object* effect = Effects::Spawn(playerHitVFXTemplate, Owner().Position() + UP))
             Destroy(*effect, HIT_EFFECT_LIFETIME);
 
@@ -120,9 +127,10 @@ void PlayerController::Die() {
     SetInputLocked(true);
     ClearAllCombatTriggers();
     if (_anim) _anim->SetTrigger("Die");
-    // A boss fight decides what a death there means, and so do a dungeon and a pantheon run: the death ends them.
+    // A boss fight decides what a death there means, and so do a dungeon run, a pantheon run and an arena battle:
+    // the death ends them.
     const bool fightHandles = (BossStageManager::Instance && BossStageManager::Instance->IsBossActive()) ||
-                              DungeonGameManager::Instance || PantheonGameManager::Instance;
+                              DungeonGameManager::Instance || PantheonGameManager::Instance || InArenaBattle();
     OnPlayerDied.Raise();
     if (!fightHandles && IsDead() && !_isRespawning) Respawn();
 }
@@ -254,7 +262,7 @@ void PlayerController::ApplyKnockBack(Vec3 sourcePos, float distance, float dura
     Vec3 away = Normalized(Owner().Position() - sourcePos);
     away.y = 0.0f;
     if (SquaredLength(away) < 0.01f) away = -Owner().Forward();
-    if (_anim) _anim->SetTrigger("GetHit");
+    if (_anim && !InArenaBattle()) _anim->SetTrigger("GetHit");
     StartRoutine(KnockBackRoutine(away, distance, duration));
 }
 

@@ -4,6 +4,7 @@
 #include "base/ScopeExit.h"
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -47,6 +48,15 @@ Task<Ref<PlayerController>> RestoreArenaHero(double wait, std::string_view heroM
     if (saves) saves->SetArenaLock(false);
     locked = false;
     co_return PlayerController::Instance;
+}
+
+void PlaceArenaHero(PlayerController& hero, const Object& spawn) {
+    Object& body = hero.Owner();
+    CharacterMover* mover = body.Get<CharacterMover>();
+    if (mover) mover->SetEnabled(false);
+    body.SetPosition(spawn.Position());
+    body.SetRotation(spawn.Rotation());
+    if (mover) mover->SetEnabled(true);
 }
 
 void StopArenaBody(DungeonEnemyBase& body) {

@@ -10,12 +10,16 @@
 namespace ostras {
 
 class DungeonEnemyBase;
+class Object;
 class PlayerController;
 
 /// Wakes the hero's default model (found even while switched off), waits at most `wait` game seconds for the hero,
 /// and restores it from the record with saving held meanwhile: a run left halfway lets saving go again. The hero,
 /// or null when none came, which is logged as the error `heroMissing`; a restore is logged as `restored`.
 Task<Ref<PlayerController>> RestoreArenaHero(double wait, std::string_view heroMissing, std::string_view restored);
+
+/// Stands the hero at `spawn`, facing its way, with its mover held off for the jump so that nothing pushes it back.
+void PlaceArenaHero(PlayerController& hero, const Object& spawn);
 
 /// Stops a body's own steps, its walking and its walk cycle. Inside the body's own death this leaves its dissolve
 /// running.

@@ -5,7 +5,6 @@
 
 #include "base/Log.h"
 #include "engine/navigation/NavAgent.h"
-#include "engine/physics/CharacterMover.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -65,14 +64,7 @@ Routine PantheonGameManager::SceneRoutine() {
     if (HUDManager* overlay = World::FindFirst<HUDManager>()) overlay->RefreshAutoToggle();
     Ref<PlayerController> hero = PlayerController::Instance;
     if (!hero) co_return;
-    if (playerSpawnPoint) {
-        Object& body = hero->Owner();
-        CharacterMover* mover = body.Get<CharacterMover>();
-        if (mover) mover->SetEnabled(false);
-        body.SetPosition(playerSpawnPoint->Position());
-        body.SetRotation(playerSpawnPoint->Rotation());
-        if (mover) mover->SetEnabled(true);
-    }
+    if (playerSpawnPoint) PlaceArenaHero(*hero, *playerSpawnPoint);
     hero->ResetCombatState();
     _hero = hero;
     _heroDeath = hero->OnPlayerDied.Subscribe(this, [this] { OnPlayerDied(); });
