@@ -5,9 +5,9 @@
 #include <sodium.h>
 
 #include "server/arena/ArenaBoards.h"
+#include "server/arena/ArenaPaths.h"
 #include "server/arena/HouseOpponents.h"
 #include "server/arena/WeeklyPayouts.h"
-#include "server/arena/ArenaPaths.h"
 #include "server/frame/FramePaths.h"
 #include "server/identity/IdentityPaths.h"
 #include "server/items/ItemPaths.h"
