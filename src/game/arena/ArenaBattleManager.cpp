@@ -186,7 +186,8 @@ void ArenaBattleManager::SpawnGhost() {
     }
     _ghost = ghost;
     _ghostDamage = ghost->OnDamageTaken.Subscribe(this, [this](float amount) {
-        _playerDamageDealt = SaturatingAdd(_playerDamageDealt, SaturateCast<int64_t>(amount));
+        // A bleed the hero left on the ghost ticks on after the end, but the totals stay as they were submitted.
+        if (!_outcome) _playerDamageDealt = SaturatingAdd(_playerDamageDealt, SaturateCast<int64_t>(amount));
     });
     _ghostDeath = ghost->OnDeath.Subscribe(this, [this] { OnGhostDied(); });
     BindGhostPlate(*ghost);
@@ -275,6 +276,7 @@ void ArenaBattleManager::OnGhostDied() {
 }
 
 void ArenaBattleManager::RecordOpponentDamage(float damage) {
+    if (_outcome) return;
     _opponentDamageDealt = SaturatingAdd(_opponentDamageDealt, SaturateCast<int64_t>(damage));
 }
 

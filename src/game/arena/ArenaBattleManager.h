@@ -65,7 +65,8 @@ public:
     /// True from the start of the fight until the battle ends; the hero then shows no hit on itself, plays no
     /// "GetHit" and does not respawn.
     bool IsBattleActive() const { return _battleActive; }
-    /// Adds what the ghost dealt the hero, truncated toward zero.
+    /// Adds what the ghost dealt the hero, truncated toward zero. Once the battle has ended, neither side's total
+    /// changes: the result screen shows what was submitted.
     void RecordOpponentDamage(float damage);
     /// The ghost's death: a win during the fight, a win queued for its start before it.
     void OnGhostDied();

@@ -159,13 +159,13 @@ void RankingPanelUI::LoadArenaRanking() {
 }
 
 void RankingPanelUI::LoadCrucibleRanking() {
-    StartRoutine(BoardRoutine<CrucibleLeaderboardResponse>(std::string(CRUCIBLE_PATH), "Crucible",
-                                                           &RankingPanelUI::ShowCrucibleBoard));
+    StartRoutine(BoardRoutine<CrucibleLeaderboardResponse>(
+        std::string(CRUCIBLE_PATH), "[Ranking] Crucible load failed: ", &RankingPanelUI::ShowCrucibleBoard));
 }
 
 void RankingPanelUI::LoadStageRanking() {
-    StartRoutine(
-        BoardRoutine<StageLeaderboardResponse>(std::string(STAGE_PATH), "Stage", &RankingPanelUI::ShowStageBoard));
+    StartRoutine(BoardRoutine<StageLeaderboardResponse>(
+        std::string(STAGE_PATH), "[Ranking] Stage load failed: ", &RankingPanelUI::ShowStageBoard));
 }
 
 void RankingPanelUI::LoadPantheonRanking() {
@@ -179,12 +179,12 @@ void RankingPanelUI::LoadGuildRaidRanking() {
 }
 
 template <class Board>
-Routine RankingPanelUI::BoardRoutine(std::string path, std::string name, BoardShow<Board> show) {
+Routine RankingPanelUI::BoardRoutine(std::string path, std::string failed, BoardShow<Board> show) {
     if (!CirrelAuthManager::Instance) co_return;
     auto board = co_await ServerManager::Fetch<Board>(
         {.method = HttpMethod::Get, .path = std::move(path), .token = TokenUse::Current});
     if (!board) {
-        log::Warning("[Ranking] {} load failed: {}", name, board.error);
+        log::Warning("{}{}", failed, board.error);
         co_return;
     }
     (this->*show)(*board);

@@ -182,9 +182,10 @@ private:
 
     template <class Board>
     using BoardShow = void (RankingPanelUI::*)(const Board&);
-    /// A board read with the token as it is, and no limit; a failure leaves the list as it was.
+    /// A board read with the token as it is, and no limit; a failure is logged after `failed` and leaves the list
+    /// as it was.
     template <class Board>
-    Routine BoardRoutine(std::string path, std::string name, BoardShow<Board> show);
+    Routine BoardRoutine(std::string path, std::string failed, BoardShow<Board> show);
     /// A board read with a token made valid first; a reply that cannot be read clears the list and shows nothing.
     template <class Board>
     Routine CheckedBoardRoutine(std::string path, Ref<Object> container, Ref<Object> note, BoardShow<Board> show);

@@ -187,6 +187,8 @@ TEST_F(ArenaBattleScene, TimeUpWithTheGhostAheadLosesShowsTheFallbackAndKeepsThe
     ASSERT_TRUE(ArenaBattleManager::Instance) << Logged();
     EXPECT_EQ(Battle().Outcome(), "lose");
     EXPECT_EQ(Battle().OpponentDamageDealt(), 100 + 20) << "each amount truncated";
+    Battle().RecordOpponentDamage(900.0f);
+    EXPECT_EQ(Battle().OpponentDamageDealt(), 120) << "a blow after the end counts for nothing";
     EXPECT_FALSE(Battle().IsBattleActive());
     EXPECT_FLOAT_EQ(Hero().stats.currentHP, healthBefore) << "the hero's HP as it was before the fight";
     EXPECT_TRUE(Hero().IsForcedIdle());

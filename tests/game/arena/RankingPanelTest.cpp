@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "engine/content/Content.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
@@ -178,7 +179,9 @@ TEST_F(RankingWindow, DrawsTheCrucibleBoardInReplyOrderWithPlacesTitlesAndLitera
 
     // A failed load leaves the board as it was; an empty one clears it.
     server.Answer(std::string(RankingPanelUI::CRUCIBLE_PATH), 500, R"({"error":"down"})");
+    log::Recording logged;
     Show(BoardTab::Crucible, RankingPanelUI::CRUCIBLE_PATH);
+    EXPECT_EQ(logged.Count("[Ranking] Crucible load failed: "), 1);
     EXPECT_EQ(Rows(window->crucibleListContainer).size(), 4U);
     EXPECT_EQ(window->crucibleMyBestText->Get(), "Best Damage: " + NumberFormatter::Format(int64_t{1234567}));
     server.Answer(std::string(RankingPanelUI::CRUCIBLE_PATH), 200, R"({"myRank":1000,"leaderboard":[]})");
