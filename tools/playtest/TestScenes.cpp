@@ -25,6 +25,8 @@ void RegisterTestScenes() {
     World::RegisterScene("GhostsCheck", BuildGhostsCheck);
     World::RegisterScene("DungeonScreensCheck", BuildDungeonScreensCheck);
     World::RegisterScene("ArenaCheck", BuildArenaCheck);
+    World::RegisterScene("ArenaCheckStaff", BuildArenaCheckStaff);
+    World::RegisterScene("ArenaCheckScythe", BuildArenaCheckScythe);
     World::RegisterScene("ServerCheck", BuildServerCheck);
     World::RegisterScene("WorldCheck", BuildWorldCheck);
     RegisterMapChecks();

@@ -221,7 +221,7 @@ void GhostPlayerAI::DealDamageToPlayer(float multiplier, bool isBasicAttack) {
     if (_specialOption != GhostWeaponOption::None) ApplyWeaponSpecial(isBasicAttack);
     if (_isDead) return;
     if (isBasicAttack) RaiseBasicStacks();
-    if (_lifesteal > 0.0f) _currentHP = std::min(_maxHP, _currentHP + raw * _lifesteal);
+    if (_lifesteal > 0.0f) Heal(raw * _lifesteal);
 }
 
 void GhostPlayerAI::DealDamageInRadius(Vec3 center, float radius, float multiplier, bool isBasicAttack) {
@@ -251,8 +251,7 @@ bool GhostPlayerAI::TryExecutePlayer(const GhostSkillConfig* cfg) {
     CountOpponentDamage(killed ? before : std::max(0.0f, before - hero->stats.currentHP));
     if (!killed) return false;
     const float ratio = GetSoulTitheRatio();
-    if (ratio > 0.0f && !_isDead)
-        _currentHP = std::min(_maxHP, _currentHP + std::min(before * ratio, _attack * SOUL_TITHE_CAP_ATTACK_MULT));
+    if (ratio > 0.0f) Heal(std::min(before * ratio, _attack * SOUL_TITHE_CAP_ATTACK_MULT));
     return true;
 }
 

@@ -356,8 +356,8 @@ float GhostPlayerAI::Reach() const {
 void GhostPlayerAI::ChooseAction(float distance) {
     if (!_equippedMask) RebuildEquippedMask();
     if (_comboStep != 0) {
-        // A combo under way goes on while the hero stands in reach of it.
-        if (distance <= _attackRange) StartComboStep();
+        // A combo under way goes on before any skill.
+        StartComboStep();
         return;
     }
     int best = -1;

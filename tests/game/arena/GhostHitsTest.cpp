@@ -231,6 +231,40 @@ TEST_F(GhostHits, ImmortalBladeSavesOnlyARankedSwordAndThenWaitsOutItsCooldown) 
     EXPECT_FALSE(ghost->TryConsumeImmortalBlade()) << "a sword's passive";
 }
 
+TEST_F(GhostHits, ImmortalBladeLeavesAKilledSwordGhostATenthAndTheNextKillingBlowInItsCooldownEndsIt) {
+    probe->Arm(Root(), WeaponType::Sword, false, 100.0f, 1000.0f);
+    Rank({{2, 3}});
+    Worth(2, 3, 30.0f);
+    int deaths = 0;
+    ghost->OnDeath.SubscribeForever([&deaths] { ++deaths; });
+    ghost->TakeDamageRaw(5000.0f, false);
+    EXPECT_FALSE(ghost->IsDead());
+    EXPECT_FLOAT_EQ(ghost->CurrentHP(), 100.0f);
+    EXPECT_FLOAT_EQ(ghost->currentHP, 100.0f) << "the hero's side reads the saved body";
+    probe->TickPassives(29.0f);
+    ghost->TakeDamageRaw(5000.0f, false);
+    EXPECT_TRUE(ghost->IsDead()) << "within its 30 s cooldown";
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(GhostHits, AStaffBasicBlowLandsOnTheHeroWhereverItStandsAndASwordOneOnlyWithinItsReach) {
+    ghost->ApplySnapshot("Staff", "Divine", "");
+    probe->Arm(Root(), WeaponType::Staff, false, 100.0f);
+    ghostObject->SetPosition({0.0f, 0.0f, 15.0f});
+    ghostObject->SendMessage("OnAttackHitFrame");
+    EXPECT_GT(HPLost(), 0.0f) << "the bolt lands where the hero stands";
+
+    ghost->ApplySnapshot("Sword", "Divine", "");
+    probe->Arm(Root(), WeaponType::Sword, false, 100.0f);
+    probe->SpecialValue() = 0.0f; // no piercing on top
+    for (auto [apart, lands] : {std::pair{3.8f, true}, {4.0f, false}}) {
+        ghostObject->SetPosition({0.0f, 0.0f, apart});
+        ghostObject->SendMessage("OnAttackHitFrame");
+        const float swordBlow = HPLost();
+        EXPECT_EQ(swordBlow > 0.0f, lands) << apart << " m against a reach of 1.5 × 2.6";
+    }
+}
+
 TEST_F(GhostHits, EachWeaponBringsItsOwnPassivesToItsBlows) {
     // Sword: Blade Momentum 5 a stack and Sword Focus 10 on every blow, Phantom Assassin 50 once after a dash.
     probe->Arm(Root(), WeaponType::Sword, false, 100.0f);
@@ -354,6 +388,7 @@ TEST_F(GhostHits, LifestealHealsByTheRawBlowButNotAGhostTheHerosAnswerKilled) {
     probe->HP() = 5000.0f;
     ghost->DealDamageToPlayer(1.0f, true);
     EXPECT_FLOAT_EQ(ghost->CurrentHP(), 5100.0f);
+    EXPECT_FLOAT_EQ(ghost->currentHP, 5100.0f) << "the hero's side reads the healed body";
     ASSERT_TRUE(probe->Marked());
     probe->Reset();
 
@@ -390,6 +425,7 @@ TEST_F(GhostHits, AnExecutionTakesAHeroUnderItsThresholdAndSoulTitheHealsUpToTen
     ASSERT_TRUE(ghost->TryExecutePlayer(&dash));
     EXPECT_TRUE(hero->IsDead());
     EXPECT_FLOAT_EQ(ghost->CurrentHP(), 51400.0f) << "7000 × 0.2";
+    EXPECT_FLOAT_EQ(ghost->currentHP, 51400.0f) << "the hero's side reads the healed body";
     EXPECT_EQ(TextsShown(), std::vector<std::string>{"EXECUTE"}) << "silent, but for the word";
     EXPECT_FALSE(ghost->TryExecutePlayer(&dash)) << "the hero is dead already";
 

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include "game/arena/GhostPlayerAI.h"
 #include "game/arena/GhostSkillLibrary.h"
 #include "game/hero/PlayerController.h"
+#include "game/skills/SkillSlotData.h"
+#include "game/skills/SkillSystem.h"
 #include "tests/game/hero/HeroFixture.h"
 
 namespace ostras::test {
@@ -65,12 +68,51 @@ TEST(GhostSkillLibrary, TheShippedSkillsGiveEveryWeaponSixCastableSlotsAndReachA
     // The sword's buff is a share of crit chance: 5 % a level, never a 200 % one.
     GhostSkillConfig fervor = tables.sword[4];
     ASSERT_EQ(fervor.behavior, GhostSkillBehavior::SelfBuff);
-    fervor.skillLevel = 6;
+    fervor.skillLevel = 7; // the hero's level 6, its highest
     EXPECT_NEAR(fervor.GetDamageMultiplier(), 0.30f, 1e-5f);
     EXPECT_TRUE(tables.scythe[0].canExecute);
     EXPECT_TRUE(tables.scythe[5].detonatesStacks);
     EXPECT_GT(tables.staff[2].knockbackDistance, 0.0f);
     Engine::Shutdown();
+}
+
+TEST_F(GhostSkillsFixture, AtTheSnapshotsLevelsEveryShippedSkillHitsAndWaitsAsTheHerosOwn) {
+    AddGhost({0, 0, 6});
+    ASSERT_TRUE(GhostSkillLibrary::Load(Content::Root()));
+    const GhostSkillTables& shipped = GhostSkillLibrary::Current()->tables;
+    ghost->swordSkills = shipped.sword;
+    ghost->staffSkills = shipped.staff;
+    ghost->scytheSkills = shipped.scythe;
+    const std::vector<WeaponSkillSet> hero = SkillSystem::BuiltInWeaponSets();
+    ASSERT_EQ(hero.size(), 3u);
+    for (const char* weapon : {"Sword", "Staff", "Scythe"}) {
+        ghost->ApplySnapshot(weapon, "Divine", "");
+        const auto index = static_cast<size_t>(ghost->Weapon());
+        const std::vector<SkillSlotData>& rows = hero[index].skills;
+        ASSERT_EQ(rows.size(), 7u);
+        for (const int32_t level : {0, 5, 10}) {
+            // The snapshot's 0-based levels, the basic attack's mastery first.
+            const std::vector<int32_t> levels(rows.size(), level);
+            ghost->ApplySkillLevels(levels, levels, levels);
+            for (size_t slot = 0; slot < GHOST_SKILL_SLOTS; ++slot) {
+                SkillSlotData row = rows[slot + 1];
+                row.currentLevel = level;
+                const GhostSkillConfig& skill = ghost->ActiveSkills()[slot];
+                SCOPED_TRACE(row.skillName + " at level " + std::to_string(level));
+                EXPECT_NEAR(skill.GetDamageMultiplier() * 100.0f, row.GetDamagePercent(), 1e-3f);
+                EXPECT_NEAR(skill.GetCooldown(), row.GetCooldown(), 1e-4f);
+            }
+        }
+    }
+    // The hero's own examples: Phantom Slash at 15 and Soul Harvest at 10.
+    ghost->ApplySnapshot("Sword", "Divine", "");
+    ghost->ApplySkillLevels({0, 15}, {}, {});
+    EXPECT_NEAR(ghost->ActiveSkills()[0].GetDamageMultiplier(), 2.7f, 1e-5f);
+    EXPECT_NEAR(ghost->ActiveSkills()[0].GetCooldown(), 4.5f, 1e-5f);
+    ghost->ApplySnapshot("Scythe", "Godslayer", "");
+    ghost->ApplySkillLevels({}, {}, {0, 0, 0, 0, 10});
+    EXPECT_NEAR(ghost->ActiveSkills()[3].GetDamageMultiplier(), 16.0f, 1e-4f);
+    EXPECT_NEAR(ghost->ActiveSkills()[3].GetCooldown(), 20.0f, 1e-5f);
 }
 
 TEST(GhostSkillLibrary, RefusesWhatWouldFailInPlayNamingThePlace) {
@@ -218,6 +260,41 @@ TEST_F(GhostSkillsFixture, ABarrageSlowsTheHeroPerBurstAndNoBurstsDoNothing) {
         Cast(barrage);
         Step();
         EXPECT_EQ(hero->IsSlowed(), slowed) << bursts << " bursts";
+        Destroy(ghost->Owner());
+        Step();
+    }
+}
+
+TEST_F(GhostSkillsFixture, AGhostTheHerosAnswerKillsInsideItsOwnRoutineStopsThereAndHealsNoMore) {
+    // The hero's answer to a blow (its Crisis Nova, here any blow that lowers its HP) ends the ghost inside the
+    // routine that struck: the routine stops at once, the ghost heals nothing and strikes nothing more.
+    GhostSkillConfig drain = SkillOf(GhostSkillBehavior::DrainOverTime);
+    drain.effectDuration = 3.0f;
+    drain.tickInterval = 0.5f;
+    GhostSkillConfig dash = SkillOf(GhostSkillBehavior::DashForward);
+    GhostSkillConfig multiDash = SkillOf(GhostSkillBehavior::MultiDashAndSlam);
+    for (const GhostSkillConfig* skill : {&drain, &dash, &multiDash}) {
+        SCOPED_TRACE(static_cast<int>(skill->behavior));
+        hero->stats.currentHP = hero->stats.maxHP;
+        AddGhost({0, 0, 2});
+        GhostHeroStats stats;
+        stats.maxHP = 1000.0f;
+        stats.attack = 10.0f;
+        ghost->Init(stats, "Sable", 30);
+        GhostPlayerAI* struck = ghost;
+        hero->OnHealthChanged.Subscribe(ghost, [struck](float, float) {
+            if (!struck->IsDead()) struck->TakeDamageRaw(1.0e6f, false);
+        });
+        Cast(*skill);
+        Play(1.0);
+        ASSERT_TRUE(ghost->IsDead()) << "the first blow landed";
+        const float heroHP = hero->stats.currentHP;
+        EXPECT_LT(heroHP, hero->stats.maxHP);
+        EXPECT_EQ(ghost->CurrentHP(), 0.0f) << "no drain heal after its death";
+        const Vec3 stoppedAt = GhostAt();
+        Play(3.0);
+        EXPECT_GE(hero->stats.currentHP, heroHP) << "no blow after its death";
+        EXPECT_NEAR(Distance(GhostAt(), stoppedAt), 0.0f, 1e-4f) << "the dash ended with it";
         Destroy(ghost->Owner());
         Step();
     }
