@@ -10,6 +10,7 @@
 #include "game/frame/SaveSystem.h"
 #include "game/frame/net/ServerManager.h"
 #include "game/frame/net/Settlement.h"
+#include "game/frame/net/SettlementSaves.h"
 #include "game/hero/PlayerController.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentManager.h"
@@ -84,6 +85,14 @@ SnapshotUpload BuildArenaSnapshot(const PlayerController& hero) {
     upload.sigilSnapshot = SnapshotMemberText(save->runeData);
     upload.skillSnapshot = SnapshotMemberText(std::optional(SnapshotSkillsOf(*save)));
     return upload;
+}
+
+/// Whether what a hand-over takes from the stock can be saved now: not in the battle scene, nor while the hero is
+/// rebuilt from the record, which would give the stock back what it had handed over.
+bool HandOverSaveable() {
+    if (World::CurrentScene() == NO_HAND_OVER_SCENE) return false;
+    const SettlementSaves* saves = SettlementSaves::Instance.Get();
+    return !saves || !saves->RestoreRunning();
 }
 
 /// What the stock holds of an arena item, as a hand-over may carry it.
@@ -337,17 +346,34 @@ Routine ArenaManager::SyncRoutine(std::optional<ArenaSyncItemsRequest> counts, s
     // uploads, and they leave the stock only with the reply.
     const bool fromStock = !counts;
     auto sent = std::make_shared<ArenaSyncItemsRequest>(counts.value_or(ArenaSyncItemsRequest{}));
-    ServerReply<ArenaProfile> reply = co_await Settlement::Settle<ArenaProfile>(
+    bool applied = false;
+    std::string unapplied;
+    const HttpReply http = co_await Settlement::Run(
         {.method = HttpMethod::Post, .path = std::string(SYNC_PATH), .label = "Arena hand-over"},
-        [sent](const ArenaProfile& /*profile*/) {
-            Ref<ItemManager> items = ItemManager::Instance;
-            if (!items) return;
-            items->SpendItem(STOCK_TICKET_ID, sent->tickets);
-            items->SpendItem(STOCK_MEDAL_ID, sent->medals);
+        [sent, &applied, &unapplied](const std::string& text) {
+            // A reply that came where the stock's change could not be saved is left unapplied: the settlement is
+            // lost, the server drops the hand-over, and the stock sends it again from the play scene.
+            if (!HandOverSaveable()) {
+                unapplied = "the hand-over came back where nothing can be saved";
+                return false;
+            }
+            Result<ArenaProfile> profile = json::Read<ArenaProfile>(text);
+            if (!profile) {
+                unapplied = profile.error;
+                return false;
+            }
+            if (Ref<ItemManager> items = ItemManager::Instance) {
+                items->SpendItem(STOCK_TICKET_ID, sent->tickets);
+                items->SpendItem(STOCK_MEDAL_ID, sent->medals);
+            }
+            applied = true;
+            return true;
         },
+        {},
         [this, sent, fromStock]() -> std::optional<std::string> {
+            if (fromStock) _handOverWaiting = false;
+            if (!HandOverSaveable()) return std::nullopt;
             if (fromStock) {
-                _handOverWaiting = false;
                 const ItemManager* items = ItemManager::Instance.Get();
                 if (!items) return std::nullopt;
                 sent->tickets = HandOverCount(*items, STOCK_TICKET_ID);
@@ -358,8 +384,9 @@ Routine ArenaManager::SyncRoutine(std::optional<ArenaSyncItemsRequest> counts, s
             return body ? std::optional(*std::move(body)) : std::nullopt;
         });
     if (fromStock) _handOverWaiting = false;
-    if (!reply) {
-        Failed(HttpMethod::Post, SYNC_PATH, ParseError(reply.http.Text()).value_or(reply.error), false);
+    if (!applied) {
+        const std::string why = unapplied.empty() ? ServerManager::Describe(http, "Arena hand-over") : unapplied;
+        Failed(HttpMethod::Post, SYNC_PATH, ParseError(http.Text()).value_or(why), false);
         co_return;
     }
     log::Info("[Arena] Items synced: +{} tickets, +{} medals", sent->tickets, sent->medals);

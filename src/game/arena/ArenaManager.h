@@ -66,7 +66,8 @@ public:
     /// is applied, so that a hand-over that fails loses nothing.
     void SyncArenaItems(int32_t tickets, int32_t medals, std::function<void()> onDone = {});
     /// Hands over whatever tickets and medals the stock holds when the hand-over's turn comes; one at a time is
-    /// waiting, and none starts in the arena's battle scene, where nothing can be saved.
+    /// waiting, and none starts in the arena's battle scene, where nothing can be saved. One answered there, or while
+    /// the hero is rebuilt from the record, is not applied: the server drops it, and the stock keeps its items.
     void HandOverStock();
     /// The medal balance a medal purchase's reply carries.
     void SetMedalBalance(int64_t medals);

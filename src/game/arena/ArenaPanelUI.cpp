@@ -308,10 +308,10 @@ void ArenaPanelUI::DrawOpponents() {
 }
 
 void ArenaPanelUI::ShowOpponents(const std::vector<ArenaOpponent>& opponents, const ArenaProfile* profile) {
+    WriteText(warningText, opponents.empty() ? WARNING_NO_OPPONENTS : WARNING_ABNORMAL_EXIT);
     if (!opponentContainer) return;
     Object& container = *opponentContainer;
     for (int i = container.ChildCount() - 1; i >= 0; --i) Destroy(container.Child(i));
-    WriteText(warningText, opponents.empty() ? WARNING_NO_OPPONENTS : WARNING_ABNORMAL_EXIT);
     if (!opponentRowTemplate) return;
     for (const ArenaOpponent& opponent : opponents) {
         auto* row = opponentRowTemplate(container).Get<ArenaOpponentRowUI>();
@@ -375,7 +375,8 @@ void ArenaPanelUI::StartChallenge(std::string opponentId, bool retryAllowed) {
                 SetShown(self->loadingOverlay, true);
                 self->_cancellingForRetry = true;
                 self->_arena->CancelActiveBattle([self, opponentId] {
-                    if (!self) return;
+                    // A failure heard meanwhile has ended the challenge: it is not taken up again unasked.
+                    if (!self || !self->_challengeInFlight) return;
                     self->_cancellingForRetry = false;
                     self->StartChallenge(opponentId, false);
                 });
@@ -461,13 +462,14 @@ Routine ArenaPanelUI::QuickBattleRoutine(int32_t count) {
         log::Warning("[ArenaUI] Not logged in");
         co_return;
     }
+    Result<std::string> body = json::Write(QuickBattleRequest{.count = count});
     HttpReply http = co_await ServerManager::Send({.method = HttpMethod::Post,
                                                    .path = std::string(QUICK_BATTLE_PATH),
-                                                   .body = fmt::format(R"({{"count":{}}})", count),
+                                                   .body = body ? *std::move(body) : std::string(),
                                                    .label = "Quick battle"});
     SetShown(loadingOverlay, false);
     if (!http.Succeeded()) {
-        const std::string words = http.Text().empty() ? ServerManager::Describe(http, "Quick battle") : http.Text();
+        const std::string words = http.Text().empty() ? http.Error() : http.Text();
         log::Warning("[ArenaUI] Quick battle failed: {}", words);
         co_return;
     }

@@ -178,6 +178,33 @@ TEST_F(ArenaService, TheStockKeepsItsTicketsUntilTheHandOverIsApplied) {
     EXPECT_EQ(arena->Profile()->arenaMedal, 40);
 }
 
+TEST_F(ArenaService, AHandOverAnsweredWhileTheHeroIsRebuiltIsDroppedAndSentAgain) {
+    SignInGuest();
+    PlayerSaveData record;
+    record.itemInventoryData = ItemInventorySaveData{.itemIds = {"arena_ticket"}, .quantities = {2}};
+    partners->record = *json::Write(record);
+    server.Hold("/arena/sync-items");
+    items->AddItem("arena_ticket", 2);
+    PlayUntil([&] { return server.Count("/arena/sync-items") == 1; }, 15);
+    // The reply arrives as the battle scene rebuilds the hero from a record that still holds the tickets: spent
+    // now, they would come back with the rebuild and be handed over twice.
+    partners->restoreRunning = true;
+    server.Release();
+    PlayUntil([&] { return logged.Contains("[Arena] POST /arena/sync-items failed"); }, 15);
+    EXPECT_EQ(items->GetQuantity("arena_ticket"), 2);
+    partners->restoreRunning = false;
+
+    auto loaded = std::make_shared<bool>(false);
+    arena->LoadProfile([loaded] { *loaded = true; });
+    ASSERT_TRUE(Await(loaded));
+    EXPECT_EQ(arena->Profile()->arenaTicket, 0) << "the server dropped the hand-over left unapplied";
+    PlayUntil([&] { return logged.Contains("[Arena] Items synced: +2 tickets, +0 medals"); }, 15);
+    EXPECT_EQ(items->GetQuantity("arena_ticket"), 0);
+    PlayUntil([&] { return arena->Profile()->arenaTicket == 2; }, 15);
+    Play(1);
+    EXPECT_EQ(arena->Profile()->arenaTicket, 2);
+}
+
 TEST_F(ArenaService, TheBuildGoesUpOnlyOnceTheTutorialOpenedTheArena) {
     SignInGuest();
     arena->UpdateSnapshot();

@@ -19,6 +19,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
 #include "game/arena/ArenaBattleContext.h"
+#include "game/arena/ArenaManager.h"
 #include "game/arena/ArenaPanelUI.h"
 #include "game/frame/PlayerInitHelper.h"
 #include "game/frame/SaveSystem.h"
@@ -313,6 +314,7 @@ protected:
     void SetUp() override {
         LiveOpsFixture::SetUp();
         LaunchOnScreen();
+        arena = &Object::Create("Arena").Add<ArenaManager>();
         Object& panels = Object::Create("Panels");
         panels.SetActive(false);
         saves = &Object::Create("SaveSystem", &panels).Add<SaveSystem>();
@@ -327,6 +329,7 @@ protected:
         LiveOpsFixture::TearDown();
     }
 
+    ArenaManager* arena = nullptr;
     SaveSystem* saves = nullptr;
     ArenaPanelUI* window = nullptr;
     bool arrived = false;
@@ -358,6 +361,42 @@ TEST_F(ArenaEntry, GoldEarnedJustBeforeReachesTheServerBeforeTheArenaLoads) {
     server.Release();
     PlayUntil([&] { return arrived; }, 2);
     EXPECT_TRUE(arrived);
+}
+
+TEST_F(ArenaEntry, AStaleBattleIsCancelledAndTheChallengeTriedOnceMore) {
+    SignInGuest();
+    log::Recording logged;
+    const std::string start(ArenaManager::START_PATH);
+    const std::string cancel(ArenaManager::CANCEL_PATH);
+    const char* stale = R"({"error":"You already have an active battle"})";
+    server.Answer(start, 409, stale);
+    server.Answer(start, 409, stale);
+    window->Challenge({.playerId = "house_sword_divine_0"});
+    EXPECT_TRUE(window->ChallengeInFlight());
+    PlayUntil([&] { return !window->ChallengeInFlight(); }, 15);
+    EXPECT_EQ(server.Count(start), 2) << "tried once more, and no more";
+    EXPECT_EQ(server.Count(cancel), 1);
+    EXPECT_TRUE(logged.Contains("[ArenaUI] Stale active battle — cancelling and retrying"));
+    EXPECT_TRUE(logged.Contains("[ArenaUI] Challenge failed: You already have an active battle"));
+    EXPECT_FALSE(window->loadingOverlay->ActiveSelf());
+
+    // A cancellation that fails ends the challenge.
+    server.Answer(start, 409, stale);
+    server.Answer(cancel, 503, R"({"error":"down for a moment"})");
+    window->Challenge({.playerId = "house_sword_divine_0"});
+    PlayUntil([&] { return !window->ChallengeInFlight(); }, 15);
+    EXPECT_EQ(server.Count(start), 3);
+    EXPECT_FALSE(window->loadingOverlay->ActiveSelf());
+    Play(1);
+    EXPECT_EQ(server.Count(start), 3) << "not taken up again once ended";
+
+    // Once the stale battle is gone, the battle starts and the arena loads.
+    server.Answer(start, 409, stale);
+    window->Challenge({.playerId = "house_sword_divine_0"});
+    PlayUntil([&] { return arrived; }, 15);
+    EXPECT_EQ(server.Count(start), 5);
+    ASSERT_TRUE(ArenaBattleContext::Current);
+    EXPECT_EQ(ArenaBattleContext::Current->opponent.playerId, "house_sword_divine_0");
 }
 
 TEST_F(ArenaEntry, AQuickBattleIsSettledByTheServerAndCountsForTheTutorial) {
