@@ -142,6 +142,8 @@ Routine ArenaBattleManager::StartUpRoutine() {
 
     SpawnGhost();
     if (Ref<LoadingPanel> loading = LoadingPanel::Instance) loading->Hide();
+    // Through the countdown the clock shows the whole time the fight will have.
+    if (timerText) timerText->SetText(TimerText(battleDuration));
     co_await WaitSeconds(COUNTDOWN_SECONDS);
     BeginFight();
 }

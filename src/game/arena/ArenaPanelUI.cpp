@@ -71,7 +71,9 @@ void ArenaOpponentRowUI::Setup(const ArenaOpponent& opponent, const ArenaProfile
     _opponent = opponent;
     _onChallenge = std::move(onChallenge);
     WriteArenaLiteral(nameText, opponent.displayName);
+    Owner().name = opponent.playerId;
     WriteText(levelText, fmt::format("Lv.{}", opponent.level));
+    WriteArenaLiteral(weaponText, opponent.weaponType);
     WriteText(ratingText, std::to_string(opponent.rating));
     WriteArenaLiteral(rankText, opponent.rankTier);
     if (rankText) rankText->color = ArenaRankData::GetTierColor(opponent.rankTier);

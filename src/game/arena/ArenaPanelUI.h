@@ -42,10 +42,13 @@ public:
     Ref<Text> ratingText;
     Ref<Text> nameText;
     Ref<Text> levelText;
+    /// The weapon the opponent fights with.
+    Ref<Text> weaponText;
     Ref<Text> ticketCostText;
     Ref<Button> challengeButton;
 
-    /// Fills the row, another player's name drawn as written, and makes the button challenge this opponent.
+    /// Fills the row, another player's name drawn as written, and makes the button challenge this opponent. The row
+    /// takes the opponent's id as its name, so that each challenge can be found.
     void Setup(const ArenaOpponent& opponent, const ArenaProfile* profile,
                std::function<void(const ArenaOpponent&)> onChallenge);
     const ArenaOpponent& Opponent() const { return _opponent; }

@@ -356,7 +356,7 @@ void RankingPanelUI::ShowRewards(const Ref<Object>& popup, const Ref<Object>& co
         Object& row = rewardRowTemplate(*list);
         PutBoardText(row, "RankText", tier.rankLabel);
         PutBoardIcon(row, "RewardIcon", tier.rewardIcon);
-        PutBoardText(row, "QuantityText", fmt::format("x{}", tier.quantity));
+        PutBoardText(row, "QuantityText", "x" + format::Number(static_cast<int64_t>(tier.quantity), "N0"));
     }
     Reveal(container, {});
 }

@@ -165,8 +165,10 @@ std::vector<HouseOpponent> HouseOpponents() {
             const GhostHeroStats stats = StatsAt(fraction);
             std::string id = fmt::format("house_{}_{}_{}", type, affinity, rung);
             for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            // The weapon in the name tells apart the house opponents of one strength offered side by side.
+            std::string name = fmt::format("{} ({} {})", RUNG_NAMES[static_cast<size_t>(rung)], affinity, type);
             GhostSnapshot snapshot{.playerId = id,
-                                   .displayName = RUNG_NAMES[static_cast<size_t>(rung)],
+                                   .displayName = std::move(name),
                                    .title = "",
                                    .titleColor = "",
                                    .level = RoundToInt(Along(LEVEL, fraction)),

@@ -231,5 +231,49 @@ TEST_F(ArenaService, TheBuildGoesUpOnlyOnceTheTutorialOpenedTheArena) {
     EXPECT_EQ(stats->rage, 0.0f);
 }
 
+TEST_F(ArenaService, AnotherAccountFightsTheBuildThisGameUploaded) {
+    SignInGuest();
+    auto& tutorial = Object::Create("Tutorial").Add<TutorialQuestManager>();
+    PlayerSaveData restored;
+    restored.tutorialQuestCompleted = true;
+    tutorial.FromSaveData(&restored);
+    hero->stats.heroName = "Vela";
+    hero->stats.attack = 250.0f;
+    arena->UpdateSnapshot();
+    PlayUntil([&] { return logged.Contains("[Arena] Snapshot updated"); }, 15);
+    ASSERT_TRUE(logged.Contains("[Arena] Snapshot updated"));
+    // This game's player code, as the server gives it to the game's own sign-in.
+    const std::string bearer = server.RequestsTo("/arena/update-snapshot").back().Header("Authorization");
+    ASSERT_TRUE(bearer.starts_with("Bearer "));
+    const auto me = json::Read<ServerLoginResponse>(
+        server.Call("POST", "/auth/login", server.RequestsTo("/auth/login").back().body, bearer.substr(7)).body);
+    ASSERT_TRUE(me);
+    ASSERT_FALSE(me->uid.empty());
+
+    const auto rival = json::Read<SignInReply>(server.Call("POST", "/identity/guest", "{}", {}).body);
+    ASSERT_TRUE(rival);
+    ASSERT_EQ(server.Call("POST", "/auth/login", R"({"deviceId":"rival","appVersion":"1.0.0"})", rival->idToken).status,
+              200);
+    const server::Response started = server.Call(
+        "POST", "/arena/start-battle", *json::Write(ArenaStartBattleRequest{.opponentId = me->uid}), rival->idToken);
+    ASSERT_EQ(started.status, 200) << started.body;
+    const auto start = json::Read<ArenaBattleStart>(started.body);
+    ASSERT_TRUE(start);
+    // The ghost the rival meets is the build this game uploaded.
+    EXPECT_EQ(start->opponent.displayName, "Vela");
+    const auto stats = json::Read<GhostHeroStats>(start->opponent.heroStats);
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->attack, 250.0f);
+
+    const ArenaSubmitRequest submit{
+        .battleId = start->battleId, .result = "win", .playerDamage = 9'000, .opponentDamage = 4'000, .duration = 14.0};
+    const server::Response settled = server.Call("POST", "/arena/submit-result", *json::Write(submit), rival->idToken);
+    ASSERT_EQ(settled.status, 200) << settled.body;
+    const auto result = json::Read<ArenaBattleResult>(settled.body);
+    ASSERT_TRUE(result);
+    EXPECT_GT(result->ratingAfter, result->ratingBefore);
+    EXPECT_EQ(result->rewardMedals, 60);
+}
+
 } // namespace
 } // namespace ostras

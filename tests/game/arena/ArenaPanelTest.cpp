@@ -136,7 +136,12 @@ TEST_F(ArenaWindow, OpponentRowsDrawOtherPlayersLiterallyAndChallengeTheirOwnOpp
     EXPECT_EQ(panel->warningText->Get(), "No opponents available. Try refreshing.");
 
     const std::vector<ArenaOpponent> offered{
-        {.playerId = "p-1", .displayName = "<b>Bold</b>", .level = 40, .rating = 2950, .rankTier = "Gold I"},
+        {.playerId = "p-1",
+         .displayName = "<b>Bold</b>",
+         .level = 40,
+         .rating = 2950,
+         .rankTier = "Gold I",
+         .weaponType = "Staff"},
         {.playerId = "p-2", .displayName = "House Duelist", .level = 7, .rating = 1100, .rankTier = "Iron IV"}};
     const ArenaProfile daily{.arenaTicket = 4, .dailyTicket = 2};
     panel->ShowOpponents(offered, &daily);
@@ -148,6 +153,10 @@ TEST_F(ArenaWindow, OpponentRowsDrawOtherPlayersLiterallyAndChallengeTheirOwnOpp
     EXPECT_EQ(first.nameText->Get(), "<b>Bold</b>");
     EXPECT_FALSE(first.nameText->style.markup);
     EXPECT_EQ(first.levelText->Get(), "Lv.40");
+    EXPECT_EQ(first.weaponText->Get(), "Staff");
+    // Each row is named by its opponent, so that one challenge among many can be found.
+    EXPECT_EQ(rows[0]->name, "p-1");
+    EXPECT_EQ(rows[1]->name, "p-2");
     EXPECT_EQ(first.ratingText->Get(), "2950");
     EXPECT_EQ(first.rankText->Get(), "Gold I");
     EXPECT_EQ(first.rankText->color, (Color{1.0f, 0.85f, 0.3f, 1.0f}));

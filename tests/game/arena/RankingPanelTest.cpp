@@ -267,7 +267,7 @@ TEST_F(RankingWindow, TheStageBoardComesFromTheServer) {
 
 TEST_F(RankingWindow, TheWeeklyRewardPopupsListTheirRows) {
     window->arenaRewardTiers = {{"#1", "cut-diamond", 500}, {"#2-3", "", 250}};
-    window->crucibleRewardTiers = {{"#1-10", "medal", 80}};
+    window->crucibleRewardTiers = {{"#1-10", "medal", 80}, {"#11-1000", "gold", 500'000}};
     window->Open();
     window->arenaWeeklyRewardButton->Click();
     window->arenaWeeklyRewardButton->Click();
@@ -284,9 +284,10 @@ TEST_F(RankingWindow, TheWeeklyRewardPopupsListTheirRows) {
     window->crucibleWeeklyRewardButton->Click();
     EXPECT_TRUE(window->crucibleRewardPopup->ActiveSelf());
     rows = Rows(window->crucibleRewardListContainer);
-    ASSERT_EQ(rows.size(), 1U);
+    ASSERT_EQ(rows.size(), 2U);
     EXPECT_EQ(Part(*rows[0], "RankText").Get(), "#1-10");
     EXPECT_EQ(Part(*rows[0], "QuantityText").Get(), "x80");
+    EXPECT_EQ(Part(*rows[1], "QuantityText").Get(), "x500,000") << "large amounts in groups of digits";
 }
 
 } // namespace

@@ -28,11 +28,14 @@ TEST(HouseOpponents, LadderOfEveryWeaponFromANewHeroToTheTop) {
     ASSERT_EQ(house.size(), 5u * HOUSE_RUNGS);
     std::map<std::pair<std::string, std::string>, std::vector<const HouseOpponent*>> ladders;
     std::set<std::string> ids;
+    std::set<std::string> names;
     for (const HouseOpponent& opponent : house) {
         const GhostSnapshot& ghost = opponent.snapshot;
         EXPECT_TRUE(ids.insert(opponent.opponentId).second) << opponent.opponentId;
         EXPECT_EQ(ghost.playerId, opponent.opponentId);
         EXPECT_TRUE(ghost.displayName.starts_with("House ")) << ghost.displayName;
+        // Offered side by side, two house opponents must not look the same.
+        EXPECT_TRUE(names.insert(ghost.displayName).second) << ghost.displayName;
         ladders[{ghost.weaponType, ghost.weaponAffinity}].push_back(&opponent);
 
         const auto stats = Member<GhostHeroStats>(ghost.heroStats, opponent.opponentId);

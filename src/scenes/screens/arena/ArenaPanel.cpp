@@ -28,6 +28,7 @@ Object& ArenaOpponentRow(Object& container) {
     Ref<Image> icon;
     Ref<Text> name;
     Ref<Text> level;
+    Ref<Text> weapon;
     Ref<Text> tier;
     Ref<Text> rating;
     Ref<Text> cost;
@@ -37,6 +38,7 @@ Object& ArenaOpponentRow(Object& container) {
                {Icon(icon, "broken-shield", ARENA_ROW_TIER_ICON, theme::GOLD),
                 Column(Label(name, "", theme::STRONG).Named("OpponentName"),
                        Row(Label(level, "", theme::SMALL).Named("OpponentLevel"),
+                           Label(weapon, "", theme::SMALL).Named("OpponentWeapon"),
                            Label(tier, "", theme::SMALL).Named("OpponentTier"))
                            .Gap(theme::GAP))
                     .Gap(2.0f)
@@ -54,6 +56,7 @@ Object& ArenaOpponentRow(Object& container) {
     ui.rankIcon = icon;
     ui.nameText = name;
     ui.levelText = level;
+    ui.weaponText = weapon;
     ui.rankText = tier;
     ui.ratingText = rating;
     ui.ticketCostText = cost;
@@ -155,7 +158,10 @@ void ArenaQuickBattlePopups(ArenaPanelUI& panel) {
     panel.quickBattlePanel->SetActive(false);
 
     Popup(panel.quickBattleResultPanel, theme::DIALOG_WIDTH, Label("Quick battle", theme::POPUP_TITLE),
-          Paragraph(panel.quickBattleResultText, "", theme::BODY).Named("QuickBattleResult"),
+          Card(Row(Icon("medal", ARENA_ROW_TIER_ICON, theme::GOLD),
+                   Paragraph(panel.quickBattleResultText, "", theme::STRONG).Named("QuickBattleResult").Grow())
+                   .Gap(theme::GAP_WIDE)
+                   .AlignItems(Align::Center)),
           Row(Spacer(), PrimaryButton(panel.quickBattleConfirmButton, "OK", "check-mark").Named("QuickBattleOk")))
         .Named("Quick battle result");
     panel.quickBattleResultPanel->name = "Quick battle result pop-up";
