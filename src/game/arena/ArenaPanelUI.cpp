@@ -459,9 +459,10 @@ Routine ArenaPanelUI::QuickBattleRoutine(int32_t count) {
         log::Warning("[ArenaUI] Not logged in");
         co_return;
     }
+    Result<std::string> body = json::Write(QuickBattleRequest{count});
     HttpReply http = co_await ServerManager::Send({.method = HttpMethod::Post,
                                                    .path = std::string(QUICK_BATTLE_PATH),
-                                                   .body = fmt::format(R"({{"count":{}}})", count),
+                                                   .body = body ? std::move(*body) : std::string("{}"),
                                                    .label = "Quick battle"});
     SetShown(loadingOverlay, false);
     if (!http.Succeeded()) {
