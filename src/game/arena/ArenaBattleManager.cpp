@@ -27,6 +27,7 @@
 #include "game/liveops/QuestSystem.h"
 #include "game/liveops/TutorialQuestManager.h"
 #include "game/modes/ArenaRun.h"
+#include "game/progression/TitleSystem.h"
 #include "rules/arena/SkillSnapshotHelper.h"
 #include "rules/stage/StageScaling.h"
 
@@ -94,8 +95,7 @@ ArenaBattleResult ArenaBattleManager::FallbackResult(std::string_view result) {
 }
 
 Color ArenaBattleManager::TitleColorOf(std::string_view titleColor) {
-    if (titleColor.empty()) return WHITE;
-    return Color::Parse("#" + std::string(titleColor)).value_or(WHITE);
+    return TitleSystem::ColorOfServerText(titleColor);
 }
 
 void ArenaBattleManager::OnCreate() {

@@ -173,7 +173,7 @@ const GhostSkillConfig* GhostPlayerAI::SkillAt(int slot) const {
 }
 
 void GhostPlayerAI::DefaultSkillHit() {
-    PlayerController* hero = PlayerController::Instance.Get();
+    PlayerController* hero = Hero();
     if (_weaponType == WeaponType::Staff) {
         if (hero)
             DealDamageInRadius(hero->Owner().Position(), GHOST_DEFAULT_STAFF_RADIUS, GHOST_DEFAULT_MULTIPLIER, false);
@@ -190,7 +190,7 @@ void GhostPlayerAI::OnSkillHit(int slot) {
         return;
     }
     const float m = cfg->GetDamageMultiplier();
-    PlayerController* hero = PlayerController::Instance.Get();
+    PlayerController* hero = Hero();
     const Vec3 ghost = Owner().Position();
     switch (cfg->behavior) {
         case GhostSkillBehavior::DashForward:
@@ -268,7 +268,7 @@ Routine GhostPlayerAI::Sweep(Vec3 direction, float speed, float seconds, float w
         const float dt = Time::Delta();
         Owner().SetPosition(Owner().Position() + direction * speed * dt);
         elapsed += dt;
-        PlayerController* hero = PlayerController::Instance.Get();
+        PlayerController* hero = Hero();
         if (!struck && hero && Distance(hero->Owner().Position(), Owner().Position()) <= width) {
             struck = true;
             const Vec3 at = hero->Owner().Position();
@@ -286,7 +286,7 @@ Routine GhostPlayerAI::DashRoutine(int slot) {
     if (!found) co_return;
     const GhostSkillConfig cfg = *found;
     BeginMovementSkill();
-    FaceGhostTowards(Owner(), PlayerController::Instance.Get());
+    FaceGhostTowards(Owner(), Hero());
     const Vec3 direction = Owner().Forward();
     const float speed = cfg.dashDistance / std::max(cfg.dashDuration, GHOST_SHORTEST_DASH);
     if (const WeaponVFXProfile* profile = _activeVFX.get()) {
@@ -326,7 +326,7 @@ Routine GhostPlayerAI::MultiDashRoutine(int slot) {
     const float legMultiplier = m * 0.8f / 5.0f;
     const float slamMultiplier = 2.0f * m / 5.0f;
 
-    FaceGhostTowards(Owner(), PlayerController::Instance.Get());
+    FaceGhostTowards(Owner(), Hero());
     co_await DashLeg(Owner().Forward(), cfg.forwardDashDist, cfg.dashSpeed, cfg.hitWidth, legMultiplier);
     if (_isDead) co_return;
     co_await WaitSeconds(cfg.pauseBetweenDash);
@@ -361,7 +361,7 @@ Routine GhostPlayerAI::MultiDashRoutine(int slot) {
 
 Routine GhostPlayerAI::DelayedBlastRoutine(int slot) {
     const GhostSkillConfig* found = SkillAt(slot);
-    const PlayerController* hero = PlayerController::Instance.Get();
+    const PlayerController* hero = Hero();
     if (!found || !hero) co_return;
     const GhostSkillConfig cfg = *found;
     const Vec3 point = hero->Owner().Position();
@@ -380,7 +380,7 @@ Routine GhostPlayerAI::BarrageRoutine(int slot) {
     const GhostSkillConfig cfg = *found;
     const float perBurst = cfg.GetDamageMultiplier() / static_cast<float>(std::max(cfg.burstCount, 1));
     for (int burst = 0; burst < cfg.burstCount; ++burst) {
-        PlayerController* hero = PlayerController::Instance.Get();
+        PlayerController* hero = Hero();
         if (_isDead || !hero) co_return;
         const Vec3 scatter = GhostPointInUnitSphere() * cfg.scatterRadius;
         const Vec3 point = hero->Owner().Position() + Vec3{scatter.x, 0.0f, scatter.z};
@@ -423,7 +423,7 @@ Routine GhostPlayerAI::AuraRoutine(int slot, bool atCastPoint) {
     const float m = cfg.GetDamageMultiplier();
     std::optional<Vec3> castPoint;
     if (atCastPoint) {
-        const PlayerController* hero = PlayerController::Instance.Get();
+        const PlayerController* hero = Hero();
         castPoint = hero ? hero->Owner().Position() : Owner().Position();
     }
     const int ticks = ghost_reach::PulseTicks(cfg.effectDuration, cfg.tickInterval);
@@ -457,7 +457,7 @@ Routine GhostPlayerAI::DrainRoutine(int slot) {
     for (int tick = 0; tick < ticks && !_isDead; ++tick) {
         co_await WaitSeconds(cfg.tickInterval);
         if (_isDead) co_return;
-        const PlayerController* hero = PlayerController::Instance.Get();
+        const PlayerController* hero = Hero();
         if (!hero || Distance(hero->Owner().Position(), Owner().Position()) > cfg.range) continue;
         const Vec3 at = hero->Owner().Position();
         DealDamageToPlayer(perTick, false);
@@ -469,7 +469,7 @@ Routine GhostPlayerAI::DrainRoutine(int slot) {
 
 Routine GhostPlayerAI::PullRoutine(int slot) {
     const GhostSkillConfig* found = SkillAt(slot);
-    PlayerController* hero = PlayerController::Instance.Get();
+    PlayerController* hero = Hero();
     if (!found || !hero) co_return;
     const GhostSkillConfig cfg = *found;
     const std::optional<ghost_reach::Pull> pull =
@@ -484,7 +484,7 @@ Routine GhostPlayerAI::PullRoutine(int slot) {
 }
 
 void GhostPlayerAI::AreaHit(Vec3 center, float radius, float multiplier, int hitSlot) {
-    const PlayerController* hero = PlayerController::Instance.Get();
+    const PlayerController* hero = Hero();
     if (!hero || Distance(hero->Owner().Position(), center) > radius) return;
     const Vec3 at = hero->Owner().Position();
     DealDamageInRadius(center, radius, multiplier, false);
@@ -532,7 +532,7 @@ void GhostPlayerAI::SpawnSkillCastVFX(int slot) {
                                      cfg->effectDuration, &Owner());
             return;
         case GhostSkillBehavior::GroundField: {
-            const PlayerController* hero = PlayerController::Instance.Get();
+            const PlayerController* hero = Hero();
             WeaponSkill::SpawnEffect(effect, hero ? hero->Owner().Position() : Owner().Position(), NO_ROTATION,
                                      cfg->effectDuration);
             return;

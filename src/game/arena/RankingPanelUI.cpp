@@ -43,7 +43,9 @@ void PutBoardIcon(Object& row, std::string_view name, std::string_view icon) {
     image->SetEnabled(true);
 }
 
-/// A title's colour as the board sends it: hex digits after any number of "#"; none when it is no colour.
+/// A title's colour as the board sends it: hex digits after any number of "#"; none when it is no colour. Unlike
+/// `TitleSystem::ColorOfServerText` it also reads a text that brings its own "#", and a miss is no colour rather
+/// than white, since the row then falls back to the title's catalogue entry.
 std::optional<Color> BoardTitleColor(std::string_view text) {
     while (text.starts_with('#')) text.remove_prefix(1);
     if (text.empty()) return std::nullopt;

@@ -78,6 +78,11 @@ std::string TitleSystem::ColoredMarkup(Color color, std::string_view text) {
     return "<color=#" + color.ToHex() + ">" + EscapeMarkup(text) + "</color>";
 }
 
+Color TitleSystem::ColorOfServerText(std::string_view digits) {
+    // The "#" is ours to add: a text that brings its own is no colour the server writes.
+    return Color::Parse("#" + std::string(digits)).value_or(WHITE);
+}
+
 std::string TitleSystem::ActiveTitleMarkup() const {
     return ColoredMarkup(ActiveTitleColor(), ActiveTitleName());
 }
@@ -141,7 +146,7 @@ void TitleSystem::RegisterCatalogEntry(const ServerTitle& title) {
     if (title.titleId.empty()) return;
     TitleEntry entry{.id = title.titleId,
                      .displayName = title.displayName,
-                     .color = Color::Parse("#" + title.color).value_or(WHITE),
+                     .color = ColorOfServerText(title.color),
                      .source = TitleSource::Achievement,
                      .requiredRank = title.rank,
                      .description = title.description};

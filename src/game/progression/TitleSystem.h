@@ -98,6 +98,8 @@ public:
 
     /// "<color=#RRGGBB>text</color>" with the text escaped for markup.
     static std::string ColoredMarkup(Color color, std::string_view text);
+    /// A title's colour as the server writes it (hex digits, no "#"); white when it is empty or no colour.
+    static Color ColorOfServerText(std::string_view digits);
 
 private:
     void OnCreate() override;

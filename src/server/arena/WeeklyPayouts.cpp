@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "rules/liveops/Quests.h"
+#include "rules/shop/ShopTable.h"
 #include "server/arena/ArenaBoards.h"
 #include "server/arena/Rankings.h"
 #include "server/frame/ServerSettings.h"
@@ -89,7 +90,7 @@ std::optional<std::string> WeeklyRewardProblem(const WeeklyRewardTable& table) {
 }
 
 std::string GameWeekOf(DateTime utc) {
-    return QuestWeekKey(utc.AddTicks(-9 * 3600 * DateTime::TICKS_PER_SECOND));
+    return QuestWeekKey(GameTimeOf(utc));
 }
 
 int PayFinishedWeek(SQLite::Database& db, const WeeklyRewardTable& table, DateTime now) {

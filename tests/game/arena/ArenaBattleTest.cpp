@@ -1,8 +1,10 @@
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/scene/Engine.h"
@@ -75,6 +77,8 @@ TEST(ArenaBattleRules, ATitleColourReadsAsHexOrFallsBackToWhite) {
 class ArenaBattleScene : public testing::Test {
 protected:
     void SetUp() override {
+        // The figures are process-wide: read by a test before, they would give this battle a ghost that fights back.
+        ASSERT_TRUE(Animation::Load(std::filesystem::path(testing::TempDir()) / "arena-battle-without-figures"));
         Services::Install({});
         Input::SetScreenSize({1280.0f, 720.0f});
         Ui::Launch({});

@@ -6,7 +6,7 @@
 #include "engine/content/Content.h"
 #include "engine/ui/ScrollView.h"
 #include "game/arena/RankingPanelUI.h"
-#include "rules/arena/WeeklyRewards.h"
+#include "game/arena/WeeklyRewardsContent.h"
 #include "scenes/kit/Kit.h"
 
 namespace ostras::screens {
@@ -120,9 +120,9 @@ void RankRewardPopup(Ref<Object>& popup, Ref<Object>& list, Ref<ostras::Button>&
     popup->SetActive(false);
 }
 
-/// The weekly rows, as the server pays them; a table that cannot be read leaves the popups empty.
+/// The weekly rows, read and checked as the server reads them; a table that cannot be read leaves the popups empty.
 void LoadWeeklyRewardTiers(RankingPanelUI& panel) {
-    Result<WeeklyRewardTable> table = Content::ReadJson<WeeklyRewardTable>(Content::Root(), WEEKLY_REWARDS_FILE);
+    Result<WeeklyRewardTable> table = LoadWeeklyRewards(Content::Root());
     if (!table) {
         log::Warning("[Ranking] The weekly rewards could not be read: {}", table.error);
         return;

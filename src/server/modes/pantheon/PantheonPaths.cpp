@@ -104,7 +104,7 @@ Answer<PantheonLeaderboardResponse> PantheonLeaderboard(Call& call) {
         PlayerFace face = FaceOf(call.db, player.uid);
         reply.leaderboard.push_back({.displayName = std::move(face.displayName),
                                      .level = face.level,
-                                     .floor = static_cast<int32_t>(player.value),
+                                     .floor = SaturateCast<int32_t>(player.value),
                                      .actualRank = player.place,
                                      .title = std::move(face.title),
                                      .titleColor = std::move(face.titleColor)});
