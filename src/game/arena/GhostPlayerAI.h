@@ -23,9 +23,10 @@
 /// brings the opponent's passive tree and weapon special to its blows, and takes the hero's hits as any enemy body.
 /// The battle scene sets it up and reads its HP; the hero's blows find it as a body of the arena kind.
 ///
-/// One class over three files: GhostPlayerAI.cpp holds the state, set-up, the step, the choice of action, the
-/// combo, the damage it takes and its death; GhostSkills.cpp the thirteen skill behaviours and their effects;
-/// GhostHits.cpp every blow it deals the hero, its passives and its weapon special.
+/// One class over four files: GhostSetup.cpp its set-up from the snapshot; GhostPlayerAI.cpp the step, the choice
+/// of action, the combo, the damage it takes and its death; GhostSkills.cpp the thirteen skill behaviours and their
+/// effects; GhostHits.cpp every blow it deals the hero, its passives and its weapon special. The ghost's template is
+/// made in GhostCreate.cpp.
 namespace ostras {
 
 class Animator;
@@ -91,7 +92,7 @@ public:
     /// Once, when the ghost dies.
     Event<> OnDeath;
 
-    // ---- GhostPlayerAI.cpp: set-up, step, choice of action, combo, damage taken, death.
+    // ---- GhostSetup.cpp and GhostPlayerAI.cpp: set-up, step, choice of action, combo, damage taken, death.
 
     /// Makes a ghost from its template at `position`, facing `rotation`: the hero's figure with the five weapon
     /// models, the effect profiles and animation controllers, an agent, the tag and layer "Enemy", and copies of the
