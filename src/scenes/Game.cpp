@@ -21,6 +21,9 @@
 #include "game/frame/SoundSettings.h"
 #include "game/frame/UISoundManager.h"
 #include "game/frame/account/CirrelSessionStore.h"
+#include "game/guild/GuildBossGameManager.h"
+#include "game/guild/GuildContent.h"
+#include "game/guild/GuildIconSet.h"
 #include "game/hero/view/WeaponVFXSwapper.h"
 #include "game/items/EquipmentVisualConfig.h"
 #include "game/items/ItemDatabase.h"
@@ -38,6 +41,7 @@
 #include "scenes/ArenaScene.h"
 #include "scenes/BootScene.h"
 #include "scenes/DungeonScene.h"
+#include "scenes/GuildBossScene.h"
 #include "scenes/Holder.h"
 #include "scenes/LoginScene.h"
 #include "scenes/PantheonScene.h"
@@ -127,6 +131,9 @@ std::optional<std::string> LoadContent(const std::filesystem::path& content) {
     if (auto loaded = WeaponAttackSteps::Load(content); !loaded) return loaded.error;
     if (auto loaded = PassiveSkillTree::Load(content); !loaded) return loaded.error;
     if (auto loaded = GhostSkillLibrary::Load(content); !loaded) return loaded.error;
+    // The guilds' house guilds name icons, and their gifts and shop items of the catalogue.
+    if (auto loaded = GuildIconSet::Load(content); !loaded) return loaded.error;
+    if (auto loaded = GuildContent::Load(content); !loaded) return loaded.error;
     return std::nullopt;
 }
 
@@ -159,6 +166,9 @@ Result<ServerTables> ServerTablesOfContent(const std::filesystem::path& content)
     Result<WeeklyRewardTable> weekly = LoadWeeklyRewards(content);
     if (!weekly) return Failure{std::move(weekly.error)};
     tables.weeklyRewards = *std::move(weekly);
+    const GuildContent* guild = GuildContent::Current();
+    if (!guild) return Failure{std::string("no guild tables were read")};
+    tables.guild = guild->tables;
     return tables;
 }
 
@@ -197,6 +207,7 @@ std::optional<std::string> LaunchGame(GameSetup setup) {
     RegisterScene(PANTHEON_SCENE, BuildPantheonScene);
     RegisterScene(ArenaBattleManager::SCENE, BuildArenaScene);
     RegisterScene(DungeonGameManager::SCENE, BuildDungeonScene);
+    RegisterScene(GuildBossGameManager::SCENE, BuildGuildBossScene);
     World::LoadScene(std::string(BOOT_SCENE));
     return std::nullopt;
 }

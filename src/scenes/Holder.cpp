@@ -14,6 +14,7 @@
 #include "game/frame/ServerTimeManager.h"
 #include "game/frame/ShaderWarmupLoader.h"
 #include "game/frame/account/CirrelAuthManager.h"
+#include "game/guild/GuildManager.h"
 #include "game/liveops/QuestSystem.h"
 #include "scenes/screens/frame/LoadingScreen.h"
 
@@ -58,6 +59,8 @@ Object& MakeHolder() {
     Object::Create("QuestSystem", &holder).Add<QuestSystem>();
     // The arena's replies outlive the panels and scenes that asked for them, the arena scene included.
     Object::Create("ArenaManager", &holder).Add<ArenaManager>();
+    // The guild state outlives the windows that draw it, and the guild boss scene's submission needs it too.
+    Object::Create("GuildManager", &holder).Add<GuildManager>();
     screens::BuildLoadingScreen(Object::Create("LoadingPanel", &holder).Add<LoadingPanel>());
     return holder;
 }

@@ -12,6 +12,7 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/SaveSystem.h"
 #include "game/frame/SettingsPanelUI.h"
+#include "game/guild/GuildPanelUI.h"
 #include "game/hero/PlayerController.h"
 #include "game/hero/view/AwakeningRewards.h"
 #include "game/hero/view/PlayerNamePlate.h"
@@ -62,6 +63,7 @@
 #include "scenes/screens/arena/ArenaPanel.h"
 #include "scenes/screens/arena/RankingPanel.h"
 #include "scenes/screens/frame/SettingsScreen.h"
+#include "scenes/screens/guild/GuildScreens.h"
 #include "scenes/screens/hero/NamePlate.h"
 #include "scenes/screens/items/CollectionPanel.h"
 #include "scenes/screens/items/InventoryPanel.h"
@@ -210,11 +212,15 @@ void BuildPlayScene() {
     arenaPanel.openArenaButton = screen.arenaButton;
     arenaPanel.rankingPanelUI = ranking;
     screens::BuildArenaPanel(arenaPanel);
+    auto& guild = panels.Add<GuildPanelUI>();
+    guild.openButton = screen.guildButton;
+    screens::BuildGuildPanel(guild);
     // Every way out of the scene goes while a boss fight runs.
     for (const Ref<Button>& way :
          {hud.tabSettings, hud.tabQuests, hud.tabSkills, hud.menuButton, hud.helperPanelButton, hud.tabCharacter,
           hud.tabInventory, hud.shrineButton, hud.dungeonButton, hud.pantheonButton, hud.tabShop, hud.battlePassButton,
-          screen.arenaButton, hud.menuRankingButton, stone.hudOpenButton, checkin.hudButton, idle.hudButton})
+          screen.arenaButton, hud.menuRankingButton, screen.guildButton, stone.hudOpenButton, checkin.hudButton,
+          idle.hudButton})
         if (way) fight.hideOnBossFight.emplace_back(way->Owner());
     panels.SetActive(true);
 

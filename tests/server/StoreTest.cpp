@@ -47,14 +47,19 @@ TEST(Store, MigratesOnceInWalModeAndKeepsWhatItCommitted) {
     EXPECT_EQ(sql::OneText(db, "SELECT value FROM settings WHERE key = 'kept'"), "yes");
     EXPECT_EQ(sql::OneText(db, "SELECT value FROM settings WHERE key = 'dropped'"), "yes");
     EXPECT_FALSE(sql::OneText(db, "SELECT value FROM settings WHERE key = 'never'"));
-    EXPECT_EQ(
-        (*again)->SettledTables(),
-        (std::vector<std::string>{"arena_item_syncs",    "arena_medal_spends", "arena_refreshes", "battlepass_checkins",
-                                  "battlepass_claims",   "battlepass_premium", "boss_clears",     "checkin_claims",
-                                  "crucible_milestones", "crucible_scores",    "divine_claims",   "dungeon_runs",
-                                  "gacha_summons",       "hero_names",         "idle_claims",     "mail_claims",
-                                  "monthly_passes",      "pantheon_clears",    "quest_claims",    "shop_purchases",
-                                  "sigil_pulls",         "soul_converts",      "tutorial_claims"}));
+    EXPECT_EQ((*again)->SettledTables(), (std::vector<std::string>{"arena_item_syncs",    "arena_medal_spends",
+                                                                   "arena_refreshes",     "battlepass_checkins",
+                                                                   "battlepass_claims",   "battlepass_premium",
+                                                                   "boss_clears",         "checkin_claims",
+                                                                   "crucible_milestones", "crucible_scores",
+                                                                   "divine_claims",       "dungeon_runs",
+                                                                   "gacha_summons",       "guild_contribution_spends",
+                                                                   "guild_foundings",     "guild_treasury_claims",
+                                                                   "hero_names",          "idle_claims",
+                                                                   "mail_claims",         "monthly_passes",
+                                                                   "pantheon_clears",     "quest_claims",
+                                                                   "shop_purchases",      "sigil_pulls",
+                                                                   "soul_converts",       "tutorial_claims"}));
 }
 
 TEST(Store, RefusesAFileThatANewerServerMigrated) {

@@ -8,7 +8,7 @@
 #include "rules/guild/GuildIcons.h"
 
 /// The guild icons every guild view and the guild raid board draw from, read once at start-up from
-/// content/guild/icons.json. The load refuses an icon the installed set lacks.
+/// content/guild/icons.json. The load refuses an empty list or a nameless icon.
 namespace ostras {
 
 class Image;

@@ -12,12 +12,14 @@
 namespace ostras {
 
 class Button;
+class GuildConfirmPopupUI;
 
 class GuildPanelUI : public Component {
 public:
     enum class Tab { Guild = 0, Boss = 1, Shop = 2, Treasury = 3 };
 
     Ref<Button> openButton;
+    Ref<GuildConfirmPopupUI> confirmPopup;
 
     void Open();
     void Close();
@@ -26,6 +28,7 @@ public:
     void Redraw();
     /// Without `onConfirm` the box only informs.
     void ShowConfirm(const std::string& message, std::function<void()> onConfirm);
+    GuildConfirmPopupUI* ConfirmPopup() const;
 };
 
 } // namespace ostras

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/arena/WeeklyRewards.h"
+#include "rules/guild/GuildTables.h"
 #include "rules/liveops/Checkin.h"
 #include "rules/liveops/IdleReward.h"
 #include "rules/liveops/Mail.h"
@@ -33,6 +34,8 @@ struct ServerTables {
     ShopTable shop;
     /// What the weekly arena and Crucible boards mail their places.
     WeeklyRewardTable weeklyRewards;
+    /// The guilds' rules, boss, treasury, shop and house guilds.
+    GuildTables guild;
 };
 
 } // namespace ostras

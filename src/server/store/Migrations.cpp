@@ -461,6 +461,153 @@ CREATE INDEX arena_profiles_by_place ON arena_profiles (rating DESC, uid);
 CREATE INDEX pantheon_clears_by_place ON pantheon_clears (floor DESC, at, uid);
 )";
 
+constexpr const char* GUILDS = R"(
+-- Every guild. `name_key` is the name folded for comparison, so that no two guilds differ only in case. A house
+-- guild is the server's own: it has no player master and is never disbanded; one that always has room raises its
+-- limit as players join.
+CREATE TABLE guilds (
+    id TEXT PRIMARY KEY,
+    name TEXT NOT NULL,
+    name_key TEXT NOT NULL UNIQUE,
+    icon_id INTEGER NOT NULL,
+    level INTEGER NOT NULL DEFAULT 1,
+    exp INTEGER NOT NULL DEFAULT 0,
+    notice_title TEXT NOT NULL DEFAULT '',
+    notice_body TEXT NOT NULL DEFAULT '',
+    auto_approve INTEGER NOT NULL DEFAULT 0,
+    house INTEGER NOT NULL DEFAULT 0,
+    always_room INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX guilds_by_level ON guilds (level DESC, created_at, id);
+-- A player's one membership: the primary key keeps a player in one guild at a time. Rank 0 member, 1 elder,
+-- 2 master. Contribution is the member's in this guild, lost on leaving.
+CREATE TABLE guild_members (
+    uid TEXT PRIMARY KEY REFERENCES players (uid) ON DELETE CASCADE,
+    guild_id TEXT NOT NULL REFERENCES guilds (id) ON DELETE CASCADE,
+    rank INTEGER NOT NULL DEFAULT 0 CHECK (rank BETWEEN 0 AND 2),
+    contribution INTEGER NOT NULL DEFAULT 0,
+    joined_at INTEGER NOT NULL
+);
+CREATE INDEX guild_members_by_guild ON guild_members (guild_id, rank DESC, joined_at, uid);
+-- At most one master in a guild.
+CREATE UNIQUE INDEX guild_masters ON guild_members (guild_id) WHERE rank = 2;
+-- Whoever leaves a guild, by choice, removal, a deleted account or a founding undone: a master's place passes to
+-- the longest-standing of the highest rank left, and a player guild nobody is left in is disbanded.
+CREATE TRIGGER guild_members_left AFTER DELETE ON guild_members
+BEGIN
+    UPDATE guild_members SET rank = 2
+    WHERE OLD.rank = 2 AND uid = (
+        SELECT uid FROM guild_members WHERE guild_id = OLD.guild_id ORDER BY rank DESC, joined_at, uid LIMIT 1);
+    DELETE FROM guilds
+    WHERE id = OLD.guild_id AND house = 0 AND NOT EXISTS (SELECT 1 FROM guild_members WHERE guild_id = OLD.guild_id);
+END;
+-- The founding of a guild, which the diamonds paid for: a founding whose reply was lost is undone, and the founder
+-- leaves the guild (which is then disbanded unless others have joined).
+CREATE TABLE guild_foundings (
+    guild_id TEXT PRIMARY KEY REFERENCES guilds (id) ON DELETE CASCADE,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    diamonds INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+CREATE TRIGGER guild_foundings_undone AFTER DELETE ON guild_foundings
+BEGIN
+    DELETE FROM guild_members WHERE uid = OLD.uid AND guild_id = OLD.guild_id;
+END;
+-- The last time each player left a guild, which starts the wait before joining or founding again.
+CREATE TABLE guild_leaves (
+    uid TEXT PRIMARY KEY REFERENCES players (uid) ON DELETE CASCADE,
+    guild_id TEXT NOT NULL,
+    at INTEGER NOT NULL
+);
+-- Pending join requests.
+CREATE TABLE guild_requests (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    guild_id TEXT NOT NULL REFERENCES guilds (id) ON DELETE CASCADE,
+    at INTEGER NOT NULL,
+    PRIMARY KEY (uid, guild_id)
+);
+CREATE INDEX guild_requests_by_guild ON guild_requests (guild_id, at);
+-- The daily check-in, once a game day whatever the guild.
+CREATE TABLE guild_checkins (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    day_key TEXT NOT NULL,
+    guild_id TEXT NOT NULL,
+    at INTEGER NOT NULL,
+    PRIMARY KEY (uid, day_key)
+);
+-- Contribution a guild shop purchase took. The row belongs to its purchase: when a lost purchase is dropped the
+-- row goes and the points return to the member, if still in that guild.
+CREATE TABLE guild_contribution_spends (
+    id INTEGER PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    guild_id TEXT NOT NULL,
+    points INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL
+);
+CREATE TRIGGER guild_contribution_spends_returned AFTER DELETE ON guild_contribution_spends
+BEGIN
+    UPDATE guild_members SET contribution = contribution + OLD.points WHERE uid = OLD.uid AND guild_id = OLD.guild_id;
+END;
+-- Each guild's boss of a game week: its pool, fixed when the week's boss is first asked for, and what was dealt.
+CREATE TABLE guild_boss_weeks (
+    guild_id TEXT NOT NULL REFERENCES guilds (id) ON DELETE CASCADE,
+    week_key TEXT NOT NULL,
+    max_hp INTEGER NOT NULL,
+    dealt INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (guild_id, week_key)
+);
+-- Every attempt: a timed run, or a sweep repeating the damage of the player's last run. Attempts count per player
+-- and game day, whatever the guild.
+CREATE TABLE guild_boss_attempts (
+    id INTEGER PRIMARY KEY,
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    guild_id TEXT NOT NULL REFERENCES guilds (id) ON DELETE CASCADE,
+    week_key TEXT NOT NULL,
+    day_key TEXT NOT NULL,
+    damage INTEGER NOT NULL,
+    sweep INTEGER NOT NULL,
+    at INTEGER NOT NULL
+);
+CREATE INDEX guild_boss_attempts_by_day ON guild_boss_attempts (uid, day_key);
+CREATE INDEX guild_boss_attempts_by_week ON guild_boss_attempts (guild_id, week_key, uid);
+-- The boss milestones each member has claimed.
+CREATE TABLE guild_boss_claims (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    guild_id TEXT NOT NULL REFERENCES guilds (id) ON DELETE CASCADE,
+    week_key TEXT NOT NULL,
+    milestone INTEGER NOT NULL,
+    at INTEGER NOT NULL,
+    PRIMARY KEY (uid, guild_id, week_key, milestone)
+);
+-- Each crystal pack a member bought, counted into the guild's treasury of its game week. The buyer's name is
+-- kept as it was, so the feed reads the same after they leave.
+CREATE TABLE guild_treasury_events (
+    id INTEGER PRIMARY KEY,
+    guild_id TEXT NOT NULL REFERENCES guilds (id) ON DELETE CASCADE,
+    week_key TEXT NOT NULL,
+    uid TEXT NOT NULL,
+    player_name TEXT NOT NULL,
+    pack TEXT NOT NULL,
+    points INTEGER NOT NULL,
+    at INTEGER NOT NULL
+);
+CREATE INDEX guild_treasury_events_by_week ON guild_treasury_events (guild_id, week_key, at);
+-- The treasury nodes each member has claimed. A claim's currencies reach the stored wallet through the reply, so
+-- the row belongs to its settlement.
+CREATE TABLE guild_treasury_claims (
+    uid TEXT NOT NULL REFERENCES players (uid) ON DELETE CASCADE,
+    guild_id TEXT NOT NULL REFERENCES guilds (id) ON DELETE CASCADE,
+    week_key TEXT NOT NULL,
+    node INTEGER NOT NULL,
+    settlement TEXT REFERENCES settlements (id),
+    at INTEGER NOT NULL,
+    PRIMARY KEY (uid, guild_id, week_key, node)
+);
+)";
+
 constexpr std::array MIGRATIONS{
     Migration{.version = 1, .name = "sign-in service", .sql = SIGN_IN_SERVICE},
     Migration{.version = 2, .name = "players, sessions, saves and settlements", .sql = GAME_SERVER},
@@ -477,6 +624,7 @@ constexpr std::array MIGRATIONS{
     Migration{.version = 13, .name = "dungeon runs and Crucible scores", .sql = DUNGEONS},
     Migration{.version = 14, .name = "shop, summons, battle passes and membership", .sql = SHOP},
     Migration{.version = 15, .name = "arena", .sql = ARENA},
+    Migration{.version = 16, .name = "guilds", .sql = GUILDS},
 };
 
 } // namespace

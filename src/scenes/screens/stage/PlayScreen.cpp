@@ -70,11 +70,12 @@ Widget Wallet(HUDManager& hud) {
 }
 
 /// The tiles down the right edge: the guide to where the hero can grow, the mailbox and the shrine; and beside them,
-/// under the wallet, a row of the battle passes, the arena and the leaderboards.
+/// under the wallet, a row of the battle passes, the arena, the leaderboards and the guild.
 Widget PassRow(HUDManager& hud, PlayScreen& screen) {
     return Row(TileButton(hud.battlePassButton, "Pass", "laurels").Named("Pass").Dot(hud.battlePassNotificationDot),
                TileButton(screen.arenaButton, "Arena", "crossed-swords").Named("Arena"),
-               TileButton(hud.menuRankingButton, "Ranks", "laurels-trophy").Named("Ranks"))
+               TileButton(hud.menuRankingButton, "Ranks", "laurels-trophy").Named("Ranks"),
+               TileButton(screen.guildButton, "Guild", "knight-banner").Named("Guild"))
         .Gap(theme::GAP)
         .Named("Passes")
         .Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-(theme::GAP_WIDE + theme::TILE_WIDTH + theme::GAP), 16 * theme::GRID});

@@ -31,6 +31,8 @@ struct PlayScreen {
     Ref<Object> sideColumn;
     /// The way into the arena, beside the battle passes; the arena window takes it as its open button.
     Ref<Button> arenaButton;
+    /// The way into the guild window, beside the leaderboards; the window takes it as its open button.
+    Ref<Button> guildButton;
 };
 
 /// Lays the overlay out for `hud` and the combat-power toast, whose references it fills.
