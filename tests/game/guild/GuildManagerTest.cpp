@@ -62,7 +62,8 @@ protected:
     std::shared_ptr<Outcome<Reply>> Await(const std::function<void(GuildManager::Done<Reply>)>& start) {
         auto outcome = std::make_shared<Outcome<Reply>>();
         start(Into<Reply>(outcome));
-        PlayUntil([outcome] { return outcome->done; }, 30);
+        // Until the follow-up refresh of a wide action has landed too: every request counts itself out.
+        PlayUntil([this, outcome] { return outcome->done && !guilds->IsBusy(); }, 30);
         EXPECT_TRUE(outcome->done);
         EXPECT_FALSE(guilds->IsBusy());
         return outcome;
@@ -116,7 +117,7 @@ TEST_F(GuildService, ARefreshReplacesTheCacheWhichStartsAsNoGuild) {
     EXPECT_EQ(guilds->State().MyRank(), GuildRank::Master);
     EXPECT_EQ(guilds->State().guild.name, "Ash \"<b>Wolves</b>\"");
     EXPECT_EQ(guilds->Contribution(), 120);
-    const auto& seen = server.RequestsTo(STATE_PATH).back();
+    const LocalServer::Seen seen = server.RequestsTo(STATE_PATH).back();
     EXPECT_EQ(seen.Header("Authorization"), "Bearer " + auth->IdToken());
 
     // A guildless reply, with or without an empty guild, is the browse view again.
@@ -250,7 +251,7 @@ TEST_F(GuildService, WideActionsRebuildTheWholeStateAfterTheCallerHears) {
     for (const Case& c : cases) {
         const int before = server.Count(STATE_PATH);
         server.Answer(c.path, 200, c.reply);
-        server.Answer(STATE_PATH, 200, GUILD_STATE);
+        if (c.refreshes > 0) server.Answer(STATE_PATH, 200, GUILD_STATE);
         int refreshesWhenHeard = -1;
         Await<GuildSimpleResponse>([&](auto done) {
             c.act(*guilds, [&, done](const GuildSimpleResponse* reply, const GuildErrorResponse* error) {
@@ -258,7 +259,6 @@ TEST_F(GuildService, WideActionsRebuildTheWholeStateAfterTheCallerHears) {
                 done(reply, error);
             });
         });
-        Play(1);
         EXPECT_EQ(refreshesWhenHeard, 0) << c.path << " " << c.reply;
         EXPECT_EQ(server.Count(STATE_PATH) - before, c.refreshes) << c.path << " " << c.reply;
     }
@@ -306,7 +306,7 @@ TEST_F(GuildService, AFoundingIsASettlementWhoseBalancesReachTheWallet) {
     auto created = Await<GuildCreateResponse>([this](auto done) { guilds->Create("Ember", 3, std::move(done)); });
     ASSERT_TRUE(created->reply);
     EXPECT_EQ(hero->stats.diamond, 2000);
-    const auto& seen = server.RequestsTo("/guild/create").back();
+    const LocalServer::Seen seen = server.RequestsTo("/guild/create").back();
     EXPECT_FALSE(seen.Header(SETTLEMENT_HEADER).empty());
     const auto body = json::Read<CreateBody>(seen.body);
     ASSERT_TRUE(body);
