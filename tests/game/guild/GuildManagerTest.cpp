@@ -327,6 +327,19 @@ TEST_F(GuildService, AFoundingIsASettlementWhoseBalancesReachTheWallet) {
     EXPECT_EQ(hero->stats.diamond, 2000);
 }
 
+TEST_F(GuildService, AFoundingWithoutAHeroStillStandsAndSaysTheSpendWasNotAppliedHere) {
+    SignInGuest();
+    SetWallet(0, 7000, 0);
+    Destroy(hero->Owner());
+    Step();
+    server.Answer("/guild/create", 200, R"({"status":"created","guildId":"g9","gold":0,"diamond":2000,"crystal":0})");
+    server.Answer(STATE_PATH, 200, R"({"guild":{"id":"g9"},"myRank":2})");
+    auto created = Await<GuildCreateResponse>([this](auto done) { guilds->Create("Ember", 0, std::move(done)); });
+    ASSERT_TRUE(created->reply);
+    EXPECT_TRUE(logged.Contains("[Guild] No hero: the guild's diamond spend was not applied locally"));
+    EXPECT_TRUE(guilds->HasGuild());
+}
+
 TEST_F(GuildService, SignOutForgetsTheGuildAndAReplyMeantForTheAccountBefore) {
     SignInGuest();
     JoinGuild();
