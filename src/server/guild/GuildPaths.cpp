@@ -189,8 +189,9 @@ std::variant<GuildMembership, Refusal> MasterOf(Call& call) {
 }
 
 /// Pending requests to the guild from players who are still guildless, the oldest first.
-constexpr const char* PENDING_REQUESTS = "FROM guild_requests AS r WHERE r.guild_id = ?"
-                                         " AND NOT EXISTS (SELECT 1 FROM guild_members AS m WHERE m.uid = r.uid)";
+constexpr const char* PENDING_REQUESTS =
+    "FROM guild_requests AS r WHERE r.guild_id = ?"
+    " AND NOT EXISTS (SELECT 1 FROM guild_members AS m WHERE m.uid = r.uid)";
 
 // Paths
 
@@ -221,8 +222,7 @@ Answer<GuildStateResponse> GuildState(Call& call) {
                                            call.uid, MailGameDayOf(call.now))
                                .has_value();
     reply.requestCount = SaturateCast<int32_t>(
-        sql::OneInteger(call.db, (std::string("SELECT count(*) ") + PENDING_REQUESTS).c_str(), guild->id)
-            .value_or(0));
+        sql::OneInteger(call.db, (std::string("SELECT count(*) ") + PENDING_REQUESTS).c_str(), guild->id).value_or(0));
     reply.members = GuildRoster(call.db, guild->id);
     return reply;
 }
@@ -275,7 +275,8 @@ Answer<GuildCreateResponse> GuildCreate(Call& call, const CreateBody& body) {
         return GuildRefusal(409, "name_taken");
     StoredWallet wallet = StoredWalletOf(record);
     if (wallet.diamond < rules.createCostDiamond)
-        return Refusal::WithBody(400, GuildErrorResponse{.error = "not_enough_diamond", .needed = rules.createCostDiamond});
+        return Refusal::WithBody(400,
+                                 GuildErrorResponse{.error = "not_enough_diamond", .needed = rules.createCostDiamond});
     wallet.diamond -= rules.createCostDiamond;
 
     const std::string guildId = Guid::NewV4(call.random).ToString();
@@ -284,9 +285,8 @@ Answer<GuildCreateResponse> GuildCreate(Call& call, const CreateBody& body) {
              body.name, key, body.iconId, at);
     sql::Run(call.db, "INSERT INTO guild_members (uid, guild_id, rank, joined_at) VALUES (?, ?, ?, ?)", call.uid,
              guildId, MASTER_RANK, at);
-    sql::Run(call.db,
-             "INSERT INTO guild_foundings (guild_id, uid, diamonds, settlement, at) VALUES (?, ?, ?, ?, ?)", guildId,
-             call.uid, rules.createCostDiamond, call.settlement, at);
+    sql::Run(call.db, "INSERT INTO guild_foundings (guild_id, uid, diamonds, settlement, at) VALUES (?, ?, ?, ?, ?)",
+             guildId, call.uid, rules.createCostDiamond, call.settlement, at);
     return GuildCreateResponse{.status = "created",
                                .guildId = guildId,
                                .name = body.name,
@@ -307,8 +307,8 @@ Answer<GuildSimpleResponse> GuildRequestJoin(Call& call, const GuildIdBody& body
         Admit(call, guild->id, call.uid);
         return GuildSimpleResponse{.status = "joined", .guildId = guild->id, .playerId = call.uid};
     }
-    sql::Run(call.db, "INSERT OR IGNORE INTO guild_requests (uid, guild_id, at) VALUES (?, ?, ?)", call.uid,
-             guild->id, call.now.UnixSeconds());
+    sql::Run(call.db, "INSERT OR IGNORE INTO guild_requests (uid, guild_id, at) VALUES (?, ?, ?)", call.uid, guild->id,
+             call.now.UnixSeconds());
     return GuildSimpleResponse{.status = "requested", .guildId = guild->id, .playerId = call.uid};
 }
 
@@ -323,8 +323,8 @@ Answer<GuildSimpleResponse> GuildAutoApprove(Call& call, const GuildAutoApproveB
     if (Refusal* refused = std::get_if<Refusal>(&master)) return std::move(*refused);
     const std::string& guildId = std::get<GuildMembership>(master).guildId;
     sql::Run(call.db, "UPDATE guilds SET auto_approve = ? WHERE id = ?", body.enabled, guildId);
-    return GuildSimpleResponse{.status = body.enabled ? "enabled" : "disabled", .guildId = guildId,
-                               .playerId = call.uid};
+    return GuildSimpleResponse{
+        .status = body.enabled ? "enabled" : "disabled", .guildId = guildId, .playerId = call.uid};
 }
 
 /// A master leaves only a guild nobody else is in, which is then disbanded; others pass the leadership on first.
@@ -407,7 +407,8 @@ Answer<GuildMembersResponse> GuildAccept(Call& call, const PlayerIdBody& body) {
     }
     const GuildRules& rules = RulesOf(call);
     if (HeroLevelOf(call.db, body.playerId) < rules.minLevel)
-        return Refusal::WithBody(400, GuildErrorResponse{.error = "applicant_level_too_low", .required = rules.minLevel});
+        return Refusal::WithBody(400,
+                                 GuildErrorResponse{.error = "applicant_level_too_low", .required = rules.minLevel});
     const std::optional<GuildRow> guild = ReadGuild(call.db, guildId);
     if (!guild) return GuildRefusal(404, "guild_not_found");
     if (IsFull(rules, *guild, call.db)) return GuildRefusal(409, "guild_full");

@@ -22,10 +22,13 @@ protected:
         rules.memberCaps = {2, 3};
         rules.expPerLevel = 100;
         rules.bannedNames = {"admin"};
-        tables.guild.houseGuilds = {
-            {.name = "House Open", .iconId = 1, .level = 1, .autoApprove = true, .alwaysRoom = true,
-             .noticeTitle = "Welcome"},
-            {.name = "House Shut", .iconId = 2, .level = 2}};
+        tables.guild.houseGuilds = {{.name = "House Open",
+                                     .iconId = 1,
+                                     .level = 1,
+                                     .autoApprove = true,
+                                     .alwaysRoom = true,
+                                     .noticeTitle = "Welcome"},
+                                    {.name = "House Shut", .iconId = 2, .level = 2}};
         ArenaHarness::SetUp();
     }
 

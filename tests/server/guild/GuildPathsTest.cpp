@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "server/guild/GuildPaths.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "server/guild/GuildPaths.h"
+#include <gtest/gtest.h>
+
 #include "server/http/Query.h"
 #include "tests/server/guild/GuildHarness.h"
 
@@ -327,8 +328,7 @@ TEST_F(GuildPathsTest, TheNoticeCountsCharactersAndIsStoredAsWritten) {
     const GuildStateResponse state = State(master);
     EXPECT_EQ(state.guild.noticeTitle, title);
     EXPECT_EQ(state.guild.noticeBody, body);
-    EXPECT_EQ(Code(GuildPost(master, "/guild/notice", *json::Write(NoticeBody{title + "x", body}))),
-              "notice_too_long");
+    EXPECT_EQ(Code(GuildPost(master, "/guild/notice", *json::Write(NoticeBody{title + "x", body}))), "notice_too_long");
     EXPECT_EQ(Code(GuildPost(master, "/guild/notice", *json::Write(NoticeBody{"t", std::string(301, 'a')}))),
               "notice_too_long");
 }
