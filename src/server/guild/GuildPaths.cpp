@@ -425,62 +425,50 @@ Answer<GuildSimpleResponse> GuildReject(Call& call, const PlayerIdBody& body) {
     return GuildSimpleResponse{.status = "rejected", .guildId = guildId, .playerId = body.playerId};
 }
 
-/// The master and the member a rank or removal is aimed at.
-struct MemberActionParties {
-    GuildMembership master;
-    GuildMembership target;
-};
-
-std::variant<MemberActionParties, Refusal> PartiesOf(Call& call, const PlayerIdBody& body) {
-    std::variant<GuildMembership, Refusal> master = MasterOf(call);
-    if (Refusal* refused = std::get_if<Refusal>(&master)) return std::move(*refused);
-    if (body.playerId == call.uid) return GuildRefusal(400, "cannot_target_self");
-    std::optional<GuildMembership> target = MembershipOf(call.db, body.playerId);
-    if (!target || target->guildId != std::get<GuildMembership>(master).guildId)
-        return GuildRefusal(404, "member_not_found");
-    return MemberActionParties{.master = std::get<GuildMembership>(std::move(master)), .target = *std::move(target)};
-}
-
 void SetRank(Call& call, std::string_view uid, int32_t rank) {
     sql::Run(call.db, "UPDATE guild_members SET rank = ? WHERE uid = ?", rank, uid);
 }
 
-Answer<GuildMembersResponse> GuildPromote(Call& call, const PlayerIdBody& body) {
-    std::variant<MemberActionParties, Refusal> parties = PartiesOf(call, body);
-    if (Refusal* refused = std::get_if<Refusal>(&parties)) return std::move(*refused);
-    const MemberActionParties& found = std::get<MemberActionParties>(parties);
-    if (found.target.rank >= ELDER_RANK) return GuildRefusal(409, "already_elder");
-    SetRank(call, body.playerId, ELDER_RANK);
-    return RosterReply(call, "promoted", found.master.guildId);
+/// The master's hand on another member of the guild: a rank up or down, the leadership, or removal; the roster
+/// after it answers.
+Answer<GuildMembersResponse> ActOnMember(Call& call, const PlayerIdBody& body, GuildMemberAction action) {
+    std::variant<GuildMembership, Refusal> master = MasterOf(call);
+    if (Refusal* refused = std::get_if<Refusal>(&master)) return std::move(*refused);
+    const std::string guildId = std::get<GuildMembership>(master).guildId;
+    if (body.playerId == call.uid) return GuildRefusal(400, "cannot_target_self");
+    const std::optional<GuildMembership> target = MembershipOf(call.db, body.playerId);
+    if (!target || target->guildId != guildId) return GuildRefusal(404, "member_not_found");
+    std::string_view status;
+    switch (action) {
+        case GuildMemberAction::Promote:
+            if (target->rank >= ELDER_RANK) return GuildRefusal(409, "already_elder");
+            SetRank(call, body.playerId, ELDER_RANK);
+            status = "promoted";
+            break;
+        case GuildMemberAction::Demote:
+            if (target->rank != ELDER_RANK) return GuildRefusal(409, "not_elder");
+            SetRank(call, body.playerId, MEMBER_RANK);
+            status = "demoted";
+            break;
+        case GuildMemberAction::Transfer:
+            // The master becomes a member first, since a guild holds one master at any moment.
+            SetRank(call, call.uid, MEMBER_RANK);
+            SetRank(call, body.playerId, MASTER_RANK);
+            status = "transferred";
+            break;
+        case GuildMemberAction::Kick:
+            // A removed member waits as one who left.
+            sql::Run(call.db, "DELETE FROM guild_members WHERE uid = ?", body.playerId);
+            RecordLeave(call, body.playerId, guildId);
+            status = "kicked";
+            break;
+    }
+    return RosterReply(call, status, guildId);
 }
 
-Answer<GuildMembersResponse> GuildDemote(Call& call, const PlayerIdBody& body) {
-    std::variant<MemberActionParties, Refusal> parties = PartiesOf(call, body);
-    if (Refusal* refused = std::get_if<Refusal>(&parties)) return std::move(*refused);
-    const MemberActionParties& found = std::get<MemberActionParties>(parties);
-    if (found.target.rank != ELDER_RANK) return GuildRefusal(409, "not_elder");
-    SetRank(call, body.playerId, MEMBER_RANK);
-    return RosterReply(call, "demoted", found.master.guildId);
-}
-
-/// The master becomes a member first, since a guild holds one master at any moment.
-Answer<GuildMembersResponse> GuildTransfer(Call& call, const PlayerIdBody& body) {
-    std::variant<MemberActionParties, Refusal> parties = PartiesOf(call, body);
-    if (Refusal* refused = std::get_if<Refusal>(&parties)) return std::move(*refused);
-    const MemberActionParties& found = std::get<MemberActionParties>(parties);
-    SetRank(call, call.uid, MEMBER_RANK);
-    SetRank(call, body.playerId, MASTER_RANK);
-    return RosterReply(call, "transferred", found.master.guildId);
-}
-
-/// A removed member waits as one who left.
-Answer<GuildMembersResponse> GuildKick(Call& call, const PlayerIdBody& body) {
-    std::variant<MemberActionParties, Refusal> parties = PartiesOf(call, body);
-    if (Refusal* refused = std::get_if<Refusal>(&parties)) return std::move(*refused);
-    const MemberActionParties& found = std::get<MemberActionParties>(parties);
-    sql::Run(call.db, "DELETE FROM guild_members WHERE uid = ?", body.playerId);
-    RecordLeave(call, body.playerId, found.master.guildId);
-    return RosterReply(call, "kicked", found.master.guildId);
+template <GuildMemberAction ACTION>
+Answer<GuildMembersResponse> GuildMemberPath(Call& call, const PlayerIdBody& body) {
+    return ActOnMember(call, body, ACTION);
 }
 
 } // namespace
@@ -566,10 +554,10 @@ void AddGuildPaths(PathTable& paths) {
     paths.Get("/guild/requests", Access::Player, GuildRequests);
     paths.Post("/guild/request/accept", Access::Player, GuildAccept);
     paths.Post("/guild/request/reject", Access::Player, GuildReject);
-    paths.Post("/guild/member/promote", Access::Player, GuildPromote);
-    paths.Post("/guild/member/demote", Access::Player, GuildDemote);
-    paths.Post("/guild/member/transfer", Access::Player, GuildTransfer);
-    paths.Post("/guild/member/kick", Access::Player, GuildKick);
+    paths.Post("/guild/member/promote", Access::Player, GuildMemberPath<GuildMemberAction::Promote>);
+    paths.Post("/guild/member/demote", Access::Player, GuildMemberPath<GuildMemberAction::Demote>);
+    paths.Post("/guild/member/transfer", Access::Player, GuildMemberPath<GuildMemberAction::Transfer>);
+    paths.Post("/guild/member/kick", Access::Player, GuildMemberPath<GuildMemberAction::Kick>);
 }
 
 } // namespace ostras::server
