@@ -255,6 +255,16 @@ TEST_F(GuildPathsTest, AnApplicantWhoJoinedElsewhereIsNoLongerPending) {
     EXPECT_EQ(Code(ToPlayer(master, "/guild/request/accept", applicant)), "player_already_in_guild");
     EXPECT_EQ(Count("SELECT count(*) FROM guild_requests"), 0);
     EXPECT_EQ(Code(ToPlayer(master, "/guild/request/reject", applicant)), "request_not_found");
+
+    // The applicant's level is the one their record holds now.
+    Player fallen = NewGuildPlayer();
+    ASSERT_EQ(ToGuild(fallen, "/guild/request-join", guild).status, 200);
+    ASSERT_EQ(Save(fallen.device, R"({"level":5})").status, 200);
+    Response tooLow = ToPlayer(master, "/guild/request/accept", fallen);
+    EXPECT_EQ(Code(tooLow), "applicant_level_too_low");
+    EXPECT_EQ(Read<GuildErrorResponse>(tooLow).required, 20);
+    EXPECT_EQ(ToPlayer(master, "/guild/request/reject", fallen).status, 200);
+    EXPECT_EQ(Count("SELECT count(*) FROM guild_requests"), 0);
 }
 
 TEST_F(GuildPathsTest, LeavingOrBeingRemovedStartsTheWaitBeforeJoiningAgain) {
