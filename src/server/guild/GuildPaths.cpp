@@ -172,8 +172,10 @@ void Admit(Call& call, std::string_view guildId, std::string_view uid) {
     sql::Run(call.db, "DELETE FROM guild_requests WHERE uid = ?", uid);
 }
 
-/// Starts the wait of a player who left or was removed.
+/// Starts the wait of a player who left or was removed. Requests they left standing when they founded their guild
+/// go too: answered now, they would let the player in before the wait is over.
 void RecordLeave(Call& call, std::string_view uid, std::string_view guildId) {
+    sql::Run(call.db, "DELETE FROM guild_requests WHERE uid = ?", uid);
     sql::Run(call.db,
              "INSERT INTO guild_leaves (uid, guild_id, at) VALUES (?, ?, ?)"
              " ON CONFLICT (uid) DO UPDATE SET guild_id = excluded.guild_id, at = excluded.at",

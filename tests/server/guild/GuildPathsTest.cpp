@@ -294,6 +294,14 @@ TEST_F(GuildPathsTest, LeavingOrBeingRemovedStartsTheWaitBeforeJoiningAgain) {
     // A master alone may leave, and the guild goes with them.
     ASSERT_EQ(GuildPost(master, "/guild/leave").status, 200);
     EXPECT_EQ(Count("SELECT count(*) FROM guilds WHERE id = ?", guild), 0);
+
+    // A request left standing by a founding goes when its player leaves, so no answer to it cuts the wait short.
+    Advance(24 * 3600.0);
+    Renew(master);
+    ASSERT_EQ(ToGuild(master, "/guild/request-join", "house-shut").status, 200);
+    ASSERT_EQ(Found(master, "Myown").status, 200);
+    ASSERT_EQ(GuildPost(master, "/guild/leave").status, 200);
+    EXPECT_EQ(Count("SELECT count(*) FROM guild_requests WHERE uid = ?", master.device.uid), 0);
 }
 
 TEST_F(GuildPathsTest, CheckingInOnceAGameDayGrowsTheMemberAndTheGuild) {
