@@ -22,8 +22,9 @@
 ///
 /// Rows are made from templates, and their parts found by name among the row's descendants: a player row's
 /// "RankText", "HeroName", "LevelText", "ScoreText", "ScoreIcon", "TitleText" and "Avatar", a guild row's the same
-/// (less the title) with "MembersText" and "ClearedBadge", a reward row's "RankText", "RewardIcon" and
-/// "QuantityText". A missing part is passed over. Names and titles of other players are drawn literally.
+/// (less the title) with "MembersText" and "ClearedBadge", its "Avatar" showing the guild's icon of the loaded guild
+/// icon set, a reward row's "RankText", "RewardIcon" and "QuantityText". A missing part is passed over. Names and
+/// titles of other players are drawn literally.
 namespace ostras {
 
 class Button;

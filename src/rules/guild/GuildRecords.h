@@ -1,9 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Json.h"
@@ -21,6 +23,23 @@ enum class GuildMemberAction : int32_t { Promote = 0, Transfer = 1, Kick = 2, De
 /// A rank as the wire gives it, clamped into Member..Master.
 constexpr GuildRank GuildRankOf(int32_t rank) {
     return static_cast<GuildRank>(std::clamp(rank, 0, 2));
+}
+
+/// A 64-bit amount as the guild's replies carry it: blanks around it and a sign allowed; 0 for an empty text, junk or
+/// a value out of range.
+inline int64_t GuildAmountOf(std::string_view text) {
+    constexpr std::string_view BLANKS = " \t\r\n";
+    const size_t first = text.find_first_not_of(BLANKS);
+    if (first == std::string_view::npos) return 0;
+    text = text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        if (text.starts_with('-')) return 0;
+    }
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc{} && stop == end ? value : 0;
 }
 
 /// The player's guild; an empty id is no guild.
@@ -182,6 +201,15 @@ struct GuildBossInfo {
     std::string weekKey;
     std::string weeklyResetAt;
 
+    int64_t MaxHp() const { return GuildAmountOf(maxHp); }
+    int64_t RemainingHp() const { return GuildAmountOf(remainingHp); }
+    /// What is left of the pool, 0..1; 0 for a pool of none.
+    double HpFraction() const {
+        const int64_t max = MaxHp();
+        if (max <= 0) return 0.0;
+        return std::clamp(static_cast<double>(RemainingHp()) / static_cast<double>(max), 0.0, 1.0);
+    }
+
     JSON_FIELDS(bossId, maxHp, remainingHp, killed, weekKey, weeklyResetAt)
 };
 
@@ -215,9 +243,21 @@ struct GuildBossStateResponse {
     int32_t contribution = 0;
 
     int32_t AttemptsLeft() const { return std::max(0, attemptsPerDay - attemptsUsed); }
+    int64_t MyDamage() const { return GuildAmountOf(myDamage); }
+    int64_t LastDamage() const { return GuildAmountOf(lastDamage); }
+    /// A sweep repeats a real run, and spends an attempt.
+    bool CanSweep() const { return LastDamage() > 0 && attemptsPerDay - attemptsUsed > 0; }
+    /// A missing list holds nothing.
+    bool IsUnlocked(int32_t index) const { return Holds(unlocked, index); }
+    bool IsClaimed(int32_t index) const { return Holds(claimed, index); }
 
     JSON_FIELDS(status, boss, fight, attemptsUsed, attemptsPerDay, myDamage, lastDamage, milestones, milestoneReward,
                 unlocked, claimed, members, contributionGained, contribution)
+
+private:
+    static bool Holds(const std::optional<std::vector<int32_t>>& list, int32_t index) {
+        return list && std::ranges::find(*list, index) != list->end();
+    }
 };
 
 struct GuildTreasuryGift {

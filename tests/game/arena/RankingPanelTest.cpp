@@ -17,6 +17,7 @@
 #include "engine/ui/Ui.h"
 #include "game/arena/RankingPanelUI.h"
 #include "game/frame/NumberFormatter.h"
+#include "game/guild/GuildIconSet.h"
 #include "game/items/ItemDatabase.h"
 #include "tests/game/liveops/LiveOpsFixture.h"
 
@@ -219,6 +220,7 @@ TEST_F(RankingWindow, ThePantheonRanksEveryPlaceAndTakesTheTitlesColourAsSent) {
 }
 
 TEST_F(RankingWindow, TheGuildRaidBoardDrawsGuildsAndFailsQuietly) {
+    ASSERT_TRUE(GuildIconSet::Load(Content::Root()));
     // Until the raid is served, the board's failure leaves it empty and says nothing to the player.
     Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
     EXPECT_TRUE(Rows(window->guildRaidListContainer).empty());
@@ -242,6 +244,11 @@ TEST_F(RankingWindow, TheGuildRaidBoardDrawsGuildsAndFailsQuietly) {
     EXPECT_TRUE(rows[0]->FindDeep("ClearedBadge")->ActiveSelf());
     EXPECT_FALSE(rows[1]->FindDeep("ClearedBadge")->ActiveSelf());
     EXPECT_EQ(Part(*rows[1], "ScoreText").Get(), NumberFormatter::Format(int64_t{0}));
+    // Each guild shows its own icon; an id the set does not have shows the first.
+    const GuildIconSet& icons = *GuildIconSet::Current();
+    EXPECT_EQ(rows[0]->FindChild<Image>("Avatar")->IconName(), icons.GetIcon(2));
+    EXPECT_NE(icons.GetIcon(2), icons.GetIcon(0));
+    EXPECT_EQ(rows[1]->FindChild<Image>("Avatar")->IconName(), icons.GetIcon(0));
 
     // A failure now keeps the rows it showed.
     Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
