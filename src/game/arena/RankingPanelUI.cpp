@@ -16,7 +16,6 @@
 #include "game/frame/NumberFormatter.h"
 #include "game/frame/account/CirrelAuthManager.h"
 #include "game/frame/net/ServerManager.h"
-#include "game/guild/GuildIconSet.h"
 #include "game/items/ItemDatabase.h"
 #include "game/modes/dungeon/DungeonDetailUI.h"
 #include "game/progression/TitleSystem.h"
@@ -346,7 +345,8 @@ void RankingPanelUI::DrawGuildRow(Object& row, const GuildRaidLeaderboardEntry& 
     PutBoardIcon(row, "ScoreIcon", guildRaidScoreIcon);
     PutBoardText(row, "MembersText", fmt::format("{}/{}", entry.members, entry.memberCap));
     if (Object* badge = row.FindDeep("ClearedBadge")) badge->SetActive(entry.killed);
-    if (const GuildIconSet* icons = GuildIconSet::Current()) PutBoardIcon(row, "Avatar", icons->GetIcon(entry.iconId));
+    const GuildIconSet* icons = guildIconSet ? &*guildIconSet : GuildIconSet::Current();
+    if (icons) PutBoardIcon(row, "Avatar", icons->GetIcon(entry.iconId));
 }
 
 void RankingPanelUI::ShowRewards(const Ref<Object>& popup, const Ref<Object>& container,

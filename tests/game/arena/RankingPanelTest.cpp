@@ -1,5 +1,6 @@
 #include "scenes/screens/arena/RankingPanel.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -226,12 +227,12 @@ TEST_F(RankingWindow, TheGuildRaidBoardDrawsGuildsAndFailsQuietly) {
     EXPECT_TRUE(Rows(window->guildRaidListContainer).empty());
     EXPECT_FALSE(window->guildRaidEmptyNote->ActiveSelf());
 
-    server.Answer(std::string(RankingPanelUI::GUILD_RAID_PATH), 200,
-                  R"({"myGuildId":"g1","myRank":0,"myDamage":"abc","leaderboard":[)"
-                  R"({"name":"Iron Oath","level":9,"iconId":2,"members":12,"memberCap":30,)"
-                  R"("totalDamage":"98765432109876","killed":true,"actualRank":1},)"
-                  R"({"name":"Ash","level":3,"iconId":99,"members":1,"memberCap":20,)"
-                  R"("totalDamage":"","killed":false,"actualRank":2}]})");
+    const std::string board = R"({"myGuildId":"g1","myRank":0,"myDamage":"abc","leaderboard":[)"
+                              R"({"name":"Iron Oath","level":9,"iconId":2,"members":12,"memberCap":30,)"
+                              R"("totalDamage":"98765432109876","killed":true,"actualRank":1},)"
+                              R"({"name":"Ash","level":3,"iconId":99,"members":1,"memberCap":20,)"
+                              R"("totalDamage":"","killed":false,"actualRank":2}]})";
+    server.Answer(std::string(RankingPanelUI::GUILD_RAID_PATH), 200, board);
     Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
     EXPECT_EQ(window->guildRaidMyRankText->Get(), "My Guild: Unranked");
     EXPECT_EQ(window->guildRaidMyBestText->Get(), "My Guild Damage: " + NumberFormatter::Format(int64_t{0}));
@@ -249,6 +250,15 @@ TEST_F(RankingWindow, TheGuildRaidBoardDrawsGuildsAndFailsQuietly) {
     EXPECT_EQ(rows[0]->FindChild<Image>("Avatar")->IconName(), icons.GetIcon(2));
     EXPECT_NE(icons.GetIcon(2), icons.GetIcon(0));
     EXPECT_EQ(rows[1]->FindChild<Image>("Avatar")->IconName(), icons.GetIcon(0));
+    // A window given its own set draws from that one.
+    GuildIconSet reversed = icons;
+    std::ranges::reverse(reversed.list.icons);
+    window->guildIconSet = reversed;
+    server.Answer(std::string(RankingPanelUI::GUILD_RAID_PATH), 200, board);
+    Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
+    rows = Rows(window->guildRaidListContainer);
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0]->FindChild<Image>("Avatar")->IconName(), reversed.GetIcon(2));
 
     // A failure now keeps the rows it showed.
     Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
