@@ -16,11 +16,6 @@ kit::Widget GuildBrowseView(GuildPanelUI& /*window*/) {
     return kit::Spacer();
 }
 
-// guild-boss-tab
-kit::Widget GuildBossTab(GuildPanelUI& /*window*/) {
-    return kit::Spacer();
-}
-
 // guild-shop-treasury
 kit::Widget GuildShopTab(GuildPanelUI& /*window*/) {
     return kit::Spacer();
