@@ -27,7 +27,7 @@ namespace {
 
 /// What came back of a submission. The completion may come after the run stopped waiting, or after the scene is
 /// gone, so it writes here and never to the run.
-struct BossSubmission {
+struct GuildBossSubmission {
     bool answered = false;
     std::optional<GuildBossStateResponse> reply;
     std::string error;
@@ -126,7 +126,7 @@ void GuildBossGameManager::EndRun() {
 }
 
 Routine GuildBossGameManager::SubmitRoutine() {
-    auto outcome = std::make_shared<BossSubmission>();
+    auto outcome = std::make_shared<GuildBossSubmission>();
     if (GuildManager* guild = GuildManager::Instance.Get()) {
         guild->SubmitBossDamage(_totalDamage,
                                 [outcome](const GuildBossStateResponse* reply, const GuildErrorResponse* error) {

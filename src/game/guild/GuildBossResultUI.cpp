@@ -14,7 +14,7 @@ namespace ostras {
 namespace {
 
 /// Shows or hides the line a figure stands in, with its icon and name; the figure alone without a line.
-void ShowLineOf(const Ref<Text>& text, bool shown) {
+void ShowResultLineOf(const Ref<Text>& text, bool shown) {
     if (!text) return;
     Object& figure = text->Owner();
     Object* line = figure.Parent();
@@ -46,9 +46,9 @@ void GuildBossResultUI::Show(bool submitted, int64_t damage, const GuildBossStat
     const bool recorded = submitted && state;
     WriteText(titleText, recorded && state->boss.killed ? titleKilled : titleNormal);
     WriteText(damageText, NumberFormatter::Format(damage));
-    ShowLineOf(contributionText, recorded);
+    ShowResultLineOf(contributionText, recorded);
     if (recorded) WriteText(contributionText, "+" + NumberFormatter::Format(state->contributionGained));
-    ShowLineOf(bossHpText, recorded);
+    ShowResultLineOf(bossHpText, recorded);
     if (recorded)
         WriteText(bossHpText, NumberFormatter::Format(state->boss.RemainingHp()) + " / " +
                                   NumberFormatter::Format(state->boss.MaxHp()));

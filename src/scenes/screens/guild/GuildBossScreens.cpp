@@ -13,20 +13,22 @@ using namespace kit;
 
 namespace {
 
-constexpr float BOSS_RUN_WIDTH = 44 * theme::GRID;
-constexpr float BOSS_CLOCK_WIDTH = 5 * theme::GRID;
-constexpr float BOSS_RESULT_WIDTH = 56 * theme::GRID;
-constexpr float BOSS_CLOCK_TEXT_SIZE = 28.0f;
+constexpr float GUILD_RUN_CARD_WIDTH = 44 * theme::GRID;
+constexpr float GUILD_RUN_CLOCK_WIDTH = 5 * theme::GRID;
+constexpr float GUILD_RUN_RESULT_WIDTH = 56 * theme::GRID;
+constexpr float GUILD_RUN_CLOCK_TEXT_SIZE = 28.0f;
 
 /// The boss's name over the seconds left and the damage dealt, at the top in the middle.
-Widget BossRunBlock(GuildBossUI& overlay) {
+Widget GuildRunBlock(GuildBossUI& overlay) {
     theme::TextLook clock = theme::NUMBER;
-    clock.size = BOSS_CLOCK_TEXT_SIZE;
-    Widget timer =
-        Row(Icon("hourglass", theme::ICON, theme::INFO), Bar(overlay.timerFill, 1.0f, theme::INFO).Grow(),
-            Label(overlay.timerText, "30", clock).AlignText(TextAlign::Right).Width(BOSS_CLOCK_WIDTH).Named("Timer"))
-            .Gap(theme::GAP)
-            .AlignItems(Align::Center);
+    clock.size = GUILD_RUN_CLOCK_TEXT_SIZE;
+    Widget timer = Row(Icon("hourglass", theme::ICON, theme::INFO), Bar(overlay.timerFill, 1.0f, theme::INFO).Grow(),
+                       Label(overlay.timerText, "30", clock)
+                           .AlignText(TextAlign::Right)
+                           .Width(GUILD_RUN_CLOCK_WIDTH)
+                           .Named("Timer"))
+                       .Gap(theme::GAP)
+                       .AlignItems(Align::Center);
     Widget damage =
         Row(Icon("sword-wound", theme::ICON, theme::GOLD), Label("Damage", theme::MUTED_TEXT).Grow(),
             Label(overlay.damageText, "0", theme::NUMBER).AlignText(TextAlign::Right).Tint(theme::GOLD).Named("Damage"))
@@ -37,13 +39,14 @@ Widget BossRunBlock(GuildBossUI& overlay) {
                            .AlignItems(Align::Center),
                        timer, damage)
                     .Gap(theme::GAP))
-        .Width(BOSS_RUN_WIDTH)
+        .Width(GUILD_RUN_CARD_WIDTH)
         .Named("Boss run")
         .Fit({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, theme::GAP});
 }
 
 /// One line of the result: its icon, what it is, and the figure.
-Widget ResultLine(Ref<Text>& figure, std::string_view icon, std::string_view what, Color color, std::string_view name) {
+Widget GuildRunResultLine(Ref<Text>& figure, std::string_view icon, std::string_view what, Color color,
+                          std::string_view name) {
     return Row(Icon(icon, theme::ICON, color), Label(what, theme::MUTED_TEXT).Grow(),
                Label(figure, "", theme::NUMBER).AlignText(TextAlign::Right).Tint(color).Named(std::string(name)))
         .Gap(theme::GAP)
@@ -64,18 +67,18 @@ void BuildGuildBossScreens(GuildBossGameManager& run) {
     Ref<Object> screen;
     Ref<MobileJoystick> stick;
     Ref<MobileActionButtons> buttons;
-    Layer(screen, theme::LAYER_SCREEN, BossRunBlock(overlay), MovementStick(stick), CombatButtons(buttons))
+    Layer(screen, theme::LAYER_SCREEN, GuildRunBlock(overlay), MovementStick(stick), CombatButtons(buttons))
         .Named("Guild boss overlay");
 
     Popup(
-        result.panel, BOSS_RESULT_WIDTH,
+        result.panel, GUILD_RUN_RESULT_WIDTH,
         Row(Icon("crowned-skull", theme::TITLE_ICON, theme::GOLD),
             Label(result.titleText, result.titleNormal, theme::TITLE).Named("Outcome").Grow())
             .Gap(theme::GAP)
             .AlignItems(Align::Center),
-        Card(Column(ResultLine(result.damageText, "sword-wound", "Damage dealt", theme::GOLD, "Damage"),
-                    ResultLine(result.contributionText, "laurels", "Contribution", theme::GOOD, "Contribution"),
-                    ResultLine(result.bossHpText, "broken-skull", "Guild boss HP", theme::TEXT, "Boss HP"))
+        Card(Column(GuildRunResultLine(result.damageText, "sword-wound", "Damage dealt", theme::GOLD, "Damage"),
+                    GuildRunResultLine(result.contributionText, "laurels", "Contribution", theme::GOOD, "Contribution"),
+                    GuildRunResultLine(result.bossHpText, "broken-skull", "Guild boss HP", theme::TEXT, "Boss HP"))
                  .Gap(theme::GAP)),
         Row(Icon("cross-mark", theme::ICON, theme::BAD),
             Paragraph("The server did not record this run: its damage was lost.", theme::BODY).Tint(theme::BAD).Grow())
