@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "game/guild/GuildBossGameManager.h"
 #include "game/guild/GuildConfirmPopupUI.h"
 #include "game/guild/GuildJson.h"
 #include "game/guild/GuildManager.h"
@@ -39,8 +38,5 @@ void GuildMemberRowUI::ToggleActions() {}
 bool GuildMemberRowUI::ActionsOpen() const {
     return false;
 }
-
-// guild-boss-scene
-void GuildBossGameManager::ExitToPlay() {}
 
 } // namespace ostras

@@ -1,6 +1,5 @@
 // What the guild's layouts will be; each block goes when its layout is built.
 
-#include "scenes/GuildBossScene.h"
 #include "scenes/screens/guild/GuildScreens.h"
 
 namespace ostras::screens {
@@ -24,14 +23,4 @@ kit::Widget GuildTreasuryTab(GuildPanelUI& /*window*/) {
     return kit::Spacer();
 }
 
-// guild-boss-scene
-void BuildGuildBossScreens(GuildBossGameManager& /*run*/) {}
-
 } // namespace ostras::screens
-
-namespace ostras {
-
-// guild-boss-scene
-void BuildGuildBossScene() {}
-
-} // namespace ostras
