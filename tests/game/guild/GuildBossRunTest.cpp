@@ -255,5 +255,28 @@ TEST_F(GuildBossRun, TheClockRoundsUpAndTurnsUrgentInItsLastFiveSeconds) {
     EXPECT_FLOAT_EQ(overlay.timerFill->fillAmount, 0.0f);
 }
 
+TEST_F(GuildBossRun, ARecordedRunSendsItsDamageAsDecimalDigitsAndShowsWhatTheServerSaid) {
+    GiveGuildService();
+    SignInGuest();
+    GiveRecord();
+    server.Answer("/guild/boss/submit", 200,
+                  R"({"status":"ok","boss":{"bossId":1,"maxHp":"75000000","remainingHp":"0","killed":true},)"
+                  R"("attemptsUsed":1,"attemptsPerDay":3,"contributionGained":123,"contribution":450})");
+    GuildBossGameManager::FightSeconds = 1.0f;
+    GuildBossGameManager& run = Fight();
+    run.Boss()->TakeDamage(1234567.0f, false, true);
+    PlayUntil([] { return GuildBossResultUI::Instance->IsShown(); }, 5);
+    GuildBossResultUI& result = *GuildBossResultUI::Instance;
+    ASSERT_TRUE(result.IsShown()) << Logged();
+    ASSERT_EQ(server.Count("/guild/boss/submit"), 1);
+    EXPECT_EQ(server.RequestsTo("/guild/boss/submit")[0].body, R"({"damage":"1234567"})");
+    EXPECT_TRUE(run.Submitted());
+    EXPECT_EQ(Shown(result.titleText), "Boss Defeated!");
+    EXPECT_EQ(Shown(result.damageText), "1.235M");
+    EXPECT_EQ(Shown(result.contributionText), "+123");
+    EXPECT_EQ(Shown(result.bossHpText), "0 / 75.000M");
+    EXPECT_FALSE(result.notRecordedWarning->ActiveInHierarchy());
+}
+
 } // namespace
 } // namespace ostras
