@@ -21,14 +21,6 @@ kit::Widget GuildBossTab(GuildPanelUI& /*window*/) {
     return kit::Spacer();
 }
 
-// guild-shop-treasury
-kit::Widget GuildShopTab(GuildPanelUI& /*window*/) {
-    return kit::Spacer();
-}
-kit::Widget GuildTreasuryTab(GuildPanelUI& /*window*/) {
-    return kit::Spacer();
-}
-
 // guild-boss-scene
 void BuildGuildBossScreens(GuildBossGameManager& /*run*/) {}
 
