@@ -16,7 +16,7 @@ namespace ostras {
 
 namespace {
 
-void ShowIf(const Ref<Object>& object, bool shown) {
+void ShowNodePart(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
@@ -43,7 +43,7 @@ void GuildTreasuryNodeUI::Bind(const GuildTreasuryNodeInfo* info, std::function<
     for (size_t i = 0; i < giftSlots.size(); ++i) {
         const GiftSlot& slot = giftSlots[i];
         const bool shown = i < info->gifts.size();
-        ShowIf(slot.root, shown);
+        ShowNodePart(slot.root, shown);
         if (!shown) continue;
         const GuildTreasuryGift& gift = info->gifts[i];
         if (slot.quantityText) slot.quantityText->SetText(format::Fill(quantityFormat, {gift.quantity}));
@@ -54,10 +54,10 @@ void GuildTreasuryNodeUI::Bind(const GuildTreasuryNodeInfo* info, std::function<
         }
     }
 
-    ShowIf(lockedMarker, !info->unlocked);
-    ShowIf(claimedMarker, info->claimed);
-    ShowIf(notYoursMarker, info->unlockedBeforeJoin && !info->claimed);
-    ShowIf(claimableGlow, info->claimable);
+    ShowNodePart(lockedMarker, !info->unlocked);
+    ShowNodePart(claimedMarker, info->claimed);
+    ShowNodePart(notYoursMarker, info->unlockedBeforeJoin && !info->claimed);
+    ShowNodePart(claimableGlow, info->claimable);
     if (notYoursText) notYoursText->SetText(notYoursMessage);
     if (Button* button = claimButton.Get()) {
         button->Owner().SetActive(true);

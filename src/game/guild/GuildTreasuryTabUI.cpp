@@ -37,7 +37,7 @@ constexpr std::array<PackTitle, 5> CRYSTAL_PACK_TITLES{{{"crystal1000", "1,050 C
 /// Gifts that a claim's reply carries inside its balances and the contribution rather than as goods.
 constexpr std::array<std::string_view, 4> TREASURY_BALANCE_GIFTS{"diamond", "gold", "crystal", "contribution"};
 
-void ShowIf(const Ref<Object>& object, bool shown) {
+void ShowTreasuryPart(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
@@ -45,7 +45,7 @@ void ShowIf(const Ref<Object>& object, bool shown) {
 void ShowRows(std::vector<Ref<Object>>& pool, size_t count, const std::function<Object&(Object&)>& make,
               Object& parent) {
     while (pool.size() < count) pool.emplace_back(&make(parent));
-    for (size_t i = 0; i < pool.size(); ++i) ShowIf(pool[i], i < count);
+    for (size_t i = 0; i < pool.size(); ++i) ShowTreasuryPart(pool[i], i < count);
 }
 
 } // namespace
@@ -67,11 +67,11 @@ void GuildTreasuryTabUI::Refresh() {
         log::Error("[Treasury] No GuildManager: the treasury cannot be fetched.");
         return;
     }
-    ShowIf(loadingOverlay, true);
+    ShowTreasuryPart(loadingOverlay, true);
     guild->FetchTreasury(
         [self = Ref<GuildTreasuryTabUI>(this)](const GuildTreasuryResponse* reply, const GuildErrorResponse* error) {
             if (!self) return;
-            ShowIf(self->loadingOverlay, false);
+            ShowTreasuryPart(self->loadingOverlay, false);
             if (reply) {
                 self->Show(*reply);
             } else if (self->messageText) {
@@ -111,7 +111,7 @@ void GuildTreasuryTabUI::Redraw() {
     }
 
     if (eventContent && eventTemplate) {
-        ShowIf(emptyFeedMarker, treasury.events.empty());
+        ShowTreasuryPart(emptyFeedMarker, treasury.events.empty());
         ShowRows(_events, treasury.events.size(), eventTemplate, *eventContent);
         for (size_t i = 0; i < treasury.events.size(); ++i) {
             const GuildTreasuryEvent& event = treasury.events[i];
@@ -140,14 +140,14 @@ void GuildTreasuryTabUI::OnClaim(int nodeIdx) {
     const Ref<GuildManager> guild = GuildManager::Instance;
     if (_claiming || !guild) return;
     _claiming = true;
-    ShowIf(loadingOverlay, true);
+    ShowTreasuryPart(loadingOverlay, true);
     guild->ClaimTreasuryNode(nodeIdx, [self = Ref<GuildTreasuryTabUI>(this)](const GuildTreasuryClaimResponse* reply,
                                                                              const GuildErrorResponse* error) {
         if (reply) ApplyClaim(*reply);
         if (!self) return;
         self->_claiming = false;
         if (!reply) {
-            ShowIf(self->loadingOverlay, false);
+            ShowTreasuryPart(self->loadingOverlay, false);
             if (self->messageText) self->messageText->SetText(GuildJson::ErrorText(error));
         }
         self->Refresh();

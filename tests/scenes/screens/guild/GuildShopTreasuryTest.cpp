@@ -88,29 +88,29 @@ protected:
     Ref<GuildTreasuryTabUI> treasury;
 };
 
-const ShopItemSO STONES{.name = "Guild_Stones",
-                        .itemName = "Reforge Stone",
-                        .icon = "stone-block",
-                        .currency = CurrencyType::Contribution,
-                        .price = 300,
-                        .quantityPerPurchase = 20,
-                        .maxPurchases = 5,
-                        .refreshPeriod = RefreshPeriod::Daily,
-                        .itemId = "reforge_stone"};
-const ShopItemSO GIFT{.name = "Guild_Gift",
-                      .itemName = "Welcome Gift",
-                      .currency = CurrencyType::Contribution,
-                      .price = 0,
-                      .quantityPerPurchase = 1,
-                      .maxPurchases = 3,
-                      .refreshPeriod = RefreshPeriod::Daily,
-                      .itemId = "reforge_stone"};
+const ShopItemSO GUILD_STONES{.name = "Guild_Stones",
+                              .itemName = "Reforge Stone",
+                              .icon = "stone-block",
+                              .currency = CurrencyType::Contribution,
+                              .price = 300,
+                              .quantityPerPurchase = 20,
+                              .maxPurchases = 5,
+                              .refreshPeriod = RefreshPeriod::Daily,
+                              .itemId = "reforge_stone"};
+const ShopItemSO GUILD_GIFT{.name = "Guild_Gift",
+                            .itemName = "Welcome Gift",
+                            .currency = CurrencyType::Contribution,
+                            .price = 0,
+                            .quantityPerPurchase = 1,
+                            .maxPurchases = 3,
+                            .refreshPeriod = RefreshPeriod::Daily,
+                            .itemId = "reforge_stone"};
 
 TEST_F(GuildTabs, ShopTilesFollowTheEntriesAndReadTheShopsCounters) {
     AddShop();
-    ShopItemSO third = STONES;
+    ShopItemSO third = GUILD_STONES;
     third.name = "Guild_Third";
-    ShowShop({STONES, GIFT, third});
+    ShowShop({GUILD_STONES, GUILD_GIFT, third});
     EXPECT_EQ(shopTab->balanceText->Get(), "0");
     ASSERT_EQ(ShownSlots().size(), 3u);
     EXPECT_EQ(ShownSlots()[0]->Entry().name, "Guild_Stones");
@@ -119,8 +119,8 @@ TEST_F(GuildTabs, ShopTilesFollowTheEntriesAndReadTheShopsCounters) {
     EXPECT_EQ(ShownSlots()[1]->priceText->color, ShopSlotUI::AFFORDABLE_PRICE);
 
     // What the shop has counted shows on the tile; fewer entries hide the pool's spare tile.
-    shop->RecordExternalPurchase(&STONES, 2);
-    shopTab->items = {STONES, GIFT};
+    shop->RecordExternalPurchase(&GUILD_STONES, 2);
+    shopTab->items = {GUILD_STONES, GUILD_GIFT};
     shopTab->Redraw();
     ASSERT_EQ(ShownSlots().size(), 2u);
     EXPECT_EQ(shopTab->slotContent->GetAllInChildren<ShopSlotUI>(true).size(), 3u) << "the pool never shrinks";
@@ -128,7 +128,7 @@ TEST_F(GuildTabs, ShopTilesFollowTheEntriesAndReadTheShopsCounters) {
 }
 
 TEST_F(GuildTabs, ShopWithoutTheScenesShopCountsNothingAndSaysSoAtEachShowing) {
-    ShowShop({STONES});
+    ShowShop({GUILD_STONES});
     const int warned = logged.Count("[GuildShop] no ShopPanelUI in the scene");
     EXPECT_GE(warned, 1);
     shopTab->Owner().SetActive(false);
@@ -141,7 +141,7 @@ TEST_F(GuildTabs, ShopWithoutTheScenesShopCountsNothingAndSaysSoAtEachShowing) {
 TEST_F(GuildTabs, ShopRefusesWhatTheContributionCannotPayWithoutAsking) {
     AddShop();
     SignIn();
-    ShowShop({STONES});
+    ShowShop({GUILD_STONES});
     ShownSlots()[0]->buyButton->Click();
     Step();
     EXPECT_TRUE(logged.Contains("[GuildShop] You need 300 contribution points."));
@@ -152,13 +152,13 @@ TEST_F(GuildTabs, ShopRefusesWhatTheContributionCannotPayWithoutAsking) {
 TEST_F(GuildTabs, ShopPurchaseGrantsWhatTheServerSaysAndCountsIt) {
     AddShop();
     SignIn();
-    ShowShop({STONES, GIFT});
+    ShowShop({GUILD_STONES, GUILD_GIFT});
     server.Answer("/shop/buy", 200, R"({"itemId":"reforge_stone","quantity":20,"contribution":0})");
     Buy(1);
     ASSERT_EQ(server.Count("/shop/buy"), 1);
     EXPECT_EQ(server.RequestsTo("/shop/buy")[0].body, R"({"shopEntryId":"Guild_Gift","units":1})");
     EXPECT_EQ(items->GetQuantity("reforge_stone"), 20);
-    EXPECT_EQ(shop->GetPurchaseCountForEntry(&GIFT), 1);
+    EXPECT_EQ(shop->GetPurchaseCountForEntry(&GUILD_GIFT), 1);
     EXPECT_TRUE(logged.Contains("[GuildShop] bought Guild_Gift — contribution now 0"));
 
     // Nothing granted still counts the purchase.
@@ -168,13 +168,13 @@ TEST_F(GuildTabs, ShopPurchaseGrantsWhatTheServerSaysAndCountsIt) {
         Buy(1);
     }
     EXPECT_EQ(items->GetQuantity("reforge_stone"), 20);
-    EXPECT_EQ(shop->GetPurchaseCountForEntry(&GIFT), 3);
+    EXPECT_EQ(shop->GetPurchaseCountForEntry(&GUILD_GIFT), 3);
 }
 
 TEST_F(GuildTabs, ShopShowsTheServersWordsOrThatThePurchaseFailed) {
     AddShop();
     SignIn();
-    ShowShop({GIFT});
+    ShowShop({GUILD_GIFT});
     struct Case {
         int status;
         const char* body;
@@ -191,12 +191,12 @@ TEST_F(GuildTabs, ShopShowsTheServersWordsOrThatThePurchaseFailed) {
         EXPECT_TRUE(logged.Contains(std::string("[GuildShop] ") + shown)) << status << " " << body;
         EXPECT_EQ(logged.Count("[GuildShop] buy Guild_Gift failed"), status == 200 ? 0 : 1) << body;
     }
-    EXPECT_EQ(shop->GetPurchaseCountForEntry(&GIFT), 0);
+    EXPECT_EQ(shop->GetPurchaseCountForEntry(&GUILD_GIFT), 0);
     EXPECT_EQ(items->GetQuantity("reforge_stone"), 0);
 }
 
 TEST_F(GuildTabs, ShopSendsOnePurchaseAtATimeAndNoneSignedOut) {
-    ShowShop({GIFT});
+    ShowShop({GUILD_GIFT});
     shopTab->Buy(0);
     Step();
     EXPECT_TRUE(logged.Contains("[GuildShop] not logged in — purchase aborted."));
@@ -214,7 +214,7 @@ TEST_F(GuildTabs, ShopSendsOnePurchaseAtATimeAndNoneSignedOut) {
     EXPECT_EQ(server.Count("/shop/buy"), 1);
 }
 
-GuildTreasuryNodeInfo Node(int index, bool unlocked, bool beforeJoin, bool claimed, bool claimable) {
+GuildTreasuryNodeInfo TreasuryNode(int index, bool unlocked, bool beforeJoin, bool claimed, bool claimable) {
     return {.index = index,
             .threshold = 1000 * (index + 1),
             .gifts = {{"diamond", 150}, {"reforge_stone", 20}, {"no_such_item", 2}},
@@ -244,7 +244,7 @@ TEST_F(GuildTabs, TreasuryBarTextsFeedAndContributors) {
     treasury->Show({.points = 600,
                     .cap = 5000,
                     .unlockedCount = 1,
-                    .nodes = {Node(0, true, false, false, true), Node(1, false, false, false, false)},
+                    .nodes = {TreasuryNode(0, true, false, false, true), TreasuryNode(1, false, false, false, false)},
                     .events = {{.playerName = "<b>{1}</b>", .productId = "crystal5000"},
                                {.playerName = "Bryn", .productId = "starter_pack"}},
                     .contributors = {{.index = 1, .name = "Ann", .points = 1200}}});
@@ -262,7 +262,7 @@ TEST_F(GuildTabs, TreasuryBarTextsFeedAndContributors) {
     EXPECT_EQ(ranks[0]->Get(), "1. Ann   1,200");
 
     // A shorter reply hides the rows it no longer needs.
-    treasury->Show({.cap = 5000, .nodes = {Node(0, true, false, true, false)}});
+    treasury->Show({.cap = 5000, .nodes = {TreasuryNode(0, true, false, true, false)}});
     EXPECT_TRUE(Shown(treasury->emptyFeedMarker));
     EXPECT_TRUE(treasury->eventContent->GetAllInChildren<Text>().empty());
     EXPECT_TRUE(treasury->contributorContent->GetAllInChildren<Text>().empty());
@@ -278,11 +278,12 @@ TEST_F(GuildTabs, TreasuryNodeShowsWhereThePlayerStands) {
         float alpha;
     };
     for (const Case& c :
-         {Case{"locked", Node(0, false, false, false, false), true, false, false, false, false, 0.45f},
-          Case{"claimable", Node(1, true, false, false, true), false, false, false, true, true, 1.0f},
-          Case{"claimed", Node(2, true, false, true, false), false, true, false, false, false, 1.0f},
-          Case{"before joining", Node(3, true, true, false, false), false, false, true, false, false, 0.45f},
-          Case{"claimed, before joining", Node(4, true, true, true, false), false, true, false, false, false, 1.0f}}) {
+         {Case{"locked", TreasuryNode(0, false, false, false, false), true, false, false, false, false, 0.45f},
+          Case{"claimable", TreasuryNode(1, true, false, false, true), false, false, false, true, true, 1.0f},
+          Case{"claimed", TreasuryNode(2, true, false, true, false), false, true, false, false, false, 1.0f},
+          Case{"before joining", TreasuryNode(3, true, true, false, false), false, false, true, false, false, 0.45f},
+          Case{"claimed, before joining", TreasuryNode(4, true, true, true, false), false, true, false, false, false,
+               1.0f}}) {
         treasury->Show({.nodes = {c.node}});
         GuildTreasuryNodeUI* row = treasury->nodeContent->GetInChildren<GuildTreasuryNodeUI>();
         ASSERT_NE(row, nullptr);
@@ -313,7 +314,7 @@ TEST_F(GuildTabs, TreasuryNodeShowsWhereThePlayerStands) {
     row->Bind(&treasury->LastReply()->nodes[0], [&claimed](int index) { claimed.push_back(index); });
     row->claimButton->Click();
     EXPECT_TRUE(claimed.empty()) << "not claimable";
-    GuildTreasuryNodeInfo open = Node(5, true, false, false, true);
+    GuildTreasuryNodeInfo open = TreasuryNode(5, true, false, false, true);
     row->Bind(&open, [&claimed](int index) { claimed.push_back(index); });
     row->claimButton->Click();
     EXPECT_EQ(claimed, std::vector<int>{5});
