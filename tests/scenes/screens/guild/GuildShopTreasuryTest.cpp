@@ -52,11 +52,11 @@ protected:
     /// The Shop tab, showing `entries`; its messages go to the log, as they do without a window.
     void ShowShop(std::vector<ShopItemSO> entries) {
         Ref<Object> layer;
-        kit::Layer(layer, 0, screens::GuildShopTab(*window).Fill(kit::theme::GRID));
-        shopTab = layer->GetInChildren<GuildShopTabUI>(true);
+        kit::Widget tab = screens::GuildShopTab(*window);
+        shopTab = tab.Get().Get<GuildShopTabUI>();
         shopTab->root = nullptr;
         shopTab->items = std::move(entries);
-        shopTab->Redraw();
+        kit::Layer(layer, 0, tab.Fill(kit::theme::GRID));
         Step();
     }
 
