@@ -11,7 +11,7 @@
 
 /// What every guild window reads the same way: 64-bit amounts carried as decimal texts, ISO times, countdowns, rank
 /// names, and the player's words for each refusal the server can give.
-namespace ostras::GuildJson {
+namespace ostras::GuildJson { // NOLINT(readability-identifier-naming): the name every guild window calls it by
 
 /// The text as a signed 64-bit number, blanks around it and a sign allowed; 0 for an empty text, junk or overflow.
 int64_t ToLong(std::string_view text);

@@ -42,7 +42,7 @@ void ShowTreasuryPart(const Ref<Object>& object, bool shown) {
 }
 
 /// Grows a pool of rows to `count` from `make`, shows the first `count` and hides the rest.
-void ShowRows(std::vector<Ref<Object>>& pool, size_t count, const std::function<Object&(Object&)>& make,
+void ShowTreasuryRows(std::vector<Ref<Object>>& pool, size_t count, const std::function<Object&(Object&)>& make,
               Object& parent) {
     while (pool.size() < count) pool.emplace_back(&make(parent));
     for (size_t i = 0; i < pool.size(); ++i) ShowTreasuryPart(pool[i], i < count);
@@ -112,7 +112,7 @@ void GuildTreasuryTabUI::Redraw() {
 
     if (eventContent && eventTemplate) {
         ShowTreasuryPart(emptyFeedMarker, treasury.events.empty());
-        ShowRows(_events, treasury.events.size(), eventTemplate, *eventContent);
+        ShowTreasuryRows(_events, treasury.events.size(), eventTemplate, *eventContent);
         for (size_t i = 0; i < treasury.events.size(); ++i) {
             const GuildTreasuryEvent& event = treasury.events[i];
             // One pass: a buyer's name that reads "{1}" stays as it is.
@@ -122,7 +122,7 @@ void GuildTreasuryTabUI::Redraw() {
     }
 
     if (contributorContent && contributorTemplate) {
-        ShowRows(_contributors, treasury.contributors.size(), contributorTemplate, *contributorContent);
+        ShowTreasuryRows(_contributors, treasury.contributors.size(), contributorTemplate, *contributorContent);
         for (size_t i = 0; i < treasury.contributors.size(); ++i) {
             const GuildTreasuryContributor& contributor = treasury.contributors[i];
             if (Object* row = _contributors[i].Get())
