@@ -9,6 +9,7 @@
 #include "server/arena/HouseOpponents.h"
 #include "server/arena/WeeklyPayouts.h"
 #include "server/frame/FramePaths.h"
+#include "server/guild/GuildPaths.h"
 #include "server/identity/IdentityPaths.h"
 #include "server/items/ItemPaths.h"
 #include "server/items/RerollPaths.h"
@@ -73,10 +74,12 @@ Result<std::unique_ptr<Server>> Server::Open(ServerOptions options) {
         return Failure{*std::move(problem)};
     try {
         Store::Transaction seeding = (*store)->Begin();
-        SeedHouseOpponents(seeding.Db(), options.clock ? options.clock() : SystemNow());
+        const DateTime now = options.clock ? options.clock() : SystemNow();
+        SeedHouseOpponents(seeding.Db(), now);
+        SeedHouseGuilds(seeding.Db(), options.tables.guild, now);
         seeding.Commit();
     } catch (const SQLite::Exception& failure) {
-        return Failure{fmt::format("cannot seed the arena's house opponents: {}", failure.what())};
+        return Failure{fmt::format("cannot seed the house opponents and guilds: {}", failure.what())};
     }
     Result<TokenSigner> signer = TokenSigner::LoadOrMake(folder / "token.key");
     if (!signer) return Failure{std::move(signer.error)};
@@ -115,6 +118,7 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddSigilPaths(_paths);
     AddArenaBoardPaths(_paths);
     AddArenaPaths(_paths);
+    AddGuildPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),

@@ -345,6 +345,8 @@ void RankingPanelUI::DrawGuildRow(Object& row, const GuildRaidLeaderboardEntry& 
     PutBoardIcon(row, "ScoreIcon", guildRaidScoreIcon);
     PutBoardText(row, "MembersText", fmt::format("{}/{}", entry.members, entry.memberCap));
     if (Object* badge = row.FindDeep("ClearedBadge")) badge->SetActive(entry.killed);
+    const GuildIconSet* icons = guildIconSet ? &*guildIconSet : GuildIconSet::Current();
+    if (icons) PutBoardIcon(row, "Avatar", icons->GetIcon(entry.iconId));
 }
 
 void RankingPanelUI::ShowRewards(const Ref<Object>& popup, const Ref<Object>& container,

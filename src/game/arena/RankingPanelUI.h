@@ -11,6 +11,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
+#include "game/guild/GuildIconSet.h"
 #include "rules/arena/ArenaRecords.h"
 #include "rules/arena/Leaderboards.h"
 #include "rules/arena/WeeklyRewards.h"
@@ -22,8 +23,9 @@
 ///
 /// Rows are made from templates, and their parts found by name among the row's descendants: a player row's
 /// "RankText", "HeroName", "LevelText", "ScoreText", "ScoreIcon", "TitleText" and "Avatar", a guild row's the same
-/// (less the title) with "MembersText" and "ClearedBadge", a reward row's "RankText", "RewardIcon" and
-/// "QuantityText". A missing part is passed over. Names and titles of other players are drawn literally.
+/// (less the title) with "MembersText" and "ClearedBadge", its "Avatar" showing the guild's icon from the window's
+/// guild icon set, a reward row's "RankText", "RewardIcon" and "QuantityText". A missing part is passed over. Names and
+/// titles of other players are drawn literally.
 namespace ostras {
 
 class Button;
@@ -106,6 +108,8 @@ public:
     RowTemplate playerRowTemplate;
     RowTemplate guildRowTemplate;
     RowTemplate rewardRowTemplate;
+    /// The icons the guild rows' "Avatar" shows by each guild's icon id; none takes the set loaded at start-up.
+    std::optional<GuildIconSet> guildIconSet;
 
     Ref<Button> arenaWeeklyRewardButton;
     Ref<Object> arenaRewardPopup;

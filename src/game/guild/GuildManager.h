@@ -11,6 +11,7 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
+#include "engine/services/Http.h"
 #include "rules/guild/GuildRecords.h"
 
 /// The client of the game server's guild paths, and the keeper of the last guild state it was sent, which every
@@ -70,8 +71,28 @@ protected:
     void OnDestroy() override;
 
 private:
+    template <class Reply>
+    void Get(std::string path, Done<Reply> onDone);
+    template <class Reply>
+    void Post(std::string path, std::string body, Done<Reply> onDone);
+    /// One request, one attempt: the reply read as a Reply, or the refusal's body, or "network".
+    template <class Reply>
+    Routine Send(HttpMethod method, std::string path, std::string body, Done<Reply> onDone);
+    Routine CreateRoutine(std::string name, int iconId, Done<GuildCreateResponse> onDone);
+    /// The four member actions: the roster they send back becomes the cached one.
+    void PostPlayer(std::string path, std::string playerId, Done<GuildMembersResponse> onDone);
+    /// `onDone` after `apply` has changed the cache with a reply, unless the account changed while it was on its way.
+    template <class Reply>
+    Done<Reply> Then(Done<Reply> onDone, std::function<void(const Reply&)> apply);
+    /// A boss reply carries the player's true contribution.
+    Done<GuildBossStateResponse> ThenBossContribution(Done<GuildBossStateResponse> onDone);
+    /// Sign-out: the next account starts from no guild.
+    void ForgetState();
+
     GuildStateResponse _state;
     int32_t _busy = 0;
+    /// Moves on at each sign-out, so that a reply meant for the account before changes nothing.
+    uint32_t _account = 0;
 };
 
 } // namespace ostras

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/DateTime.h"
 #include "base/Json.h"
 
 /// The guild service's requests and replies, which the client's guild manager and the server read alike. The guild
@@ -17,6 +19,10 @@ namespace ostras {
 
 enum class GuildRank : int32_t { Member = 0, Elder = 1, Master = 2 };
 enum class GuildMemberAction : int32_t { Promote = 0, Transfer = 1, Kick = 2, Demote = 3 };
+
+/// A 64-bit amount carried as a decimal text (boss HP, damage): blanks around it and one sign allowed, and 0 for an
+/// empty text, junk or a value past 64 bits.
+int64_t GuildAmountOf(std::string_view text);
 
 /// A rank as the wire gives it, clamped into Member..Master.
 constexpr GuildRank GuildRankOf(int32_t rank) {
@@ -57,6 +63,7 @@ struct GuildMemberInfo {
     std::string damage = "0";
 
     GuildRank Rank() const { return GuildRankOf(rank); }
+    int64_t Damage() const { return GuildAmountOf(damage); }
 
     JSON_FIELDS(index, playerId, name, level, rank, contribution, damage)
 };
@@ -82,6 +89,9 @@ struct GuildStateResponse {
     bool HasGuild() const { return guild.Exists(); }
     GuildRank MyRank() const { return GuildRankOf(myRank); }
     bool IsMaster() const { return myRank > 1; }
+    /// Read as the client reads every guild time: a time without a zone is the device's wall clock.
+    std::optional<DateTime> RejoinAtUtc() const;
+    std::optional<DateTime> WeeklyResetUtc() const;
 
     JSON_FIELDS(guild, myRank, contribution, checkedInToday, checkinContribution, checkinGuildExp, requestCount,
                 members, playerLevel, minLevel, createCostDiamond, rejoinAt, pendingRequests, weeklyResetAt)
@@ -182,6 +192,15 @@ struct GuildBossInfo {
     std::string weekKey;
     std::string weeklyResetAt;
 
+    int64_t MaxHp() const { return GuildAmountOf(maxHp); }
+    int64_t RemainingHp() const { return GuildAmountOf(remainingHp); }
+    /// What is left of the pool, 0..1; 0 for a pool of none.
+    double HpFraction() const {
+        const int64_t max = MaxHp();
+        if (max <= 0) return 0.0;
+        return std::clamp(static_cast<double>(RemainingHp()) / static_cast<double>(max), 0.0, 1.0);
+    }
+
     JSON_FIELDS(bossId, maxHp, remainingHp, killed, weekKey, weeklyResetAt)
 };
 
@@ -215,9 +234,21 @@ struct GuildBossStateResponse {
     int32_t contribution = 0;
 
     int32_t AttemptsLeft() const { return std::max(0, attemptsPerDay - attemptsUsed); }
+    int64_t MyDamage() const { return GuildAmountOf(myDamage); }
+    int64_t LastDamage() const { return GuildAmountOf(lastDamage); }
+    /// A sweep repeats the last real run, so there must be one, and an attempt to spend.
+    bool CanSweep() const { return LastDamage() > 0 && AttemptsLeft() > 0; }
+    /// A list the reply left out holds nothing.
+    bool IsUnlocked(int32_t index) const { return Holds(unlocked, index); }
+    bool IsClaimed(int32_t index) const { return Holds(claimed, index); }
 
     JSON_FIELDS(status, boss, fight, attemptsUsed, attemptsPerDay, myDamage, lastDamage, milestones, milestoneReward,
                 unlocked, claimed, members, contributionGained, contribution)
+
+private:
+    static bool Holds(const std::optional<std::vector<int32_t>>& list, int32_t index) {
+        return list && std::ranges::find(*list, index) != list->end();
+    }
 };
 
 struct GuildTreasuryGift {

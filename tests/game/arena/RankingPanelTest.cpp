@@ -1,5 +1,6 @@
 #include "scenes/screens/arena/RankingPanel.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/ui/Ui.h"
 #include "game/arena/RankingPanelUI.h"
 #include "game/frame/NumberFormatter.h"
+#include "game/guild/GuildIconSet.h"
 #include "game/items/ItemDatabase.h"
 #include "tests/game/liveops/LiveOpsFixture.h"
 
@@ -219,17 +221,18 @@ TEST_F(RankingWindow, ThePantheonRanksEveryPlaceAndTakesTheTitlesColourAsSent) {
 }
 
 TEST_F(RankingWindow, TheGuildRaidBoardDrawsGuildsAndFailsQuietly) {
+    ASSERT_TRUE(GuildIconSet::Load(Content::Root()));
     // Until the raid is served, the board's failure leaves it empty and says nothing to the player.
     Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
     EXPECT_TRUE(Rows(window->guildRaidListContainer).empty());
     EXPECT_FALSE(window->guildRaidEmptyNote->ActiveSelf());
 
-    server.Answer(std::string(RankingPanelUI::GUILD_RAID_PATH), 200,
-                  R"({"myGuildId":"g1","myRank":0,"myDamage":"abc","leaderboard":[)"
-                  R"({"name":"Iron Oath","level":9,"iconId":2,"members":12,"memberCap":30,)"
-                  R"("totalDamage":"98765432109876","killed":true,"actualRank":1},)"
-                  R"({"name":"Ash","level":3,"iconId":99,"members":1,"memberCap":20,)"
-                  R"("totalDamage":"","killed":false,"actualRank":2}]})");
+    const std::string board = R"({"myGuildId":"g1","myRank":0,"myDamage":"abc","leaderboard":[)"
+                              R"({"name":"Iron Oath","level":9,"iconId":2,"members":12,"memberCap":30,)"
+                              R"("totalDamage":"98765432109876","killed":true,"actualRank":1},)"
+                              R"({"name":"Ash","level":3,"iconId":99,"members":1,"memberCap":20,)"
+                              R"("totalDamage":"","killed":false,"actualRank":2}]})";
+    server.Answer(std::string(RankingPanelUI::GUILD_RAID_PATH), 200, board);
     Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
     EXPECT_EQ(window->guildRaidMyRankText->Get(), "My Guild: Unranked");
     EXPECT_EQ(window->guildRaidMyBestText->Get(), "My Guild Damage: " + NumberFormatter::Format(int64_t{0}));
@@ -242,6 +245,20 @@ TEST_F(RankingWindow, TheGuildRaidBoardDrawsGuildsAndFailsQuietly) {
     EXPECT_TRUE(rows[0]->FindDeep("ClearedBadge")->ActiveSelf());
     EXPECT_FALSE(rows[1]->FindDeep("ClearedBadge")->ActiveSelf());
     EXPECT_EQ(Part(*rows[1], "ScoreText").Get(), NumberFormatter::Format(int64_t{0}));
+    // Each guild shows its own icon; an id the set does not have shows the first.
+    const GuildIconSet& icons = *GuildIconSet::Current();
+    EXPECT_EQ(rows[0]->FindChild<Image>("Avatar")->IconName(), icons.GetIcon(2));
+    EXPECT_NE(icons.GetIcon(2), icons.GetIcon(0));
+    EXPECT_EQ(rows[1]->FindChild<Image>("Avatar")->IconName(), icons.GetIcon(0));
+    // A window given its own set draws from that one.
+    GuildIconSet reversed = icons;
+    std::ranges::reverse(reversed.list.icons);
+    window->guildIconSet = reversed;
+    server.Answer(std::string(RankingPanelUI::GUILD_RAID_PATH), 200, board);
+    Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
+    rows = Rows(window->guildRaidListContainer);
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0]->FindChild<Image>("Avatar")->IconName(), reversed.GetIcon(2));
 
     // A failure now keeps the rows it showed.
     Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);

@@ -16,11 +16,6 @@ kit::Widget GuildBrowseView(GuildPanelUI& /*window*/) {
     return kit::Spacer();
 }
 
-// guild-boss-tab
-kit::Widget GuildBossTab(GuildPanelUI& /*window*/) {
-    return kit::Spacer();
-}
-
 // guild-boss-scene
 void BuildGuildBossScreens(GuildBossGameManager& /*run*/) {}
 

@@ -75,7 +75,7 @@ Widget PassRow(HUDManager& hud, PlayScreen& screen) {
     return Row(TileButton(hud.battlePassButton, "Pass", "laurels").Named("Pass").Dot(hud.battlePassNotificationDot),
                TileButton(screen.arenaButton, "Arena", "crossed-swords").Named("Arena"),
                TileButton(hud.menuRankingButton, "Ranks", "laurels-trophy").Named("Ranks"),
-               TileButton(screen.guildButton, "Guild", "knight-banner").Named("Guild"))
+               TileButton(screen.guildButton, "Guild", "castle").Named("Guild"))
         .Gap(theme::GAP)
         .Named("Passes")
         .Fit({1.0f, 0.0f}, {1.0f, 0.0f}, {-(theme::GAP_WIDE + theme::TILE_WIDTH + theme::GAP), 16 * theme::GRID});
