@@ -1,16 +1,22 @@
 #include "game/guild/GuildTreasuryTabUI.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "base/Format.h"
+#include "base/Json.h"
 #include "base/Log.h"
+#include "base/ScopeExit.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/frame/PlayerInitHelper.h"
 #include "game/frame/SaveSystem.h"
+#include "game/frame/account/CirrelAuthManager.h"
+#include "game/frame/net/ServerManager.h"
 #include "game/frame/net/Settlement.h"
 #include "game/guild/GuildJson.h"
 #include "game/guild/GuildManager.h"
@@ -43,7 +49,7 @@ void ShowTreasuryPart(const Ref<Object>& object, bool shown) {
 
 /// Grows a pool of rows to `count` from `make`, shows the first `count` and hides the rest.
 void ShowTreasuryRows(std::vector<Ref<Object>>& pool, size_t count, const std::function<Object&(Object&)>& make,
-              Object& parent) {
+                      Object& parent) {
     while (pool.size() < count) pool.emplace_back(&make(parent));
     for (size_t i = 0; i < pool.size(); ++i) ShowTreasuryPart(pool[i], i < count);
 }
@@ -137,21 +143,48 @@ void GuildTreasuryTabUI::SetRowText(Object& row, std::string_view text) {
 }
 
 void GuildTreasuryTabUI::OnClaim(int nodeIdx) {
-    const Ref<GuildManager> guild = GuildManager::Instance;
-    if (_claiming || !guild) return;
+    if (_claiming || !GuildManager::Instance) return;
     _claiming = true;
     ShowTreasuryPart(loadingOverlay, true);
-    guild->ClaimTreasuryNode(nodeIdx, [self = Ref<GuildTreasuryTabUI>(this)](const GuildTreasuryClaimResponse* reply,
-                                                                             const GuildErrorResponse* error) {
-        if (reply) ApplyClaim(*reply);
-        if (!self) return;
-        self->_claiming = false;
-        if (!reply) {
-            ShowTreasuryPart(self->loadingOverlay, false);
-            if (self->messageText) self->messageText->SetText(GuildJson::ErrorText(error));
-        }
-        self->Refresh();
+    StartRoutine(ClaimRoutine(nodeIdx));
+}
+
+Routine GuildTreasuryTabUI::ClaimRoutine(int nodeIdx) {
+    // Stopped with the tab, the claim is over too.
+    const Ref<GuildTreasuryTabUI> self = this;
+    const ScopeExit idle([self] {
+        if (self) self->_claiming = false;
     });
+    std::optional<GuildErrorResponse> refused;
+    const CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
+    if (!auth || !auth->IsLoggedIn()) {
+        log::Warning("[Treasury] claim {} aborted — not logged in", nodeIdx);
+        refused = GuildErrorResponse{.error = "network"};
+    } else {
+        Result<std::string> body = json::Write(TreasuryNodeBody{.nodeIdx = nodeIdx});
+        const ServerReply<GuildTreasuryClaimResponse> reply =
+            co_await Settlement::Settle<GuildTreasuryClaimResponse>({.method = HttpMethod::Post,
+                                                                     .path = std::string(CLAIM_PATH),
+                                                                     .body = body ? *std::move(body) : "{}",
+                                                                     .token = TokenUse::Fresh,
+                                                                     .timeoutSeconds = GuildManager::TIMEOUT_SECONDS,
+                                                                     .label = "Guild treasury claim"},
+                                                                    ApplyClaim);
+        if (!reply) {
+            // A refusal names its code; anything else failed on the way, to the player.
+            Result<GuildErrorResponse> refusal = json::Read<GuildErrorResponse>(reply.http.Text());
+            refused = refusal && !refusal->error.empty() && reply.http.Status() != 0
+                          ? *std::move(refusal)
+                          : GuildErrorResponse{.error = "network"};
+            log::Warning("[Treasury] claim {} failed: {} ({})", nodeIdx, refused->error, reply.http.Status());
+        }
+    }
+    _claiming = false;
+    if (refused) {
+        ShowTreasuryPart(loadingOverlay, false);
+        if (messageText) messageText->SetText(GuildJson::ErrorText(&*refused));
+    }
+    Refresh();
 }
 
 void GuildTreasuryTabUI::ApplyClaim(const GuildTreasuryClaimResponse& reply) {

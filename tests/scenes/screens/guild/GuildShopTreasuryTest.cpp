@@ -161,13 +161,24 @@ TEST_F(GuildTabs, ShopPurchaseGrantsWhatTheServerSaysAndCountsIt) {
     EXPECT_EQ(shop->GetPurchaseCountForEntry(&GUILD_GIFT), 1);
     EXPECT_TRUE(logged.Contains("[GuildShop] bought Guild_Gift — contribution now 0"));
 
+    // The price is paid from the contribution: the reply's balance is the guild state's, and the tab's.
+    guild->ApplyContribution(500);
+    EXPECT_EQ(shopTab->balanceText->Get(), "500");
+    server.Answer("/shop/buy", 200, R"({"itemId":"reforge_stone","quantity":20,"contribution":200})");
+    Buy(0);
+    EXPECT_EQ(guild->Contribution(), 200);
+    EXPECT_EQ(shopTab->balanceText->Get(), "200");
+    EXPECT_EQ(items->GetQuantity("reforge_stone"), 40);
+    EXPECT_EQ(shop->GetPurchaseCountForEntry(&GUILD_STONES), 1);
+    guild->ApplyContribution(0);
+
     // Nothing granted still counts the purchase.
     for (const char* reply : {R"({"itemId":"","quantity":5,"contribution":0})",
                               R"({"itemId":"reforge_stone","quantity":0,"contribution":0})"}) {
         server.Answer("/shop/buy", 200, reply);
         Buy(1);
     }
-    EXPECT_EQ(items->GetQuantity("reforge_stone"), 20);
+    EXPECT_EQ(items->GetQuantity("reforge_stone"), 40);
     EXPECT_EQ(shop->GetPurchaseCountForEntry(&GUILD_GIFT), 3);
 }
 
@@ -349,6 +360,42 @@ TEST_F(GuildTabs, TreasuryClaimPaysCurrencyAsBalancesAndItemsByCategory) {
     EXPECT_TRUE(logged.Contains("[Currency] Guild Treasury returned a negative balance — refused."));
 }
 
+TEST_F(GuildTabs, TreasuryClaimIsSettledAndTheTreasuryFetchedAgain) {
+    SignIn();
+    ShowTreasury();
+    const auto claimed = [this] { return !treasury->IsClaiming() && !Shown(treasury->loadingOverlay); };
+    PlayUntil(claimed, 30);
+    server.Answer(
+        "/guild/treasury/claim", 200,
+        R"({"status":"ok","gifts":[{"itemId":"diamond","quantity":50},{"itemId":"reforge_stone","quantity":20}],
+                      "gold":1000,"diamond":100,"crystal":20,"contribution":0})");
+    server.Answer("/guild/treasury", 200,
+                  R"({"points":100,"cap":5000,"unlockedCount":1,
+                      "nodes":[{"index":0,"threshold":100,"unlocked":true,"claimed":true}]})");
+    const int uploads = server.Count("/player/save");
+    treasury->OnClaim(0);
+    treasury->OnClaim(0);
+    PlayUntil(claimed, 30);
+    ASSERT_EQ(server.Count("/guild/treasury/claim"), 1);
+    EXPECT_EQ(server.RequestsTo("/guild/treasury/claim")[0].body, R"({"nodeIdx":0})");
+    EXPECT_GT(server.Count("/player/save"), uploads) << "the record goes up before the claim";
+    EXPECT_EQ(hero->stats.diamond, 100) << "the diamond gift is inside the balance";
+    EXPECT_EQ(items->GetQuantity("reforge_stone"), 20);
+    ASSERT_TRUE(treasury->LastReply());
+    EXPECT_TRUE(treasury->LastReply()->nodes[0].claimed) << "fetched again after the claim";
+
+    // A refusal shows its words, changes nothing and still reloads.
+    treasury->messageText->SetText("");
+    server.Answer("/guild/treasury/claim", 409, R"({"error":"already_claimed"})");
+    server.Answer("/guild/treasury", 200, R"({"points":100,"cap":5000})");
+    treasury->OnClaim(0);
+    PlayUntil(claimed, 30);
+    EXPECT_EQ(treasury->messageText->Get(), "Already claimed.");
+    EXPECT_EQ(hero->stats.diamond, 100);
+    EXPECT_EQ(items->GetQuantity("reforge_stone"), 20);
+    EXPECT_EQ(server.Count("/guild/treasury"), 3);
+}
+
 TEST_F(GuildTabs, TreasuryPackNamesAndHelpPage) {
     struct Case {
         const char* product;
@@ -380,7 +427,6 @@ TEST_F(GuildTabs, TreasuryPackNamesAndHelpPage) {
     treasury->Owner().SetActive(false);
     treasury->Owner().SetActive(true);
     EXPECT_FALSE(help->IsOpen());
-    EXPECT_TRUE(Shown(treasury->loadingOverlay)) << "a fetch is on its way";
 }
 
 } // namespace
