@@ -322,6 +322,25 @@ struct GuildTreasuryClaimResponse {
     JSON_FIELDS(status, gifts, gold, diamond, crystal, contribution)
 };
 
+/// POST "/shop/buy" with an entry of the guild shop: one unit a press, paid from the buyer's contribution.
+struct GuildShopBuyBody {
+    /// The entry's name in the guild's tables.
+    std::string shopEntryId;
+    int32_t units = 1;
+
+    JSON_FIELDS(shopEntryId, units)
+};
+
+/// What a guild shop purchase granted (an empty item or a quantity of 0 grants nothing), and the buyer's
+/// contribution after the price.
+struct GuildShopBuyResponse {
+    std::string itemId;
+    int32_t quantity = 0;
+    int32_t contribution = 0;
+
+    JSON_FIELDS(itemId, quantity, contribution)
+};
+
 /// The body of a refused request, with the level or amount its code names.
 struct GuildErrorResponse {
     std::string error;

@@ -15,12 +15,5 @@ kit::Widget GuildBrowseView(GuildPanelUI& /*window*/) {
     return kit::Spacer();
 }
 
-// guild-shop-treasury
-kit::Widget GuildShopTab(GuildPanelUI& /*window*/) {
-    return kit::Spacer();
-}
-kit::Widget GuildTreasuryTab(GuildPanelUI& /*window*/) {
-    return kit::Spacer();
-}
 
 } // namespace ostras::screens

@@ -18,7 +18,6 @@ namespace {
 
 constexpr float SHOP_TAB_WIDTH = 22 * theme::GRID;
 constexpr float SHOP_DETAIL_WIDTH = 40 * theme::GRID;
-constexpr Vec2 SHOP_TILE{24 * theme::GRID, 35 * theme::GRID};
 constexpr float SHOP_TILE_WELL = 9 * theme::GRID;
 constexpr float SHOP_TILE_ICON = 7 * theme::GRID;
 constexpr float SHOP_DETAIL_ICON = 9 * theme::GRID;
@@ -63,10 +62,12 @@ Object& ShopTabButton(Object& parent) {
     return AddTo(parent, tab);
 }
 
+} // namespace
+
 /// One entry of the grid: its picture in a well with the sold-out mark over it, its name and count, its words, what
 /// is left of its limit, its price, and the buy and info buttons.
 ShopSlotUI& ShopTile(Object& grid) {
-    Widget tile = Blank("Shop tile").Size(SHOP_TILE);
+    Widget tile = Blank("Shop tile").Size(SHOP_TILE_SIZE);
     ShopSlotUI& slot = tile.Get().Add<ShopSlotUI>();
     slot.goldIcon = SHOP_GOLD_ICON;
     slot.diamondIcon = SHOP_DIAMOND_ICON;
@@ -121,6 +122,8 @@ ShopSlotUI& ShopTile(Object& grid) {
               .Named("Tile"));
     return *AddTo(grid, tile).Get<ShopSlotUI>();
 }
+
+namespace {
 
 Widget ShopTabColumn(ShopPanelUI& shop) {
     shop.tabButtonTemplate = ShopTabButton;
@@ -178,7 +181,7 @@ Widget ShopDetail(ShopPanelUI& shop) {
 /// The entries of the chosen tab and the detail beside them.
 Widget ShopEntries(ShopPanelUI& shop) {
     shop.slotTemplate = ShopTile;
-    Widget grid = Scroll(CellGrid(shop.itemGridParent, 0, SHOP_TILE).Named("Entries")).Grow().Named("Entry grid");
+    Widget grid = Scroll(CellGrid(shop.itemGridParent, 0, SHOP_TILE_SIZE).Named("Entries")).Grow().Named("Entry grid");
     return Row(grid, ShopDetail(shop))
         .Gap(theme::GAP_WIDE)
         .AlignItems(Align::Stretch)
