@@ -9,6 +9,8 @@
 #include "server/arena/HouseOpponents.h"
 #include "server/arena/WeeklyPayouts.h"
 #include "server/frame/FramePaths.h"
+#include "server/guild/GuildBossPaths.h"
+#include "server/guild/GuildTreasuryPaths.h"
 #include "server/identity/IdentityPaths.h"
 #include "server/items/ItemPaths.h"
 #include "server/items/RerollPaths.h"
@@ -115,6 +117,8 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddSigilPaths(_paths);
     AddArenaBoardPaths(_paths);
     AddArenaPaths(_paths);
+    AddGuildBossPaths(_paths);
+    AddGuildTreasuryPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),

@@ -291,6 +291,16 @@ struct GuildTreasuryClaimResponse {
     JSON_FIELDS(status, gifts, gold, diamond, crystal, contribution)
 };
 
+/// POST "/shop/buy" with an entry of the guild shop: what the purchase granted, and the contribution left after
+/// paying for it. A refusal is {"error": a message for the player}.
+struct GuildShopBuyResponse {
+    std::string itemId;
+    int32_t quantity = 0;
+    int32_t contribution = 0;
+
+    JSON_FIELDS(itemId, quantity, contribution)
+};
+
 /// The body of a refused request, with the level or amount its code names.
 struct GuildErrorResponse {
     std::string error;
