@@ -20,19 +20,19 @@ protected:
     }
 
     GuildBossStateResponse Boss(const Player& player) {
-        Response reply = Get("/guild/boss", player.Token());
+        Response reply = Get("/guild/boss", player.device.idToken);
         EXPECT_EQ(reply.status, 200) << reply.body;
         return Read<GuildBossStateResponse>(reply);
     }
 
     Response Submit(const Player& player, std::string_view damage) {
-        return Post("/guild/boss/submit", fmt::format(R"({{"damage":"{}"}})", damage), player.Token());
+        return Post("/guild/boss/submit", fmt::format(R"({{"damage":"{}"}})", damage), player.device.idToken);
     }
 
-    Response Sweep(const Player& player) { return Post("/guild/boss/sweep", "{}", player.Token()); }
+    Response Sweep(const Player& player) { return Post("/guild/boss/sweep", "{}", player.device.idToken); }
 
     Response ClaimMilestone(const Player& player, int32_t index) {
-        return Post("/guild/boss/claim", fmt::format(R"({{"milestoneIdx":{}}})", index), player.Token());
+        return Post("/guild/boss/claim", fmt::format(R"({{"milestoneIdx":{}}})", index), player.device.idToken);
     }
 
     Player master;
@@ -60,8 +60,8 @@ TEST_F(GuildBossServer, FixesTheWeeksPoolWhenFirstAskedAndOnlyForMembers) {
     EXPECT_EQ(next.boss.weekKey, "2026-03-09");
 
     Player outsider = NewGuildPlayer();
-    for (Response refused :
-         {Get("/guild/boss", outsider.Token()), Submit(outsider, "5"), Sweep(outsider), ClaimMilestone(outsider, 0)}) {
+    for (Response refused : {Get("/guild/boss", outsider.device.idToken), Submit(outsider, "5"), Sweep(outsider),
+                             ClaimMilestone(outsider, 0)}) {
         EXPECT_EQ(refused.status, 403) << refused.body;
         EXPECT_EQ(ErrorOf(refused), "not_in_guild");
     }
@@ -121,7 +121,7 @@ TEST_F(GuildBossServer, PaysContributionAndGuildExperienceForEveryRun) {
     };
     int64_t total = 0;
     for (auto [damage, gained] : {Case{"50000", 10}, {"1234567", 123}, {"9000000", 300}}) {
-        Exec("DELETE FROM guild_boss_attempts WHERE uid = ?", member.Uid());
+        Exec("DELETE FROM guild_boss_attempts WHERE uid = ?", member.device.uid);
         Response reply = Submit(member, damage);
         ASSERT_EQ(reply.status, 200) << reply.body;
         auto state = Read<GuildBossStateResponse>(reply);
@@ -191,7 +191,7 @@ TEST_F(GuildBossServer, ListsTheMembersByTheirDamageThisWeek) {
     ASSERT_TRUE(state.members);
     ASSERT_EQ(state.members->size(), 2u);
     const GuildMemberInfo& first = state.members->at(0);
-    EXPECT_EQ(first.playerId, master.Uid());
+    EXPECT_EQ(first.playerId, master.device.uid);
     EXPECT_EQ(first.damage, "600");
     EXPECT_EQ(first.index, 1);
     EXPECT_EQ(first.level, 40);
@@ -214,9 +214,9 @@ TEST_F(GuildBossServer, RanksGuildsByTheWeeksDamage) {
     Join(idle, "g3");
     ASSERT_EQ(Submit(member, "100").status, 200);
     ASSERT_EQ(Submit(other, "900").status, 200);
-    ASSERT_EQ(Get("/guild/boss", idle.Token()).status, 200) << "a guild that dealt nothing is not ranked";
+    ASSERT_EQ(Get("/guild/boss", idle.device.idToken).status, 200) << "a guild that dealt nothing is not ranked";
 
-    auto board = Read<GuildRaidLeaderboardResponse>(Get("/guild/boss/leaderboard", member.Token()));
+    auto board = Read<GuildRaidLeaderboardResponse>(Get("/guild/boss/leaderboard", member.device.idToken));
     ASSERT_EQ(board.leaderboard.size(), 2u);
     const GuildRaidLeaderboardEntry& top = board.leaderboard[0];
     EXPECT_EQ(top.name, "Guild g2");
@@ -232,12 +232,12 @@ TEST_F(GuildBossServer, RanksGuildsByTheWeeksDamage) {
     EXPECT_EQ(board.myRank, 2);
     EXPECT_EQ(board.myDamage, "100");
 
-    auto idleBoard = Read<GuildRaidLeaderboardResponse>(Get("/guild/boss/leaderboard", idle.Token()));
+    auto idleBoard = Read<GuildRaidLeaderboardResponse>(Get("/guild/boss/leaderboard", idle.device.idToken));
     EXPECT_EQ(idleBoard.myGuildId, "g3");
     EXPECT_EQ(idleBoard.myRank, 0);
     EXPECT_EQ(idleBoard.myDamage, "0");
     Player outsider = NewGuildPlayer();
-    auto outside = Read<GuildRaidLeaderboardResponse>(Get("/guild/boss/leaderboard", outsider.Token()));
+    auto outside = Read<GuildRaidLeaderboardResponse>(Get("/guild/boss/leaderboard", outsider.device.idToken));
     EXPECT_EQ(outside.myGuildId, "");
     EXPECT_EQ(outside.leaderboard.size(), 2u);
 }

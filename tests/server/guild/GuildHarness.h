@@ -9,24 +9,14 @@
 #include "base/Random.h"
 #include "rules/frame/Settlement.h"
 #include "rules/guild/GuildRecords.h"
-#include "server/store/Sql.h"
-#include "tests/server/ServerHarness.h"
+#include "tests/server/arena/ArenaHarness.h"
 
 namespace ostras::server {
 
 /// A server with small guild tables of the test's own, whose guilds and memberships a test writes straight into
 /// the store, as the guild's own paths would.
-class GuildHarness : public ServerHarness {
+class GuildHarness : public ArenaHarness {
 protected:
-    /// A player who keeps their refresh token, so that their ID token can be renewed after time has passed.
-    struct Player {
-        Device device;
-        std::string refreshToken;
-
-        const std::string& Uid() const { return device.uid; }
-        const std::string& Token() const { return device.idToken; }
-    };
-
     void SetUp() override {
         GuildTables& guild = tables.guild;
         guild.rules.expPerLevel = 1000;
@@ -49,17 +39,12 @@ protected:
                                 {.threshold = 1000, .gifts = {{"crystal", 10}}}};
         guild.treasury.feedLength = 3;
         guild.treasury.contributorsShown = 2;
-        ServerHarness::SetUp();
+        ArenaHarness::SetUp();
     }
 
     /// A guest who has logged in and uploaded a record.
     Player NewGuildPlayer(std::string_view record = R"({"level":25,"gold":1000,"diamond":100,"crystal":5})") {
-        SignInReply guest = Guest();
-        Player player{.device = {.idToken = guest.idToken, .deviceId = "device-" + guest.userId},
-                      .refreshToken = guest.refreshToken};
-        EXPECT_EQ(Login(player.device).status, 200);
-        EXPECT_EQ(Save(player.device, record).status, 200);
-        return player;
+        return NewArenaPlayer(record);
     }
 
     /// Time passes, and every player's token is renewed.
@@ -67,12 +52,6 @@ protected:
     void Later(double seconds, Players&... players) {
         Advance(seconds);
         (Renew(players), ...);
-    }
-
-    void Renew(Player& player) {
-        Response renewed = Post("/identity/refresh", *json::Write(RefreshRequest{player.refreshToken}));
-        ASSERT_EQ(renewed.status, 200) << renewed.body;
-        player.device.idToken = Read<SignInReply>(renewed).idToken;
     }
 
     void AddGuild(std::string_view id, int32_t level = 1, bool house = false, bool alwaysRoom = false) {
@@ -83,32 +62,19 @@ protected:
     }
 
     void Join(const Player& player, std::string_view guildId, int32_t rank = 0) {
-        Exec("INSERT INTO guild_members (uid, guild_id, rank, joined_at) VALUES (?, ?, ?, ?)", player.Uid(), guildId,
-             rank, now.UnixSeconds());
-    }
-
-    template <class... Values>
-    void Exec(const char* text, const Values&... values) {
-        Store::Transaction transaction = server->GetStore().Begin();
-        sql::Run(transaction.Db(), text, values...);
-        transaction.Commit();
-    }
-
-    template <class... Values>
-    int64_t Count(const char* text, const Values&... values) {
-        Store::Transaction transaction = server->GetStore().Begin();
-        return sql::OneInteger(transaction.Db(), text, values...).value_or(-1);
+        Exec("INSERT INTO guild_members (uid, guild_id, rank, joined_at) VALUES (?, ?, ?, ?)", player.device.uid,
+             guildId, rank, now.UnixSeconds());
     }
 
     int64_t ContributionOf(const Player& player) {
-        return Count("SELECT contribution FROM guild_members WHERE uid = ?", player.Uid());
+        return Count("SELECT contribution FROM guild_members WHERE uid = ?", player.device.uid);
     }
 
     /// A request that settles, under a fresh id.
     Response Settle(const Player& player, std::string path, std::string body, std::string* id = nullptr) {
         std::string settlement = Guid::NewV4(ids).ToString();
         if (id) *id = settlement;
-        return Post(std::move(path), std::move(body), player.Token(), {{SETTLEMENT_HEADER, settlement}});
+        return Post(std::move(path), std::move(body), player.device.idToken, {{SETTLEMENT_HEADER, settlement}});
     }
 
     /// The error code of a refusal.

@@ -50,7 +50,7 @@ TEST_F(GuildShopServer, SellsForTheMembersContributionWithinTheEntrysLimit) {
     EXPECT_EQ(ContributionOf(member), 700) << "a refusal takes nothing";
 
     // The counts the guild tab draws come back with the shop's.
-    auto counts = Read<PurchaseCountsResponse>(Get("/shop/purchase-counts", member.Token()));
+    auto counts = Read<PurchaseCountsResponse>(Get("/shop/purchase-counts", member.device.idToken));
     EXPECT_EQ(counts.keys, std::vector<std::string>{"Guild_Books_2026-03-02"});
     EXPECT_EQ(counts.units, std::vector<int32_t>{2});
     // The game's own shop answers as before.
@@ -70,7 +70,7 @@ TEST_F(GuildShopServer, APurchaseLostGivesThePointsBackAndIsNotCounted) {
     ASSERT_EQ(Buy(member, "Guild_Books", &lost).status, 200);
     ASSERT_EQ(Save(member.device, "{}", {{LOST_SETTLEMENTS_HEADER, lost}}).status, 200);
     EXPECT_EQ(ContributionOf(member), 500);
-    EXPECT_TRUE(Read<PurchaseCountsResponse>(Get("/shop/purchase-counts", member.Token())).keys.empty());
+    EXPECT_TRUE(Read<PurchaseCountsResponse>(Get("/shop/purchase-counts", member.device.idToken)).keys.empty());
 }
 
 } // namespace

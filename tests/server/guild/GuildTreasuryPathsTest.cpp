@@ -19,12 +19,12 @@ protected:
     }
 
     GuildTreasuryResponse Treasury(const Player& player) {
-        Response reply = Get("/guild/treasury", player.Token());
+        Response reply = Get("/guild/treasury", player.device.idToken);
         EXPECT_EQ(reply.status, 200) << reply.body;
         return Read<GuildTreasuryResponse>(reply);
     }
 
-    void Pack(const Player& player, std::string_view pack) { ASSERT_TRUE(Op().Pack(player.Uid(), pack)); }
+    void Pack(const Player& player, std::string_view pack) { ASSERT_TRUE(Op().Pack(player.device.uid, pack)); }
 
     Response ClaimNode(const Player& player, int32_t node, std::string* settlement = nullptr) {
         return Settle(player, "/guild/treasury/claim", fmt::format(R"({{"nodeIdx":{}}})", node), settlement);
@@ -62,7 +62,7 @@ TEST_F(GuildTreasuryServer, FillsTheWeeksTreasuryFromThePacksMembersBuy) {
     EXPECT_EQ(treasury.events[0].at, "2026-03-02T10:03:00Z");
     EXPECT_EQ(treasury.events[2].productId, "crystal5000");
     ASSERT_EQ(treasury.contributors.size(), 2u);
-    EXPECT_EQ(treasury.contributors[0].playerId, buyer.Uid());
+    EXPECT_EQ(treasury.contributors[0].playerId, buyer.device.uid);
     EXPECT_EQ(treasury.contributors[0].points, 700);
     EXPECT_EQ(treasury.contributors[0].index, 1);
     EXPECT_FALSE(treasury.contributors[0].name.empty());
@@ -71,14 +71,14 @@ TEST_F(GuildTreasuryServer, FillsTheWeeksTreasuryFromThePacksMembersBuy) {
     // A pack bought without a guild fills nothing; a new week starts empty.
     Player loner = NewGuildPlayer();
     Pack(loner, "crystal10000");
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM guild_treasury_events WHERE uid = ?", loner.Uid()), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM guild_treasury_events WHERE uid = ?", loner.device.uid), 0);
     Later(7 * 24 * 3600, member, loner);
     GuildTreasuryResponse next = Treasury(member);
     EXPECT_EQ(next.points, 0);
     EXPECT_EQ(next.unlockedCount, 0);
     EXPECT_TRUE(next.events.empty());
 
-    Response refused = Get("/guild/treasury", loner.Token());
+    Response refused = Get("/guild/treasury", loner.device.idToken);
     EXPECT_EQ(refused.status, 403);
     EXPECT_EQ(ErrorOf(refused), "not_in_guild");
 }
@@ -95,7 +95,7 @@ TEST_F(GuildTreasuryServer, ClaimsEachNodeOncePerMemberWithItsCurrenciesInTheBal
         EXPECT_EQ(refused.status, status) << node;
         EXPECT_EQ(ErrorOf(refused), error) << node;
     }
-    EXPECT_EQ(Post("/guild/treasury/claim", R"({"nodeIdx":0})", member.Token()).status, 400)
+    EXPECT_EQ(Post("/guild/treasury/claim", R"({"nodeIdx":0})", member.device.idToken).status, 400)
         << "a claim settles, under an id of its own";
 
     Response claimed = ClaimNode(member, 0);
