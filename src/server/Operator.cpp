@@ -10,6 +10,7 @@
 #include "rules/shop/DivineLadder.h"
 #include "server/frame/Players.h"
 #include "server/frame/ServerSettings.h"
+#include "server/guild/GuildTreasuryPaths.h"
 #include "server/identity/IdentityPaths.h"
 #include "server/liveops/MailPaths.h"
 #include "server/store/Sql.h"
@@ -45,8 +46,12 @@ std::optional<std::string> TextProblem(std::string_view what, std::string_view t
 
 } // namespace
 
-Operator::Operator(Store& store, std::function<DateTime()> clock, PasswordCost passwordCost)
-    : _store(store), _clock(clock ? std::move(clock) : OperatorNow), _passwordCost(passwordCost) {}
+Operator::Operator(Store& store, std::function<DateTime()> clock, PasswordCost passwordCost,
+                   GuildTreasuryRules treasury)
+    : _store(store),
+      _clock(clock ? std::move(clock) : OperatorNow),
+      _passwordCost(passwordCost),
+      _treasury(std::move(treasury)) {}
 
 Result<std::string> Operator::Maintenance(bool on, std::string_view message, std::string_view endsAt) {
     if (auto problem = TextProblem("the message", message)) return Failure{*problem};
@@ -135,6 +140,7 @@ Result<std::string> Operator::Pack(std::string_view uid, std::string_view pack) 
     const DateTime now = _clock();
     sql::Run(transaction.Db(), "INSERT INTO crystal_packs (uid, pack, crystals, points, at) VALUES (?, ?, ?, ?, ?)",
              uid, found->id, found->crystals, found->points, now.UnixSeconds());
+    RecordTreasuryPack(transaction.Db(), _treasury, uid, found->id, now);
     SendMail(transaction.Db(), uid,
              {.mailType = "gift",
               .title = "Your crystal pack",

@@ -7,6 +7,7 @@
 
 #include "base/DateTime.h"
 #include "base/Result.h"
+#include "rules/guild/GuildTables.h"
 #include "server/identity/Secrets.h"
 #include "server/store/Store.h"
 
@@ -19,8 +20,9 @@ namespace ostras::server {
 /// line to tell the operator, or why it did nothing.
 class Operator {
 public:
+    /// `treasury` gives the points a crystal pack adds to its buyer's guild treasury.
     explicit Operator(Store& store, std::function<DateTime()> clock = {},
-                      PasswordCost passwordCost = PasswordCost::Interactive());
+                      PasswordCost passwordCost = PasswordCost::Interactive(), GuildTreasuryRules treasury = {});
 
     /// `endsAt`, when given, is ISO 8601.
     Result<std::string> Maintenance(bool on, std::string_view message = {}, std::string_view endsAt = {});
@@ -34,13 +36,15 @@ public:
     /// Sends the player a compensation mail with `count` of the item attached; `count` is 1 to 2,147,483,647.
     Result<std::string> Mail(std::string_view uid, std::string_view itemId, int64_t count);
     /// Records a crystal pack of the ladder's (rules/shop/DivineLadder.h) for the player, which earns its Divine
-    /// Points, and mails its crystals. The game takes no payment: this is how a pack reaches a player.
+    /// Points, fills their guild's treasury of the week, and mails its crystals. The game takes no payment: this is how
+    /// a pack reaches a player.
     Result<std::string> Pack(std::string_view uid, std::string_view pack);
 
 private:
     Store& _store;
     std::function<DateTime()> _clock;
     PasswordCost _passwordCost;
+    GuildTreasuryRules _treasury;
 };
 
 } // namespace ostras::server

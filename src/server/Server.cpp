@@ -10,6 +10,8 @@
 #include "server/arena/WeeklyPayouts.h"
 #include "server/frame/FramePaths.h"
 #include "server/guild/GuildPaths.h"
+#include "server/guild/GuildBossPaths.h"
+#include "server/guild/GuildTreasuryPaths.h"
 #include "server/identity/IdentityPaths.h"
 #include "server/items/ItemPaths.h"
 #include "server/items/RerollPaths.h"
@@ -119,6 +121,8 @@ Server::Server(std::filesystem::path dataFolder, FolderLock lock, std::unique_pt
     AddArenaBoardPaths(_paths);
     AddArenaPaths(_paths);
     AddGuildPaths(_paths);
+    AddGuildBossPaths(_paths);
+    AddGuildTreasuryPaths(_paths);
     _parts = std::make_unique<ServerParts>(ServerParts{.signer = _signer,
                                                        .passwordCost = options.passwordCost,
                                                        .outbox = OutboxFolder(_dataFolder),

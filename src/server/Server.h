@@ -58,6 +58,8 @@ public:
     Store& GetStore() { return *_store; }
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
     const PathTable& Paths() const { return _paths; }
+    /// What it pays and sells by, for operator commands in the same process.
+    const ServerTables& Tables() const { return _tables; }
 
     /// The files of a data folder.
     static std::filesystem::path DatabaseFile(const std::filesystem::path& dataFolder);

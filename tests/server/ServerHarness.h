@@ -46,7 +46,7 @@ protected:
     }
 
     Operator Op() {
-        return Operator(server->GetStore(), [this] { return now; }, PasswordCost::Least());
+        return Operator(server->GetStore(), [this] { return now; }, PasswordCost::Least(), tables.guild.treasury);
     }
 
     void Advance(double seconds) { now = now.AddSeconds(seconds); }

@@ -206,7 +206,9 @@ Result<std::string> PlayServer::SignInElsewhere(const std::string& email, const 
 }
 
 Result<std::string> PlayServer::Order(const OperatorOrder& order) {
-    server::Operator op(_server->GetStore(), [this] { return FromUtc(_clock()); }, server::PasswordCost::Least());
+    server::Operator op(
+        _server->GetStore(), [this] { return FromUtc(_clock()); }, server::PasswordCost::Least(),
+        _server->Tables().guild.treasury);
     switch (order.action) {
         case OperatorAction::Maintenance: return op.Maintenance(order.argument == "on", order.message, order.endsAt);
         case OperatorAction::MinVersion: return op.MinVersion(order.argument);

@@ -171,7 +171,14 @@ int Run(int argc, char** argv) {
     if (!std::filesystem::exists(file)) return Fail(fmt::format("no server has used {} yet", data.string()));
     Result<std::unique_ptr<server::Store>> store = server::Store::Open(file);
     if (!store) return Fail(store.error);
-    server::Operator op(**store);
+    // A crystal pack fills its buyer's guild treasury by the points of the game's content.
+    GuildTreasuryRules treasury;
+    if (pack->parsed()) {
+        Result<ServerTables> tables = ServerTablesOfContent(Content::Root());
+        if (!tables) return Fail(tables.error);
+        treasury = std::move(tables->guild.treasury);
+    }
+    server::Operator op(**store, {}, server::PasswordCost::Interactive(), std::move(treasury));
     if (maintenance->parsed()) return Tell(op.Maintenance(state == "on", message, endsAt));
     if (minVersion->parsed()) return Tell(op.MinVersion(version));
     if (announce->parsed()) return Tell(op.Announce(text));

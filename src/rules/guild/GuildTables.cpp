@@ -8,6 +8,9 @@
 namespace ostras {
 namespace {
 
+/// A run's credit at most: 30 members' 3 attempts a day for a week stay within 64 bits at this bound.
+constexpr int64_t MAX_RUN_DAMAGE_BOUND = 10'000'000'000'000'000;
+
 std::optional<std::string> RulesProblem(const GuildRules& rules) {
     if (rules.minLevel < 1) return std::string("rules.minLevel: must be at least 1");
     if (rules.createCostDiamond < 0) return std::string("rules.createCostDiamond: must not be below 0");
@@ -45,6 +48,8 @@ std::optional<std::string> BossProblem(const GuildBossRules& boss) {
     if (boss.minContributionPerRun < 0 || boss.maxContributionPerRun < boss.minContributionPerRun)
         return std::string("boss.minContributionPerRun: at least 0, and no more than maxContributionPerRun");
     if (boss.guildExpPerRun < 0) return std::string("boss.guildExpPerRun: must not be below 0");
+    if (boss.maxRunDamage < 1 || boss.maxRunDamage > MAX_RUN_DAMAGE_BOUND)
+        return fmt::format("boss.maxRunDamage: within 1..{}", MAX_RUN_DAMAGE_BOUND);
     return std::nullopt;
 }
 

@@ -61,9 +61,12 @@ struct GuildBossRules {
     int32_t maxContributionPerRun = 300;
     /// Guild experience each run or sweep adds.
     int32_t guildExpPerRun = 20;
+    /// The most damage one run is credited with: a submitted figure beyond it counts as this much. Small enough
+    /// that a guild's week of runs sums without overflow.
+    int64_t maxRunDamage = 1'000'000'000'000'000;
 
     JSON_FIELDS(bossId, baseHp, hpPerLevel, fight, attemptsPerDay, milestones, milestoneReward, damagePerContribution,
-                minContributionPerRun, maxContributionPerRun, guildExpPerRun)
+                minContributionPerRun, maxContributionPerRun, guildExpPerRun, maxRunDamage)
 };
 
 struct GuildTreasuryNodeRule {

@@ -136,9 +136,19 @@ struct Outcome {
 };
 
 template <class Reply>
+Result<std::string> WriteReply(const Reply& reply) {
+    return json::Write(reply);
+}
+/// A path that answers with one of several records writes the one it holds.
+template <class... Replies>
+Result<std::string> WriteReply(const std::variant<Replies...>& reply) {
+    return std::visit([](const auto& held) { return json::Write(held); }, reply);
+}
+
+template <class Reply>
 Outcome Finish(const Answer<Reply>& answer) {
     if (const Refusal* refusal = answer.Refused()) return {{refusal->status, refusal->body}, refusal->keepChanges};
-    Result<std::string> text = json::Write(*answer.Ok());
+    Result<std::string> text = WriteReply(*answer.Ok());
     if (!text) return {{500, R"({"error":"the reply could not be written"})"}, false};
     return {{200, *std::move(text)}, true};
 }

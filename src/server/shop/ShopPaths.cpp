@@ -4,14 +4,18 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <variant>
 
+#include "base/Format.h"
 #include "base/JsonValue.h"
 #include "base/Numbers.h"
+#include "rules/guild/GuildRecords.h"
 #include "rules/items/PassList.h"
 #include "rules/shop/DivineLadder.h"
 #include "rules/shop/ShopSale.h"
 #include "server/arena/ArenaPaths.h"
 #include "server/frame/FramePaths.h"
+#include "server/guild/GuildMembership.h"
 #include "server/items/ItemPaths.h"
 #include "server/shop/Membership.h"
 #include "server/store/Sql.h"
@@ -26,10 +30,9 @@ int32_t PackageTier(const ShopItemSO& entry) {
     return 0;
 }
 
-/// Why the player cannot buy `units` of the entry now; none when they can.
-std::optional<Refusal> SaleProblem(Call& call, const ShopItemSO& entry, int32_t units, std::string_view key) {
-    if (entry.currency == CurrencyType::Ad || entry.currency == CurrencyType::Contribution)
-        return Refusal::Error(400, "That entry is not sold here");
+/// Why `units` more of the entry cannot be had under its purchase key now, membership's extra purchases counted;
+/// none when they can.
+std::optional<Refusal> LimitProblem(Call& call, const ShopItemSO& entry, int32_t units, std::string_view key) {
     const int32_t tier = PackageTier(entry);
     const int32_t claimed = ClaimedTier(call.db, call.uid);
     if (tier > claimed) return Refusal::Error(403, "Claim that Divine tier first");
@@ -38,6 +41,20 @@ std::optional<Refusal> SaleProblem(Call& call, const ShopItemSO& entry, int32_t 
     if (limit > 0 && SaturatingAdd(UnitsBought(call.db, call.uid, key), units) > limit)
         return Refusal::Error(409, "Purchase limit reached");
     return std::nullopt;
+}
+
+/// Why the player cannot buy `units` of the entry now; none when they can.
+std::optional<Refusal> SaleProblem(Call& call, const ShopItemSO& entry, int32_t units, std::string_view key) {
+    if (entry.currency == CurrencyType::Ad || entry.currency == CurrencyType::Contribution)
+        return Refusal::Error(400, "That entry is not sold here");
+    return LimitProblem(call, entry, units, key);
+}
+
+void RecordPurchase(Call& call, const ShopItemSO& entry, std::string_view key, int32_t units) {
+    sql::Run(
+        call.db,
+        "INSERT INTO shop_purchases (uid, entry_id, purchase_key, units, settlement, at) VALUES (?, ?, ?, ?, ?, ?)",
+        call.uid, entry.name, key, units, call.settlement, call.now.UnixSeconds());
 }
 
 Answer<ShopBuyResponse> ShopBuy(Call& call, const ShopBuyRequest& request) {
@@ -83,10 +100,7 @@ Answer<ShopBuyResponse> ShopBuy(Call& call, const ShopBuyRequest& request) {
         if (problem) return *std::move(problem);
     }
 
-    sql::Run(
-        call.db,
-        "INSERT INTO shop_purchases (uid, entry_id, purchase_key, units, settlement, at) VALUES (?, ?, ?, ?, ?, ?)",
-        call.uid, entry->name, key, request.units, call.settlement, call.now.UnixSeconds());
+    RecordPurchase(call, *entry, key, request.units);
     reply.packageItems = PackageTotals(*entry, request.units);
     reply.arenaMedal = ArenaPurseOf(call.db, call.uid).medals;
 
@@ -102,6 +116,46 @@ Answer<ShopBuyResponse> ShopBuy(Call& call, const ShopBuyRequest& request) {
         addPasses(entry->itemId, SaturatingMul(int64_t{entry->quantityPerPurchase}, request.units));
     }
     return reply;
+}
+
+/// A guild shop entry, paid from the member's contribution in this guild. The points taken are a row of the
+/// purchase, so that a purchase lost gives them back.
+Answer<GuildShopBuyResponse> GuildShopBuy(Call& call, const ShopItemSO& entry, int32_t units) {
+    if (units < 1 || units > SHOP_UNIT_CAP) return Refusal::Error(400, "Buy 1 to 999 units");
+    const std::optional<GuildMembership> member = MembershipOf(call.db, call.uid);
+    if (!member) return Refusal::Error(403, "Join a guild to buy in the guild shop.");
+    const std::string key = PurchaseKey(entry, GameTimeOf(call.now));
+    if (std::optional<Refusal> problem = LimitProblem(call, entry, units, key)) return *std::move(problem);
+    const int64_t price = TotalPrice(entry, units);
+    if (member->contribution < price)
+        return Refusal::Error(400, fmt::format("You need {} contribution points.", format::Number(price, "N0")));
+    if (price > 0) {
+        sql::Run(call.db, "UPDATE guild_members SET contribution = contribution - ? WHERE uid = ?", price, call.uid);
+        sql::Run(call.db,
+                 "INSERT INTO guild_contribution_spends (uid, guild_id, points, settlement, at) VALUES (?, ?, ?, ?, ?)",
+                 call.uid, member->guildId, price, call.settlement, call.now.UnixSeconds());
+    }
+    RecordPurchase(call, entry, key, units);
+    return GuildShopBuyResponse{
+        .itemId = entry.itemId,
+        .quantity = SaturateCast<int32_t>(SaturatingMul(int64_t{entry.quantityPerPurchase}, units)),
+        .contribution = SaturateCast<int32_t>(member->contribution - price)};
+}
+
+/// What "/shop/buy" answers: the shop's record, or the guild shop's for one of its entries.
+using BuyReply = std::variant<ShopBuyResponse, GuildShopBuyResponse>;
+
+template <class Reply>
+Answer<BuyReply> AsBuyReply(const Answer<Reply>& answer) {
+    if (const Refusal* refusal = answer.Refused()) return *refusal;
+    return BuyReply(*answer.Ok());
+}
+
+Answer<BuyReply> Buy(Call& call, const ShopBuyRequest& request) {
+    if (!call.server.tables.shop.Find(request.shopEntryId))
+        if (const ShopItemSO* entry = call.server.tables.guild.FindShopEntry(request.shopEntryId))
+            return AsBuyReply(GuildShopBuy(call, *entry, request.units));
+    return AsBuyReply(ShopBuy(call, request));
 }
 
 /// The units under the current key of every entry of the table that has been bought.
@@ -121,6 +175,7 @@ Answer<PurchaseCountsResponse> ShopCounts(Call& call) {
     for (const ShopTabSO& tab : call.server.tables.shop.tabs)
         for (const ShopItemSO& entry : tab.items) add(entry);
     for (const ShopItemSO& entry : call.server.tables.shop.packages) add(entry);
+    for (const ShopItemSO& entry : call.server.tables.guild.shop) add(entry);
     return reply;
 }
 
@@ -133,7 +188,7 @@ int64_t UnitsBought(SQLite::Database& db, std::string_view uid, std::string_view
 }
 
 void AddShopPaths(PathTable& paths) {
-    paths.Post("/shop/buy", Access::Settlement, ShopBuy);
+    paths.Post("/shop/buy", Access::Settlement, Buy);
     paths.Get("/shop/purchase-counts", Access::Player, ShopCounts);
 }
 

@@ -10,7 +10,8 @@
 /// table. A purchase is a settlement whose row holds the entry's purchase key and units, from which every count is
 /// derived; its reply holds the stored record's balances after the price and before the goods, which the client
 /// grants itself, currencies too. A monthly pass is the server's own and starts running before the reply, since the
-/// client asks after it as soon as it holds one.
+/// client asks after it as soon as it holds one. An entry of the guild shop is paid from the member's contribution
+/// instead, and answered with the guild shop's own record.
 namespace ostras::server {
 
 void AddShopPaths(PathTable& paths);

@@ -222,10 +222,16 @@ TEST_F(RankingWindow, ThePantheonRanksEveryPlaceAndTakesTheTitlesColourAsSent) {
 
 TEST_F(RankingWindow, TheGuildRaidBoardDrawsGuildsAndFailsQuietly) {
     ASSERT_TRUE(GuildIconSet::Load(Content::Root()));
-    // Until the raid is served, the board's failure leaves it empty and says nothing to the player.
+    // A failure leaves the board empty and says nothing to the player.
+    server.Answer(std::string(RankingPanelUI::GUILD_RAID_PATH), 500, R"({"error":"down"})");
     Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
     EXPECT_TRUE(Rows(window->guildRaidListContainer).empty());
     EXPECT_FALSE(window->guildRaidEmptyNote->ActiveSelf());
+    // The server's own board, for a player without a guild while no guild has fought: empty, and it says so.
+    Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
+    EXPECT_EQ(window->guildRaidMyRankText->Get(), "No Guild");
+    EXPECT_TRUE(Rows(window->guildRaidListContainer).empty());
+    EXPECT_TRUE(window->guildRaidEmptyNote->ActiveSelf());
 
     const std::string board = R"({"myGuildId":"g1","myRank":0,"myDamage":"abc","leaderboard":[)"
                               R"({"name":"Iron Oath","level":9,"iconId":2,"members":12,"memberCap":30,)"
@@ -261,6 +267,7 @@ TEST_F(RankingWindow, TheGuildRaidBoardDrawsGuildsAndFailsQuietly) {
     EXPECT_EQ(rows[0]->FindChild<Image>("Avatar")->IconName(), reversed.GetIcon(2));
 
     // A failure now keeps the rows it showed.
+    server.Answer(std::string(RankingPanelUI::GUILD_RAID_PATH), 500, R"({"error":"down"})");
     Show(BoardTab::GuildRaid, RankingPanelUI::GUILD_RAID_PATH);
     EXPECT_EQ(Rows(window->guildRaidListContainer).size(), 2U);
 

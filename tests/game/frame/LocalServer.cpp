@@ -147,7 +147,8 @@ server::Response LocalServer::Call(std::string method, std::string path, std::st
 }
 
 server::Operator LocalServer::Operator() {
-    return server::Operator(_server->GetStore(), ServicesNow, server::PasswordCost::Least());
+    return server::Operator(_server->GetStore(), ServicesNow, server::PasswordCost::Least(),
+                            _server->Tables().guild.treasury);
 }
 
 } // namespace ostras
