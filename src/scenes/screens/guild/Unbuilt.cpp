@@ -11,11 +11,6 @@ Object& GuildMemberRow(Object& container) {
     return container;
 }
 
-// guild-browse
-kit::Widget GuildBrowseView(GuildPanelUI& /*window*/) {
-    return kit::Spacer();
-}
-
 // guild-boss-tab
 kit::Widget GuildBossTab(GuildPanelUI& /*window*/) {
     return kit::Spacer();
