@@ -22,6 +22,7 @@ namespace {
 
 constexpr float BROWSE_ROW_ICON = 5 * theme::GRID;
 constexpr float BROWSE_ROW_MEMBERS = 11 * theme::GRID;
+constexpr float BROWSE_ROW_ACTIONS = 25 * theme::GRID;
 constexpr float BROWSE_PICK_ICON = 7 * theme::GRID;
 constexpr float BROWSE_CREATE_WIDTH = 80 * theme::GRID;
 constexpr float BROWSE_NAME_COUNT = 7 * theme::GRID;
@@ -35,21 +36,26 @@ Object& BrowseGuildRow(Object& container) {
     Ref<Object> sent;
     Ref<ostras::Button> join;
     Ref<ostras::Button> cancel;
-    Widget row = CardOf(Stack::Direction::Row,
-                        {Icon(icon, "knight-banner", BROWSE_ROW_ICON, theme::GOLD).Named("Icon"),
-                         Column(Label(name, "", theme::STRONG).Named("GuildName"),
-                                Label(level, "", theme::SMALL).Named("GuildLevel"))
-                             .Gap(2.0f)
-                             .Grow(),
-                         Row(Icon("three-friends", theme::ICON, theme::MUTED),
-                             Label(members, "", theme::NUMBER).Named("GuildMembers"))
-                             .Gap(theme::GAP / 2)
-                             .Width(BROWSE_ROW_MEMBERS),
-                         Label("Request sent", theme::SMALL).Tint(theme::INFO).Named("RequestSent").Into(sent).Hidden(),
-                         SecondaryButton(cancel, "Cancel").Named("CancelJoin").Hidden(),
-                         SecondaryButton(join, "Join", "rally-the-troops").Named("Join")})
-                     .Gap(theme::GAP_WIDE)
-                     .Named("Guild row");
+    Widget row =
+        CardOf(Stack::Direction::Row,
+               {Icon(icon, "knight-banner", BROWSE_ROW_ICON, theme::GOLD).Named("Icon"),
+                Column(Label(name, "", theme::STRONG).Named("GuildName"),
+                       Label(level, "", theme::SMALL).Named("GuildLevel"))
+                    .Gap(2.0f)
+                    .Grow(),
+                Row(Icon("three-friends", theme::ICON, theme::MUTED),
+                    Label(members, "", theme::NUMBER).Named("GuildMembers"))
+                    .Gap(theme::GAP / 2)
+                    .Width(BROWSE_ROW_MEMBERS),
+                // One width whichever of the two shows, so that the seats line up down the list.
+                Row(Label("Request sent", theme::SMALL).Tint(theme::INFO).Named("RequestSent").Into(sent).Hidden(),
+                    SecondaryButton(cancel, "Cancel").Named("CancelJoin").Hidden(),
+                    SecondaryButton(join, "Join", "rally-the-troops").Named("Join"))
+                    .Gap(theme::GAP_WIDE)
+                    .Justify(Align::End)
+                    .Width(BROWSE_ROW_ACTIONS)})
+            .Gap(theme::GAP_WIDE)
+            .Named("Guild row");
     auto& ui = row.Get().Add<GuildListRowUI>();
     ui.iconImage = icon;
     ui.nameText = name;
