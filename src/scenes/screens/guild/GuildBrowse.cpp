@@ -49,7 +49,7 @@ Object& BrowseGuildRow(Object& container) {
                     .Width(BROWSE_ROW_MEMBERS),
                 // One width whichever of the two shows, so that the seats line up down the list.
                 Row(Label("Request sent", theme::SMALL).Tint(theme::INFO).Named("RequestSent").Into(sent).Hidden(),
-                    SecondaryButton(cancel, "Cancel").Named("CancelJoin").Hidden(),
+                    SecondaryButton(cancel, "Cancel").Named("CancelJoin").Sound(UISoundType::Cancel).Hidden(),
                     SecondaryButton(join, "Join", "rally-the-troops").Named("Join"))
                     .Gap(theme::GAP_WIDE)
                     .Justify(Align::End)
@@ -104,19 +104,21 @@ Widget GuildCreateForm(GuildPanelUI& window) {
     Ref<Text> error;
     Ref<Text> cost;
     Widget form =
-        Card(
-            Row(Label("Found a guild", theme::POPUP_TITLE).Grow(), CloseButton(close).Named("GuildCreateClose")),
-            Row(TextField(name, "Guild name").Named("GuildNameInput").Grow(), Label(count, "0/20", theme::SMALL)
-                                                                                  .AlignText(TextAlign::Right)
-                                                                                  .Named("GuildNameCount")
-                                                                                  .Width(BROWSE_NAME_COUNT))
-                .Gap(theme::GAP),
-            Paragraph(error, "", theme::BODY).Named("GuildCreateError").Hidden(),
-            Paragraph("3 to 20 letters and numbers, without spaces.", theme::SMALL), Label("Icon", theme::LABEL),
-            picker,
-            Row(Icon("cut-diamond", theme::ICON, theme::INFO), Label(cost, "0", theme::NUMBER).Named("GuildCreateCost"),
-                Spacer(), PrimaryButton(confirm, "Found", "knight-banner").Named("GuildCreateConfirm"))
-                .Gap(theme::GAP))
+        Card(Row(Label("Found a guild", theme::POPUP_TITLE).Grow(), CloseButton(close).Named("GuildCreateClose")),
+             Row(TextField(name, "Guild name").Named("GuildNameInput").Grow(), Label(count, "0/20", theme::SMALL)
+                                                                                   .AlignText(TextAlign::Right)
+                                                                                   .Named("GuildNameCount")
+                                                                                   .Width(BROWSE_NAME_COUNT))
+                 .Gap(theme::GAP),
+             Paragraph(error, "", theme::BODY).Named("GuildCreateError").Hidden(),
+             Paragraph("3 to 20 letters and numbers, without spaces.", theme::SMALL), Label("Icon", theme::LABEL),
+             picker,
+             Row(Icon("cut-diamond", theme::ICON, theme::INFO),
+                 Label(cost, "0", theme::NUMBER).Named("GuildCreateCost"), Spacer(),
+                 PrimaryButton(confirm, "Found", "knight-banner")
+                     .Named("GuildCreateConfirm")
+                     .Sound(UISoundType::Purchase))
+                 .Gap(theme::GAP))
             .Gap(theme::GAP_WIDE)
             .Width(BROWSE_CREATE_WIDTH)
             .Fit();
@@ -164,7 +166,9 @@ kit::Widget GuildBrowseView(GuildPanelUI& window) {
                              .Gap(theme::GAP),
                          list,
                          Row(Label(hint, "", theme::MUTED_TEXT).Named("GuildCreateHint").Grow(),
-                             PrimaryButton(create, "Create guild", "knight-banner").Named("GuildCreate"))
+                             PrimaryButton(create, "Create guild", "knight-banner")
+                                 .Named("GuildCreate")
+                                 .Sound(UISoundType::PanelOpen))
                              .Gap(theme::GAP_WIDE),
                          Busy(busy), form)
                       .Gap(theme::GAP_WIDE)
