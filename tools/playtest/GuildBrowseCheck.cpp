@@ -9,6 +9,7 @@
 #include "game/frame/LoadingPanel.h"
 #include "game/guild/GuildBrowsePanelUI.h"
 #include "game/guild/GuildCreatePanelUI.h"
+#include "game/guild/GuildListRowUI.h"
 #include "game/guild/GuildManager.h"
 #include "game/guild/GuildPanelUI.h"
 #include "scenes/kit/Kit.h"
@@ -21,7 +22,23 @@ using namespace kit;
 
 constexpr Vec2 GUILD_CHECK_WINDOW{112 * theme::GRID, 72 * theme::GRID};
 
-/// Lays the sample guilds over whatever the server listed, once the view has woken.
+std::vector<GuildListEntry> SampleGuilds() {
+    return {
+        {.id = "g1", .name = "Ironhold", .iconId = 1, .level = 7, .memberCount = 24, .memberCap = 24},
+        {.id = "g2",
+         .name = "<b>Ashen</b>Vow",
+         .iconId = 4,
+         .level = 3,
+         .memberCount = 11,
+         .memberCap = 22,
+         .requestSent = true},
+        {.id = "g3", .name = "DawnWardens", .iconId = 2, .level = 5, .memberCount = 17, .memberCap = 24},
+        {.id = "g4", .name = "Frostmarch", .iconId = 7, .level = 1, .memberCount = 3, .memberCap = 20},
+        {.id = "g5", .name = "Unknown", .iconId = 42, .level = 2, .memberCount = 9, .memberCap = 21},
+    };
+}
+
+/// Keeps the sample guilds on the list, whatever the server lists, and the wait off it: the scene shows the rows.
 class GuildBrowseDriver : public Component {
 public:
     Ref<GuildBrowsePanelUI> browse;
@@ -30,25 +47,19 @@ public:
 
 private:
     void OnStart() override {
-        if (!browse) return;
-        browse->Draw({
-            {.id = "g1", .name = "Ironhold", .iconId = 1, .level = 7, .memberCount = 24, .memberCap = 24},
-            {.id = "g2",
-             .name = "<b>Ashen</b>Vow",
-             .iconId = 4,
-             .level = 3,
-             .memberCount = 11,
-             .memberCap = 22,
-             .requestSent = true},
-            {.id = "g3", .name = "DawnWardens", .iconId = 2, .level = 5, .memberCount = 17, .memberCap = 24},
-            {.id = "g4", .name = "Frostmarch", .iconId = 7, .level = 1, .memberCount = 3, .memberCap = 20},
-            {.id = "g5", .name = "Unknown", .iconId = 42, .level = 2, .memberCount = 9, .memberCap = 21},
-        });
-        SetShown(browse->loadingOverlay, false);
         if (formButton)
             formButton->OnClick.Subscribe(this, [this] {
                 if (browse && browse->createPanel) browse->createPanel->Open();
             });
+    }
+
+    void LateUpdate() override {
+        if (!browse) return;
+        SetShown(browse->loadingOverlay, false);
+        const auto& rows = browse->Rows();
+        const bool samplesShown =
+            !rows.empty() && rows.front() && rows.front()->Entry() && rows.front()->Entry()->id == "g1";
+        if (!samplesShown) browse->Draw(SampleGuilds());
     }
 };
 
