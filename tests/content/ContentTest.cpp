@@ -24,6 +24,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "game/arena/WeeklyRewardsContent.h"
+#include "game/guild/GuildIconSet.h"
 #include "game/hero/PlayerStats.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentVisualConfig.h"
@@ -686,6 +687,19 @@ TEST_F(ContentTest, ABadFileOfAnyKindStopsTheLoadWithItsNameAndTheFault) {
         ASSERT_FALSE(loaded) << text;
         EXPECT_NE(loaded.error.find(said), std::string::npos) << loaded.error;
         EXPECT_NE(loaded.error.find(WeaponAttackSteps::FILE), std::string::npos) << loaded.error;
+    }
+}
+
+// The guild icons are drawn by their names on every guild view, each one its own: a guild's icon id indexes them.
+TEST_F(ContentTest, TheGuildIconsAreDistinctIconsTheBuildExtracts) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    const GuildIconSet* set = GuildIconSet::Current();
+    ASSERT_NE(set, nullptr);
+    const std::set<std::string> icons = IconsTheBuildExtracts();
+    std::set<std::string> seen;
+    for (const std::string& icon : set->list.icons) {
+        EXPECT_TRUE(icons.contains(icon)) << "the guild icons name \"" << icon << "\"";
+        EXPECT_TRUE(seen.insert(icon).second) << icon << " stands for two guild icons";
     }
 }
 

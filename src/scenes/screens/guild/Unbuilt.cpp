@@ -10,10 +10,5 @@ Object& GuildMemberRow(Object& container) {
     return container;
 }
 
-// guild-browse
-kit::Widget GuildBrowseView(GuildPanelUI& /*window*/) {
-    return kit::Spacer();
-}
-
 
 } // namespace ostras::screens
