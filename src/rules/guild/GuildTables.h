@@ -31,8 +31,8 @@ struct GuildRules {
     /// Lengths in characters, not bytes.
     int32_t nameMinLength = 3;
     int32_t nameMaxLength = 20;
-    int32_t noticeTitleMaxLength = 30;
-    int32_t noticeBodyMaxLength = 300;
+    int32_t noticeTitleMaxLength = 40;
+    int32_t noticeBodyMaxLength = 180;
     /// Names refused whatever their case, and names a word of which no guild name may contain.
     std::vector<std::string> bannedNames;
 
