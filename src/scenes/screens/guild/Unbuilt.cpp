@@ -5,12 +5,6 @@
 
 namespace ostras::screens {
 
-// guild-window
-void BuildGuildPanel(GuildPanelUI& /*panel*/) {}
-Object& GuildMemberRow(Object& container) {
-    return container;
-}
-
 // guild-browse
 kit::Widget GuildBrowseView(GuildPanelUI& /*window*/) {
     return kit::Spacer();
