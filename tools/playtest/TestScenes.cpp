@@ -7,6 +7,7 @@
 #include "tools/playtest/GhostsCheck.h"
 #include "tools/playtest/GodFormCheck.h"
 #include "tools/playtest/GodsCheck.h"
+#include "tools/playtest/GuildWindowCheck.h"
 #include "tools/playtest/KitShowcase.h"
 #include "tools/playtest/MapCheck.h"
 #include "tools/playtest/PlayScreenCheck.h"
@@ -25,6 +26,7 @@ void RegisterTestScenes() {
     World::RegisterScene("GhostsCheck", BuildGhostsCheck);
     World::RegisterScene("DungeonScreensCheck", BuildDungeonScreensCheck);
     World::RegisterScene("ArenaCheck", BuildArenaCheck);
+    World::RegisterScene("GuildWindowCheck", BuildGuildWindowCheck);
     World::RegisterScene("ArenaCheckStaff", BuildArenaCheckStaff);
     World::RegisterScene("ArenaCheckScythe", BuildArenaCheckScythe);
     World::RegisterScene("ServerCheck", BuildServerCheck);

@@ -20,20 +20,27 @@ using namespace kit;
 namespace {
 
 constexpr Vec2 GUILD_WINDOW{140 * theme::GRID, 82 * theme::GRID};
-constexpr float GUILD_TAB_COLUMN = 24 * theme::GRID;
-constexpr float GUILD_CARD_WIDTH = 44 * theme::GRID;
+constexpr float GUILD_TAB_COLUMN = 22 * theme::GRID;
+constexpr float GUILD_CARD_WIDTH = 42 * theme::GRID;
 constexpr float GUILD_ICON = 9 * theme::GRID;
 constexpr float GUILD_ROW_HEIGHT = 7 * theme::GRID;
 constexpr float GUILD_ROW_INDEX = 4 * theme::GRID;
-constexpr float GUILD_ROW_LEVEL = 8 * theme::GRID;
+constexpr float GUILD_ROW_LEVEL = 7 * theme::GRID;
 constexpr float GUILD_ROW_RANK = 10 * theme::GRID;
-constexpr float GUILD_ROW_VALUE = 13 * theme::GRID;
-constexpr Vec2 GUILD_ACTIONS{54 * theme::GRID, 8 * theme::GRID};
+constexpr float GUILD_ROW_VALUE = 11 * theme::GRID;
+constexpr Vec2 GUILD_ACTIONS{60 * theme::GRID, 8 * theme::GRID};
 constexpr Vec2 GUILD_BADGE{4 * theme::GRID, 3 * theme::GRID};
 constexpr float GUILD_REQUESTS_WIDTH = 76 * theme::GRID;
 constexpr float GUILD_REQUESTS_LIST = 40 * theme::GRID;
 constexpr float GUILD_NOTICE_WIDTH = 80 * theme::GRID;
 constexpr float GUILD_NOTICE_BODY = 18 * theme::GRID;
+
+/// A player's words in a line: too long, they get smaller before they end in "…".
+Widget NameLabel(Ref<Text>& out, const theme::TextLook& look) {
+    Widget label = Label(out, "", look);
+    out->style.overflow = TextOverflow::Shrink;
+    return label;
+}
 
 /// The count on the requests button's corner, hidden while nobody waits.
 Widget RequestsBadge(Ref<Object>& badge, Ref<Text>& count) {
@@ -60,7 +67,7 @@ Object& GuildRequestRow(Object& container) {
     Widget row =
         CardOf(Stack::Direction::Row, {Label(index, "", theme::SMALL).Named("RequestIndex").Width(GUILD_ROW_INDEX),
                                        Label(level, "", theme::SMALL).Named("RequestLevel").Width(GUILD_ROW_LEVEL),
-                                       Label(name, "", theme::STRONG).Named("RequestName").Grow(),
+                                       NameLabel(name, theme::STRONG).Named("RequestName").Grow(),
                                        SecondaryButton(reject, "Reject", "cancel").Named("Reject"),
                                        SecondaryButton(accept, "Accept", "check-mark").Named("Accept")})
             .Gap(theme::GAP)
@@ -100,6 +107,9 @@ void GuildNoticePopup(GuildNoticeEditPanelUI& notice, GuildPanelUI& window) {
           Row(Spacer(), Label(notice.charCountText, "0/180", theme::SMALL).Named("NoticeCount")),
           Row(Spacer(), PrimaryButton(notice.confirmButton, "Save", "check-mark").Named("NoticeSave")))
         .Named("Guild notice");
+    // A text of several lines reads from the top of its box.
+    if (notice.bodyInput && notice.bodyInput->text)
+        notice.bodyInput->text->style.verticalAlign = TextVerticalAlign::Top;
     notice.panel->name = "Guild notice pop-up";
     notice.panel->SetActive(false);
 }
@@ -145,28 +155,32 @@ Widget GuildTab(GuildPanelUI& window) {
 
     Widget requestsButtonWidget = SecondaryButton(requestsButton, "Requests", "envelope").Named("Requests");
     AddTo(requestsButtonWidget.Get(), RequestsBadge(badge, badgeText));
-    Widget card = Card(Row(Icon(icon, "castle", GUILD_ICON, theme::GOLD).Named("GuildIcon"),
-                           Column(Label(name, "", theme::HEADING).Named("GuildName"),
-                                  Row(Label(level, "Lv.1", theme::STRONG).Named("GuildLevel"),
-                                      Icon("three-friends", theme::ICON, theme::MUTED),
-                                      Label(seats, "0/20", theme::NUMBER).Named("GuildMembers"))
-                                      .Gap(theme::GAP))
-                               .Gap(2.0f)
-                               .Grow())
-                           .Gap(theme::GAP_WIDE),
-                       Bar(expFill, 0.0f).Named("GuildExp"), Divider(),
-                       Row(Label(noticeTitle, "", theme::LABEL).Named("NoticeTitle").Grow(),
-                           IconButton(editNotice, "scroll-unfurled").Named("EditNotice")),
-                       Paragraph(noticeBody, "No notice yet.").Named("NoticeBody").Grow(),
-                       Row(Label(autoApproveLabel, "Auto Approve: Off", theme::BODY).Named("AutoApproveLabel").Grow(),
-                           Switch(autoApprove).Named("AutoApprove"), requestsButtonWidget)
-                           .Gap(theme::GAP)
-                           .Named("MasterControls")
-                           .Into(requestsRoot),
-                       PrimaryButton(checkin, "Check In", "check-mark").Named("CheckIn"))
-                      .Gap(theme::GAP)
-                      .Width(GUILD_CARD_WIDTH)
-                      .Named("GuildCard");
+    Widget card =
+        Card(Row(Icon(icon, "castle", GUILD_ICON, theme::GOLD).Named("GuildIcon"),
+                 Column(NameLabel(name, theme::HEADING).Named("GuildName"),
+                        Row(Label(level, "Lv.1", theme::STRONG).Named("GuildLevel"),
+                            Icon("three-friends", theme::ICON, theme::MUTED),
+                            Label(seats, "0/20", theme::NUMBER).Named("GuildMembers"))
+                            .Gap(theme::GAP))
+                     .Gap(2.0f)
+                     .Grow())
+                 .Gap(theme::GAP_WIDE),
+             Bar(expFill, 0.0f).Named("GuildExp"), Divider(),
+             Row(Label(noticeTitle, "", theme::LABEL).Named("NoticeTitle").Grow(),
+                 IconButton(editNotice, "scroll-unfurled").Named("EditNotice")),
+             Column(Paragraph(noticeBody, "No notice yet.").Named("NoticeBody"), Spacer()).Grow(),
+             // Only the master sees these.
+             Column(Row(Label(autoApproveLabel, "Auto Approve: Off", theme::BODY).Named("AutoApproveLabel").Grow(),
+                        Switch(autoApprove).Named("AutoApprove"))
+                        .Gap(theme::GAP),
+                    requestsButtonWidget)
+                 .Gap(theme::GAP)
+                 .Named("MasterControls")
+                 .Into(requestsRoot),
+             PrimaryButton(checkin, "Check In", "check-mark").Named("CheckIn"))
+            .Gap(theme::GAP)
+            .Width(GUILD_CARD_WIDTH)
+            .Named("GuildCard");
     Widget roster =
         Column(Row(Label("Members", theme::LABEL).Grow(), Label("Contribution", theme::SMALL)).Gap(theme::GAP),
                Scroll(members).Grow().Named("MemberList"))
@@ -229,7 +243,7 @@ Object& GuildMemberRow(Object& container) {
             Stack::Direction::Row,
             {Label(index, "", theme::SMALL).Named("MemberIndex").Width(GUILD_ROW_INDEX),
              Label(level, "", theme::SMALL).Named("MemberLevel").Width(GUILD_ROW_LEVEL),
-             Label(name, "", theme::STRONG).Named("MemberName").Grow(),
+             NameLabel(name, theme::STRONG).Named("MemberName").Grow(),
              Label(rank, "", theme::STRONG).Named("MemberRank").Width(GUILD_ROW_RANK),
              Label(value, "", theme::NUMBER).AlignText(TextAlign::Right).Named("MemberValue").Width(GUILD_ROW_VALUE)})
             .Gap(theme::GAP)
