@@ -165,6 +165,8 @@ void GuildPanelUI::LeaveFlow() {
 }
 
 const char* GuildPanelUI::LeaveQuestion(const GuildStateResponse& state) {
+    // A master with others in the guild is asked as a member is, should the button be pressed at all: the server
+    // refuses them with "master_must_transfer", which the refusal's box explains.
     return state.IsMaster() && state.guild.memberCount < 2 ? DISBAND_TEXT : LEAVE_TEXT;
 }
 

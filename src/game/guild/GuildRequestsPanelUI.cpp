@@ -131,15 +131,20 @@ void GuildRequestsPanelUI::Accept(const GuildJoinRequestInfo& request, GuildRequ
     manager->AcceptRequest(request.playerId,
                            [self = Ref<GuildRequestsPanelUI>(this), row = Ref<GuildRequestRowUI>(&row)](
                                const GuildMembersResponse*, const GuildErrorResponse* error) {
-                               if (!self) return;
-                               if (!error) {
-                                   self->Fetch();
-                                   return;
-                               }
-                               if (row) row->SetBusy(false);
-                               self->Inform(error);
-                               if (error->error == ALREADY_IN_GUILD) self->Fetch();
+                               // One who has joined another guild meanwhile leaves the list at once.
+                               if (self) self->Answered(error, row, true);
                            });
+}
+
+void GuildRequestsPanelUI::Answered(const GuildErrorResponse* error, const Ref<GuildRequestRowUI>& row,
+                                    bool reloadIfJoined) {
+    if (!error) {
+        Fetch();
+        return;
+    }
+    if (row) row->SetBusy(false);
+    Inform(error);
+    if (reloadIfJoined && error->error == ALREADY_IN_GUILD) Fetch();
 }
 
 void GuildRequestsPanelUI::Reject(const GuildJoinRequestInfo& request, GuildRequestRowUI& row) {
@@ -150,13 +155,7 @@ void GuildRequestsPanelUI::Reject(const GuildJoinRequestInfo& request, GuildRequ
         if (!self || !manager) return;
         if (row) row->SetBusy(true);
         manager->RejectRequest(playerId, [self, row](const GuildSimpleResponse*, const GuildErrorResponse* error) {
-            if (!self) return;
-            if (!error) {
-                self->Fetch();
-                return;
-            }
-            if (row) row->SetBusy(false);
-            self->Inform(error);
+            if (self) self->Answered(error, row, false);
         });
     };
     GuildConfirmPopupUI* popup = root ? root->ConfirmPopup() : nullptr;

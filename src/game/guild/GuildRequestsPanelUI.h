@@ -75,6 +75,8 @@ protected:
 private:
     void Wire();
     void Inform(const GuildErrorResponse* error);
+    /// After an accept or a rejection: the list again, or the refusal with the row usable again.
+    void Answered(const GuildErrorResponse* error, const Ref<GuildRequestRowUI>& row, bool reloadIfJoined);
 
     std::vector<Ref<GuildRequestRowUI>> _rows;
     bool _wired = false;
