@@ -118,8 +118,8 @@ void GuildTabUI::Draw(const GuildStateResponse& state) {
         WriteText(autoApproveLabel, guild.autoApprove ? autoApproveOnText : autoApproveOffText);
     }
 
-    static const std::vector<GuildMemberInfo> NO_MEMBERS;
-    const std::vector<GuildMemberInfo>& members = state.members ? *state.members : NO_MEMBERS;
+    const std::vector<GuildMemberInfo> none;
+    const std::vector<GuildMemberInfo>& members = state.members ? *state.members : none;
     std::string_view masterId;
     for (const GuildMemberInfo& member : members)
         if (member.rank > 1) {
