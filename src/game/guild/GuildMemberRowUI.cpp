@@ -17,7 +17,7 @@
 namespace ostras {
 namespace {
 
-void ShowButton(const Ref<Button>& button, bool shown) {
+void ShowMemberButton(const Ref<Button>& button, bool shown) {
     if (button) button->Owner().SetActive(shown);
 }
 
@@ -58,10 +58,10 @@ void GuildMemberRowUI::Bind(const GuildMemberInfo* member, bool manageable, IGui
     const Color rankColor = member->rank >= 2 ? masterColor : member->rank == 1 ? elderColor : memberColor;
     WriteText(rankText, GuildJson::RankName(static_cast<int32_t>(member->Rank())), rankColor);
     SetUsable(rowButton, manageable);
-    ShowButton(promoteButton, member->rank <= 0);
-    ShowButton(demoteButton, member->rank == 1);
-    ShowButton(transferButton, true);
-    ShowButton(kickButton, true);
+    ShowMemberButton(promoteButton, member->rank <= 0);
+    ShowMemberButton(demoteButton, member->rank == 1);
+    ShowMemberButton(transferButton, true);
+    ShowMemberButton(kickButton, true);
 }
 
 void GuildMemberRowUI::BindContribution(const GuildMemberInfo* member, bool manageable, IGuildMemberRowHost* host) {

@@ -28,7 +28,7 @@ struct MemberActionText {
     const char* confirm;
 };
 
-MemberActionText TextOf(GuildMemberAction action) {
+MemberActionText MemberActionWords(GuildMemberAction action) {
     switch (action) {
         case GuildMemberAction::Promote: return {"Make ", " an Elder?", "Promote"};
         case GuildMemberAction::Demote: return {"Return ", " to Member?", "Demote"};
@@ -200,7 +200,7 @@ void GuildTabUI::OnRowActionsOpened(GuildMemberRowUI& row) {
 
 void GuildTabUI::OnMemberAction(const GuildMemberInfo& member, GuildMemberAction action) {
     _openRow = {};
-    const MemberActionText words = TextOf(action);
+    const MemberActionText words = MemberActionWords(action);
     const std::string message = std::string(words.before) + member.name + words.after;
     auto act = [self = Ref<GuildTabUI>(this), playerId = member.playerId, action] {
         if (!self || !self->_manager) return;

@@ -19,24 +19,24 @@ using namespace kit;
 
 namespace {
 
-constexpr Vec2 GUILD_WINDOW{140 * theme::GRID, 82 * theme::GRID};
-constexpr float GUILD_TAB_COLUMN = 22 * theme::GRID;
-constexpr float GUILD_CARD_WIDTH = 42 * theme::GRID;
-constexpr float GUILD_ICON = 9 * theme::GRID;
-constexpr float GUILD_ROW_HEIGHT = 7 * theme::GRID;
-constexpr float GUILD_ROW_INDEX = 4 * theme::GRID;
-constexpr float GUILD_ROW_LEVEL = 7 * theme::GRID;
-constexpr float GUILD_ROW_RANK = 10 * theme::GRID;
-constexpr float GUILD_ROW_VALUE = 11 * theme::GRID;
-constexpr Vec2 GUILD_ACTIONS{60 * theme::GRID, 8 * theme::GRID};
-constexpr Vec2 GUILD_BADGE{4 * theme::GRID, 3 * theme::GRID};
-constexpr float GUILD_REQUESTS_WIDTH = 76 * theme::GRID;
-constexpr float GUILD_REQUESTS_LIST = 40 * theme::GRID;
-constexpr float GUILD_NOTICE_WIDTH = 80 * theme::GRID;
-constexpr float GUILD_NOTICE_BODY = 18 * theme::GRID;
+constexpr Vec2 GUILD_PANEL_SIZE{140 * theme::GRID, 82 * theme::GRID};
+constexpr float GUILD_PANEL_TAB_COLUMN = 22 * theme::GRID;
+constexpr float GUILD_PANEL_CARD_WIDTH = 42 * theme::GRID;
+constexpr float GUILD_PANEL_ICON = 9 * theme::GRID;
+constexpr float GUILD_PANEL_ROW_HEIGHT = 7 * theme::GRID;
+constexpr float GUILD_PANEL_ROW_INDEX = 4 * theme::GRID;
+constexpr float GUILD_PANEL_ROW_LEVEL = 7 * theme::GRID;
+constexpr float GUILD_PANEL_ROW_RANK = 10 * theme::GRID;
+constexpr float GUILD_PANEL_ROW_VALUE = 11 * theme::GRID;
+constexpr Vec2 GUILD_PANEL_ACTIONS{60 * theme::GRID, 8 * theme::GRID};
+constexpr Vec2 GUILD_PANEL_BADGE{4 * theme::GRID, 3 * theme::GRID};
+constexpr float GUILD_PANEL_REQUESTS_WIDTH = 76 * theme::GRID;
+constexpr float GUILD_PANEL_REQUESTS_LIST = 40 * theme::GRID;
+constexpr float GUILD_PANEL_NOTICE_WIDTH = 80 * theme::GRID;
+constexpr float GUILD_PANEL_NOTICE_BODY = 18 * theme::GRID;
 
 /// A player's words in a line: too long, they get smaller before they end in "…".
-Widget NameLabel(Ref<Text>& out, const theme::TextLook& look) {
+Widget GuildNameLabel(Ref<Text>& out, const theme::TextLook& look) {
     Widget label = Label(out, "", look);
     out->style.overflow = TextOverflow::Shrink;
     return label;
@@ -46,13 +46,13 @@ Widget NameLabel(Ref<Text>& out, const theme::TextLook& look) {
 Widget RequestsBadge(Ref<Object>& badge, Ref<Text>& count) {
     Widget made = Row(Label(count, "0", theme::BADGE).AlignText(TextAlign::Center).Grow())
                       .Named("RequestsBadge")
-                      .Place({1.0f, 0.0f}, GUILD_BADGE, {0.5f, 0.5f}, {-theme::GRID, theme::GRID})
+                      .Place({1.0f, 0.0f}, GUILD_PANEL_BADGE, {0.5f, 0.5f}, {-theme::GRID, theme::GRID})
                       .Hidden()
                       .Into(badge);
     made.Rect().ignoreLayout = true;
     auto& dot = made.Get().Add<Image>();
     dot.color = theme::BAD;
-    dot.radius = GUILD_BADGE.y / 2;
+    dot.radius = GUILD_PANEL_BADGE.y / 2;
     dot.touchable = false;
     return made;
 }
@@ -64,14 +64,14 @@ Object& GuildRequestRow(Object& container) {
     Ref<Text> name;
     Ref<ostras::Button> accept;
     Ref<ostras::Button> reject;
-    Widget row =
-        CardOf(Stack::Direction::Row, {Label(index, "", theme::SMALL).Named("RequestIndex").Width(GUILD_ROW_INDEX),
-                                       Label(level, "", theme::SMALL).Named("RequestLevel").Width(GUILD_ROW_LEVEL),
-                                       NameLabel(name, theme::STRONG).Named("RequestName").Grow(),
-                                       SecondaryButton(reject, "Reject", "cancel").Named("Reject"),
-                                       SecondaryButton(accept, "Accept", "check-mark").Named("Accept")})
-            .Gap(theme::GAP)
-            .Named("Request row");
+    Widget row = CardOf(Stack::Direction::Row,
+                        {Label(index, "", theme::SMALL).Named("RequestIndex").Width(GUILD_PANEL_ROW_INDEX),
+                         Label(level, "", theme::SMALL).Named("RequestLevel").Width(GUILD_PANEL_ROW_LEVEL),
+                         GuildNameLabel(name, theme::STRONG).Named("RequestName").Grow(),
+                         SecondaryButton(reject, "Reject", "cancel").Named("Reject"),
+                         SecondaryButton(accept, "Accept", "check-mark").Named("Accept")})
+                     .Gap(theme::GAP)
+                     .Named("Request row");
     auto& ui = row.Get().Add<GuildRequestRowUI>();
     ui.indexText = index;
     ui.levelText = level;
@@ -84,7 +84,7 @@ Object& GuildRequestRow(Object& container) {
 void GuildRequestsPopup(GuildRequestsPanelUI& requests, GuildPanelUI& window) {
     requests.root = &window;
     requests.rowTemplate = GuildRequestRow;
-    Popup(requests.panel, GUILD_REQUESTS_WIDTH,
+    Popup(requests.panel, GUILD_PANEL_REQUESTS_WIDTH,
           Row(Label("Join requests", theme::POPUP_TITLE).Grow(),
               Label(requests.headerCountText, "0 pending", theme::MUTED_TEXT).Named("RequestsCount"),
               CloseButton(requests.closeButton).Named("RequestsClose"))
@@ -92,7 +92,7 @@ void GuildRequestsPopup(GuildRequestsPanelUI& requests, GuildPanelUI& window) {
           Column(Scroll(requests.listContent).Grow().Named("RequestList"),
                  EmptyNote(requests.emptyLabel, "No one has asked to join.", "envelope").Hidden(),
                  Busy(requests.loadingOverlay))
-              .Height(GUILD_REQUESTS_LIST))
+              .Height(GUILD_PANEL_REQUESTS_LIST))
         .Named("Join requests");
     requests.panel->name = "Join requests pop-up";
     requests.panel->SetActive(false);
@@ -100,10 +100,12 @@ void GuildRequestsPopup(GuildRequestsPanelUI& requests, GuildPanelUI& window) {
 
 void GuildNoticePopup(GuildNoticeEditPanelUI& notice, GuildPanelUI& window) {
     notice.root = &window;
-    Popup(notice.panel, GUILD_NOTICE_WIDTH,
+    Popup(notice.panel, GUILD_PANEL_NOTICE_WIDTH,
           Row(Label("Guild notice", theme::POPUP_TITLE).Grow(), CloseButton(notice.closeButton).Named("NoticeClose")),
           TextField(notice.titleInput, "Title").Named("NoticeTitle"),
-          TextField(notice.bodyInput, "What every member should read").Height(GUILD_NOTICE_BODY).Named("NoticeBody"),
+          TextField(notice.bodyInput, "What every member should read")
+              .Height(GUILD_PANEL_NOTICE_BODY)
+              .Named("NoticeBody"),
           Row(Spacer(), Label(notice.charCountText, "0/180", theme::SMALL).Named("NoticeCount")),
           Row(Spacer(), PrimaryButton(notice.confirmButton, "Save", "check-mark").Named("NoticeSave")))
         .Named("Guild notice");
@@ -156,8 +158,8 @@ Widget GuildTab(GuildPanelUI& window) {
     Widget requestsButtonWidget = SecondaryButton(requestsButton, "Requests", "envelope").Named("Requests");
     AddTo(requestsButtonWidget.Get(), RequestsBadge(badge, badgeText));
     Widget card =
-        Card(Row(Icon(icon, "castle", GUILD_ICON, theme::GOLD).Named("GuildIcon"),
-                 Column(NameLabel(name, theme::HEADING).Named("GuildName"),
+        Card(Row(Icon(icon, "castle", GUILD_PANEL_ICON, theme::GOLD).Named("GuildIcon"),
+                 Column(GuildNameLabel(name, theme::HEADING).Named("GuildName"),
                         Row(Label(level, "Lv.1", theme::STRONG).Named("GuildLevel"),
                             Icon("three-friends", theme::ICON, theme::MUTED),
                             Label(seats, "0/20", theme::NUMBER).Named("GuildMembers"))
@@ -179,7 +181,7 @@ Widget GuildTab(GuildPanelUI& window) {
                  .Into(requestsRoot),
              PrimaryButton(checkin, "Check In", "check-mark").Named("CheckIn"))
             .Gap(theme::GAP)
-            .Width(GUILD_CARD_WIDTH)
+            .Width(GUILD_PANEL_CARD_WIDTH)
             .Named("GuildCard");
     Widget roster =
         Column(Row(Label("Members", theme::LABEL).Grow(), Label("Contribution", theme::SMALL)).Gap(theme::GAP),
@@ -239,15 +241,16 @@ Object& GuildMemberRow(Object& container) {
     Ref<ostras::Button> kick;
     Ref<ostras::Button> close;
     Widget row =
-        CardOf(
-            Stack::Direction::Row,
-            {Label(index, "", theme::SMALL).Named("MemberIndex").Width(GUILD_ROW_INDEX),
-             Label(level, "", theme::SMALL).Named("MemberLevel").Width(GUILD_ROW_LEVEL),
-             NameLabel(name, theme::STRONG).Named("MemberName").Grow(),
-             Label(rank, "", theme::STRONG).Named("MemberRank").Width(GUILD_ROW_RANK),
-             Label(value, "", theme::NUMBER).AlignText(TextAlign::Right).Named("MemberValue").Width(GUILD_ROW_VALUE)})
+        CardOf(Stack::Direction::Row, {Label(index, "", theme::SMALL).Named("MemberIndex").Width(GUILD_PANEL_ROW_INDEX),
+                                       Label(level, "", theme::SMALL).Named("MemberLevel").Width(GUILD_PANEL_ROW_LEVEL),
+                                       GuildNameLabel(name, theme::STRONG).Named("MemberName").Grow(),
+                                       Label(rank, "", theme::STRONG).Named("MemberRank").Width(GUILD_PANEL_ROW_RANK),
+                                       Label(value, "", theme::NUMBER)
+                                           .AlignText(TextAlign::Right)
+                                           .Named("MemberValue")
+                                           .Width(GUILD_PANEL_ROW_VALUE)})
             .Gap(theme::GAP)
-            .Height(GUILD_ROW_HEIGHT)
+            .Height(GUILD_PANEL_ROW_HEIGHT)
             .Named("Member row");
     // The whole row is what a master taps; a row they cannot manage keeps its look.
     auto& button = row.Get().Add<ostras::Button>();
@@ -260,7 +263,7 @@ Object& GuildMemberRow(Object& container) {
                        .Gap(theme::GAP)
                        .Pad(theme::GRID)
                        .Justify(Align::End)
-                       .Place({1.0f, 0.5f}, GUILD_ACTIONS, {1.0f, 0.5f})
+                       .Place({1.0f, 0.5f}, GUILD_PANEL_ACTIONS, {1.0f, 0.5f})
                        .Named("MemberActions")
                        .Into(actions);
     panel.Rect().ignoreLayout = true;
@@ -286,7 +289,7 @@ void BuildGuildPanel(GuildPanelUI& panel) {
     panel.confirmPopup = &popup;
 
     Ref<ostras::Button> close;
-    Widget tabs = Column().Gap(theme::GAP).Width(GUILD_TAB_COLUMN).Named("GuildTabs");
+    Widget tabs = Column().Gap(theme::GAP).Width(GUILD_PANEL_TAB_COLUMN).Named("GuildTabs");
     const TabPlace places[] = {{"Guild", "castle", &panel.guildTabButton},
                                {"Boss", "dragon-head", &panel.bossTabButton},
                                {"Shop", "shop", &panel.shopTabButton},
@@ -325,7 +328,7 @@ void BuildGuildPanel(GuildPanelUI& panel) {
                .Named("JoinedView")
                .Into(panel.joinedView)
                .Hidden())
-        .Place({0.5f, 0.5f}, GUILD_WINDOW);
+        .Place({0.5f, 0.5f}, GUILD_PANEL_SIZE);
     panel.closeButtons = {close};
     panel.panel->name = "Guild window";
     panel.panel->SetActive(false);
