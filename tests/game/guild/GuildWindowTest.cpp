@@ -22,20 +22,27 @@
 #include "game/guild/GuildRequestsPanelUI.h"
 #include "game/guild/GuildTabUI.h"
 #include "scenes/screens/guild/GuildScreens.h"
+#include "tests/game/liveops/LiveOpsFixture.h"
 
 namespace ostras {
 namespace {
+
+/// As the play scene does: built while its object sleeps, and woken whole.
+GuildPanelUI* BuildGuildWindow() {
+    Object& panels = Object::Create("Panels");
+    panels.SetActive(false);
+    auto* window = &panels.Add<GuildPanelUI>();
+    screens::BuildGuildPanel(*window);
+    panels.SetActive(true);
+    return window;
+}
 
 /// The guild window as the play scene lays it out, drawn from states the tests write.
 struct GuildWindow : testing::Test {
     void SetUp() override {
         Input::SetScreenSize({1280.0f, 720.0f});
         Ui::Launch({});
-        Object& panels = Object::Create("Panels");
-        panels.SetActive(false);
-        window = &panels.Add<GuildPanelUI>();
-        screens::BuildGuildPanel(*window);
-        panels.SetActive(true);
+        window = BuildGuildWindow();
         Step(2);
     }
     void TearDown() override { Engine::Shutdown(); }
@@ -291,7 +298,7 @@ TEST_F(GuildWindow, EachMemberActionIsAskedAboutInItsOwnWords) {
     EXPECT_TRUE(log.Contains("[Guild] no confirm popup wired — acting without confirmation."));
 }
 
-TEST_F(GuildWindow, TheRequestListCountsItsApplicantsAndAsksBeforeARejection) {
+TEST_F(GuildWindow, TheRequestListCountsItsApplicantsAndDrawsTheirNamesAsWritten) {
     auto& requests = *window->Owner().Get<GuildRequestsPanelUI>();
     requests.Open();
     EXPECT_TRUE(requests.IsOpen());
@@ -319,19 +326,9 @@ TEST_F(GuildWindow, TheRequestListCountsItsApplicantsAndAsksBeforeARejection) {
     EXPECT_FALSE(row.acceptButton->interactable);
     EXPECT_FALSE(row.rejectButton->interactable);
     row.SetBusy(false);
-
-    Object& holder = Object::Create("GuildManager");
-    GuildManager::Instance = &holder.Add<GuildManager>();
-    row.rejectButton->Click();
-    EXPECT_TRUE(Popup().IsShown());
-    EXPECT_EQ(Popup().messageText->Get(), "Reject <b>Ana</b>'s application?");
-    EXPECT_EQ(Popup().confirmLabel->Get(), "Reject");
-    EXPECT_TRUE(row.acceptButton->interactable) << "busy only once confirmed";
-    Popup().Confirm();
-    EXPECT_FALSE(row.acceptButton->interactable);
 }
 
-TEST_F(GuildWindow, TheNoticeEditorCountsCharactersAndSendsOneSaveAtATime) {
+TEST_F(GuildWindow, TheNoticeEditorCountsCharactersAndLimitsBothTexts) {
     auto& notice = *window->Owner().Get<GuildNoticeEditPanelUI>();
     const std::string body = "Raid at nine.\nBring potions — é\n";
     notice.Open("Tonight", body);
@@ -349,16 +346,59 @@ TEST_F(GuildWindow, TheNoticeEditorCountsCharactersAndSendsOneSaveAtATime) {
     notice.Save();
     EXPECT_TRUE(log.Contains("GuildNoticeEditPanelUI: the guild manager is missing"));
     EXPECT_FALSE(notice.Submitting());
+}
 
-    Object& holder = Object::Create("GuildManager");
-    GuildManager::Instance = &holder.Add<GuildManager>();
+/// The window of a signed-in guest with the guild service, whose answers the server keeps back, so that each
+/// request stays on its way for as long as a test looks.
+class GuildWindowServed : public LiveOpsFixture {
+protected:
+    void SetUp() override {
+        LiveOpsFixture::SetUp();
+        LaunchOnScreen();
+        auto& manager = Object::Create("GuildManager").Add<GuildManager>();
+        if (!GuildManager::Instance) GuildManager::Instance = &manager;
+        SignInGuest();
+        for (const char* path : {"/guild/notice", "/guild/request/reject", "/guild/requests", "/guild/state"})
+            server.Hold(path, 10);
+        window = BuildGuildWindow();
+        Step();
+    }
+
+    GuildPanelUI* window = nullptr;
+};
+
+TEST_F(GuildWindowServed, ARejectionIsAskedAboutAndItsRowIsBusyWhileItIsOnItsWay) {
+    auto& requests = *window->Owner().Get<GuildRequestsPanelUI>();
+    requests.Open();
+    requests.Draw({{.index = 1, .playerId = "a", .name = "<b>Ana</b>", .level = 25}});
+    GuildRequestRowUI& row = *requests.Rows()[0];
+    GuildConfirmPopupUI& popup = *window->ConfirmPopup();
+    row.rejectButton->Click();
+    EXPECT_TRUE(popup.IsShown());
+    EXPECT_EQ(popup.messageText->Get(), "Reject <b>Ana</b>'s application?");
+    EXPECT_EQ(popup.confirmLabel->Get(), "Reject");
+    EXPECT_TRUE(row.acceptButton->interactable) << "busy only once confirmed";
+    popup.Confirm();
+    EXPECT_FALSE(row.acceptButton->interactable);
+    EXPECT_FALSE(row.rejectButton->interactable);
+    EXPECT_LE(server.Count("/guild/request/reject"), 1);
+}
+
+TEST_F(GuildWindowServed, TheNoticeEditorSendsOneSaveAtATime) {
+    auto& notice = *window->Owner().Get<GuildNoticeEditPanelUI>();
+    notice.Open("Tonight", "Hi");
+    logged.Clear();
     notice.confirmButton->Click();
-    EXPECT_TRUE(log.Contains("[Guild] notice save: 2 chars"));
+    EXPECT_TRUE(logged.Contains("[Guild] notice save: 2 chars"));
     EXPECT_TRUE(notice.Submitting());
     EXPECT_FALSE(notice.confirmButton->interactable);
     notice.Save();
-    EXPECT_EQ(log.Count("[Guild] notice: a save is already in flight — ignoring."), 1);
-    EXPECT_EQ(log.Count("[Guild] notice save:"), 1);
+    Step();
+    notice.Save();
+    EXPECT_EQ(logged.Count("[Guild] notice: a save is already in flight — ignoring."), 2);
+    EXPECT_EQ(logged.Count("[Guild] notice save:"), 1);
+    EXPECT_LE(server.Count("/guild/notice"), 1);
+    EXPECT_TRUE(notice.IsOpen()) << "the editor waits for the answer";
 }
 
 } // namespace
