@@ -8,6 +8,7 @@
 #include "tools/playtest/GodFormCheck.h"
 #include "tools/playtest/GodsCheck.h"
 #include "tools/playtest/GuildBrowseCheck.h"
+#include "tools/playtest/GuildWindowCheck.h"
 #include "tools/playtest/KitShowcase.h"
 #include "tools/playtest/MapCheck.h"
 #include "tools/playtest/PlayScreenCheck.h"
@@ -27,6 +28,7 @@ void RegisterTestScenes() {
     World::RegisterScene("DungeonScreensCheck", BuildDungeonScreensCheck);
     World::RegisterScene("ArenaCheck", BuildArenaCheck);
     World::RegisterScene("GuildBrowseCheck", BuildGuildBrowseCheck);
+    World::RegisterScene("GuildWindowCheck", BuildGuildWindowCheck);
     World::RegisterScene("ArenaCheckStaff", BuildArenaCheckStaff);
     World::RegisterScene("ArenaCheckScythe", BuildArenaCheckScythe);
     World::RegisterScene("ServerCheck", BuildServerCheck);

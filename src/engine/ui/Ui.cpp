@@ -1,6 +1,8 @@
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "base/Log.h"
 #include "engine/scene/Engine.h"
@@ -24,6 +26,29 @@ std::unique_ptr<TextFonts>& OpenFonts() {
 std::vector<Ref<Canvas>>& EnabledCanvases() {
     static std::vector<Ref<Canvas>> canvases;
     return canvases;
+}
+
+/// The children in the order they are drawn and touched: by draw order, and among equals as they stand. Empty
+/// while none is raised, which is nearly always, so the plain order costs nothing.
+std::vector<Object*> RaisedOrder(const Object& object) {
+    bool raised = false;
+    for (int i = 0; i < object.ChildCount() && !raised; ++i) {
+        const UiRect* rect = object.Child(i).Get<UiRect>();
+        raised = rect && rect->drawOrder != 0;
+    }
+    std::vector<Object*> order;
+    if (!raised) return order;
+    // By draw order, then by place among the siblings, so that equals keep their order.
+    std::vector<std::pair<int, int>> keys;
+    keys.reserve(static_cast<size_t>(object.ChildCount()));
+    for (int i = 0; i < object.ChildCount(); ++i) {
+        const UiRect* rect = object.Child(i).Get<UiRect>();
+        keys.emplace_back(rect ? rect->drawOrder : 0, i);
+    }
+    std::ranges::sort(keys);
+    order.reserve(keys.size());
+    for (const auto& [drawOrder, index] : keys) order.push_back(&object.Child(index));
+    return order;
 }
 
 } // namespace
@@ -107,7 +132,10 @@ void Ui::Paint(Object& object, Vec2 offset, float opacity, bool blocks) {
     }
     if (rect->clipChildren) _drawn.PushClip(screen);
     const Vec2 childOffset = offset + rect->childOffset;
-    for (int i = 0; i < object.ChildCount(); ++i) Paint(object.Child(i), childOffset, opacity, blocks);
+    if (std::vector<Object*> raised = RaisedOrder(object); !raised.empty())
+        for (Object* child : raised) Paint(*child, childOffset, opacity, blocks);
+    else
+        for (int i = 0; i < object.ChildCount(); ++i) Paint(object.Child(i), childOffset, opacity, blocks);
     if (rect->clipChildren) _drawn.PopClip();
 }
 

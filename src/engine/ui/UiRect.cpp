@@ -28,6 +28,19 @@ UiRect& UiRect::Place(Vec2 anchor, Vec2 size, Vec2 pivot, Vec2 offset) {
     return *this;
 }
 
+void UiRect::RaiseOverSiblings() {
+    const Object* parent = Owner().Parent();
+    if (!parent) return;
+    int highest = drawOrder;
+    for (int i = 0; i < parent->ChildCount(); ++i) {
+        const Object& sibling = parent->Child(i);
+        if (&sibling == &Owner()) continue;
+        if (const UiRect* rect = sibling.Get<UiRect>(); rect && rect->drawOrder >= highest)
+            highest = rect->drawOrder + 1;
+    }
+    drawOrder = highest;
+}
+
 const UiRect::Parts& UiRect::ObjectParts() {
     const Object& object = Owner();
     const int count = object.ComponentCount();

@@ -44,6 +44,9 @@ public:
     bool clipChildren = false;
     /// Moves its children when they are drawn and touched, but not when they are laid out: a scroll view's content.
     Vec2 childOffset{0.0f, 0.0f};
+    /// Among its siblings, drawn and touched after those of a lower order, while a row, column or grid still places
+    /// it by its place among them. Object::BringToFront moves it to the end of that place instead.
+    int drawOrder = 0;
 
     /// Where it ended up at the last layout, in canvas units.
     const Rect& Area() const { return _area; }
@@ -74,6 +77,9 @@ public:
         grow = {share, share};
         return *this;
     }
+    /// Drawn and touched over every sibling, keeping its place in their layout: a list row whose menu spills over
+    /// the rows after it.
+    void RaiseOverSiblings();
 
 private:
     friend class UiLayout;

@@ -27,6 +27,18 @@ public:
     /// Without `onConfirm` the box only informs. An empty `confirmText` is the default label.
     void Show(const std::string& message, std::function<void()> onConfirm, const std::string& confirmText = {});
     void Hide();
+    bool IsShown() const;
+    /// As the confirm button does: hides the box, then runs its action once.
+    void Confirm();
+
+protected:
+    void OnCreate() override;
+
+private:
+    void Wire();
+
+    std::function<void()> _onConfirm;
+    bool _wired = false;
 };
 
 } // namespace ostras

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "base/Color.h"
+#include "base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "rules/guild/GuildRecords.h"
@@ -12,7 +16,6 @@
 namespace ostras {
 
 class Button;
-class Canvas;
 class GuildMemberRowUI;
 class Object;
 class Text;
@@ -52,6 +55,23 @@ public:
     void CloseActions();
     void ToggleActions();
     bool ActionsOpen() const;
+    const GuildMemberInfo* Member() const { return _member ? &*_member : nullptr; }
+
+protected:
+    void OnCreate() override;
+    void Update() override;
+
+private:
+    void Wire();
+    void Fire(GuildMemberAction action);
+    /// Whether a finger or the mouse went down this frame, and where, in screen pixels.
+    static bool PressThisFrame(Vec2& at);
+
+    std::optional<GuildMemberInfo> _member;
+    IGuildMemberRowHost* _host = nullptr;
+    Ref<UiRect> _rect;
+    int64_t _openedFrame = -1;
+    bool _wired = false;
 };
 
 } // namespace ostras

@@ -102,6 +102,37 @@ TEST_F(Interface, TouchesReachTheFrontControlAndACoveredOneGetsNothing) {
     EXPECT_EQ(clicks, 1) << "a disabled button ignores fingers and code";
 }
 
+TEST_F(Interface, ARaisedChildDrawsAndTakesTouchesOverItsSiblingsWithoutLeavingItsPlace) {
+    Object& list = Object::Create("list", canvas);
+    list.Add<UiRect>().Place({0.0f, 0.0f}, {300.0f, 200.0f}, {0.0f, 0.0f});
+    list.Add<Stack>().spacing = 0.0f;
+    Object& first = Box("first", list, {300.0f, 50.0f});
+    Object& second = Box("second", list, {300.0f, 50.0f});
+    Object& third = Box("third", list, {300.0f, 50.0f});
+    // A menu of the second row that spills over the third.
+    Object& menu = Object::Create("menu", &second);
+    auto& menuRect = menu.Add<UiRect>().Place({0.5f, 1.0f}, {100.0f, 40.0f}, {0.5f, 0.0f});
+    menuRect.ignoreLayout = true;
+    menu.Add<Image>();
+    Frame();
+    const Vec2 spill{150.0f, 120.0f};
+    ASSERT_TRUE(third.Get<UiRect>()->Area().Contains(spill));
+    EXPECT_EQ(Ui::HitTest(spill), &third) << "the later sibling draws over the menu";
+
+    second.Get<UiRect>()->RaiseOverSiblings();
+    Frame();
+    EXPECT_EQ(Ui::HitTest(spill), &menu);
+    EXPECT_EQ(second.SiblingIndex(), 1) << "still the second in the list";
+    EXPECT_EQ(AreaOf(second).y, 50.0f);
+    EXPECT_EQ(AreaOf(third).y, 100.0f);
+
+    first.Get<UiRect>()->RaiseOverSiblings();
+    Frame();
+    EXPECT_GT(first.Get<UiRect>()->drawOrder, second.Get<UiRect>()->drawOrder) << "the last raised is on top";
+    EXPECT_EQ(AreaOf(first).y, 0.0f);
+    EXPECT_EQ(Ui::HitTest(spill), &menu) << "the second still draws over the third";
+}
+
 TEST_F(Interface, AFingerThatLiftsElsewhereCancelsTheTap) {
     Object& control = Box("control", *canvas, {});
     control.Get<UiRect>()->Place({0.25f, 0.5f}, {100.0f, 100.0f});
