@@ -338,7 +338,7 @@ TEST_F(GuildPathsTest, TheNoticeCountsCharactersAndIsStoredAsWritten) {
     Player master = NewGuildPlayer();
     FoundOk(master, "Ironwall");
     std::string title;
-    for (int i = 0; i < 30; ++i) title += "\u00e9";
+    for (int i = 0; i < 40; ++i) title += "\u00e9";
     const std::string body = "Line \"one\"\nLine <b>two</b> \\ %";
     Response saved = GuildPost(master, "/guild/notice", *json::Write(NoticeBody{title, body}));
     ASSERT_EQ(saved.status, 200) << saved.body;
@@ -347,7 +347,7 @@ TEST_F(GuildPathsTest, TheNoticeCountsCharactersAndIsStoredAsWritten) {
     EXPECT_EQ(state.guild.noticeTitle, title);
     EXPECT_EQ(state.guild.noticeBody, body);
     EXPECT_EQ(Code(GuildPost(master, "/guild/notice", *json::Write(NoticeBody{title + "x", body}))), "notice_too_long");
-    EXPECT_EQ(Code(GuildPost(master, "/guild/notice", *json::Write(NoticeBody{"t", std::string(301, 'a')}))),
+    EXPECT_EQ(Code(GuildPost(master, "/guild/notice", *json::Write(NoticeBody{"t", std::string(181, 'a')}))),
               "notice_too_long");
 }
 
