@@ -16,6 +16,7 @@
 #include "server/frame/FramePaths.h"
 #include "server/frame/Players.h"
 #include "server/guild/GuildMembership.h"
+#include "server/guild/GuildWeek.h"
 #include "server/http/Query.h"
 #include "server/liveops/MailPaths.h"
 #include "server/store/Sql.h"
@@ -27,11 +28,6 @@ constexpr int32_t GUILD_LIST_PAGE = 20;
 constexpr int32_t MASTER_RANK = static_cast<int32_t>(GuildRank::Master);
 constexpr int32_t ELDER_RANK = static_cast<int32_t>(GuildRank::Elder);
 constexpr int32_t MEMBER_RANK = static_cast<int32_t>(GuildRank::Member);
-
-/// A refusal the guild windows turn into a player message by its code.
-Refusal GuildRefusal(int status, std::string_view code) {
-    return Refusal::WithBody(status, GuildErrorResponse{.error = std::string(code)});
-}
 
 Refusal GuildNoPlayer() {
     return Refusal::Error(403, "this account has no player yet: log in first");
