@@ -1,7 +1,5 @@
 #include "game/guild/GuildMemberRowUI.h"
 
-#include <fmt/format.h>
-
 #include "base/Format.h"
 #include "base/Log.h"
 #include "engine/scene/Object.h"

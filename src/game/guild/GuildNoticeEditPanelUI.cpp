@@ -1,7 +1,6 @@
 #include "game/guild/GuildNoticeEditPanelUI.h"
 
-#include <fmt/format.h>
-
+#include "base/Format.h"
 #include "base/Log.h"
 #include "base/Utf8.h"
 #include "engine/scene/Object.h"

@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include <fmt/format.h>
-
+#include "base/Format.h"
 #include "base/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include <fmt/format.h>
-
+#include "base/Format.h"
 #include "base/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
