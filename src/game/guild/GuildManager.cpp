@@ -61,7 +61,9 @@ void ApplyFounding(const GuildCreateResponse& created) {
             "[Guild] No hero: the guild's diamond spend was not applied locally, and the next save will undo it");
         return;
     }
-    Settlement::ApplyBalances(created.gold, created.diamond, created.crystal, "Guild create");
+    // The settlement reads no reply without all three balances.
+    if (created.HasBalances())
+        Settlement::ApplyBalances(*created.gold, *created.diamond, *created.crystal, "Guild create");
 }
 
 } // namespace
@@ -127,6 +129,14 @@ Routine GuildManager::Send(HttpMethod method, std::string path, std::string body
             log::Error("[Guild] {} returned unparseable JSON: {}", path, reply.error);
             fail(NetworkError());
             co_return;
+        }
+        // A reply of absolute balances that leaves one out would empty that currency in the wallet.
+        if constexpr (requires { reply->HasBalances(); }) {
+            if (!reply->HasBalances()) {
+                log::Error("[Guild] {} returned unparseable JSON: the reply lacks one of its balances", path);
+                fail(NetworkError());
+                co_return;
+            }
         }
         if (onDone) onDone(&*reply, nullptr);
         co_return;

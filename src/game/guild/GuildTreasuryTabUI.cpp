@@ -188,7 +188,7 @@ Routine GuildTreasuryTabUI::ClaimRoutine(int nodeIdx) {
 }
 
 void GuildTreasuryTabUI::ApplyClaim(const GuildTreasuryClaimResponse& reply) {
-    Settlement::ApplyBalances(reply.gold, reply.diamond, reply.crystal, CLAIM_SOURCE);
+    if (reply.HasBalances()) Settlement::ApplyBalances(*reply.gold, *reply.diamond, *reply.crystal, CLAIM_SOURCE);
     if (Ref<GuildManager> guild = GuildManager::Instance) guild->ApplyContribution(reply.contribution);
     if (Ref<ItemManager> stock = ItemManager::Instance) {
         for (const GuildTreasuryGift& gift : reply.gifts) {

@@ -16,6 +16,7 @@
 #include "server/frame/FramePaths.h"
 #include "server/frame/Players.h"
 #include "server/guild/GuildMembership.h"
+#include "server/guild/GuildWeek.h"
 #include "server/http/Query.h"
 #include "server/liveops/MailPaths.h"
 #include "server/store/Sql.h"
@@ -27,11 +28,6 @@ constexpr int32_t GUILD_LIST_PAGE = 20;
 constexpr int32_t MASTER_RANK = static_cast<int32_t>(GuildRank::Master);
 constexpr int32_t ELDER_RANK = static_cast<int32_t>(GuildRank::Elder);
 constexpr int32_t MEMBER_RANK = static_cast<int32_t>(GuildRank::Member);
-
-/// A refusal the guild windows turn into a player message by its code.
-Refusal GuildRefusal(int status, std::string_view code) {
-    return Refusal::WithBody(status, GuildErrorResponse{.error = std::string(code)});
-}
 
 Refusal GuildNoPlayer() {
     return Refusal::Error(403, "this account has no player yet: log in first");
@@ -77,15 +73,9 @@ int32_t MemberCount(SQLite::Database& db, std::string_view guildId) {
         sql::OneInteger(db, "SELECT count(*) FROM guild_members WHERE guild_id = ?", guildId).value_or(0));
 }
 
-/// The member limit: the level's, or for a house guild that always has room, one more than it holds.
-int32_t MemberCapOf(const GuildRules& rules, const GuildRow& guild, int32_t memberCount) {
-    const int32_t cap = rules.MemberCapAt(guild.level);
-    return guild.alwaysRoom ? std::max(cap, SaturatingAdd(memberCount, 1)) : cap;
-}
-
 bool IsFull(const GuildRules& rules, const GuildRow& guild, SQLite::Database& db) {
     const int32_t count = MemberCount(db, guild.id);
-    return count >= MemberCapOf(rules, guild, count);
+    return count >= GuildMemberCap(rules, guild.level, guild.alwaysRoom, count);
 }
 
 GuildInfo GuildInfoOf(const GuildRules& rules, const GuildRow& guild, SQLite::Database& db) {
@@ -98,7 +88,7 @@ GuildInfo GuildInfoOf(const GuildRules& rules, const GuildRow& guild, SQLite::Da
             .expPerLevel = rules.expPerLevel,
             .maxLevel = rules.maxLevel,
             .memberCount = count,
-            .memberCap = MemberCapOf(rules, guild, count),
+            .memberCap = GuildMemberCap(rules, guild.level, guild.alwaysRoom, count),
             .nextLevelMemberCap = rules.MemberCapAt(std::min(SaturatingAdd(guild.level, 1), rules.maxLevel)),
             .noticeTitle = guild.noticeTitle,
             .noticeBody = guild.noticeBody,
