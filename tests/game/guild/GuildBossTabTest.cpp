@@ -25,11 +25,10 @@
 #include "game/items/ItemDatabase.h"
 #include "scenes/kit/Kit.h"
 #include "scenes/screens/guild/GuildScreens.h"
+#include "tests/game/liveops/LiveOpsFixture.h"
 
 namespace ostras {
 namespace {
-
-constexpr double BOSS_TAB_FRAME = 1.0 / 60.0;
 
 /// A boss reply with the shipped table's five milestones, the first two unlocked and the first claimed.
 GuildBossStateResponse GuildBossReply() {
@@ -55,16 +54,21 @@ std::vector<GuildMemberInfo> GuildBoardMembers(int count) {
     return members;
 }
 
-/// The boss tab as the guild window lays it out, on the screen, over the guild service; the service's replies are
-/// handed to the tab as the service would.
-struct BossTab : testing::Test {
+/// The boss tab as the guild window lays it out, on the screen, over the guild service of a signed-in guest. The
+/// server keeps its boss answers back, so that a request stays on its way for as long as a test looks; the tests hand
+/// the tab replies as the service would.
+class BossTab : public LiveOpsFixture {
+protected:
     void SetUp() override {
-        Input::SetScreenSize({1280.0f, 720.0f});
-        Ui::Launch({});
+        LiveOpsFixture::SetUp();
+        LaunchOnScreen();
         ASSERT_TRUE(ItemDatabase::Load(Content::Root()));
         ASSERT_TRUE(GuildIconSet::Load(Content::Root()));
         ASSERT_TRUE(GuildContent::Load(Content::Root()));
-        GuildManager::Instance = &Object::Create("Guild service").Add<GuildManager>();
+        auto& manager = Object::Create("Guild service").Add<GuildManager>();
+        if (!GuildManager::Instance) GuildManager::Instance = &manager;
+        SignInGuest();
+        for (const char* path : {"/guild/boss", "/guild/boss/sweep", "/guild/boss/claim"}) server.Hold(path, 10);
         window = &Object::Create("Guild window").Add<GuildPanelUI>();
         kit::Layer(screen, kit::theme::LAYER_WINDOW,
                    kit::Column(screens::GuildBossTab(*window)).Fill(40.0f).Named("Area"));
@@ -77,12 +81,8 @@ struct BossTab : testing::Test {
             return row;
         };
         veiledAtStart = tab->loadingOverlay->ActiveSelf();
-        Step(2);
-    }
-    void TearDown() override { Engine::Shutdown(); }
-
-    static void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) Engine::Step(BOSS_TAB_FRAME);
+        Step();
+        Step();
     }
 
     int ShownRows() const {
@@ -105,6 +105,8 @@ struct BossTab : testing::Test {
 
 TEST_F(BossTab, AsksTheServerWhenShownBehindItsVeil) {
     EXPECT_TRUE(veiledAtStart);
+    EXPECT_TRUE(tab->loadingOverlay->ActiveSelf()) << "the answer is still on its way";
+    EXPECT_EQ(server.Count("/guild/boss"), 1);
     EXPECT_FALSE(tab->State());
     EXPECT_EQ(tab->milestoneNodes.size(), GuildContent::Current()->tables.boss.milestones.size());
 }
