@@ -165,7 +165,7 @@ void GuildBossTabUI::OnSweep() {
 
 void GuildBossTabUI::Sweep() {
     Ref<GuildManager> guild = GuildManager::Instance;
-    if (!guild) return;
+    if (!guild || _busy) return;
     _busy = true;
     DrawAttempts();
     Ref<GuildBossTabUI> self = this;

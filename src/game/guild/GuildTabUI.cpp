@@ -106,7 +106,7 @@ void GuildTabUI::Draw(const GuildStateResponse& state) {
     GuildPanelUI::WriteLiteral(noticeBodyText, guild.noticeBody.empty() ? emptyNoticeText : guild.noticeBody);
     if (editNoticeButton) editNoticeButton->Owner().SetActive(master);
 
-    SetUsable(checkinButton, !state.checkedInToday);
+    SetUsable(checkinButton, !state.checkedInToday && !_checkingIn);
     WriteText(checkinLabel, state.checkedInToday ? checkinDoneText : checkinReadyText);
 
     SetShown(requestsButtonRoot, master);
@@ -140,11 +140,13 @@ void GuildTabUI::Draw(const GuildStateResponse& state) {
 }
 
 void GuildTabUI::CheckIn() {
-    if (!_manager) return;
+    if (!_manager || _checkingIn) return;
+    _checkingIn = true;
     SetUsable(checkinButton, false);
     _manager->CheckIn([self = Ref<GuildTabUI>(this)](const GuildCheckinResponse* reply,
                                                      const GuildErrorResponse* error) {
         if (!self) return;
+        self->_checkingIn = false;
         if (error || !reply) {
             SetUsable(self->checkinButton, true);
             self->Inform(GuildJson::ErrorText(error));

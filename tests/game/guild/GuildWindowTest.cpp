@@ -373,7 +373,8 @@ protected:
         auto& manager = Object::Create("GuildManager").Add<GuildManager>();
         if (!GuildManager::Instance) GuildManager::Instance = &manager;
         SignInGuest();
-        for (const char* path : {"/guild/notice", "/guild/request/reject", "/guild/requests", "/guild/state"})
+        for (const char* path :
+             {"/guild/checkin", "/guild/notice", "/guild/request/reject", "/guild/requests", "/guild/state"})
             server.Hold(path, 10);
         window = BuildGuildWindow();
         Step();
@@ -414,6 +415,26 @@ TEST_F(GuildWindowServed, TheNoticeEditorSendsOneSaveAtATime) {
     EXPECT_EQ(logged.Count("[Guild] notice save:"), 1);
     EXPECT_LE(server.Count("/guild/notice"), 1);
     EXPECT_TRUE(notice.IsOpen()) << "the editor waits for the answer";
+}
+
+TEST_F(GuildWindowServed, ACheckInOnItsWayTakesNoSecondPressEvenAfterARedraw) {
+    GuildTabUI& tab = *window->guildTabRoot->Get<GuildTabUI>();
+    GuildStateResponse state;
+    state.guild = {.id = "g1", .name = "Dawn", .level = 1, .memberCount = 1};
+    window->Open();
+    window->Draw(state);
+    Step();
+    tab.Draw(state);
+    ASSERT_TRUE(tab.checkinButton->interactable);
+    tab.checkinButton->Click();
+    tab.Draw(state);
+    EXPECT_FALSE(tab.checkinButton->interactable) << "a redraw while it is on its way leaves it off";
+    // Even a button switched back on by something else sends no second one.
+    tab.checkinButton->interactable = true;
+    tab.checkinButton->Click();
+    Step();
+    Step();
+    EXPECT_EQ(server.Count("/guild/checkin"), 1);
 }
 
 TEST_F(GuildWindowServed, RepliesThatComeAfterTheWindowHasGoneReachNothing) {
