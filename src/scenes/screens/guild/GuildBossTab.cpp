@@ -57,7 +57,8 @@ Widget BossTabMilestone(size_t index, Ref<GuildBossMilestoneUI>& out) {
     Widget node = Card(Row(Label(percent, "0%", theme::STRONG).Named("Percent").Grow(),
                            Icon("padlock", theme::ICON, theme::MUTED).Named("Locked").Into(locked),
                            Icon("check-mark", theme::ICON, theme::GOOD).Named("Claimed").Hidden().Into(claimed)),
-                       Row(Icon("laurels", theme::ICON, theme::GOLD), Label(reward, "0", theme::NUMBER).Named("Reward"))
+                       Row(Icon(GUILD_CONTRIBUTION_ICON, theme::ICON, theme::GOLD),
+                           Label(reward, "0", theme::NUMBER).Named("Reward"))
                            .Gap(theme::GAP / 2),
                        SecondaryButton(claim, "Claim").Named("Claim"), SelectedEdge(ready).Named("Ready"))
                       .Gap(theme::GAP)

@@ -21,8 +21,6 @@ using namespace kit;
 
 namespace {
 
-/// The contribution's picture, as the shop's tiles show it.
-constexpr std::string_view GUILD_CONTRIBUTION_ICON = "laurels";
 /// As many gift slots as the largest node of the tables holds.
 constexpr int TREASURY_GIFT_SLOTS = 4;
 constexpr float TREASURY_GIFT_ICON = 5 * theme::GRID;
