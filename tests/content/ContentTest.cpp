@@ -24,7 +24,10 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "game/arena/WeeklyRewardsContent.h"
+#include "game/guild/GuildContent.h"
+#include "game/guild/GuildCreatePanelUI.h"
 #include "game/guild/GuildIconSet.h"
+#include "game/guild/GuildNoticeEditPanelUI.h"
 #include "game/hero/PlayerStats.h"
 #include "game/items/EquipmentItem.h"
 #include "game/items/EquipmentVisualConfig.h"
@@ -701,6 +704,19 @@ TEST_F(ContentTest, TheGuildIconsAreDistinctIconsTheBuildExtracts) {
         EXPECT_TRUE(icons.contains(icon)) << "the guild icons name \"" << icon << "\"";
         EXPECT_TRUE(seen.insert(icon).second) << icon << " stands for two guild icons";
     }
+}
+
+// The create panel and the notice editor hold a player to what the server takes, so that no refusal of a length
+// reaches one who kept within the inputs.
+TEST_F(ContentTest, TheGuildInputsAllowWhatTheServerTakes) {
+    ASSERT_EQ(LoadContent(Content::Root()), std::nullopt);
+    const GuildContent* guild = GuildContent::Current();
+    ASSERT_NE(guild, nullptr);
+    const GuildRules& rules = guild->tables.rules;
+    EXPECT_EQ(rules.nameMinLength, GuildCreatePanelUI::NAME_MIN_LENGTH);
+    EXPECT_EQ(rules.nameMaxLength, GuildCreatePanelUI::NAME_MAX_LENGTH);
+    EXPECT_EQ(rules.noticeTitleMaxLength, GuildNoticeEditPanelUI::TITLE_MAX);
+    EXPECT_EQ(rules.noticeBodyMaxLength, GuildNoticeEditPanelUI::BODY_MAX);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "game/guild/GuildManager.h"
 #include "game/guild/GuildMemberRowUI.h"
 #include "game/guild/GuildPanelUI.h"
+#include "game/guild/GuildRows.h"
 
 namespace ostras {
 
@@ -55,7 +56,7 @@ void GuildBossTabUI::Fetch() {
             return;
         }
         log::Warning("[GuildBoss] state fetch failed: {}", error ? error->error : std::string());
-        self->Tell(GuildJson::ErrorText(error));
+        self->Inform(GuildJson::ErrorText(error));
     });
 }
 
@@ -126,25 +127,10 @@ void GuildBossTabUI::DrawMilestones() {
 }
 
 void GuildBossTabUI::DrawBoard() {
-    Object* content = memberContent.Get();
-    if (!content || !memberRowTemplate) return;
     const std::vector<GuildMemberInfo> none;
     const std::vector<GuildMemberInfo>& members = _state->members ? *_state->members : none;
-    while (_rows.size() < members.size()) {
-        GuildMemberRowUI* row = memberRowTemplate(*content).Get<GuildMemberRowUI>();
-        if (!row) {
-            log::Error("[GuildBoss] The member row template makes rows without a GuildMemberRowUI.");
-            break;
-        }
-        _rows.emplace_back(row);
-    }
-    for (size_t i = 0; i < _rows.size(); ++i) {
-        GuildMemberRowUI* row = _rows[i].Get();
-        if (!row) continue;
-        const bool shown = i < members.size();
-        row->Owner().SetActive(shown);
-        if (shown) row->BindDamage(&members[i]);
-    }
+    const size_t shown = ShowGuildRows(_rows, members.size(), memberContent.Get(), memberRowTemplate);
+    for (size_t i = 0; i < shown; ++i) _rows[i]->BindDamage(&members[i]);
 }
 
 void GuildBossTabUI::OnFight() {
@@ -179,7 +165,7 @@ void GuildBossTabUI::OnSweep() {
 
 void GuildBossTabUI::Sweep() {
     Ref<GuildManager> guild = GuildManager::Instance;
-    if (!guild) return;
+    if (!guild || _busy) return;
     _busy = true;
     DrawAttempts();
     Ref<GuildBossTabUI> self = this;
@@ -188,7 +174,7 @@ void GuildBossTabUI::Sweep() {
         self->_busy = false;
         self->DrawAttempts();
         if (!reply) {
-            self->Tell(GuildJson::ErrorText(error));
+            self->Inform(GuildJson::ErrorText(error));
             self->Fetch();
             return;
         }
@@ -209,7 +195,7 @@ void GuildBossTabUI::OnClaim(int32_t index) {
                                   if (node) node->SetBusy(false);
                                   if (!self) return;
                                   if (!reply) {
-                                      self->Tell(GuildJson::ErrorText(error));
+                                      self->Inform(GuildJson::ErrorText(error));
                                       self->Fetch();
                                       return;
                                   }
@@ -217,12 +203,8 @@ void GuildBossTabUI::OnClaim(int32_t index) {
                               });
 }
 
-void GuildBossTabUI::Tell(const std::string& message) const {
-    if (GuildPanelUI* window = root.Get()) {
-        window->ShowConfirm(message, {});
-        return;
-    }
-    log::Warning("[GuildBoss] {}", message);
+void GuildBossTabUI::Inform(const std::string& message) const {
+    GuildPanelUI::Inform(root.Get(), message, "[GuildBoss]");
 }
 
 } // namespace ostras

@@ -78,7 +78,7 @@ private:
     void DrawBoard();
     void Sweep();
     /// In the window's box when there is one, else in the log.
-    void Tell(const std::string& message) const;
+    void Inform(const std::string& message) const;
 
     std::vector<Ref<GuildMemberRowUI>> _rows;
     std::optional<GuildBossStateResponse> _state;

@@ -19,6 +19,7 @@
 #include "game/guild/GuildListRowUI.h"
 #include "game/guild/GuildManager.h"
 #include "game/guild/GuildPanelUI.h"
+#include "game/guild/GuildRows.h"
 
 namespace ostras {
 namespace {
@@ -109,18 +110,9 @@ void GuildBrowsePanelUI::Search(std::string_view query) {
 void GuildBrowsePanelUI::Draw(const std::vector<GuildListEntry>& entries) {
     _entries = entries;
     SetShown(emptyLabel, _entries.empty());
-    if (listContent && rowTemplate)
-        while (_rows.size() < _entries.size()) {
-            Object& made = rowTemplate(*listContent);
-            _rows.emplace_back(made.Get<GuildListRowUI>());
-        }
-    for (size_t i = 0; i < _rows.size(); ++i) {
-        if (!_rows[i]) continue;
-        const bool shown = i < _entries.size();
-        _rows[i]->Owner().SetActive(shown);
-        // A hidden row lets go of its entry, which the next list replaces.
-        _rows[i]->Bind(shown ? &_entries[i] : nullptr, this);
-    }
+    const size_t shown = ShowGuildRows(_rows, _entries.size(), listContent.Get(), rowTemplate);
+    // A hidden row lets go of its entry, which the next list replaces.
+    for (size_t i = 0; i < _rows.size(); ++i) _rows[i]->Bind(i < shown ? &_entries[i] : nullptr, this);
 }
 
 GuildCreateGate GuildBrowsePanelUI::CreateGateOf(const GuildStateResponse& state, DateTime now) {
@@ -148,7 +140,7 @@ void GuildBrowsePanelUI::OnJoinPressed(GuildListEntry* entry, GuildListRowUI* ro
     if (!guilds || !entry) return;
     const GuildStateResponse& state = guilds->State();
     if (state.playerLevel < state.minLevel) {
-        ShowMessage(format::Fill("Reach level {0} to join a guild.", {state.minLevel}));
+        Inform(format::Fill("Reach level {0} to join a guild.", {state.minLevel}));
         return;
     }
     if (row) row->SetRequestSent(true);
@@ -159,7 +151,7 @@ void GuildBrowsePanelUI::OnJoinPressed(GuildListEntry* entry, GuildListRowUI* ro
                             if (!reply) {
                                 if (GuildListRowUI* still = BrowseRowShowing(shownOn, guildId))
                                     still->SetRequestSent(false);
-                                self->ShowMessage(GuildJson::ErrorText(error));
+                                self->Inform(GuildJson::ErrorText(error));
                                 return;
                             }
                             // Admitted at once: the manager's state refresh turns the window to the guild.
@@ -180,7 +172,7 @@ void GuildBrowsePanelUI::OnCancelPressed(GuildListEntry* entry, GuildListRowUI* 
                            if (!reply) {
                                if (GuildListRowUI* still = BrowseRowShowing(shownOn, guildId))
                                    still->SetRequestSent(true);
-                               self->ShowMessage(GuildJson::ErrorText(error));
+                               self->Inform(GuildJson::ErrorText(error));
                                return;
                            }
                            if (GuildListEntry* listed = BrowseShownEntry(self->_entries, guildId))
@@ -188,11 +180,8 @@ void GuildBrowsePanelUI::OnCancelPressed(GuildListEntry* entry, GuildListRowUI* 
                        });
 }
 
-void GuildBrowsePanelUI::ShowMessage(const std::string& message) {
-    if (root)
-        root->ShowConfirm(message, {});
-    else
-        log::Warning("[Guild] {}", message);
+void GuildBrowsePanelUI::Inform(const std::string& message) {
+    GuildPanelUI::Inform(root.Get(), message);
 }
 
 } // namespace ostras

@@ -72,7 +72,7 @@ public:
     /// What the cached state allows at `now`: the level first, then the cool-down; the diamonds are the server's.
     static GuildCreateGate CreateGateOf(const GuildStateResponse& state, DateTime now);
     /// Tells the player through the window's box, or the log without a window.
-    void ShowMessage(const std::string& message);
+    void Inform(const std::string& message);
 
     /// The rows made so far, shown or not.
     const std::vector<Ref<GuildListRowUI>>& Rows() const { return _rows; }

@@ -14,7 +14,7 @@ namespace {
 constexpr size_t ISO_DATE_LENGTH = 10;
 
 /// The player's words for each refusal; "{0}" takes the level or the amount the refusal names.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 31> ERROR_TEXTS{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 33> ERROR_TEXTS{{
     {"network", "Connection failed. Check your network."},
     {"already_in_guild", "You are already in a guild."},
     {"not_in_guild", "You are not in a guild."},
@@ -39,8 +39,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 31> ERROR_TE
     {"already_elder", "They are already an Elder."},
     {"not_elder", "They are not an Elder."},
     {"already_checked_in", "You have already checked in today."},
+    {"notice_too_long", "The notice is too long."},
     {"no_attempts_left", "No attempts left today."},
     {"no_previous_run", "Fight the boss once before sweeping."},
+    {"bad_damage", "The run's damage could not be read."},
     {"milestone_locked", "That milestone has not been reached yet."},
     {"already_claimed", "Already claimed."},
     {"node_locked", "The treasury has not reached that reward yet."},

@@ -61,7 +61,9 @@ void ApplyFounding(const GuildCreateResponse& created) {
             "[Guild] No hero: the guild's diamond spend was not applied locally, and the next save will undo it");
         return;
     }
-    Settlement::ApplyBalances(created.gold, created.diamond, created.crystal, "Guild create");
+    // The settlement reads no reply without all three balances.
+    if (created.HasBalances())
+        Settlement::ApplyBalances(*created.gold, *created.diamond, *created.crystal, "Guild create");
 }
 
 } // namespace
@@ -128,6 +130,14 @@ Routine GuildManager::Send(HttpMethod method, std::string path, std::string body
             fail(NetworkError());
             co_return;
         }
+        // A reply of absolute balances that leaves one out would empty that currency in the wallet.
+        if constexpr (requires { reply->HasBalances(); }) {
+            if (!reply->HasBalances()) {
+                log::Error("[Guild] {} returned unparseable JSON: the reply lacks one of its balances", path);
+                fail(NetworkError());
+                co_return;
+            }
+        }
         if (onDone) onDone(&*reply, nullptr);
         co_return;
     }
@@ -181,39 +191,45 @@ void GuildManager::FetchList(std::string_view search, int page, Done<GuildListRe
 }
 
 void GuildManager::Create(std::string name, int iconId, Done<GuildCreateResponse> onDone) {
-    StartRoutine(CreateRoutine(std::move(name), iconId, std::move(onDone)));
+    // The price is paid from the stored wallet, so the founding is a settlement: the diamonds leave the hero's
+    // wallet with the reply, or the next upload would give them back.
+    StartRoutine(SettleRoutine<GuildCreateResponse>(
+        CREATE_PATH, BodyOf(CreateBody{.name = std::move(name), .iconId = iconId}), "Guild create",
+        [this, account = _account](const GuildCreateResponse& created) {
+            ApplyFounding(created);
+            if (account == _account) RefreshState();
+        },
+        std::move(onDone)));
 }
 
-Routine GuildManager::CreateRoutine(std::string name, int iconId, Done<GuildCreateResponse> onDone) {
+template <class Reply>
+Routine GuildManager::SettleRoutine(std::string path, std::string body, std::string label,
+                                    std::function<void(const Reply&)> apply, Done<Reply> onDone) {
     ++_busy;
     const Ref<GuildManager> self = this;
     const ScopeExit idle([self] {
         if (self) --self->_busy;
     });
-    if (!SignedIn(HttpMethod::Post, CREATE_PATH)) {
+    if (!SignedIn(HttpMethod::Post, path)) {
         const GuildErrorResponse error = NetworkError();
         if (onDone) onDone(nullptr, &error);
         co_return;
     }
-    const uint32_t account = _account;
-    // The price is paid from the stored wallet, so the founding is a settlement: the diamonds leave the hero's
-    // wallet with the reply, or the next upload would give them back.
-    const ServerReply<GuildCreateResponse> reply = co_await Settlement::Settle<GuildCreateResponse>(
-        {.method = HttpMethod::Post,
-         .path = CREATE_PATH,
-         .body = BodyOf(CreateBody{.name = std::move(name), .iconId = iconId}),
-         .token = TokenUse::Fresh,
-         .label = "Guild create"},
-        ApplyFounding);
-    if (!reply) {
-        if (reply.http.Succeeded()) log::Error("[Guild] {} returned unparseable JSON: {}", CREATE_PATH, reply.error);
-        const GuildErrorResponse error = RefusalOf(reply.http.Text());
-        log::Warning("[Guild] POST {} failed: {} ({})", CREATE_PATH, error.error, reply.http.Status());
-        if (onDone) onDone(nullptr, &error);
-        co_return;
-    }
-    if (account == _account) RefreshState();
-    if (onDone) onDone(&*reply, nullptr);
+    const ServerReply<Reply> reply = co_await Settlement::Settle<Reply>({.method = HttpMethod::Post,
+                                                                         .path = path,
+                                                                         .body = std::move(body),
+                                                                         .token = TokenUse::Fresh,
+                                                                         .timeoutSeconds = TIMEOUT_SECONDS,
+                                                                         .label = std::move(label)},
+                                                                        [&apply, &onDone](const Reply& settled) {
+                                                                            if (apply) apply(settled);
+                                                                            if (onDone) onDone(&settled, nullptr);
+                                                                        });
+    if (reply) co_return;
+    if (reply.http.Succeeded()) log::Error("[Guild] {} returned unparseable JSON: {}", path, reply.error);
+    const GuildErrorResponse error = RefusalOf(reply.http.Text());
+    log::Warning("[Guild] POST {} failed: {} ({})", path, error.error, reply.http.Status());
+    if (onDone) onDone(nullptr, &error);
 }
 
 void GuildManager::RequestJoin(std::string guildId, Done<GuildSimpleResponse> onDone) {
@@ -302,9 +318,10 @@ void GuildManager::FetchTreasury(Done<GuildTreasuryResponse> onDone) {
 }
 
 void GuildManager::ClaimTreasuryNode(int index, Done<GuildTreasuryClaimResponse> onDone) {
-    // The treasury tab settles what the claim pays.
-    Post<GuildTreasuryClaimResponse>("/guild/treasury/claim", BodyOf(TreasuryNodeBody{.nodeIdx = index}),
-                                     std::move(onDone));
+    // What the claim pays is the treasury tab's to apply, in its completion.
+    StartRoutine(SettleRoutine<GuildTreasuryClaimResponse>("/guild/treasury/claim",
+                                                           BodyOf(TreasuryNodeBody{.nodeIdx = index}),
+                                                           "Guild treasury claim", {}, std::move(onDone)));
 }
 
 // Requests and members

@@ -53,6 +53,9 @@ public:
     void SweepBoss(Done<GuildBossStateResponse> onDone);
     void ClaimBossMilestone(int index, Done<GuildBossStateResponse> onDone);
     void FetchTreasury(Done<GuildTreasuryResponse> onDone);
+    /// A settlement: the server pays the node from the record just uploaded, and its reply carries the wallet's
+    /// balances. A completion with the reply runs under the settle lock, before the record is saved and uploaded, so
+    /// that what it applies of the reply goes up with it; it runs even when whoever asked has gone since.
     void ClaimTreasuryNode(int index, Done<GuildTreasuryClaimResponse> onDone);
     void FetchRequests(Done<GuildRequestListResponse> onDone);
     void AcceptRequest(std::string playerId, Done<GuildMembersResponse> onDone);
@@ -78,7 +81,11 @@ private:
     /// One request, one attempt: the reply read as a Reply, or the refusal's body, or "network".
     template <class Reply>
     Routine Send(HttpMethod method, std::string path, std::string body, Done<Reply> onDone);
-    Routine CreateRoutine(std::string name, int iconId, Done<GuildCreateResponse> onDone);
+    /// One request through the settlement door: `apply` and then `onDone` with the reply under the settle lock, or
+    /// `onDone` with the refusal's body, or "network", once the settlement is over.
+    template <class Reply>
+    Routine SettleRoutine(std::string path, std::string body, std::string label,
+                          std::function<void(const Reply&)> apply, Done<Reply> onDone);
     /// The four member actions: the roster they send back becomes the cached one.
     void PostPlayer(std::string path, std::string playerId, Done<GuildMembersResponse> onDone);
     /// `onDone` after `apply` has changed the cache with a reply, unless the account changed while it was on its way.

@@ -51,7 +51,7 @@ void GuildMemberRowUI::Bind(const GuildMemberInfo* member, bool manageable, IGui
     _host = host;
     if (!member) return;
     WriteText(indexText, std::to_string(member->index));
-    WriteText(levelText, fmt::format("Lv.{}", member->level));
+    WriteText(levelText, format::Fill("Lv.{0}", {member->level}));
     GuildPanelUI::WriteLiteral(nameText, member->name);
     const Color rankColor = member->rank >= 2 ? masterColor : member->rank == 1 ? elderColor : memberColor;
     WriteText(rankText, GuildJson::RankName(static_cast<int32_t>(member->Rank())), rankColor);

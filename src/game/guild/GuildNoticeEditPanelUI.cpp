@@ -1,5 +1,6 @@
 #include "game/guild/GuildNoticeEditPanelUI.h"
 
+#include "base/Format.h"
 #include "base/Log.h"
 #include "base/Utf8.h"
 #include "engine/scene/Object.h"
@@ -66,7 +67,7 @@ bool GuildNoticeEditPanelUI::IsOpen() const {
 
 void GuildNoticeEditPanelUI::RefreshCount() {
     const size_t length = bodyInput ? utf8::Length(bodyInput->Get()) : 0;
-    WriteText(charCountText, fmt::format("{}/{}", length, BODY_MAX));
+    WriteText(charCountText, format::Fill("{0}/{1}", {length, BODY_MAX}));
 }
 
 void GuildNoticeEditPanelUI::Save() {

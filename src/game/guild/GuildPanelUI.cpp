@@ -179,11 +179,11 @@ void GuildPanelUI::ShowConfirm(const std::string& message, std::function<void()>
     if (onConfirm) onConfirm();
 }
 
-void GuildPanelUI::Inform(GuildPanelUI* window, const std::string& message) {
+void GuildPanelUI::Inform(GuildPanelUI* window, const std::string& message, std::string_view tag) {
     if (window)
         window->ShowConfirm(message, nullptr);
     else
-        log::Warning("[Guild] {}", message);
+        log::Warning("{} {}", tag, message);
 }
 
 void GuildPanelUI::WriteLiteral(const Ref<Text>& text, std::string_view words) {

@@ -73,8 +73,9 @@ public:
     /// The countdown as shown: "--" without a reset time.
     std::string CountdownText() const;
 
-    /// An information box on `window`, or a warning line when there is no window.
-    static void Inform(GuildPanelUI* window, const std::string& message);
+    /// An information box on `window`, or a warning line with `tag` when there is no window: the one way the guild
+    /// panels tell the player something.
+    static void Inform(GuildPanelUI* window, const std::string& message, std::string_view tag = "[Guild]");
     /// Words another player wrote (a name, a notice), drawn as written, never read as markup.
     static void WriteLiteral(const Ref<Text>& text, std::string_view words);
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/Format.h"
 #include "base/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
@@ -10,6 +11,7 @@
 #include "game/guild/GuildJson.h"
 #include "game/guild/GuildManager.h"
 #include "game/guild/GuildPanelUI.h"
+#include "game/guild/GuildRows.h"
 
 namespace ostras {
 
@@ -39,7 +41,7 @@ void GuildRequestRowUI::Bind(const GuildJoinRequestInfo* request, Action onAccep
     if (!request) return;
     _request = *request;
     WriteText(indexText, std::to_string(request->index));
-    WriteText(levelText, fmt::format("Lv.{}", request->level));
+    WriteText(levelText, format::Fill("Lv.{0}", {request->level}));
     GuildPanelUI::WriteLiteral(nameText, request->name);
     SetBusy(false);
 }
@@ -101,13 +103,8 @@ void GuildRequestsPanelUI::Fetch() {
 void GuildRequestsPanelUI::Draw(const std::vector<GuildJoinRequestInfo>& requests) {
     SetShown(emptyLabel, requests.empty());
     WriteText(headerCountText,
-              requests.size() == 1 ? std::string("1 pending") : fmt::format("{} pending", requests.size()));
-    std::erase_if(_rows, [](const Ref<GuildRequestRowUI>& row) { return !row; });
-    while (_rows.size() < requests.size() && listContent && rowTemplate) {
-        auto* row = rowTemplate(*listContent).Get<GuildRequestRowUI>();
-        if (!row) break;
-        _rows.emplace_back(row);
-    }
+              requests.size() == 1 ? std::string("1 pending") : format::Fill("{0} pending", {requests.size()}));
+    const size_t shown = ShowGuildRows(_rows, requests.size(), listContent.Get(), rowTemplate);
     const Ref<GuildRequestsPanelUI> self(this);
     auto accept = [self](const GuildJoinRequestInfo& request, GuildRequestRowUI& row) {
         if (self) self->Accept(request, row);
@@ -115,11 +112,7 @@ void GuildRequestsPanelUI::Draw(const std::vector<GuildJoinRequestInfo>& request
     auto reject = [self](const GuildJoinRequestInfo& request, GuildRequestRowUI& row) {
         if (self) self->Reject(request, row);
     };
-    for (size_t i = 0; i < _rows.size(); ++i) {
-        const bool shown = i < requests.size();
-        _rows[i]->Owner().SetActive(shown);
-        if (shown) _rows[i]->Bind(&requests[i], accept, reject);
-    }
+    for (size_t i = 0; i < shown; ++i) _rows[i]->Bind(&requests[i], accept, reject);
 }
 
 void GuildRequestsPanelUI::Accept(const GuildJoinRequestInfo& request, GuildRequestRowUI& row) {

@@ -16,6 +16,7 @@
 #include "game/guild/GuildContent.h"
 #include "game/guild/GuildManager.h"
 #include "game/guild/GuildPanelUI.h"
+#include "game/guild/GuildRows.h"
 #include "game/items/ItemManager.h"
 #include "game/shop/ShopPanelUI.h"
 #include "game/shop/ShopSlotUI.h"
@@ -67,14 +68,10 @@ void GuildShopTabUI::Redraw() {
     const std::vector<ShopItemSO>& entries = Entries();
     if (!slotTemplate || !slotContent || entries.empty()) return;
 
-    while (_slots.size() < entries.size()) _slots.emplace_back(&slotTemplate(*slotContent));
+    const size_t shown = ShowGuildRows(_slots, entries.size(), slotContent.Get(), slotTemplate);
     const Ref<ShopPanelUI> shop = shopPanel;
-    for (size_t i = 0; i < _slots.size(); ++i) {
+    for (size_t i = 0; i < shown; ++i) {
         ShopSlotUI* slot = _slots[i].Get();
-        if (!slot) continue;
-        const bool shown = i < entries.size();
-        slot->Owner().SetActive(shown);
-        if (!shown) continue;
         const ShopItemSO& entry = entries[i];
         const int32_t bought = shop ? shop->GetPurchaseCountForEntry(&entry) : 0;
         slot->Setup(entry, bought, balance >= entry.price,
@@ -87,7 +84,7 @@ void GuildShopTabUI::Buy(int32_t index) {
     if (_buying || index < 0 || static_cast<size_t>(index) >= entries.size() || !GuildManager::Instance) return;
     const ShopItemSO& entry = entries[static_cast<size_t>(index)];
     if (Balance() < entry.price) {
-        ShowMessage(format::Fill("You need {0:N0} contribution points.", {entry.price}));
+        Inform(format::Fill("You need {0:N0} contribution points.", {entry.price}));
         return;
     }
     _buying = true;
@@ -98,14 +95,14 @@ Routine GuildShopTabUI::PurchaseRoutine(ShopItemSO entry) {
     const Ref<CirrelAuthManager> auth = CirrelAuthManager::Instance;
     if (!auth || !auth->IsLoggedIn()) {
         log::Warning("[GuildShop] not logged in — purchase aborted.");
-        ShowMessage("Connection failed. Check your network.");
+        Inform("Connection failed. Check your network.");
         _buying = false;
         co_return;
     }
     Result<std::string> body = json::Write(BuyBody{.shopEntryId = entry.name, .units = 1});
     if (!body) {
         log::Warning("[GuildShop] buy {} failed: {}", entry.name, body.error);
-        ShowMessage("Purchase failed.");
+        Inform("Purchase failed.");
         _buying = false;
         co_return;
     }
@@ -133,22 +130,18 @@ Routine GuildShopTabUI::PurchaseRoutine(ShopItemSO entry) {
     _buying = false;
     if (readable) co_return;
     if (reply.Succeeded()) {
-        ShowMessage("Purchase failed.");
+        Inform("Purchase failed.");
         co_return;
     }
     log::Warning("[GuildShop] buy {} failed {}", entry.name,
                  format::Fill("({0}): {1}", {reply.Status(), reply.Status() == 0 ? reply.Error() : reply.Text()}));
     const std::optional<std::string> refusal =
         reply.Status() == 0 ? std::nullopt : ServerManager::RefusalError(reply.Text());
-    ShowMessage(refusal.value_or("Purchase failed."));
+    Inform(refusal.value_or("Purchase failed."));
 }
 
-void GuildShopTabUI::ShowMessage(const std::string& message) const {
-    if (Ref<GuildPanelUI> window = root) {
-        window->ShowConfirm(message, {});
-        return;
-    }
-    log::Warning("[GuildShop] {}", message);
+void GuildShopTabUI::Inform(const std::string& message) const {
+    GuildPanelUI::Inform(root.Get(), message, "[GuildShop]");
 }
 
 } // namespace ostras

@@ -56,7 +56,7 @@ protected:
 
 private:
     Routine PurchaseRoutine(ShopItemSO entry);
-    void ShowMessage(const std::string& message) const;
+    void Inform(const std::string& message) const;
     int32_t Balance() const;
 
     std::vector<Ref<ShopSlotUI>> _slots;

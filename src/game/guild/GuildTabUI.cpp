@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/Format.h"
 #include "base/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
@@ -16,6 +17,7 @@
 #include "game/guild/GuildNoticeEditPanelUI.h"
 #include "game/guild/GuildPanelUI.h"
 #include "game/guild/GuildRequestsPanelUI.h"
+#include "game/guild/GuildRows.h"
 
 namespace ostras {
 namespace {
@@ -96,15 +98,15 @@ void GuildTabUI::Draw(const GuildStateResponse& state) {
         icons->Apply(guildIconImage.Get(), guild.iconId);
     else if (guildIconImage)
         log::Warning("[Guild] GuildTabUI: iconSet is not assigned — the guild icon will not be drawn.");
-    WriteText(guildLevelText, fmt::format("Lv.{}", guild.level));
-    WriteText(memberCountText, fmt::format("{}/{}", guild.memberCount, guild.memberCap));
+    WriteText(guildLevelText, format::Fill("Lv.{0}", {guild.level}));
+    WriteText(memberCountText, format::Fill("{0}/{1}", {guild.memberCount, guild.memberCap}));
     if (guildExpFill) guildExpFill->fillAmount = LevelFill(guild);
 
     GuildPanelUI::WriteLiteral(noticeTitleText, guild.noticeTitle);
     GuildPanelUI::WriteLiteral(noticeBodyText, guild.noticeBody.empty() ? emptyNoticeText : guild.noticeBody);
     if (editNoticeButton) editNoticeButton->Owner().SetActive(master);
 
-    SetUsable(checkinButton, !state.checkedInToday);
+    SetUsable(checkinButton, !state.checkedInToday && !_checkingIn);
     WriteText(checkinLabel, state.checkedInToday ? checkinDoneText : checkinReadyText);
 
     SetShown(requestsButtonRoot, master);
@@ -124,18 +126,11 @@ void GuildTabUI::Draw(const GuildStateResponse& state) {
             masterId = member.playerId;
             break;
         }
-    std::erase_if(_rows, [](const Ref<GuildMemberRowUI>& row) { return !row; });
-    while (_rows.size() < members.size() && memberContent && rowTemplate) {
-        auto* row = rowTemplate(*memberContent).Get<GuildMemberRowUI>();
-        if (!row) break;
-        _rows.emplace_back(row);
-    }
+    const size_t shown = ShowGuildRows(_rows, members.size(), memberContent.Get(), rowTemplate);
     _openRow = {};
     for (size_t i = 0; i < _rows.size(); ++i) {
         GuildMemberRowUI& row = *_rows[i];
-        const bool shown = i < members.size();
-        row.Owner().SetActive(shown);
-        if (!shown) {
+        if (i >= shown) {
             row.CloseActions();
             continue;
         }
@@ -145,11 +140,13 @@ void GuildTabUI::Draw(const GuildStateResponse& state) {
 }
 
 void GuildTabUI::CheckIn() {
-    if (!_manager) return;
+    if (!_manager || _checkingIn) return;
+    _checkingIn = true;
     SetUsable(checkinButton, false);
     _manager->CheckIn([self = Ref<GuildTabUI>(this)](const GuildCheckinResponse* reply,
                                                      const GuildErrorResponse* error) {
         if (!self) return;
+        self->_checkingIn = false;
         if (error || !reply) {
             SetUsable(self->checkinButton, true);
             self->Inform(GuildJson::ErrorText(error));

@@ -93,6 +93,8 @@ private:
     std::vector<Ref<GuildMemberRowUI>> _rows;
     Ref<GuildMemberRowUI> _openRow;
     bool _wired = false;
+    /// A check-in on its way: a redraw meanwhile leaves its button off, and a second press goes nowhere.
+    bool _checkingIn = false;
 };
 
 } // namespace ostras

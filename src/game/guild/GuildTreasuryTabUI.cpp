@@ -6,20 +6,17 @@
 #include <utility>
 
 #include "base/Format.h"
-#include "base/Json.h"
 #include "base/Log.h"
-#include "base/ScopeExit.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/frame/PlayerInitHelper.h"
 #include "game/frame/SaveSystem.h"
-#include "game/frame/account/CirrelAuthManager.h"
-#include "game/frame/net/ServerManager.h"
 #include "game/frame/net/Settlement.h"
 #include "game/guild/GuildJson.h"
 #include "game/guild/GuildManager.h"
+#include "game/guild/GuildRows.h"
 #include "game/guild/GuildTreasuryHelperUI.h"
 #include "game/guild/GuildTreasuryNodeUI.h"
 #include "game/items/ItemManager.h"
@@ -45,13 +42,6 @@ constexpr std::array<std::string_view, 4> TREASURY_BALANCE_GIFTS{"diamond", "gol
 
 void ShowTreasuryPart(const Ref<Object>& object, bool shown) {
     if (object) object->SetActive(shown);
-}
-
-/// Grows a pool of rows to `count` from `make`, shows the first `count` and hides the rest.
-void ShowTreasuryRows(std::vector<Ref<Object>>& pool, size_t count, const std::function<Object&(Object&)>& make,
-                      Object& parent) {
-    while (pool.size() < count) pool.emplace_back(&make(parent));
-    for (size_t i = 0; i < pool.size(); ++i) ShowTreasuryPart(pool[i], i < count);
 }
 
 } // namespace
@@ -102,38 +92,30 @@ void GuildTreasuryTabUI::Redraw() {
         unlockedText->SetText(format::Fill("{0} / {1}", {treasury.unlockedCount, treasury.nodes.size()}));
 
     if (nodeContent && nodeTemplate) {
-        while (_nodes.size() < treasury.nodes.size()) _nodes.emplace_back(&nodeTemplate(*nodeContent));
-        for (size_t i = 0; i < _nodes.size(); ++i) {
-            GuildTreasuryNodeUI* node = _nodes[i].Get();
-            if (!node) continue;
-            if (i < treasury.nodes.size()) {
-                node->Bind(&treasury.nodes[i], [self = Ref<GuildTreasuryTabUI>(this)](int index) {
-                    if (self) self->OnClaim(index);
-                });
-            } else {
-                node->Bind(nullptr, {});
-            }
-        }
+        const size_t shown = ShowGuildRows(_nodes, treasury.nodes.size(), nodeContent.Get(), nodeTemplate);
+        for (size_t i = 0; i < shown; ++i)
+            _nodes[i]->Bind(&treasury.nodes[i], [self = Ref<GuildTreasuryTabUI>(this)](int index) {
+                if (self) self->OnClaim(index);
+            });
     }
 
     if (eventContent && eventTemplate) {
         ShowTreasuryPart(emptyFeedMarker, treasury.events.empty());
-        ShowTreasuryRows(_events, treasury.events.size(), eventTemplate, *eventContent);
-        for (size_t i = 0; i < treasury.events.size(); ++i) {
+        const size_t shown = ShowGuildRows(_events, treasury.events.size(), eventContent.Get(), eventTemplate);
+        for (size_t i = 0; i < shown; ++i) {
             const GuildTreasuryEvent& event = treasury.events[i];
             // One pass: a buyer's name that reads "{1}" stays as it is.
-            if (Object* row = _events[i].Get())
-                SetRowText(*row, format::Fill(eventFormat, {event.playerName, PackName(event.productId)}));
+            SetRowText(*_events[i], format::Fill(eventFormat, {event.playerName, PackName(event.productId)}));
         }
     }
 
     if (contributorContent && contributorTemplate) {
-        ShowTreasuryRows(_contributors, treasury.contributors.size(), contributorTemplate, *contributorContent);
-        for (size_t i = 0; i < treasury.contributors.size(); ++i) {
+        const size_t shown =
+            ShowGuildRows(_contributors, treasury.contributors.size(), contributorContent.Get(), contributorTemplate);
+        for (size_t i = 0; i < shown; ++i) {
             const GuildTreasuryContributor& contributor = treasury.contributors[i];
-            if (Object* row = _contributors[i].Get())
-                SetRowText(
-                    *row, format::Fill("{0}. {1}   {2:N0}", {contributor.index, contributor.name, contributor.points}));
+            SetRowText(*_contributors[i],
+                       format::Fill("{0}. {1}   {2:N0}", {contributor.index, contributor.name, contributor.points}));
         }
     }
 }
@@ -143,52 +125,26 @@ void GuildTreasuryTabUI::SetRowText(Object& row, std::string_view text) {
 }
 
 void GuildTreasuryTabUI::OnClaim(int nodeIdx) {
-    if (_claiming || !GuildManager::Instance) return;
+    const Ref<GuildManager> guild = GuildManager::Instance;
+    if (_claiming || !guild) return;
     _claiming = true;
     ShowTreasuryPart(loadingOverlay, true);
-    StartRoutine(ClaimRoutine(nodeIdx));
-}
-
-Routine GuildTreasuryTabUI::ClaimRoutine(int nodeIdx) {
-    // Stopped with the tab, the claim is over too.
-    const Ref<GuildTreasuryTabUI> self = this;
-    const ScopeExit idle([self] {
-        if (self) self->_claiming = false;
-    });
-    std::optional<GuildErrorResponse> refused;
-    const CirrelAuthManager* auth = CirrelAuthManager::Instance.Get();
-    if (!auth || !auth->IsLoggedIn()) {
-        log::Warning("[Treasury] claim {} aborted — not logged in", nodeIdx);
-        refused = GuildErrorResponse{.error = "network"};
-    } else {
-        Result<std::string> body = json::Write(TreasuryNodeBody{.nodeIdx = nodeIdx});
-        const ServerReply<GuildTreasuryClaimResponse> reply =
-            co_await Settlement::Settle<GuildTreasuryClaimResponse>({.method = HttpMethod::Post,
-                                                                     .path = std::string(CLAIM_PATH),
-                                                                     .body = body ? *std::move(body) : "{}",
-                                                                     .token = TokenUse::Fresh,
-                                                                     .timeoutSeconds = GuildManager::TIMEOUT_SECONDS,
-                                                                     .label = "Guild treasury claim"},
-                                                                    ApplyClaim);
+    guild->ClaimTreasuryNode(nodeIdx, [self = Ref<GuildTreasuryTabUI>(this)](const GuildTreasuryClaimResponse* reply,
+                                                                             const GuildErrorResponse* error) {
+        // The server has paid: the reward is the player's whether or not the tab is still there.
+        if (reply) ApplyClaim(*reply);
+        if (!self) return;
+        self->_claiming = false;
         if (!reply) {
-            // A refusal names its code; anything else failed on the way, to the player.
-            Result<GuildErrorResponse> refusal = json::Read<GuildErrorResponse>(reply.http.Text());
-            refused = refusal && !refusal->error.empty() && reply.http.Status() != 0
-                          ? *std::move(refusal)
-                          : GuildErrorResponse{.error = "network"};
-            log::Warning("[Treasury] claim {} failed: {} ({})", nodeIdx, refused->error, reply.http.Status());
+            ShowTreasuryPart(self->loadingOverlay, false);
+            if (self->messageText) self->messageText->SetText(GuildJson::ErrorText(error));
         }
-    }
-    _claiming = false;
-    if (refused) {
-        ShowTreasuryPart(loadingOverlay, false);
-        if (messageText) messageText->SetText(GuildJson::ErrorText(&*refused));
-    }
-    Refresh();
+        self->Refresh();
+    });
 }
 
 void GuildTreasuryTabUI::ApplyClaim(const GuildTreasuryClaimResponse& reply) {
-    Settlement::ApplyBalances(reply.gold, reply.diamond, reply.crystal, CLAIM_SOURCE);
+    if (reply.HasBalances()) Settlement::ApplyBalances(*reply.gold, *reply.diamond, *reply.crystal, CLAIM_SOURCE);
     if (Ref<GuildManager> guild = GuildManager::Instance) guild->ApplyContribution(reply.contribution);
     if (Ref<ItemManager> stock = ItemManager::Instance) {
         for (const GuildTreasuryGift& gift : reply.gifts) {

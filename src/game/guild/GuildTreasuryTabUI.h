@@ -8,7 +8,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/Routine.h"
 #include "rules/guild/GuildRecords.h"
 
 /// The guild window's Treasury tab: the week's points bar, which the crystal packs members buy fill (the server
@@ -27,7 +26,6 @@ class Text;
 class GuildTreasuryTabUI : public Component {
 public:
     static constexpr std::string_view EVENT_FORMAT = "{0} purchased {1}. Everyone received a reward!";
-    static constexpr std::string_view CLAIM_PATH = "/guild/treasury/claim";
     /// The source of a claim's balances, in the wallet's log.
     static constexpr std::string_view CLAIM_SOURCE = "Guild Treasury";
 
@@ -52,9 +50,8 @@ public:
 
     /// Fetches the treasury and draws it.
     void Refresh();
-    /// A node's claim, settled through the one door for what changes the record: the server pays from the record
-    /// just uploaded, and the reply is applied under the settle lock. The treasury is fetched again whatever the
-    /// outcome; a claim whose tab went away before its reply is lost, and the server drops it.
+    /// A node's claim, which the guild service settles: its reply is applied under the settle lock, even when the tab
+    /// has gone meanwhile. The treasury is fetched again whatever the outcome.
     void OnClaim(int nodeIdx);
     bool IsClaiming() const { return _claiming; }
     /// Keeps a fetched treasury and draws it.
@@ -72,7 +69,6 @@ protected:
 
 private:
     void Redraw();
-    Routine ClaimRoutine(int nodeIdx);
     /// The first text under a row made from a template.
     static void SetRowText(Object& row, std::string_view text);
 

@@ -141,11 +141,13 @@ struct GuildCreateResponse {
     std::string status;
     std::string guildId;
     std::string name;
-    int64_t gold = 0;
-    int64_t diamond = 0;
-    int64_t crystal = 0;
+    /// The founder's absolute balances after the price; a reply without all three is unreadable.
+    std::optional<int64_t> gold;
+    std::optional<int64_t> diamond;
+    std::optional<int64_t> crystal;
 
     JSON_FIELDS(status, guildId, name, gold, diamond, crystal)
+    bool HasBalances() const { return gold && diamond && crystal; }
 };
 
 /// A join request's `status` "joined" says the player was admitted at once.
@@ -314,12 +316,14 @@ struct GuildTreasuryResponse {
 struct GuildTreasuryClaimResponse {
     std::string status;
     std::vector<GuildTreasuryGift> gifts;
-    int64_t gold = 0;
-    int64_t diamond = 0;
-    int64_t crystal = 0;
+    /// The member's absolute balances with the node's currency gifts; a reply without all three is unreadable.
+    std::optional<int64_t> gold;
+    std::optional<int64_t> diamond;
+    std::optional<int64_t> crystal;
     int32_t contribution = 0;
 
     JSON_FIELDS(status, gifts, gold, diamond, crystal, contribution)
+    bool HasBalances() const { return gold && diamond && crystal; }
 };
 
 /// POST "/shop/buy" with an entry of the guild shop: one unit a press, paid from the buyer's contribution.

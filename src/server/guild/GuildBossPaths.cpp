@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Numbers.h"
@@ -10,6 +11,7 @@
 #include "rules/frame/Bodies.h"
 #include "rules/guild/GuildRecords.h"
 #include "server/arena/Rankings.h"
+#include "server/guild/GuildPaths.h"
 #include "server/guild/GuildWeek.h"
 #include "server/store/Sql.h"
 
@@ -60,26 +62,25 @@ int64_t LastRunDamage(Call& call) {
         .value_or(0);
 }
 
-/// The guild's members by their damage this week, highest first, with their place.
+/// The guild's members by their damage this week, highest first (then as the roster orders them), with their place.
 std::vector<GuildMemberInfo> DamageBoard(Call& call, std::string_view guildId, std::string_view week) {
-    SQLite::Statement rows = sql::Query(call.db,
-                                        "SELECT m.uid, m.rank, m.contribution, COALESCE(SUM(a.damage), 0) AS dealt"
-                                        " FROM guild_members m LEFT JOIN guild_boss_attempts a"
-                                        " ON a.uid = m.uid AND a.guild_id = m.guild_id AND a.week_key = ?"
-                                        " WHERE m.guild_id = ? GROUP BY m.uid"
-                                        " ORDER BY dealt DESC, m.rank DESC, m.joined_at, m.uid",
-                                        week, guildId);
+    std::vector<GuildMemberInfo> roster = GuildRoster(call.db, guildId);
+    // Each member's damage and place in the roster, which orders those who dealt the same.
+    std::vector<std::pair<int64_t, size_t>> order;
+    for (size_t i = 0; i < roster.size(); ++i) {
+        const int64_t dealt = sql::OneInteger(call.db,
+                                              "SELECT COALESCE(SUM(damage), 0) FROM guild_boss_attempts"
+                                              " WHERE uid = ? AND guild_id = ? AND week_key = ?",
+                                              roster[i].playerId, guildId, week)
+                                  .value_or(0);
+        roster[i].damage = std::to_string(dealt);
+        order.emplace_back(-dealt, i);
+    }
+    std::ranges::sort(order);
     std::vector<GuildMemberInfo> board;
-    while (rows.executeStep()) {
-        const std::string uid = rows.getColumn(0).getString();
-        PlayerFace face = FaceOf(call.db, uid);
-        board.push_back({.index = static_cast<int32_t>(board.size()) + 1,
-                         .playerId = uid,
-                         .name = std::move(face.displayName),
-                         .level = face.level,
-                         .rank = rows.getColumn(1).getInt(),
-                         .contribution = SaturateCast<int32_t>(rows.getColumn(2).getInt64()),
-                         .damage = std::to_string(rows.getColumn(3).getInt64())});
+    for (const auto& [negated, i] : order) {
+        board.push_back(std::move(roster[i]));
+        board.back().index = static_cast<int32_t>(board.size());
     }
     return board;
 }
@@ -96,7 +97,7 @@ GuildBossStateResponse BossState(Call& call, std::string_view guildId) {
                  .remainingHp = std::to_string(std::max<int64_t>(boss.maxHp - boss.dealt, 0)),
                  .killed = boss.Killed(),
                  .weekKey = week,
-                 .weeklyResetAt = GuildWeekEndOf(call.now)},
+                 .weeklyResetAt = NextGuildWeek(call.now).ToIso8601()},
         .fight = rules.fight,
         .attemptsUsed = AttemptsToday(call),
         .attemptsPerDay = rules.attemptsPerDay,
@@ -138,7 +139,7 @@ GuildBossStateResponse SpendAttempt(Call& call, const GuildMembership& member, i
     const int32_t gained = static_cast<int32_t>(std::clamp<int64_t>(
         damage / rules.damagePerContribution, rules.minContributionPerRun, rules.maxContributionPerRun));
     sql::Run(call.db, "UPDATE guild_members SET contribution = contribution + ? WHERE uid = ?", gained, call.uid);
-    AddGuildExp(call.db, member.guildId, rules.guildExpPerRun, call.server.tables.guild.rules);
+    AddGuildExp(call.db, call.server.tables.guild.rules, member.guildId, rules.guildExpPerRun);
     GuildBossStateResponse reply = BossState(call, member.guildId);
     reply.contributionGained = gained;
     return reply;

@@ -73,15 +73,9 @@ int32_t MemberCount(SQLite::Database& db, std::string_view guildId) {
         sql::OneInteger(db, "SELECT count(*) FROM guild_members WHERE guild_id = ?", guildId).value_or(0));
 }
 
-/// The member limit: the level's, or for a house guild that always has room, one more than it holds.
-int32_t MemberCapOf(const GuildRules& rules, const GuildRow& guild, int32_t memberCount) {
-    const int32_t cap = rules.MemberCapAt(guild.level);
-    return guild.alwaysRoom ? std::max(cap, SaturatingAdd(memberCount, 1)) : cap;
-}
-
 bool IsFull(const GuildRules& rules, const GuildRow& guild, SQLite::Database& db) {
     const int32_t count = MemberCount(db, guild.id);
-    return count >= MemberCapOf(rules, guild, count);
+    return count >= GuildMemberCap(rules, guild.level, guild.alwaysRoom, count);
 }
 
 GuildInfo GuildInfoOf(const GuildRules& rules, const GuildRow& guild, SQLite::Database& db) {
@@ -94,7 +88,7 @@ GuildInfo GuildInfoOf(const GuildRules& rules, const GuildRow& guild, SQLite::Da
             .expPerLevel = rules.expPerLevel,
             .maxLevel = rules.maxLevel,
             .memberCount = count,
-            .memberCap = MemberCapOf(rules, guild, count),
+            .memberCap = GuildMemberCap(rules, guild.level, guild.alwaysRoom, count),
             .nextLevelMemberCap = rules.MemberCapAt(std::min(SaturatingAdd(guild.level, 1), rules.maxLevel)),
             .noticeTitle = guild.noticeTitle,
             .noticeBody = guild.noticeBody,

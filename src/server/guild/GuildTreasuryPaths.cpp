@@ -8,6 +8,7 @@
 #include "rules/guild/GuildRecords.h"
 #include "server/arena/Rankings.h"
 #include "server/frame/FramePaths.h"
+#include "server/guild/GuildPaths.h"
 #include "server/guild/GuildWeek.h"
 #include "server/store/Sql.h"
 
@@ -73,7 +74,7 @@ Answer<GuildTreasuryResponse> GetTreasury(Call& call) {
                                 .cap = rules.cap,
                                 .unlockedCount = static_cast<int32_t>(std::ranges::count_if(
                                     treasury.nodes, [](const GuildTreasuryNodeInfo& node) { return node.unlocked; })),
-                                .resetAt = GuildWeekEndOf(call.now),
+                                .resetAt = NextGuildWeek(call.now).ToIso8601(),
                                 .nodes = std::move(treasury.nodes)};
     SQLite::Statement feed = sql::Query(call.db,
                                         "SELECT player_name, pack, points, at FROM guild_treasury_events"

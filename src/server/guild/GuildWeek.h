@@ -20,17 +20,12 @@ namespace ostras::server {
 std::string GuildWeekOf(DateTime utc);
 /// The game day of a moment ("2026-03-02"), which turns at 09:00 UTC.
 std::string GuildDayOf(DateTime utc);
-/// When the game week of `utc` ends, as ISO 8601 UTC.
-std::string GuildWeekEndOf(DateTime utc);
 
 /// A refusal whose body is a GuildErrorResponse with that code.
 Refusal GuildRefusal(int status, std::string_view code);
 
 /// The caller's membership; none, with the "not_in_guild" refusal filled in, for a player without a guild.
 std::optional<GuildMembership> CallerMembership(Call& call, std::optional<Refusal>& refusal);
-
-/// Adds experience to a guild and raises its level for each `expPerLevel` crossed, up to `maxLevel`.
-void AddGuildExp(SQLite::Database& db, std::string_view guildId, int64_t exp, const GuildRules& rules);
 
 /// The member limit of a guild now: its level's, or for a house guild that always has room, one more than it holds.
 int32_t GuildMemberCap(const GuildRules& rules, int32_t level, bool alwaysRoom, int32_t members);

@@ -57,6 +57,12 @@ void LocalServer::UseShop(ShopTable shop) {
     Open();
 }
 
+void LocalServer::UseGuild(GuildTables guild) {
+    _server.reset();
+    _guild = std::move(guild);
+    Open();
+}
+
 void LocalServer::Open() {
     // One chapter of ten stages whose bosses pay 100 gold and 50 experience each, the first one a book besides; a
     // check-in of four days.
@@ -84,7 +90,8 @@ void LocalServer::Open() {
                                                               {"crystal", "Crystals", 30, ""}}},
                                          .pantheonPay = std::move(pantheon),
                                          .dungeonPay = _dungeonPay,
-                                         .shop = _shop}});
+                                         .shop = _shop,
+                                         .guild = _guild}});
     EXPECT_TRUE(opened) << opened.error;
     if (opened) _server = *std::move(opened);
 }
@@ -139,8 +146,8 @@ void LocalServer::Release() {
     for (Held& held : std::exchange(_held, {})) held.reply.Finish(held.response.status, held.response.body);
 }
 
-server::Response LocalServer::Call(std::string method, std::string path, std::string body, std::string_view idToken) {
-    std::vector<std::pair<std::string, std::string>> headers;
+server::Response LocalServer::Call(std::string method, std::string path, std::string body, std::string_view idToken,
+                                   std::vector<std::pair<std::string, std::string>> headers) {
     if (!idToken.empty()) headers.emplace_back("Authorization", "Bearer " + std::string(idToken));
     return _server->Handle(
         {.method = std::move(method), .path = std::move(path), .headers = std::move(headers), .body = std::move(body)});

@@ -38,6 +38,8 @@ public:
     void UseDungeons(DungeonPayTable dungeonPay);
     /// The same, selling by this shop.
     void UseShop(ShopTable shop);
+    /// The same, with these guild tables.
+    void UseGuild(GuildTables guild);
 
     /// The handler of an InProcessHttp.
     void Handle(const HttpRequest& request, HttpReply reply);
@@ -49,8 +51,9 @@ public:
     /// The next request to `path` is answered so, without reaching the server.
     void Answer(const std::string& path, int status, std::string body) { _canned[path].emplace_back(status, body); }
 
-    /// A request straight to the server, as another device would send it.
-    server::Response Call(std::string method, std::string path, std::string body, std::string_view idToken);
+    /// A request straight to the server, as another device would send it, with any further headers.
+    server::Response Call(std::string method, std::string path, std::string body, std::string_view idToken,
+                          std::vector<std::pair<std::string, std::string>> headers = {});
     server::Operator Operator();
 
     const std::vector<Seen>& Requests() const { return _seen; }
@@ -70,6 +73,7 @@ private:
     TemporaryFolder _folder;
     DungeonPayTable _dungeonPay;
     ShopTable _shop;
+    GuildTables _guild;
     std::unique_ptr<server::Server> _server;
     std::map<std::string, int> _hold;
     std::map<std::string, std::deque<std::pair<int, std::string>>> _canned;

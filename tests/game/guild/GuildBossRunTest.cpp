@@ -127,7 +127,18 @@ TEST_F(GuildBossRun, WithoutASaveRecordNoRunStartsAndTheWayLeadsStraightBack) {
 TEST_F(GuildBossRun, TheBossIsAnImmortalBossBrainThatHitsForAtMostHalfTheHeroAndNeverTakesTheLastPoint) {
     GiveRecord();
     GuildBossGameManager::HitPercentMaxHp = 0.8f;
-    GuildBossGameManager& run = Fight();
+    GuildBossGameManager& run = Enter();
+    // Saving waits while the hero is rebuilt from the record, and goes on once the fight is on.
+    bool heldOnTheWay = false;
+    PlayUntil(
+        [&run, &heldOnTheWay] {
+            heldOnTheWay = heldOnTheWay || SaveSystem::Instance->IsArenaLocked();
+            return run.IsRunning();
+        },
+        3);
+    ASSERT_TRUE(run.IsRunning()) << Logged();
+    EXPECT_TRUE(heldOnTheWay);
+    EXPECT_FALSE(SaveSystem::Instance->IsArenaLocked());
     ASSERT_TRUE(run.Boss());
     auto* boss = dynamic_cast<DungeonBossAI*>(run.Boss().Get());
     ASSERT_NE(boss, nullptr) << "a plain body that is immortal with attack 0 never swings";

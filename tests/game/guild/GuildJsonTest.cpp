@@ -54,6 +54,8 @@ TEST(GuildJsonErrors, GiveThePlayersWordsWithTheLevelOrAmountFilledIn) {
           {{.error = "master_must_transfer"}, "Pass leadership to another member before leaving."},
           {{.error = "unlocked_before_join"}, "This reward unlocked before you joined the guild."},
           {{.error = "no_previous_run", .required = 4}, "Fight the boss once before sweeping."},
+          {{.error = "notice_too_long"}, "The notice is too long."},
+          {{.error = "bad_damage"}, "The run's damage could not be read."},
           {{.error = "guild_on_fire"}, "guild_on_fire"}})
         EXPECT_EQ(GuildJson::ErrorText(&error), text) << error.error;
     EXPECT_EQ(GuildJson::ErrorText(nullptr), "Something went wrong.");

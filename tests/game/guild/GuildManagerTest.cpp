@@ -327,6 +327,25 @@ TEST_F(GuildService, AFoundingIsASettlementWhoseBalancesReachTheWallet) {
     EXPECT_EQ(hero->stats.diamond, 2000);
 }
 
+TEST_F(GuildService, ASuccessReplyMissingABalanceIsANetworkFailureAndLeavesTheWalletAlone) {
+    SignInGuest();
+    SetWallet(900, 7000, 40);
+    server.Answer("/guild/create", 200,
+                  R"({"status":"created","guildId":"g9","name":"Ember","gold":900,"diamond":2000})");
+    auto created = Await<GuildCreateResponse>([this](auto done) { guilds->Create("Ember", 0, std::move(done)); });
+    ASSERT_TRUE(created->error);
+    EXPECT_EQ(created->error->error, "network");
+    EXPECT_EQ(hero->stats.diamond, 7000);
+    EXPECT_EQ(hero->stats.crystal, 40);
+
+    JoinGuild();
+    server.Answer("/guild/treasury/claim", 200, R"({"status":"ok","gifts":[],"diamond":150,"crystal":5})");
+    auto claimed =
+        Await<GuildTreasuryClaimResponse>([this](auto done) { guilds->ClaimTreasuryNode(0, std::move(done)); });
+    ASSERT_TRUE(claimed->error);
+    EXPECT_EQ(claimed->error->error, "network");
+}
+
 TEST_F(GuildService, AFoundingWithoutAHeroStillStandsAndSaysTheSpendWasNotAppliedHere) {
     SignInGuest();
     SetWallet(0, 7000, 0);

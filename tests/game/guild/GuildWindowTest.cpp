@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,14 @@ TEST_F(GuildWindow, ShowsTheBrowseViewWithoutAGuildAndOnlyTheCurrentTabWithOne) 
         EXPECT_EQ(window->tabSelectedMarkers[i]->ActiveSelf(), i == 1) << "marker " << i;
     }
     EXPECT_EQ(window->contributionText->Get(), "12,345");
+    // The chip shows contribution by its own picture, the one the guild shop prices in, not the gold coins.
+    const Object& chip = *window->contributionText->Owner().Parent();
+    const Image* chipIcon = nullptr;
+    for (int i = 0; i < chip.ChildCount() && !chipIcon; ++i)
+        if (chip.Child(i).name == "Icon") chipIcon = chip.Child(i).Get<Image>();
+    ASSERT_TRUE(chipIcon);
+    EXPECT_EQ(chipIcon->IconName(), screens::GUILD_CONTRIBUTION_ICON);
+    EXPECT_NE(chipIcon->IconName(), "two-coins");
     EXPECT_EQ(window->weeklyResetText->Get(), "--") << "no reset time was sent";
 }
 
@@ -238,9 +247,15 @@ TEST_F(GuildWindow, AMemberRowShowsTheActionsItsRankAllowsInTheRankColour) {
 
 TEST_F(GuildWindow, OneActionPanelIsOpenAtATimeAndAPressElsewhereClosesIt) {
     GuildTabUI& tab = ShowGuild(Joined(2));
+    const Rect placed = Row(1).Owner().Get<UiRect>()->ScreenArea();
     Tap(Row(1).indexText->Owner().Get<UiRect>()->ScreenArea().Center());
     ASSERT_TRUE(Row(1).ActionsOpen()) << "a tap on the row opens its actions";
+    Step();
+    // Brought to the front: drawn over the rows after it, its action panel on top of theirs, in its place.
     EXPECT_EQ(Row(1).Owner().SiblingIndex(), 1) << "it stays in its place in the list";
+    EXPECT_GT(Row(1).Owner().Get<UiRect>()->drawOrder, Row(2).Owner().Get<UiRect>()->drawOrder);
+    EXPECT_EQ(Row(1).Owner().Get<UiRect>()->ScreenArea().y, placed.y);
+    EXPECT_LT(Row(1).Owner().Get<UiRect>()->ScreenArea().y, Row(2).Owner().Get<UiRect>()->ScreenArea().y);
     EXPECT_EQ(tab.OpenRow(), &Row(1));
 
     Row(2).OpenActions();
@@ -358,7 +373,8 @@ protected:
         auto& manager = Object::Create("GuildManager").Add<GuildManager>();
         if (!GuildManager::Instance) GuildManager::Instance = &manager;
         SignInGuest();
-        for (const char* path : {"/guild/notice", "/guild/request/reject", "/guild/requests", "/guild/state"})
+        for (const char* path :
+             {"/guild/checkin", "/guild/notice", "/guild/request/reject", "/guild/requests", "/guild/state"})
             server.Hold(path, 10);
         window = BuildGuildWindow();
         Step();
@@ -399,6 +415,86 @@ TEST_F(GuildWindowServed, TheNoticeEditorSendsOneSaveAtATime) {
     EXPECT_EQ(logged.Count("[Guild] notice save:"), 1);
     EXPECT_LE(server.Count("/guild/notice"), 1);
     EXPECT_TRUE(notice.IsOpen()) << "the editor waits for the answer";
+}
+
+TEST_F(GuildWindowServed, ACheckInOnItsWayTakesNoSecondPressEvenAfterARedraw) {
+    GuildTabUI& tab = *window->guildTabRoot->Get<GuildTabUI>();
+    GuildStateResponse state;
+    state.guild = {.id = "g1", .name = "Dawn", .level = 1, .memberCount = 1};
+    window->Open();
+    window->Draw(state);
+    Step();
+    tab.Draw(state);
+    ASSERT_TRUE(tab.checkinButton->interactable);
+    tab.checkinButton->Click();
+    tab.Draw(state);
+    EXPECT_FALSE(tab.checkinButton->interactable) << "a redraw while it is on its way leaves it off";
+    // Even a button switched back on by something else sends no second one.
+    tab.checkinButton->interactable = true;
+    tab.checkinButton->Click();
+    Step();
+    Step();
+    EXPECT_EQ(server.Count("/guild/checkin"), 1);
+}
+
+TEST_F(GuildWindowServed, RepliesThatComeAfterTheWindowHasGoneReachNothing) {
+    GuildManager& manager = *GuildManager::Instance;
+    window->Open();
+    auto& notice = *window->Owner().Get<GuildNoticeEditPanelUI>();
+    notice.Open("Tonight", "Hi");
+    notice.Save();
+    auto& requests = *window->Owner().Get<GuildRequestsPanelUI>();
+    requests.Open();
+    Step();
+    ASSERT_TRUE(manager.IsBusy());
+    EXPECT_GT(manager.OnStateChanged.ListenerCount(), 0);
+
+    // Hidden, the window hears no state; gone, its completions find nothing to draw on.
+    window->Close();
+    Step();
+    EXPECT_EQ(manager.OnStateChanged.ListenerCount(), 0);
+    Destroy(window->Owner());
+    Step();
+    server.Release();
+    PlayUntil([&] { return !manager.IsBusy(); }, 30);
+    server.Release();
+    PlayUntil([&] { return !manager.IsBusy(); }, 30);
+    EXPECT_FALSE(manager.IsBusy());
+    EXPECT_GE(server.Count("/guild/state"), 1);
+    EXPECT_EQ(server.Count("/guild/requests"), 1);
+    EXPECT_EQ(manager.OnStateChanged.ListenerCount(), 0);
+    manager.OnStateChanged.Raise();
+}
+
+TEST_F(GuildWindowServed, ARedrawThatSwapsTheViewsSubscribesAndUnsubscribesDuringTheChange) {
+    GuildManager& manager = *GuildManager::Instance;
+    const auto refresh = [&](const char* state) {
+        server.Answer("/guild/state", 200, state);
+        std::optional<bool> done;
+        manager.RefreshState([&done](bool ok) { done = ok; });
+        PlayUntil([&] { return done.has_value(); }, 30);
+        ASSERT_EQ(done, true);
+        Step();
+    };
+    constexpr const char* JOINED = R"({"guild":{"id":"g1","name":"Dawn","level":2,"memberCount":1},"myRank":2,
+        "members":[{"index":1,"playerId":"me","name":"Me","rank":2}],"playerLevel":30,"minLevel":20})";
+    constexpr const char* GUILDLESS = R"({"guild":{"id":""},"playerLevel":30,"minLevel":20})";
+    server.Answer("/guild/state", 200, JOINED);
+    window->Open();
+    PlayUntil([&] { return !manager.IsBusy(); }, 30);
+    Step();
+    ASSERT_TRUE(window->joinedView->ActiveSelf());
+    const int listening = manager.OnStateChanged.ListenerCount();
+    for (int i = 0; i < 2; ++i) {
+        // The window's redraw hides the guild tab, which stops listening, and shows the browse view, which starts.
+        refresh(GUILDLESS);
+        EXPECT_TRUE(window->browseView->ActiveSelf());
+        EXPECT_EQ(manager.OnStateChanged.ListenerCount(), listening);
+        refresh(JOINED);
+        EXPECT_TRUE(window->joinedView->ActiveSelf());
+        EXPECT_EQ(manager.OnStateChanged.ListenerCount(), listening);
+        EXPECT_EQ(window->guildTabRoot->Get<GuildTabUI>()->guildNameText->Get(), "Dawn");
+    }
 }
 
 } // namespace

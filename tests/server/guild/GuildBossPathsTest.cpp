@@ -119,6 +119,8 @@ TEST_F(GuildBossServer, PaysContributionAndGuildExperienceForEveryRun) {
         const char* damage;
         int32_t gained;
     };
+    // A guild of level 3 holds at least two levels' experience.
+    Exec("UPDATE guilds SET exp = 2000 WHERE id = 'g1'");
     int64_t total = 0;
     for (auto [damage, gained] : {Case{"50000", 10}, {"1234567", 123}, {"9000000", 300}}) {
         Exec("DELETE FROM guild_boss_attempts WHERE uid = ?", member.device.uid);
@@ -130,9 +132,9 @@ TEST_F(GuildBossServer, PaysContributionAndGuildExperienceForEveryRun) {
         EXPECT_EQ(state.contribution, total) << "the reply carries the true contribution";
         EXPECT_EQ(ContributionOf(member), total);
     }
-    // Three runs of 400 experience from level 3 and 0 experience: one threshold crossed.
+    // Three runs of 400 experience from 2000: the threshold of level 4 crossed.
     EXPECT_EQ(Count("SELECT level FROM guilds WHERE id = 'g1'"), 4);
-    EXPECT_EQ(Count("SELECT exp FROM guilds WHERE id = 'g1'"), 1200);
+    EXPECT_EQ(Count("SELECT exp FROM guilds WHERE id = 'g1'"), 3200);
     // Even a read of the boss says what the member holds.
     EXPECT_EQ(Boss(member).contribution, total);
 }

@@ -149,7 +149,26 @@ TEST_F(GuildPathsTest, ALostFoundingIsUndoneWithoutAWait) {
     EXPECT_FALSE(state.HasGuild());
     EXPECT_EQ(state.rejoinAt, "");
     EXPECT_EQ(Count("SELECT count(*) FROM guilds WHERE house = 0"), 0);
-    EXPECT_EQ(Found(founder, "Lostguild").status, 200);
+    std::string founding;
+    ASSERT_EQ(Found(founder, "Lostguild", &founding).status, 200);
+
+    // Undone once others have joined, the founding counts as the founder leaving: the guild stays with one master.
+    Player member = NewGuildPlayer();
+    Player elder = NewGuildPlayer();
+    const std::string guild = State(founder).guild.id;
+    ASSERT_EQ(GuildPost(founder, "/guild/auto-approve", R"({"enabled":true})").status, 200);
+    ASSERT_EQ(ToGuild(member, "/guild/request-join", guild).status, 200);
+    Exec("UPDATE guilds SET level = 2 WHERE id = ?", guild);
+    Advance(60);
+    Renew(founder);
+    Renew(elder);
+    ASSERT_EQ(ToGuild(elder, "/guild/request-join", guild).status, 200);
+    ASSERT_EQ(ToPlayer(founder, "/guild/member/promote", elder).status, 200);
+    ASSERT_EQ(Save(founder.device, "{}", {{LOST_SETTLEMENTS_HEADER, founding}}).status, 200);
+    EXPECT_FALSE(State(founder).HasGuild());
+    EXPECT_TRUE(State(elder).IsMaster());
+    EXPECT_EQ(State(member).guild.memberCount, 2);
+    EXPECT_EQ(Count("SELECT count(*) FROM guild_members WHERE guild_id = ? AND rank = 2", guild), 1);
 }
 
 TEST_F(GuildPathsTest, AnApplicantIsAcceptedPromotedAndMadeMasterWhileOthersAreRefused) {

@@ -14,9 +14,8 @@ using namespace kit;
 
 namespace {
 
-constexpr float BOSS_TAB_CARD_WIDTH = 46 * theme::GRID;
+constexpr float BOSS_TAB_CARD_WIDTH = 40 * theme::GRID;
 constexpr float BOSS_TAB_ICON = 8 * theme::GRID;
-constexpr float BOSS_TAB_MILESTONE_WIDTH = 16 * theme::GRID;
 
 /// The week's boss: its name, what is left of the guild's pool, the player's share, and the day's attempts with
 /// the fight and the sweep.
@@ -58,11 +57,12 @@ Widget BossTabMilestone(size_t index, Ref<GuildBossMilestoneUI>& out) {
     Widget node = Card(Row(Label(percent, "0%", theme::STRONG).Named("Percent").Grow(),
                            Icon("padlock", theme::ICON, theme::MUTED).Named("Locked").Into(locked),
                            Icon("check-mark", theme::ICON, theme::GOOD).Named("Claimed").Hidden().Into(claimed)),
-                       Row(Icon("laurels", theme::ICON, theme::GOLD), Label(reward, "0", theme::NUMBER).Named("Reward"))
+                       Row(Icon(GUILD_CONTRIBUTION_ICON, theme::ICON, theme::GOLD),
+                           Label(reward, "0", theme::NUMBER).Named("Reward"))
                            .Gap(theme::GAP / 2),
                        SecondaryButton(claim, "Claim").Named("Claim"), SelectedEdge(ready).Named("Ready"))
                       .Gap(theme::GAP)
-                      .Width(BOSS_TAB_MILESTONE_WIDTH)
+                      .Grow()
                       .Named("Milestone " + std::to_string(index + 1));
     auto& ui = node.Get().Add<GuildBossMilestoneUI>();
     ui.percentText = percent;
@@ -75,7 +75,8 @@ Widget BossTabMilestone(size_t index, Ref<GuildBossMilestoneUI>& out) {
     return node;
 }
 
-/// The guild's milestones side by side, as many nodes as the boss table has milestones (read at start-up).
+/// The guild's milestones side by side, as many nodes as the boss table has milestones (read at start-up), sharing
+/// the column's width so that every one of them stays inside the window.
 Widget BossTabMilestones(GuildBossTabUI& tab) {
     const GuildContent* content = GuildContent::Current();
     const size_t count = content ? content->tables.boss.milestones.size() : 0;

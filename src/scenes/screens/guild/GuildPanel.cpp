@@ -319,7 +319,7 @@ void BuildGuildPanel(GuildPanelUI& panel) {
             .Named("GuildTabRoots");
 
     Window(panel.panel, "Guild", "castle", close,
-           Header(WalletChip(panel.contributionText, "two-coins", "0").Named("Contribution")),
+           Header(WalletChip(panel.contributionText, GUILD_CONTRIBUTION_ICON, "0").Named("Contribution")),
            Column(GuildBrowseView(panel).Grow()).Grow().Named("BrowseView").Into(panel.browseView),
            Row(tabs, roots)
                .Gap(theme::GAP_WIDE)

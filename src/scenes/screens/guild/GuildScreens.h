@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "scenes/kit/Widget.h"
 
 /// The guild window's layouts: the window itself with its browse and joined views, the four tabs, the member row
@@ -11,6 +13,9 @@ class GuildPanelUI;
 } // namespace ostras
 
 namespace ostras::screens {
+
+/// The guild contribution's picture wherever a guild layout shows contribution, as the shop's tiles show it.
+inline constexpr std::string_view GUILD_CONTRIBUTION_ICON = "laurels";
 
 /// Lays out the window on `panel`, whose references it fills; it places the views and tabs below.
 void BuildGuildPanel(GuildPanelUI& panel);

@@ -1,5 +1,6 @@
 // The guild window's Shop and Treasury tabs.
 
+#include <string>
 #include <string_view>
 
 #include "engine/ui/Button.h"
@@ -20,8 +21,6 @@ using namespace kit;
 
 namespace {
 
-/// The contribution's picture, as the shop's tiles show it.
-constexpr std::string_view GUILD_CONTRIBUTION_ICON = "laurels";
 /// As many gift slots as the largest node of the tables holds.
 constexpr int TREASURY_GIFT_SLOTS = 4;
 constexpr float TREASURY_GIFT_ICON = 5 * theme::GRID;
@@ -53,7 +52,8 @@ Widget TreasuryGift(GuildTreasuryNodeUI::GiftSlot& slot) {
 }
 
 /// One reward node: the points that reach it with its state under them, its gifts, why it is not the player's when
-/// it is not, and its claim. A gold edge glows round it while it waits to be claimed.
+/// it is not, and its claim. A gold edge glows round it while it waits to be claimed. Each row is named by its place
+/// ("TreasuryNode1" first), so that a script can tell one claim from the next.
 GuildTreasuryNodeUI& TreasuryNodeRow(Object& container) {
     GuildTreasuryNodeUI::GiftSlot gifts[TREASURY_GIFT_SLOTS];
     Ref<Text> threshold;
@@ -99,7 +99,7 @@ GuildTreasuryNodeUI& TreasuryNodeRow(Object& container) {
     ring.touchable = false;
     Widget row = CardOf(Stack::Direction::Row, {state, giftRow, notYoursNote, button, edge})
                      .Gap(theme::GAP_WIDE)
-                     .Named("Treasury node");
+                     .Named("TreasuryNode" + std::to_string(container.ChildCount() + 1));
     auto& node = row.Get().Add<GuildTreasuryNodeUI>();
     node.dimGroup = row.Get().Add<OpacityGroup>();
     node.thresholdText = threshold;

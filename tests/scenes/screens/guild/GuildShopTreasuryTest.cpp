@@ -396,6 +396,24 @@ TEST_F(GuildTabs, TreasuryClaimIsSettledAndTheTreasuryFetchedAgain) {
     EXPECT_EQ(server.Count("/guild/treasury"), 3);
 }
 
+TEST_F(GuildTabs, TreasuryClaimPaysTheRewardAfterTheTabHasGone) {
+    SignIn();
+    ShowTreasury();
+    PlayUntil([this] { return !Shown(treasury->loadingOverlay); }, 30);
+    server.Answer("/guild/treasury/claim", 200,
+                  R"({"status":"ok","gifts":[{"itemId":"reforge_stone","quantity":20}],
+                      "gold":1000,"diamond":80,"crystal":20,"contribution":45})");
+    treasury->OnClaim(0);
+    Destroy(treasury->Owner());
+    Step();
+    ASSERT_FALSE(treasury);
+    PlayUntil([this] { return !guild->IsBusy(); }, 30);
+    EXPECT_EQ(server.Count("/guild/treasury/claim"), 1);
+    EXPECT_EQ(hero->stats.diamond, 80) << "the server has paid, so the wallet takes it";
+    EXPECT_EQ(items->GetQuantity("reforge_stone"), 20);
+    EXPECT_EQ(guild->Contribution(), 45);
+}
+
 TEST_F(GuildTabs, TreasuryPackNamesAndHelpPage) {
     struct Case {
         const char* product;
